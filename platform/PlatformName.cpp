@@ -1,0 +1,3 @@
+#include "PlatformName.hpp"
+
+const char* const platformName = "linux";

@@ -1,0 +1,6 @@
+#include "PlatformName.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+
+TEST(PlatformName, IsLinux) { EXPECT_EQ(std::string(platformName), "linux"); }
