@@ -4,6 +4,7 @@
 // Each line carries a local-time stamp; each file is rewritten at its first
 // line of a run and flushed after every line.
 
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -45,7 +46,8 @@ private:
     String pending;
 };
 
-// Each appends to the pending line and returns the same log.
+// Each appends to the pending line and returns the same log. The numbers and
+// vectors take another form than with write.
 LogFile& operator<<(LogFile& log, const std::string& text);
 LogFile& operator<<(LogFile& log, const char* text);
 LogFile& operator<<(LogFile& log, int value);
@@ -73,6 +75,9 @@ public:
 // The first of the six channel logs; logs()[k] (or logs() + k) is channel k.
 LogFile* logs();
 
-// The folder the logs go to: the per-user application-support folder, the
-// bundle identifier, then "logs" (as a path text; "~" means the home folder).
-String logFolderText();
+// The application's folder in the per-user application-support folder, named
+// by the bundle identifier, as a path text ("~" stands for the home folder).
+String applicationFolderText();
+
+// "[" month "/" day "/" year " " hour ":" minute ":" second "]: ", no leading zeros.
+String logTimeStamp(const std::tm& local);
