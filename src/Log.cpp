@@ -68,6 +68,7 @@ void LogFile::write(const char* text) { write(std::string(text ? text : "")); }
 void LogFile::write(int value) { write(stringFunctions.toString(value)); }
 void LogFile::write(unsigned int value) { write(stringFunctions.toString(value)); }
 void LogFile::write(float value) { write(stringFunctions.toString(value)); }
+void LogFile::write(double value) { write(stringFunctions.toString(value)); }
 
 void LogFile::write(const FloatVector2d& value)
 {
@@ -103,6 +104,7 @@ LogFile& operator<<(LogFile& log, int value) { return log << stringFunctions.toS
 LogFile& operator<<(LogFile& log, unsigned int value) { return log << stringFunctions.toString(value); }
 LogFile& operator<<(LogFile& log, unsigned long value) { return log << stringFunctions.toString(value); }
 LogFile& operator<<(LogFile& log, float value) { return log << stringFunctions.toString(value); }
+LogFile& operator<<(LogFile& log, double value) { return log << stringFunctions.toString(value); }
 LogFile& operator<<(LogFile& log, bool value) { return log << stringFunctions.toString(value); }
 
 LogFile& operator<<(LogFile& log, const FloatVector2d& value)

@@ -28,6 +28,7 @@ public:
     void write(int value);
     void write(unsigned int value);          // "(uint)" + decimal
     void write(float value);                 // six decimals
+    void write(double value);                // six decimals, like float
     void write(const FloatVector2d& value);  // "[x] " x "[y] " y, short number form
     void write(const FloatVector3d& value);
     void write(const IntVector2d& value);
@@ -54,6 +55,7 @@ LogFile& operator<<(LogFile& log, int value);
 LogFile& operator<<(LogFile& log, unsigned int value);  // "(uint)" + decimal
 LogFile& operator<<(LogFile& log, unsigned long value); // plain decimal
 LogFile& operator<<(LogFile& log, float value);         // six decimals
+LogFile& operator<<(LogFile& log, double value);        // six decimals, like float
 LogFile& operator<<(LogFile& log, bool value);          // "true" / "false"
 LogFile& operator<<(LogFile& log, const FloatVector2d& value); // "[x] " x " [y] " y, six decimals
 LogFile& operator<<(LogFile& log, const FloatVector3d& value);

@@ -120,6 +120,7 @@ TEST_F(LogFileTest, WriteAndStreamFormatValuesTheirOwnWays)
     log.write(-12);
     log.write(7u);
     log.write(0.5f);
+    log.write(0.25);
     log.write(FloatVector2d(1.5f, 2));
     log.write(FloatVector3d(1.5f, 2, 2500000));
     IntVector2d cell;
@@ -130,13 +131,13 @@ TEST_F(LogFileTest, WriteAndStreamFormatValuesTheirOwnWays)
     log << -12 << " " << 7ul << " " << 0.5f << " " << true << " " << false << endLine;
     log << FloatVector2d(1.5f, 2) << endLine;
     log << FloatVector3d(1.5f, 2, -3) << endLine;
-    log << String("s") << std::string("t") << endLine;
+    log << String("s") << std::string("t") << 2.5 << endLine;
     EXPECT_EQ(lineTexts(mainLog),
               (std::vector<std::string>{
-                  "Logfile started...", "text", "string", "chars", "-12", "(uint)7", "0.500000",
+                  "Logfile started...", "text", "string", "chars", "-12", "(uint)7", "0.500000", "0.250000",
                   "[x] 1.5[y] 2", "[x] 1.5[y] 2[z] 2.5e+06", "[x] 3[y] -4", "a(uint)7",
                   "-12 7 0.500000 true false", "[x] 1.500000 [y] 2.000000",
-                  "[x] 1.500000 [y] 2.000000 [z] -3.000000", "st"}));
+                  "[x] 1.500000 [y] 2.000000 [z] -3.000000", "st2.500000"}));
 }
 
 TEST_F(LogFileTest, PendingLinesAndPlainWritesDoNotMix)
