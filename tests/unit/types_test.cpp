@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -26,6 +27,12 @@ TEST(Types, DefaultsAreZeroAndColourIsWhite) {
   GLubyteVector3d g;
   EXPECT_EQ(i.x + i.y + g.x + g.y + g.z, 0);
 }
+
+// Records holding these are copied to and from files raw.
+static_assert(std::is_trivially_copyable<FloatVector4d>::value, "raw copy");
+static_assert(std::is_trivially_copyable<Box3d>::value, "raw copy");
+static_assert(std::is_trivially_copyable<Matrix4d4d>::value, "raw copy");
+static_assert(sizeof(Matrix4d4d) == 64, "16 floats and nothing else");
 
 TEST(Types, FloatVector4dIs32BytesWithLeadingUnusedBlock) {
   static_assert(sizeof(FloatVector4d) == 32, "raw file form");
