@@ -1,0 +1,82 @@
+#pragma once
+
+// The engine's container templates: thin layers over the standard containers.
+// Array holds values (pointer elements are never deleted by it), SafeArray owns
+// heap elements and copies deeply, Map's [] inserts a default value.
+
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
+
+template <class T>
+class Array : public std::vector<T> {
+public:
+    using std::vector<T>::vector;
+    using std::vector<T>::erase;
+
+    void pushBack() { this->emplace_back(); }
+    void pushBack(const T& value) { this->push_back(value); }
+
+    // Removes element i keeping the order of the others; an index outside the
+    // array removes nothing. Always true.
+    bool erase(int i) {
+        if (i >= 0 && static_cast<size_t>(i) < this->size()) std::vector<T>::erase(this->begin() + i);
+        return true;
+    }
+
+    void reverse() { std::reverse(this->begin(), this->end()); }
+};
+
+template <class T>
+class SafeArray : public std::vector<T*> {
+public:
+    SafeArray() = default;
+    SafeArray(const SafeArray& other) : std::vector<T*>() { *this = other; }
+    SafeArray(SafeArray&& other) noexcept : std::vector<T*>(std::move(other)) {}
+    ~SafeArray() {
+        for (T* element : *this) delete element;
+    }
+
+    // Stores a copy made the way the element types expect: default-construct,
+    // then assign.
+    void pushBack(const T& value) { this->push_back(copyOf(&value)); }
+
+    // Deletes element i and removes its slot, keeping the order of the others.
+    // An index outside the array does nothing.
+    void erase(int i) {
+        if (i < 0 || static_cast<size_t>(i) >= this->size()) return;
+        delete (*this)[i];
+        std::vector<T*>::erase(this->begin() + i);
+    }
+
+    // Appends deep copies of the other array's elements after the ones already
+    // held (every engine use assigns into an empty array). Self-assignment is a no-op.
+    SafeArray& operator=(const SafeArray& other) {
+        if (&other == this) return *this;
+        this->reserve(this->size() + other.size());
+        for (const T* element : other) this->push_back(element ? copyOf(element) : nullptr);
+        return *this;
+    }
+
+private:
+    static T* copyOf(const T* source) {
+        T* copy = new T();
+        *copy = *source;
+        return copy;
+    }
+};
+
+template <class K, class V>
+class Map : public std::map<K, V> {
+public:
+    using std::map<K, V>::map;
+
+    // Every key in ascending key order.
+    Array<K> indices() const {
+        Array<K> keys;
+        keys.reserve(this->size());
+        for (const auto& entry : *this) keys.push_back(entry.first);
+        return keys;
+    }
+};
