@@ -107,13 +107,26 @@ void prepareModes() {
     if (macModes.empty()) os()->screenModes();
 }
 
-void enterMode(DisplayModeHandle mode) {
-    displaySwitchToMode(mode);
+// After a switch the window covers the display in GLUT full screen.
+bool enterMode(int width, int height, int bitDepth) {
+    if (!switchDisplayMode(width, height, bitDepth)) return false;
     if (glutWindowOpen) glutFullScreen();
     glutIsFullscreen = true;
+    return true;
 }
 
 }  // namespace
+
+bool switchDisplayMode(int width, int height, int bitDepth) {
+    prepareModes();
+    DisplayModeHandle mode = findMode(width, height, bitDepth);
+    if (!mode) {
+        console()->write("Error, could not find screen mode");
+        return false;
+    }
+    displaySwitchToMode(mode);
+    return true;
+}
 
 void setModifierReader(ModifierReader reader) { modifierReader = reader ? reader : defaultModifiers; }
 
@@ -139,22 +152,10 @@ void ChangeScreenResolution(int width, int height, int bitDepth, bool fullscreen
     if (glutWindowOpen) glutReshapeWindow(width, height);
 
     if (!glutIsFullscreen && fullscreen) {
-        prepareModes();
-        DisplayModeHandle mode = findMode(width, height, bitDepth);
-        if (!mode) {
-            console()->write("Error, could not find screen mode");
-            return;
-        }
-        enterMode(mode);
+        if (!enterMode(width, height, bitDepth)) return;
     }
     if (glutIsFullscreen && fullscreen) {
-        prepareModes();
-        DisplayModeHandle mode = findMode(width, height, bitDepth);
-        if (!mode) {
-            console()->write("Error, could not find screen mode");
-            return;
-        }
-        enterMode(mode);
+        if (!enterMode(width, height, bitDepth)) return;
     }
     if (glutIsFullscreen && !fullscreen) {
         // The reshape above already brought the window back from full screen.
