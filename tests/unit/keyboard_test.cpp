@@ -38,10 +38,16 @@ protected:
     }
 };
 
+// Publishes the table once per process, whichever test file gets there first.
+void registerTable() {
+    for (LuaType* record : script()->globals)
+        if (record->name == "keyboard" && !record->children.empty()) return;
+    keyboard.scriptInit();
+}
+
 // Runs Lua through the host and gives the value of one expression as text.
 std::string lua(const std::string& expression) {
-    static bool registered = keyboard.scriptInit();
-    (void)registered;
+    registerTable();
     EXPECT_TRUE(script()->run(("keyboardTestResult = tostring(" + expression + ")").c_str()));
     lua_State* L = script()->state;
     lua_getglobal(L, "keyboardTestResult");
