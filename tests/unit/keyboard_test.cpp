@@ -313,6 +313,19 @@ TEST_F(KeyboardTest, SpecialKeyCodes) {
     }
 }
 
+// Latin-1 letters such as 252 share their codes with the special keys.
+TEST_F(KeyboardTest, CharactersWithSpecialKeyCodesAreDropped) {
+    for (int code : {244, 246, 247, 252, 255}) {
+        Key(static_cast<unsigned char>(code), 0, 0);
+        EXPECT_FALSE(keyboard.rawDown[code]) << code;
+    }
+    Key(233, 0, 0);  // other Latin-1 letters stay keys
+    keyboard.update();
+    EXPECT_FALSE(keyboard.home);
+    EXPECT_FALSE(keyboard.shift);
+    EXPECT_EQ(keyboard.keyNumber, 233);
+}
+
 TEST_F(KeyboardTest, HomeFeedsBothHomeFlags) {
     specialFunc(GLUT_KEY_HOME, 0, 0);
     keyboard.update();
