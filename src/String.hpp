@@ -10,7 +10,7 @@
 
 #include "Containers.hpp"
 
-class FloatVector3d;
+struct FloatVector3d;
 
 class String : public std::string {
 public:

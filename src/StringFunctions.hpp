@@ -7,7 +7,7 @@
 
 #include "String.hpp"
 
-class FloatVector3d;
+struct FloatVector3d;
 
 class StringFunctions {
 public:
