@@ -155,7 +155,7 @@ bool Hardware::init() {
         shaderObjects = false;
     }
 
-    lookupCompatibility(vendorText, rendererText);
+    chooseCompatibility(vendorText, rendererText);
 
     if (!compatibility.shaders) {
         fragmentProgram = false;
@@ -214,15 +214,18 @@ bool runWithKeys(lua_State* L, const char* chunk, const String keys[3], int resu
 
 }  // namespace
 
-void Hardware::lookupCompatibility(const String& vendorText, const String& rendererText) {
+String Hardware::chooseCompatibility(const String& vendorText, const String& rendererText) {
     lua_State* L = script()->state;
     int top = lua_gettop(L);
     String keys[3] = {platformName, vendorText, rendererText};
+    String path;
     if (runWithKeys(L, lookupChunk, keys, 3)) {
         for (int i = 0; i < 3; i++) keys[i] = lua_tostring(L, top + 1 + i);
         lua_settop(L, top);
-        logs()[logRenderer].write("['" + keys[0] + "']['" + keys[1] + "']['" + keys[2] + "']");
+        path = "['" + keys[0] + "']['" + keys[1] + "']['" + keys[2] + "']";
+        logs()[logRenderer].write(path);
         runWithKeys(L, copyChunk, keys, 0);
     }
     lua_settop(L, top);
+    return path;
 }

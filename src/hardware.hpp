@@ -65,10 +65,15 @@ public:
     bool GetExtensionsString();
     bool isExtensionSupported(const char* name);
 
+    // The compatibility step of probing: finds the leaf of hardware.compatibility
+    // for this platform and the driver's texts, logs its path and copies it into
+    // hardwarehack. Returns the logged path, or "" when a Lua error stopped the
+    // lookup (the console has the message).
+    String chooseCompatibility(const String& vendorText, const String& rendererText);
+
 private:
     // The extension test on the driver's string, with the hidden names absent.
     bool supports(const char* name);
-    void lookupCompatibility(const String& vendorText, const String& rendererText);
 };
 
 extern Hardware hardware;
