@@ -7,15 +7,7 @@
 #include "script.hpp"
 #include "timeingMac.hpp"
 
-namespace {
-
-void changeScreenResolution(int width, int height, int bitDepth, bool fullscreen) {
-    ChangeScreenResolution(width, height, bitDepth, fullscreen);
-}
-
-}  // namespace
-
-ScreenResolutionChanger screenResolutionChanger = changeScreenResolution;
+ScreenResolutionChanger screenResolutionChanger = ChangeScreenResolution;
 
 void applyWindowSettings() {
     script()->syncFrom(nullptr);
