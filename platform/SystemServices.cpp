@@ -59,7 +59,8 @@ bool copyEntry(const std::string& source, const std::string& destination)
         if (error) return false;
         fs::path to = fs::weakly_canonical(target, error);
         if (error || isWithin(to, from)) return false;
-        fs::copy(source, target,
+        // From the resolved source, so a linked folder copies its contents.
+        fs::copy(from, target,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing |
                      fs::copy_options::copy_symlinks,
                  error);

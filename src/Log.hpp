@@ -4,6 +4,7 @@
 // Each line carries a local-time stamp; each file is rewritten at its first
 // line of a run and flushed after every line.
 
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -27,6 +28,7 @@ public:
     void write(int value);
     void write(unsigned int value);          // "(uint)" + decimal
     void write(float value);                 // six decimals
+    void write(double value);                // six decimals, like float
     void write(const FloatVector2d& value);  // "[x] " x "[y] " y, short number form
     void write(const FloatVector3d& value);
     void write(const IntVector2d& value);
@@ -45,13 +47,15 @@ private:
     String pending;
 };
 
-// Each appends to the pending line and returns the same log.
+// Each appends to the pending line and returns the same log. The numbers and
+// vectors take another form than with write.
 LogFile& operator<<(LogFile& log, const std::string& text);
 LogFile& operator<<(LogFile& log, const char* text);
 LogFile& operator<<(LogFile& log, int value);
 LogFile& operator<<(LogFile& log, unsigned int value);  // "(uint)" + decimal
 LogFile& operator<<(LogFile& log, unsigned long value); // plain decimal
 LogFile& operator<<(LogFile& log, float value);         // six decimals
+LogFile& operator<<(LogFile& log, double value);        // six decimals, like float
 LogFile& operator<<(LogFile& log, bool value);          // "true" / "false"
 LogFile& operator<<(LogFile& log, const FloatVector2d& value); // "[x] " x " [y] " y, six decimals
 LogFile& operator<<(LogFile& log, const FloatVector3d& value);
@@ -73,6 +77,9 @@ public:
 // The first of the six channel logs; logs()[k] (or logs() + k) is channel k.
 LogFile* logs();
 
-// The folder the logs go to: the per-user application-support folder, the
-// bundle identifier, then "logs" (as a path text; "~" means the home folder).
-String logFolderText();
+// The application's folder in the per-user application-support folder, named
+// by the bundle identifier, as a path text ("~" stands for the home folder).
+String applicationFolderText();
+
+// "[" month "/" day "/" year " " hour ":" minute ":" second "]: ", no leading zeros.
+String logTimeStamp(const std::tm& local);

@@ -39,10 +39,14 @@ public:
     String getRelativeTo(String base) const; // always ""
 
 private:
+    friend // The String order of the texts (the key order of a Map keyed by Path).
+bool operator<(const Path& a, const Path& b);
+
     String text;
     int kind;
 };
 
+// The String order of the texts (the key order of a Map keyed by Path).
 bool operator<(const Path& a, const Path& b);
 
 // One display mode.
@@ -54,7 +58,8 @@ struct ScreenMode {
 };
 
 // A window description the platform object is built with; nothing reads it.
-struct Window {
+// (Not called Window: that name is X11's, and X headers meet this one.)
+struct OsWindow {
     int colorBits = 32;
     int depthBits = 32;
     bool fullscreen = false;
@@ -77,7 +82,7 @@ public:
     std::string programPath;    // the invocation path, set by start-up
     std::string launchPath;     // the same again
     std::string resourceFolder; // the resource folder followed by "/", set by start-up
-    Window* window;
+    OsWindow* window;
 
     // Runs program with the one argument (none when empty) in folder (the
     // current folder when empty), directly and never through a shell.

@@ -63,6 +63,28 @@ bool settleOrderedRange(SortItem* w, int first, int last) {
     return false;
 }
 
+// Small ranges with all values distinct have one possible outcome whatever the
+// method, so a plain insertion sort gives it faster; a tie sends the range back
+// to partitioning, which alone decides the order of equal values.
+constexpr int SmallRange = 16;
+
+bool settleSmallDistinctRange(SortItem* w, int first, int last) {
+    SortItem buffer[SmallRange];
+    const int n = last - first + 1;
+    for (int i = 0; i < n; ++i) {
+        const SortItem item = w[first + i];
+        int j = i;
+        while (j > 0 && above(buffer[j - 1].value, item.value)) {
+            buffer[j] = buffer[j - 1];
+            --j;
+        }
+        if (j > 0 && notAbove(item.value, buffer[j - 1].value)) return false;  // a tie
+        buffer[j] = item;
+    }
+    std::copy(buffer, buffer + n, w + first);
+    return true;
+}
+
 }  // namespace
 
 int tc1(const void* a, const void* b) {
@@ -80,6 +102,7 @@ void Sort::quicksort(SortItem* w, int first, int last) {
     // Recursing only into the smaller part keeps the depth below log2(n);
     // the parts are disjoint, so the order in which they are sorted changes nothing.
     while (first < last) {
+        if (last - first < SmallRange && settleSmallDistinctRange(w, first, last)) return;
         if (settleOrderedRange(w, first, last)) return;
         const int p = partition(w, first, last);
         if (p - first < last - p) {

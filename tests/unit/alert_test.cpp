@@ -1,10 +1,13 @@
 #include "AlertWindow.hpp"
+#include "Log.hpp"
+#include "os.h"
 
 #include "os_test_support.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <regex>
 #include <csignal>
 #include <sys/wait.h>
 #include <thread>
@@ -72,12 +75,57 @@ TEST(AlertWindow, GoesToStandardErrorWithoutADisplay)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "no display\n");
 }
 
-TEST(AlertWindow, BlocksUntilAKeyOrAClick)
+namespace {
+
+// The main log's lines with their stamps taken off.
+std::vector<std::string> mainLogTexts(const std::string& home)
+{
+    std::vector<std::string> texts;
+    std::istringstream lines(readFile(home + "/.local/share/org.orrery.engine/logs/main.log"));
+    std::string line;
+    const std::regex stamp(R"(^\[[0-9/]+ [0-9:]+\]: )");
+    while (std::getline(lines, line)) texts.push_back(std::regex_replace(line, stamp, ""));
+    return texts;
+}
+
+} // namespace
+
+TEST(ErrorAlert, LogsTheWholeMessageAndShowsAtMost255Characters)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    SharedTempFolder home;
+    ScopedEnv setHome("HOME", home.path.c_str());
+    ScopedEnv noXdg("XDG_DATA_HOME", nullptr);
+    ScopedEnv toStderr("ORRERY_ALERTS", "stderr");
+    std::string longMessage = std::string(250, 'a') + std::string(50, 'b');
+    struct Case { std::string message; std::string shown; } cases[] = {
+        {"x", "x\n"},
+        {longMessage, longMessage.substr(0, 255) + "\n"},
+        {"", "\n"},
+    };
+    for (const Case& c : cases) {
+        // Each child starts the logs afresh, so the file holds only its lines.
+        EXPECT_EXIT(
+            {
+                bool result = os()->error(c.message);
+                std::exit(result ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), ::testing::Eq(c.shown));
+        EXPECT_EQ(mainLogTexts(home.path), (std::vector<std::string>{"Logfile started...", "ERROR:" + c.message}));
+    }
+}
+
+// One test for every window case: alerts running side by side on the one
+// test display would take each other's keys.
+TEST(ErrorAlert, BlocksInItsOwnWindowUntilAKeyOrAClick)
 {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (tools/with-xvfb)";
+    TempFolder home;
+    ScopedEnv setHome("HOME", home.path.c_str());
+    EXPECT_TRUE(showAndDismiss([] { os()->error("level failed to load"); }, "xdotool key space"));
+
     std::string longMessage = "a message long enough to be wrapped over several lines " +
                               std::string(120, 'x') + "\nand a second paragraph";
-    EXPECT_TRUE(showAndDismiss([&] { showAlert(longMessage); }, "xdotool key space"));
-    EXPECT_TRUE(showAndDismiss([] { showAlert("click me"); },
+    EXPECT_TRUE(showAndDismiss([&] { showAlert(longMessage); },
                                findAlert + " mousemove --window %1 20 20 click 1"));
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -67,3 +68,34 @@ inline std::string readFile(const std::string& path)
     text << file.rdbuf();
     return text.str();
 }
+
+// A scratch folder that a threadsafe death-test child shares with its parent:
+// the child runs the test body again and adopts the parent's folder through
+// the environment instead of making its own.
+class SharedTempFolder {
+public:
+    SharedTempFolder()
+    {
+        const char* inherited = std::getenv(variable);
+        if (inherited) {
+            path = inherited;
+            return;
+        }
+        owned.reset(new TempFolder);
+        path = owned->path;
+        setenv(variable, path.c_str(), 1);
+    }
+    ~SharedTempFolder()
+    {
+        if (owned) unsetenv(variable);
+    }
+    SharedTempFolder(const SharedTempFolder&) = delete;
+    SharedTempFolder& operator=(const SharedTempFolder&) = delete;
+
+    std::string operator/(const std::string& name) const { return path + "/" + name; }
+    std::string path;
+
+private:
+    static constexpr const char* variable = "ORRERY_TEST_SHARED_FOLDER";
+    std::unique_ptr<TempFolder> owned;
+};

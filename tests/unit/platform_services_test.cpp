@@ -171,6 +171,10 @@ TEST(SystemServices, CopiesFilesAndFolders)
     EXPECT_EQ(readFile(root / "build/main.lua"), "main");
     EXPECT_EQ(readFile(root / "build/levels/a.kxl"), "level");
 
+    fs::create_directory_symlink(root / "project", root / "linked");
+    EXPECT_TRUE(copyEntry(root / "linked", root / "fromLink"));
+    EXPECT_EQ(readFile(root / "fromLink/levels/a.kxl"), "level");
+
     EXPECT_TRUE(copyEntry(root / "tool", root / "build")) << "into an existing folder";
     EXPECT_EQ(readFile(root / "build/tool"), "#!/bin/sh\n");
 }

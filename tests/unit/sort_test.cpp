@@ -73,11 +73,12 @@ TEST(SortTest, OrderOfEqualValuesAsCallersSeeIt) {
 
 TEST(SortTest, MatchesTheOriginalQuicksortOnTies) {
     // Small alphabets give many ties; sorted, reversed and plateau shapes take
-    // the shortcuts, the rest the partitioning.
+    // the shortcuts, distinct small ranges the insertion sort, the rest the
+    // partitioning.
     std::mt19937 rng(7);
     for (int round = 0; round < 3000; ++round) {
         const int n = static_cast<int>(rng() % 40);
-        const int alphabet = 1 + static_cast<int>(rng() % 6);
+        const int alphabet = round % 5 == 0 ? 1000 : 1 + static_cast<int>(rng() % 6);
         std::vector<float> values(n);
         for (float& v : values) v = static_cast<float>(rng() % alphabet);
         switch (round % 4) {
