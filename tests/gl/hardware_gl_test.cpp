@@ -25,7 +25,8 @@ public:
         logs()[logRenderer].write(mark);
     }
     std::vector<std::string> lines() const {
-        std::ifstream in(Path(logFolderText() + "/renderer.log").getAbsolute());
+        String text = applicationFolderText() + "/logs/renderer.log";
+        std::ifstream in(text[0] == '~' ? Path(text).getAbsolute() : text);
         std::vector<std::string> result;
         bool after = false;
         std::string line;
