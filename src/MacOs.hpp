@@ -1,0 +1,43 @@
+#pragma once
+
+// The platform class of the operating-system layer. Callers call its members
+// directly; nothing is virtual.
+
+#include "DisplayModes.hpp"
+#include "os.h"
+
+class MacSystem : public Os {
+public:
+    MacSystem();
+
+    String resourceBase;            // the resource folder followed by "/", looked up on first need
+    bool resourceBaseKnown = false;
+
+    // "ERROR:" + message to the main log, then a modal alert until dismissed.
+    bool error(std::string message);
+    bool fileExists(Path path);     // anything (file or folder) is there
+    bool folderExists(Path path);   // the same test as fileExists
+    // Creates one folder (the parent must exist); true when the folder
+    // exists afterwards.
+    bool mkdir(Path path);
+    // The entry names of a folder as relative paths, sorted, without "." and "..".
+    Array<Path> folderContents(Path path);
+    // The usable modes (at least 800x600 and 16 bits); refreshes macModes.
+    Array<ScreenMode> screenModes();
+
+    bool init();
+    bool perFrame();
+    bool killWindow();
+    bool createWindow(char* title);
+};
+
+// The one operating-system object.
+MacSystem* os();
+
+// Mode key "<width>X<height>X<bitDepth>" to the platform's mode handle.
+extern Map<String, DisplayModeHandle> macModes;
+// The mode shown before the first switch to full screen; null until captured.
+extern DisplayModeHandle macStartMode;
+
+// The key of a mode in macModes, such as "1024X768X32".
+String screenModeKey(unsigned int width, unsigned int height, unsigned int bitDepth);

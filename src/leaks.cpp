@@ -1,0 +1,5 @@
+#include "leaks.hpp"
+
+Leaks leaks;
+
+Leaks::~Leaks() = default;

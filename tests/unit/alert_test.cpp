@@ -1,0 +1,131 @@
+#include "AlertWindow.hpp"
+#include "Log.hpp"
+#include "os.h"
+
+#include "os_test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+#include <csignal>
+#include <sys/wait.h>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string findAlert = std::string("xdotool search --name '^") + alertWindowTitle + "$'";
+
+bool alertIsShown() { return std::system((findAlert + " >/dev/null 2>&1").c_str()) == 0; }
+
+bool hasExited(pid_t child)
+{
+    int status;
+    return waitpid(child, &status, WNOHANG) == child;
+}
+
+// Runs show() in a child process so that a stuck alert cannot hang the test
+// run; waits for the alert window, checks that it blocks, then dismisses it
+// with the given xdotool command. True when the child then returns.
+template <typename Show>
+bool showAndDismiss(Show show, const std::string& dismiss)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        unsetenv("ORRERY_ALERTS");
+        show();
+        _exit(0);
+    }
+    bool shown = false;
+    for (int i = 0; i < 100 && !shown; ++i) {
+        std::this_thread::sleep_for(100ms);
+        shown = alertIsShown();
+    }
+    EXPECT_TRUE(shown) << "no alert window appeared";
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(hasExited(child)) << "the alert returned before it was dismissed";
+    if (shown) std::system((dismiss + " >/dev/null 2>&1").c_str());
+    for (int i = 0; i < 100; ++i) {
+        if (hasExited(child)) return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return false;
+}
+
+} // namespace
+
+TEST(AlertWindow, GoesToStandardErrorWhenAsked)
+{
+    ScopedEnv toStderr("ORRERY_ALERTS", "stderr");
+    testing::internal::CaptureStderr();
+    showAlert("level failed to load");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "level failed to load\n");
+}
+
+TEST(AlertWindow, GoesToStandardErrorWithoutADisplay)
+{
+    ScopedEnv noSetting("ORRERY_ALERTS", nullptr);
+    ScopedEnv noDisplay("DISPLAY", nullptr);
+    testing::internal::CaptureStderr();
+    showAlert("no display");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "no display\n");
+}
+
+namespace {
+
+// The main log's lines with their stamps taken off.
+std::vector<std::string> mainLogTexts(const std::string& home)
+{
+    std::vector<std::string> texts;
+    std::istringstream lines(readFile(home + "/.local/share/org.orrery.engine/logs/main.log"));
+    std::string line;
+    const std::regex stamp(R"(^\[[0-9/]+ [0-9:]+\]: )");
+    while (std::getline(lines, line)) texts.push_back(std::regex_replace(line, stamp, ""));
+    return texts;
+}
+
+} // namespace
+
+TEST(ErrorAlert, LogsTheWholeMessageAndShowsAtMost255Characters)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    SharedTempFolder home;
+    ScopedEnv setHome("HOME", home.path.c_str());
+    ScopedEnv noXdg("XDG_DATA_HOME", nullptr);
+    ScopedEnv toStderr("ORRERY_ALERTS", "stderr");
+    std::string longMessage = std::string(250, 'a') + std::string(50, 'b');
+    struct Case { std::string message; std::string shown; } cases[] = {
+        {"x", "x\n"},
+        {longMessage, longMessage.substr(0, 255) + "\n"},
+        {"", "\n"},
+    };
+    for (const Case& c : cases) {
+        // Each child starts the logs afresh, so the file holds only its lines.
+        EXPECT_EXIT(
+            {
+                bool result = os()->error(c.message);
+                std::exit(result ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), ::testing::Eq(c.shown));
+        EXPECT_EQ(mainLogTexts(home.path), (std::vector<std::string>{"Logfile started...", "ERROR:" + c.message}));
+    }
+}
+
+// One test for every window case: alerts running side by side on the one
+// test display would take each other's keys.
+TEST(ErrorAlert, BlocksInItsOwnWindowUntilAKeyOrAClick)
+{
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (tools/with-xvfb)";
+    TempFolder home;
+    ScopedEnv setHome("HOME", home.path.c_str());
+    EXPECT_TRUE(showAndDismiss([] { os()->error("level failed to load"); }, "xdotool key space"));
+
+    std::string longMessage = "a message long enough to be wrapped over several lines " +
+                              std::string(120, 'x') + "\nand a second paragraph";
+    EXPECT_TRUE(showAndDismiss([&] { showAlert(longMessage); },
+                               findAlert + " mousemove --window %1 20 20 click 1"));
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+// Scratch folders and environment settings that undo themselves, for the
+// tests of paths, the operating-system layer and the logs.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+class ScopedEnv {
+public:
+    // value null unsets the variable for the scope.
+    ScopedEnv(const char* name, const char* value) : name(name)
+    {
+        const char* old = std::getenv(name);
+        hadValue = old != nullptr;
+        if (hadValue) oldValue = old;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (hadValue) setenv(name.c_str(), oldValue.c_str(), 1);
+        else unsetenv(name.c_str());
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name;
+    std::string oldValue;
+    bool hadValue;
+};
+
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "orrery-test-XXXXXX").string();
+        path = mkdtemp(&pattern[0]) ? pattern : std::string();
+    }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::string operator/(const std::string& name) const { return path + "/" + name; }
+    std::string path;
+};
+
+inline void writeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+inline std::string readFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// A scratch folder that a threadsafe death-test child shares with its parent:
+// the child runs the test body again and adopts the parent's folder through
+// the environment instead of making its own.
+class SharedTempFolder {
+public:
+    SharedTempFolder()
+    {
+        const char* inherited = std::getenv(variable);
+        if (inherited) {
+            path = inherited;
+            return;
+        }
+        owned.reset(new TempFolder);
+        path = owned->path;
+        setenv(variable, path.c_str(), 1);
+    }
+    ~SharedTempFolder()
+    {
+        if (owned) unsetenv(variable);
+    }
+    SharedTempFolder(const SharedTempFolder&) = delete;
+    SharedTempFolder& operator=(const SharedTempFolder&) = delete;
+
+    std::string operator/(const std::string& name) const { return path + "/" + name; }
+    std::string path;
+
+private:
+    static constexpr const char* variable = "ORRERY_TEST_SHARED_FOLDER";
+    std::unique_ptr<TempFolder> owned;
+};
