@@ -22,6 +22,12 @@ void registerGlutCallbacks(void (*display)(), void (*idle)());
 // Resizes the window, and enters, changes or leaves a full-screen display mode.
 void ChangeScreenResolution(int width, int height, int bitDepth, bool fullscreen);
 
+// Switches the display to the mode of that size and depth (capturing the
+// mode to return to first); a mode not in the list writes "Error, could not
+// find screen mode" to the console, switches nothing and gives false. The
+// start-up's full-screen start uses it before the window opens.
+bool switchDisplayMode(int width, int height, int bitDepth);
+
 // The callbacks.
 void Key(unsigned char key, int x, int y);
 void KeyUp(unsigned char key, int x, int y);

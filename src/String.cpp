@@ -1,5 +1,7 @@
 #include "String.hpp"
 
+#include "Types.hpp"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -255,3 +257,7 @@ String operator+(const String& a, long value) { return a + String(value); }
 String operator+(const String& a, unsigned long value) { return a + String(value); }
 String operator+(const String& a, float value) { return a + String(value); }
 String operator+(const String& a, double value) { return a + String(value); }
+
+String operator+(const String& a, const FloatVector3d& v) {
+    return a + "[x]" + String(v.x) + "[y]" + String(v.y) + "[z]" + String(v.z);
+}

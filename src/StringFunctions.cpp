@@ -1,5 +1,7 @@
 #include "StringFunctions.hpp"
 
+#include "Types.hpp"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +40,11 @@ String StringFunctions::toString(unsigned long value) const { return String(valu
 String StringFunctions::toString(unsigned int value) const { return format("(uint)%u", value); }
 String StringFunctions::toString(float value) const { return format("%f", static_cast<double>(value)); }
 String StringFunctions::toString(double value) const { return format("%f", value); }
+
+String StringFunctions::toString(const FloatVector3d& value) const {
+    return format("(FloatVector3d)[x]%f[y]%f[z]%f", static_cast<double>(value.x), static_cast<double>(value.y),
+                  static_cast<double>(value.z));
+}
 
 String StringFunctions::toString(char value) const {
     if (value == '\0') return String();

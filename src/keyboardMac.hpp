@@ -9,7 +9,7 @@
 
 // Key codes besides the characters: the special keys of the window callbacks,
 // shift, and the two polled modifiers.
-enum KeyCode {
+enum KeyboardCode {
     keyBackspace = 127,
     keyOption = 244,
     keyCtrl = 246,

@@ -1,10 +1,6 @@
 // The Lua table mouse: the buttons, position, movement and cursor colour bound
 // live to the mouse record, and mouse.load for the cursor image.
 
-// The Lua library is built as C++: its headers are included without extern "C".
-#include <lauxlib.h>
-#include <lua.h>
-
 #include "ScriptConsole.hpp"
 #include "mouseMac.hpp"
 #include "script.hpp"

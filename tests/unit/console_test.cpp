@@ -1,39 +1,26 @@
 #include "ScriptConsole.hpp"
 
 #include "Log.hpp"
+#include "os_test_support.hpp"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Reads the script log lines written after construction, without their time stamps.
-class ScriptLogTail {
-public:
-    ScriptLogTail() {
-        logs();
-        std::ifstream in(file(), std::ios::binary | std::ios::ate);
-        start = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+// The texts of a log's lines, without their time stamps.
+std::vector<std::string> logLines(const std::string& file) {
+    std::vector<std::string> texts;
+    std::istringstream lines(readFile(file));
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::string::size_type stamp = line.find("]: ");
+        texts.push_back(stamp == std::string::npos ? "!" + line : line.substr(stamp + 3));
     }
-    std::vector<std::string> lines() const {
-        std::ifstream in(file(), std::ios::binary);
-        in.seekg(start);
-        std::vector<std::string> result;
-        std::string line;
-        while (std::getline(in, line)) {
-            std::string::size_type stamp = line.find("]: ");
-            result.push_back(stamp == std::string::npos ? line : line.substr(stamp + 3));
-        }
-        return result;
-    }
-
-private:
-    static std::string file() { return Path(logFolderText() + "/script.log").getAbsolute(); }
-    std::streamoff start = 0;
-};
+    return texts;
+}
 
 struct Step {
     bool user;  // writeUser instead of write
@@ -57,6 +44,15 @@ struct FoldCase {
     int repeatCount;
     std::vector<std::string> logged;
 };
+
+void run(ScriptConsole& c, const std::vector<Step>& steps) {
+    for (const Step& s : steps) {
+        if (s.user)
+            c.writeUser(s.text);
+        else
+            c.write(s.text);
+    }
+}
 
 std::vector<Line> linesOf(const ScriptConsole& c) {
     std::vector<Line> result;
@@ -110,19 +106,40 @@ TEST(ScriptConsole, RepeatFolding) {
          2,
          {""}},
     };
-    for (const FoldCase& fc : cases) {
+    const int caseCount = sizeof cases / sizeof cases[0];
+
+    // The script log is written by a child with a home of its own, one marker line before each case.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    SharedTempFolder home;
+    ScopedEnv setHome("HOME", home.path.c_str());
+    ScopedEnv noXdg("XDG_DATA_HOME", nullptr);
+    EXPECT_EXIT(
+        {
+            for (int k = 0; k < caseCount; k++) {
+                logs()[logScript].write("case " + std::to_string(k));
+                ScriptConsole c;
+                run(c, cases[k].steps);
+            }
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::vector<std::vector<std::string>> logged(caseCount);
+    int current = -1;
+    for (const std::string& line : logLines(home / ".local/share/org.orrery.engine/logs/script.log")) {
+        if (line == "case " + std::to_string(current + 1))
+            current++;
+        else if (current >= 0)
+            logged[current].push_back(line);
+    }
+
+    for (int k = 0; k < caseCount; k++) {
+        const FoldCase& fc = cases[k];
         SCOPED_TRACE(fc.name);
-        ScriptLogTail log;
         ScriptConsole c;
-        for (const Step& s : fc.steps) {
-            if (s.user)
-                c.writeUser(s.text);
-            else
-                c.write(s.text);
-        }
+        run(c, fc.steps);
         EXPECT_EQ(linesOf(c), fc.messages);
         EXPECT_EQ(c.repeatCount, fc.repeatCount);
-        EXPECT_EQ(log.lines(), fc.logged);
+        EXPECT_EQ(logged[k], fc.logged);
     }
 }
 

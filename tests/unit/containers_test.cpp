@@ -116,7 +116,8 @@ TEST(SafeArrayTest, AssignCopiesDeeplyAndAppends) {
         EXPECT_EQ(held[2]->name, "b");
         EXPECT_EQ(constructed.size(), 2u);
 
-        held = held;  // self-assignment does nothing
+        SafeArray<Node>& same = held;
+        held = same;  // self-assignment does nothing
         EXPECT_EQ(held.size(), 3u);
     }
     EXPECT_EQ(Node::alive, 0);

@@ -47,4 +47,5 @@ TEST(Leaks, GlobalTableInsertsOnFirstUse) {
     leaks[site]--;
     EXPECT_EQ(leaks.count(site), 1u);
     EXPECT_EQ(leaks[site], 0);
+    leaks.erase(site);
 }

@@ -1,4 +1,5 @@
 #include "HelperLibString.hpp"
+#include "Types.hpp"
 
 #include <gtest/gtest.h>
 
@@ -227,4 +228,11 @@ TEST(StringFunctionsTest, ToFixedCharArrayWritesOneByte) {
     EXPECT_TRUE(stringFunctions.toFixedCharArray(out, ""));
     EXPECT_EQ(out[0], '\0');
     EXPECT_EQ(out[1], 'y');
+}
+
+TEST(StringVector, ConcatenationAndToString) {
+    const FloatVector3d v(1.0f, 2.5f, -3.0f);
+    EXPECT_EQ(String("p") + v, "p[x]1[y]2.5[z]-3");
+    EXPECT_EQ(String() + FloatVector3d(2500000.0f, 0.00001f, 0.0f), "[x]2.5e+06[y]1e-05[z]0");
+    EXPECT_EQ(stringFunctions.toString(v), "(FloatVector3d)[x]1.000000[y]2.500000[z]-3.000000");
 }

@@ -1,6 +1,11 @@
 #include "VideoMac.hpp"
 
+#include "os_test_support.hpp"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 TEST(VideoSource, StartsWithAnEmptyFrame) {
     VideoSource v;
@@ -55,4 +60,25 @@ TEST(MakePowerOf2, RoundsUpFromTwoToTheLimit) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(makePowerOf2(c.n), c.side) << c.n;
+}
+
+TEST(VideoSource, NotesAndErrorsGoToTheVideoLog) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    SharedTempFolder home;
+    ScopedEnv setHome("HOME", home.path.c_str());
+    ScopedEnv noXdg("XDG_DATA_HOME", nullptr);
+    EXPECT_EXIT(
+        {
+            VideoSource v;
+            v.note("no capture device");
+            v.error("no capture device");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::istringstream lines(readFile(home / ".local/share/org.orrery.engine/logs/video.log"));
+    std::vector<std::string> texts;
+    std::string line;
+    while (std::getline(lines, line))
+        texts.push_back(line.substr(line.find("]: ") + 3));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Logfile started...", "no capture device", "no capture device"}));
 }

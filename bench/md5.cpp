@@ -1,0 +1,81 @@
+// MD5 over 64 MiB, ours beside OpenSSL's, with the ratio printed at the end.
+#include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "md5.hpp"
+
+namespace {
+
+const size_t dataSize = 64u << 20;
+
+const std::vector<unsigned char>& testData() {
+    static const std::vector<unsigned char> data = [] {
+        std::vector<unsigned char> d(dataSize);
+        uint32_t x = 2463534242u;
+        for (auto& byte : d) {  // xorshift: cheap, not compressible
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            byte = static_cast<unsigned char>(x);
+        }
+        return d;
+    }();
+    return data;
+}
+
+void BM_Md5_Orrery(benchmark::State& state) {
+    const auto& data = testData();
+    for (auto _ : state) {
+        MD5 md5(data.data(), unsigned(data.size()));
+        std::unique_ptr<unsigned char[]> raw(md5.raw_digest());
+        benchmark::DoNotOptimize(raw[0]);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(dataSize));
+}
+
+void BM_Md5_OpenSSL(benchmark::State& state) {
+    const auto& data = testData();
+    for (auto _ : state) {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        EVP_Digest(data.data(), data.size(), digest, &length, EVP_md5(), nullptr);
+        benchmark::DoNotOptimize(digest[0]);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(dataSize));
+}
+
+BENCHMARK(BM_Md5_Orrery)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Md5_OpenSSL)->Unit(benchmark::kMillisecond);
+
+// The console report, plus each benchmark's time per iteration for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.iterations > 0)
+                seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    auto ours = reporter.seconds.find("BM_Md5_Orrery"), theirs = reporter.seconds.find("BM_Md5_OpenSSL");
+    if (ours != reporter.seconds.end() && theirs != reporter.seconds.end() && theirs->second > 0)
+        std::printf("MD5 over 64 MiB: Orrery %.1f ms, OpenSSL %.1f ms, Orrery takes %.2fx OpenSSL's time\n",
+                    ours->second * 1e3, theirs->second * 1e3, ours->second / theirs->second);
+    return 0;
+}
