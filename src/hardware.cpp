@@ -93,7 +93,7 @@ bool Hardware::supports(const char* name) {
 }
 
 ScreenMode Hardware::validateScreenMode(int width, int height, int bitDepth) {
-    return nearestScreenMode(os()->screenModes(), width, height, bitDepth);
+    return nearestScreenMode(modeSource ? modeSource() : os()->screenModes(), width, height, bitDepth);
 }
 
 void Hardware::minimumDebug() {
