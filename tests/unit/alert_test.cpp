@@ -3,6 +3,7 @@
 #include "os.h"
 
 #include "os_test_support.hpp"
+#include "private_x_server.hpp"
 
 #include <gtest/gtest.h>
 
@@ -115,11 +116,14 @@ TEST(ErrorAlert, LogsTheWholeMessageAndShowsAtMost255Characters)
     }
 }
 
-// One test for every window case: alerts running side by side on the one
-// test display would take each other's keys.
+// One test for every window case, on an X server of its own: other windows on a
+// shared display would take the synthetic keys and clicks.
 TEST(ErrorAlert, BlocksInItsOwnWindowUntilAKeyOrAClick)
 {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (tools/with-xvfb)";
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs xdotool";
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs Xvfb";
+    PrivateXServer server;
+    ASSERT_TRUE(server.running());
     TempFolder home;
     ScopedEnv setHome("HOME", home.path.c_str());
     EXPECT_TRUE(showAndDismiss([] { os()->error("level failed to load"); }, "xdotool key space"));

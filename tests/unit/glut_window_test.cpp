@@ -25,61 +25,10 @@
 #include "conf.hpp"
 #include "keyboardMac.hpp"
 #include "mouseMac.hpp"
+#include "private_x_server.hpp"
 #include "script.hpp"
 
 namespace {
-
-// An Xvfb of our own, DISPLAY pointing at it for its lifetime.
-class PrivateXServer {
-public:
-    PrivateXServer() {
-        const char* old = std::getenv("DISPLAY");
-        if (old) {
-            oldDisplay = old;
-            hadDisplay = true;
-        }
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            freopen("/dev/null", "w", stderr);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
-                   "-ac", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        // The server writes its display number once it accepts connections.
-        pollfd ready{fds[0], POLLIN, 0};
-        char number[16] = {};
-        if (pid > 0 && poll(&ready, 1, 10000) == 1 && read(fds[0], number, sizeof number - 1) > 0) {
-            display = ":" + std::to_string(std::atoi(number));
-            setenv("DISPLAY", display.c_str(), 1);
-        }
-        close(fds[0]);
-    }
-    ~PrivateXServer() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-        if (hadDisplay)
-            setenv("DISPLAY", oldDisplay.c_str(), 1);
-        else
-            unsetenv("DISPLAY");
-    }
-    PrivateXServer(const PrivateXServer&) = delete;
-    PrivateXServer& operator=(const PrivateXServer&) = delete;
-
-    bool running() const { return !display.empty(); }
-
-private:
-    pid_t pid = -1;
-    std::string display;
-    std::string oldDisplay;
-    bool hadDisplay = false;
-};
 
 bool displayed = false;
 
