@@ -391,7 +391,8 @@ void Script::change(LuaType* r, bool* v) {
     r->type = LuaType::BOOL_VAR;
 }
 
-// Pushes the tables from the top-level record down to r's own table (r's on top).
+// Pushes the tables from the top-level record down to r's own table (r's on top). A table at
+// an integer key is fetched by that key: its name is empty and would never reach it.
 bool Script::pushOntoStack(LuaType* r) {
     syncTo(nullptr);
     if (lua_gettop(state) > 0) lua_pop(state, 1);

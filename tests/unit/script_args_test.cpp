@@ -142,6 +142,11 @@ TEST(ScriptArgs, NextMetamethodIsHonouredAndItsErrorsReported) {
     const Array<LuaType>& plain = capture("argsNotFunction");
     ASSERT_EQ(plain[0].children.size(), 1u);
     EXPECT_EQ(plain[0].children[0]->name, "plain");
+
+    // A metatable without __next leaves the table read entry by entry.
+    const Array<LuaType>& indexed = capture("setmetatable({own = 4}, {__index = {inherited = 5}})");
+    ASSERT_EQ(indexed[0].children.size(), 1u);
+    EXPECT_EQ(indexed[0].child("own")->value.number, 4.0);
 }
 
 TEST(ScriptArgs, SelfContainingAndVeryDeepTablesEndWithAMessage) {

@@ -345,3 +345,17 @@ TEST(ScriptBindings, StackUtilities) {
     lua_settop(host()->state, 0);
     EXPECT_EQ(host()->searchGlobal(nullptr, nullptr), nullptr);
 }
+
+TEST(ScriptBindings, PushOntoStackReachesTablesAtIntegerKeys) {
+    LuaType* table = host()->add("stackListTbl");
+    LuaType* entry = host()->add(2, table);
+    LuaType* size = host()->add("size", entry);
+    host()->add("x", 640, size);
+    lua_State* L = host()->state;
+    lua_settop(L, 0);
+    clearConsole();
+    ASSERT_TRUE(host()->pushOntoStack(size)) << lastMessage();
+    lua_getfield(L, -1, "x");
+    EXPECT_EQ(lua_tonumber(L, -1), 640);
+    lua_settop(L, 0);
+}
