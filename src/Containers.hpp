@@ -21,7 +21,15 @@ public:
     // Removes element i keeping the order of the others; an index outside the
     // array removes nothing. Always true.
     bool erase(int i) {
-        if (i >= 0 && static_cast<size_t>(i) < this->size()) std::vector<T>::erase(this->begin() + i);
+        if (i < 0 || static_cast<size_t>(i) >= this->size()) return true;
+        // The elements after i are rebuilt in place rather than shifted: shifting
+        // assigns one element onto another, and an element type whose assignment
+        // appends (a SafeArray member does) would merge neighbours.
+        std::vector<T> rest;
+        rest.reserve(this->size() - static_cast<size_t>(i) - 1);
+        for (size_t j = static_cast<size_t>(i) + 1; j < this->size(); ++j) rest.emplace_back(std::move((*this)[j]));
+        std::vector<T>::erase(this->begin() + i, this->end());
+        for (auto&& element : rest) this->emplace_back(std::move(element));
         return true;
     }
 

@@ -72,6 +72,36 @@ int Node::alive = 0;
 
 }  // namespace
 
+// An element with a SafeArray member and the implicit assignment, which appends
+// the other's children: erase must not assign one element onto another.
+TEST(ArrayTest, EraseNeverAssignsElementsOntoEachOther) {
+    struct Holder {
+        String name;
+        SafeArray<Node> children;
+    };
+    Node::alive = 0;
+    {
+        Array<Holder> holders;
+        for (int i = 0; i < 4; ++i) {
+            holders.pushBack();
+            holders.back().name = String(i);
+            for (int k = 0; k <= i; ++k) holders.back().children.pushBack(Node());
+        }
+        Node* firstKept = holders[0].children[0];
+        EXPECT_TRUE(holders.erase(1));
+        ASSERT_EQ(holders.size(), 3u);
+        const char* names[] = {"0", "2", "3"};
+        const size_t counts[] = {1, 3, 4};
+        for (size_t i = 0; i < holders.size(); ++i) {
+            EXPECT_EQ(holders[i].name, names[i]);
+            EXPECT_EQ(holders[i].children.size(), counts[i]) << i;
+        }
+        EXPECT_EQ(holders[0].children[0], firstKept);  // elements before i stay put
+        EXPECT_EQ(Node::alive, 8);
+    }
+    EXPECT_EQ(Node::alive, 0);
+}
+
 TEST(SafeArrayTest, PushBackStoresACopy) {
     Node::alive = 0;
     {
