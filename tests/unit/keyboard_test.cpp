@@ -430,3 +430,39 @@ TEST_F(KeyboardTest, ArrowsSetOnlyTheExtendedText) {
 }
 
 }  // namespace
+
+namespace {
+
+// Code that walks the named flags by address finds the punctuation and letter
+// triples as held, Up, Down and the keys before them as held, Down, Up.
+TEST(KeyboardLayout, TripleOrderInMemory) {
+    KEYBOARD k;
+    struct Triple {
+        const char* name;
+        const bool* held;
+        const bool* down;
+        const bool* up;
+        bool upFirst;
+    };
+    const Triple triples[] = {
+        {"shift", &k.shift, &k.shiftDown, &k.shiftUp, false},
+        {"enter", &k.enter, &k.enterDown, &k.enterUp, false},
+        {"home2", &k.home2, &k.home2Down, &k.home2Up, false},
+        {"parenLeft", &k.parenLeft, &k.parenLeftDown, &k.parenLeftUp, true},
+        {"quote", &k.quote, &k.quoteDown, &k.quoteUp, true},
+        {"dollar", &k.dollar, &k.dollarDown, &k.dollarUp, true},
+        {"a", &k.a, &k.aDown, &k.aUp, true},
+        {"z", &k.z, &k.zDown, &k.zUp, true},
+    };
+    for (const Triple& t : triples) {
+        SCOPED_TRACE(t.name);
+        const bool* second = t.upFirst ? t.up : t.down;
+        const bool* third = t.upFirst ? t.down : t.up;
+        EXPECT_EQ(second, t.held + 1);
+        EXPECT_EQ(third, t.held + 2);
+    }
+    EXPECT_EQ(&k.parenLeft, &k.home2Up + 1);
+    EXPECT_EQ(&k.a, &k.dollarDown + 1);
+}
+
+}  // namespace
