@@ -74,6 +74,24 @@ unsigned char keyCode(unsigned char key, int modifiers) {
     return key;
 }
 
+// The key code each control character's down event became. Return and ctrl+m
+// both arrive as 13 (likewise tab, backspace and linefeed); when ctrl is let go
+// first, the release comes without it and names the other key, so the release
+// also lets go of the key the press was recorded as.
+unsigned char controlCharacterDownCode[27] = {};
+
+void rememberControlCharacter(unsigned char key, unsigned char code) {
+    if (key >= 1 && key <= 26) controlCharacterDownCode[key] = code;
+}
+
+void releaseControlCharacter(unsigned char key, unsigned char code) {
+    if (key < 1 || key > 26) return;
+    unsigned char pressedAs = controlCharacterDownCode[key];
+    controlCharacterDownCode[key] = 0;
+    if (pressedAs && pressedAs != code && (keyboard.held[pressedAs] || keyboard.rawDown[pressedAs]))
+        keyboard.rawUp[pressedAs] = true;
+}
+
 // Characters whose codes name the special and modifier keys (such as the
 // Latin-1 letter 252, which would read as home) are not passed on.
 bool reservedCode(unsigned char code) { return code == keyOption || code >= keyCtrl; }
@@ -172,6 +190,7 @@ void Key(unsigned char key, int x, int y) {
     int modifiers = readAndSyncModifiers();
     unsigned char code = keyCode(key, modifiers);
     if (!reservedCode(code)) keyboard.rawDown[code] = true;
+    rememberControlCharacter(key, code);
     if (modifiers == GLUT_ACTIVE_SHIFT) keyboard.rawDown[keyShift] = true;
 }
 
@@ -181,6 +200,7 @@ void KeyUp(unsigned char key, int x, int y) {
     if (!reservedCode(code)) keyboard.rawUp[code] = true;
     unsigned char other = otherCharacterOfKey(code);
     if (other && (keyboard.held[other] || keyboard.rawDown[other])) keyboard.rawUp[other] = true;
+    releaseControlCharacter(key, code);
     if (modifiers != GLUT_ACTIVE_SHIFT) keyboard.rawUp[keyShift] = true;
 }
 

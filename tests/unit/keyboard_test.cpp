@@ -175,6 +175,50 @@ TEST_F(KeyboardTest, CtrlLetterArrivesAsControlCode) {
     EXPECT_FALSE(keyboard.p);
 }
 
+// The number of held keys, the polled modifiers aside.
+int heldCharacterKeys() {
+    int count = 0;
+    for (int code = 0; code < 256; ++code)
+        count += keyboard.held[code] && code != keyCtrl && code != keyOption;
+    return count;
+}
+
+// Return, tab and backspace with ctrl arrive as the control codes of m, i and
+// h; when ctrl is let go first the release names the plain key. Either way the
+// key that went down is the one that comes up.
+TEST_F(KeyboardTest, ControlCodeReleasedAfterCtrlChangedLeavesNoKeyHeld) {
+    struct Case {
+        unsigned char key;
+        int downModifiers, upModifiers;
+    };
+    const Case cases[] = {
+        {13, GLUT_ACTIVE_CTRL, 0}, {9, GLUT_ACTIVE_CTRL, 0}, {8, GLUT_ACTIVE_CTRL, 0},
+        {13, 0, GLUT_ACTIVE_CTRL}, {8, 0, GLUT_ACTIVE_CTRL}, {13, GLUT_ACTIVE_CTRL, GLUT_ACTIVE_CTRL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.key) + " down " + std::to_string(c.downModifiers) + " up " +
+                     std::to_string(c.upModifiers));
+        testModifiers = c.downModifiers;
+        Key(c.key, 0, 0);
+        keyboard.update();
+        EXPECT_EQ(heldCharacterKeys(), 1);
+        testModifiers = c.upModifiers;
+        KeyUp(c.key, 0, 0);
+        keyboard.update();
+        EXPECT_EQ(heldCharacterKeys(), 0);
+    }
+}
+
+// A letter held on its own is not released by the control code that shares it.
+TEST_F(KeyboardTest, EnterLeavesAHeldLetterAlone) {
+    Key('m', 0, 0);
+    tap(13);
+    keyboard.update();
+    EXPECT_TRUE(keyboard.enterDown);
+    EXPECT_TRUE(keyboard.m);
+    EXPECT_FALSE(keyboard.mUp);
+}
+
 TEST_F(KeyboardTest, ControlCodesWithoutCtrlStayKeys) {
     tap(9);   // tab
     tap(13);  // enter
