@@ -17,9 +17,9 @@ int defaultModifiers() { return glutWindowOpen ? glutGetModifiers() : 0; }
 
 ModifierReader modifierReader = defaultModifiers;
 
-// Which ctrl and alt keys are down (bit 1 left, bit 2 right), kept from the
-// modifier keys' own special events.
-unsigned ctrlKeys = 0, optionKeys = 0;
+// Which ctrl, alt and shift keys are down (bit 1 left, bit 2 right), kept
+// from the modifier keys' own special events.
+unsigned ctrlKeys = 0, optionKeys = 0, shiftKeys = 0;
 
 void publishModifiers() {
     modifierKeys.ctrl = ctrlKeys != 0;
@@ -32,9 +32,8 @@ bool trackModifierKey(int key, bool down) {
     unsigned* keys = nullptr;
     unsigned bit = 0;
     switch (key) {
-        case GLUT_KEY_SHIFT_L:
-        case GLUT_KEY_SHIFT_R:
-            return true;  // shift comes with the typed keys
+        case GLUT_KEY_SHIFT_L: keys = &shiftKeys, bit = 1; break;
+        case GLUT_KEY_SHIFT_R: keys = &shiftKeys, bit = 2; break;
         case GLUT_KEY_CTRL_L: keys = &ctrlKeys, bit = 1; break;
         case GLUT_KEY_CTRL_R: keys = &ctrlKeys, bit = 2; break;
         case GLUT_KEY_ALT_L: keys = &optionKeys, bit = 1; break;
@@ -45,6 +44,12 @@ bool trackModifierKey(int key, bool down) {
         *keys |= bit;
     else
         *keys &= ~bit;
+    // Shift is held from the keys typed with it; its own release ends the
+    // hold, which a key released before it could not.
+    if (keys == &shiftKeys) {
+        if (!down && !shiftKeys) keyboard.rawUp[keyShift] = true;
+        return true;
+    }
     publishModifiers();
     return true;
 }
@@ -53,6 +58,7 @@ bool trackModifierKey(int key, bool down) {
 // mends a release the window never saw (the window lost the focus meanwhile).
 int readAndSyncModifiers() {
     int modifiers = modifierReader();
+    if (!(modifiers & GLUT_ACTIVE_SHIFT)) shiftKeys = 0;
     if (!(modifiers & GLUT_ACTIVE_CTRL))
         ctrlKeys = 0;
     else if (!ctrlKeys)

@@ -14,6 +14,9 @@ namespace {
 int testModifiers = 0;
 int readTestModifiers() { return testModifiers; }
 
+const int modifierSpecialKeys[] = {GLUT_KEY_CTRL_L,  GLUT_KEY_CTRL_R,  GLUT_KEY_ALT_L,
+                                   GLUT_KEY_ALT_R,   GLUT_KEY_SHIFT_L, GLUT_KEY_SHIFT_R};
+
 class KeyboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -21,14 +24,14 @@ protected:
         modifierKeys = ModifierKeys();
         testModifiers = 0;
         setModifierReader(readTestModifiers);
-        for (int key : {GLUT_KEY_CTRL_L, GLUT_KEY_CTRL_R, GLUT_KEY_ALT_L, GLUT_KEY_ALT_R}) specialUpFunc(key, 0, 0);
+        for (int key : modifierSpecialKeys) specialUpFunc(key, 0, 0);
         // Two updates give the frame state of an idle keyboard (the "none"
         // values appear at the first update, the modifier up edges every frame).
         keyboard.update();
         keyboard.update();
     }
     void TearDown() override {
-        for (int key : {GLUT_KEY_CTRL_L, GLUT_KEY_CTRL_R, GLUT_KEY_ALT_L, GLUT_KEY_ALT_R}) specialUpFunc(key, 0, 0);
+        for (int key : modifierSpecialKeys) specialUpFunc(key, 0, 0);
         setModifierReader(nullptr);
     }
 
@@ -328,6 +331,25 @@ TEST_F(KeyboardTest, ShiftComesWithTheTypedKey) {
     specialFunc(GLUT_KEY_SHIFT_L, 0, 0);
     keyboard.update();
     EXPECT_FALSE(keyboard.shift);
+}
+
+// Shift is let go after the letter it typed: its own release ends the hold.
+TEST_F(KeyboardTest, ShiftReleasedAfterTheLetter) {
+    testModifiers = GLUT_ACTIVE_SHIFT;
+    specialFunc(GLUT_KEY_SHIFT_L, 0, 0);
+    specialFunc(GLUT_KEY_SHIFT_R, 0, 0);
+    tap('Q');
+    keyboard.update();
+    EXPECT_TRUE(keyboard.shift);
+    specialUpFunc(GLUT_KEY_SHIFT_R, 0, 0);  // the left one is still down
+    keyboard.update();
+    EXPECT_TRUE(keyboard.shift);
+    EXPECT_FALSE(keyboard.shiftUp);
+    testModifiers = GLUT_ACTIVE_SHIFT;  // the window reports the state before the event
+    specialUpFunc(GLUT_KEY_SHIFT_L, 0, 0);
+    keyboard.update();
+    EXPECT_FALSE(keyboard.shift);
+    EXPECT_TRUE(keyboard.shiftUp);
 }
 
 TEST_F(KeyboardTest, SpecialKeyCodes) {
