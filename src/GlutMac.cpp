@@ -2,6 +2,8 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
+
 #include "ScriptConsole.hpp"
 #include "conf.hpp"
 #include "keyboardMac.hpp"
@@ -123,6 +125,11 @@ void recordButton(bool& rawDown, bool& rawUp, bool& lastDown, bool down) {
     lastDown = down;
 }
 
+// The window system ends the program for a window side of 0 or less, and one
+// far beyond what GL draws into breaks the drawing: a size a script asked for
+// is kept within 1 to 16384 pixels a side.
+int windowSide(int side) { return std::clamp(side, 1, 16384); }
+
 // Looks a mode up without inserting anything for a missing key.
 DisplayModeHandle findMode(int width, int height, int bitDepth) {
     auto entry = macModes.find(screenModeKey(static_cast<unsigned>(width), static_cast<unsigned>(height),
@@ -177,7 +184,7 @@ void registerGlutCallbacks(void (*display)(), void (*idle)()) {
 // Entering full screen switches twice (the change step runs right after the
 // enter step); a mode missing from the list is reported and switches nothing.
 void ChangeScreenResolution(int width, int height, int bitDepth, bool fullscreen) {
-    if (glutWindowOpen) glutReshapeWindow(width, height);
+    if (glutWindowOpen) glutReshapeWindow(windowSide(width), windowSide(height));
 
     if (!glutIsFullscreen && fullscreen) {
         if (!enterMode(width, height, bitDepth)) return;
