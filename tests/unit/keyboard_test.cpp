@@ -459,6 +459,8 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"Colon", {':'}, false, ":", ":"},
         TypedCase{"BackslashCharacter", {'\\'}, false, "\\", "\\"},
         TypedCase{"ExclamationCharacter", {'!'}, false, "!", "!"},
+        TypedCase{"BackslashCharacterBeforeAt", {'@', '\\'}, false, "\\", "\\"},
+        TypedCase{"ExclamationCharacterBeforeUnderscore", {'_', '!'}, false, "!", "!"},
         TypedCase{"Bar", {'|'}, false, "|", "|"},
         TypedCase{"Underscore", {'_'}, false, "_", "_"},
         TypedCase{"PunctuationBeforeLetter", {'x', '-'}, false, "-", "-"},
