@@ -2,6 +2,8 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
+
 #include "ScriptConsole.hpp"
 #include "conf.hpp"
 #include "keyboardMac.hpp"
@@ -17,9 +19,9 @@ int defaultModifiers() { return glutWindowOpen ? glutGetModifiers() : 0; }
 
 ModifierReader modifierReader = defaultModifiers;
 
-// Which ctrl and alt keys are down (bit 1 left, bit 2 right), kept from the
-// modifier keys' own special events.
-unsigned ctrlKeys = 0, optionKeys = 0;
+// Which ctrl, alt and shift keys are down (bit 1 left, bit 2 right), kept
+// from the modifier keys' own special events.
+unsigned ctrlKeys = 0, optionKeys = 0, shiftKeys = 0;
 
 void publishModifiers() {
     modifierKeys.ctrl = ctrlKeys != 0;
@@ -32,9 +34,8 @@ bool trackModifierKey(int key, bool down) {
     unsigned* keys = nullptr;
     unsigned bit = 0;
     switch (key) {
-        case GLUT_KEY_SHIFT_L:
-        case GLUT_KEY_SHIFT_R:
-            return true;  // shift comes with the typed keys
+        case GLUT_KEY_SHIFT_L: keys = &shiftKeys, bit = 1; break;
+        case GLUT_KEY_SHIFT_R: keys = &shiftKeys, bit = 2; break;
         case GLUT_KEY_CTRL_L: keys = &ctrlKeys, bit = 1; break;
         case GLUT_KEY_CTRL_R: keys = &ctrlKeys, bit = 2; break;
         case GLUT_KEY_ALT_L: keys = &optionKeys, bit = 1; break;
@@ -45,6 +46,12 @@ bool trackModifierKey(int key, bool down) {
         *keys |= bit;
     else
         *keys &= ~bit;
+    // Shift is held from the keys typed with it; its own release ends the
+    // hold, which a key released before it could not.
+    if (keys == &shiftKeys) {
+        if (!down && !shiftKeys) keyboard.rawUp[keyShift] = true;
+        return true;
+    }
     publishModifiers();
     return true;
 }
@@ -53,6 +60,7 @@ bool trackModifierKey(int key, bool down) {
 // mends a release the window never saw (the window lost the focus meanwhile).
 int readAndSyncModifiers() {
     int modifiers = modifierReader();
+    if (!(modifiers & GLUT_ACTIVE_SHIFT)) shiftKeys = 0;
     if (!(modifiers & GLUT_ACTIVE_CTRL))
         ctrlKeys = 0;
     else if (!ctrlKeys)
@@ -72,6 +80,24 @@ unsigned char keyCode(unsigned char key, int modifiers) {
         return static_cast<unsigned char>(((modifiers & GLUT_ACTIVE_SHIFT) ? 'A' : 'a') + key - 1);
     if (key == 8) return keyBackspace;
     return key;
+}
+
+// The key code each control character's down event became. Return and ctrl+m
+// both arrive as 13 (likewise tab, backspace and linefeed); when ctrl is let go
+// first, the release comes without it and names the other key, so the release
+// also lets go of the key the press was recorded as.
+unsigned char controlCharacterDownCode[27] = {};
+
+void rememberControlCharacter(unsigned char key, unsigned char code) {
+    if (key >= 1 && key <= 26) controlCharacterDownCode[key] = code;
+}
+
+void releaseControlCharacter(unsigned char key, unsigned char code) {
+    if (key < 1 || key > 26) return;
+    unsigned char pressedAs = controlCharacterDownCode[key];
+    controlCharacterDownCode[key] = 0;
+    if (pressedAs && pressedAs != code && (keyboard.held[pressedAs] || keyboard.rawDown[pressedAs]))
+        keyboard.rawUp[pressedAs] = true;
 }
 
 // Characters whose codes name the special and modifier keys (such as the
@@ -98,6 +124,11 @@ void recordButton(bool& rawDown, bool& rawUp, bool& lastDown, bool down) {
         rawUp = true;
     lastDown = down;
 }
+
+// The window system ends the program for a window side of 0 or less, and one
+// far beyond what GL draws into breaks the drawing: a size a script asked for
+// is kept within 1 to 16384 pixels a side.
+int windowSide(int side) { return std::clamp(side, 1, 16384); }
 
 // Looks a mode up without inserting anything for a missing key.
 DisplayModeHandle findMode(int width, int height, int bitDepth) {
@@ -153,7 +184,7 @@ void registerGlutCallbacks(void (*display)(), void (*idle)()) {
 // Entering full screen switches twice (the change step runs right after the
 // enter step); a mode missing from the list is reported and switches nothing.
 void ChangeScreenResolution(int width, int height, int bitDepth, bool fullscreen) {
-    if (glutWindowOpen) glutReshapeWindow(width, height);
+    if (glutWindowOpen) glutReshapeWindow(windowSide(width), windowSide(height));
 
     if (!glutIsFullscreen && fullscreen) {
         if (!enterMode(width, height, bitDepth)) return;
@@ -172,6 +203,7 @@ void Key(unsigned char key, int x, int y) {
     int modifiers = readAndSyncModifiers();
     unsigned char code = keyCode(key, modifiers);
     if (!reservedCode(code)) keyboard.rawDown[code] = true;
+    rememberControlCharacter(key, code);
     if (modifiers == GLUT_ACTIVE_SHIFT) keyboard.rawDown[keyShift] = true;
 }
 
@@ -181,6 +213,7 @@ void KeyUp(unsigned char key, int x, int y) {
     if (!reservedCode(code)) keyboard.rawUp[code] = true;
     unsigned char other = otherCharacterOfKey(code);
     if (other && (keyboard.held[other] || keyboard.rawDown[other])) keyboard.rawUp[other] = true;
+    releaseControlCharacter(key, code);
     if (modifiers != GLUT_ACTIVE_SHIFT) keyboard.rawUp[keyShift] = true;
 }
 

@@ -85,10 +85,12 @@ int letterIndex(char letter) {
     return -1;
 }
 
-// A typed character and the Down flag of the key that types it.
+// A typed character, the Down flag of the key that types it and, where the
+// window system types it as a character of its own, that character's code.
 struct TypedKey {
     Flag down;
     const char* text;
+    int character = -1;
 };
 
 }  // namespace
@@ -204,10 +206,10 @@ void KEYBOARD::typedText() {
     };
     static const TypedKey secondGroup[] = {
         {&KEYBOARD::colonDown, ":"},     {&KEYBOARD::semicolonDown, ";"}, {&KEYBOARD::asteriskDown, "*"},
-        {&KEYBOARD::slashDown, "/"},     {&KEYBOARD::backslashDown, "\\"}, {&KEYBOARD::atDown, "@"},
+        {&KEYBOARD::slashDown, "/"},     {&KEYBOARD::backslashDown, "\\", '\\'}, {&KEYBOARD::atDown, "@"},
         {&KEYBOARD::hashDown, "#"},      {&KEYBOARD::dollarDown, "$"},    {&KEYBOARD::percentDown, "%"},
         {&KEYBOARD::caretDown, "^"},     {&KEYBOARD::ampersandDown, "&"}, {&KEYBOARD::barDown, "|"},
-        {&KEYBOARD::exclamationDown, "!"}, {&KEYBOARD::underscoreDown, "_"},
+        {&KEYBOARD::exclamationDown, "!", '!'}, {&KEYBOARD::underscoreDown, "_"},
     };
     auto both = [this](const char* text) {
         keyDown = text;
@@ -231,9 +233,7 @@ void KEYBOARD::typedText() {
     if (quoteDown) return both(shift ? "\"" : "'");
     if (pressed['\'']) return both("'");
     for (const TypedKey& key : secondGroup)
-        if (this->*key.down) return both(key.text);
-    if (pressed['\\']) return both("\\");
-    if (pressed['!']) return both("!");
+        if (this->*key.down || (key.character >= 0 && pressed[key.character])) return both(key.text);
     if (arrowLeftDown || arrowRightDown || arrowUpDown || arrowDownDown) {
         keyDownExtended = arrowLeftDown    ? "arrowLeft"
                           : arrowRightDown ? "arrowRight"

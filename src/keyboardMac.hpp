@@ -42,7 +42,8 @@ public:
     bool pressed[256] = {};
     bool released[256] = {};
 
-    // Named keys: held, went down this frame, went up this frame.
+    // Named keys: held, went down this frame, went up this frame; from parenLeft
+    // on (the letters too) each triple lies held, Up, Down in memory.
     bool shift = false, shiftDown = false, shiftUp = false;
     bool tab = false, tabDown = false, tabUp = false;
     bool alt = false, altDown = false, altUp = false;  // never set
@@ -65,58 +66,58 @@ public:
     bool home = false, homeDown = false, homeUp = false;
     // Fed by the home key like home; the window system reports no end key.
     bool home2 = false, home2Down = false, home2Up = false;
-    bool parenLeft = false, parenLeftDown = false, parenLeftUp = false;
-    bool parenRight = false, parenRightDown = false, parenRightUp = false;
-    bool bracketLeft = false, bracketLeftDown = false, bracketLeftUp = false;
-    bool bracketRight = false, bracketRightDown = false, bracketRightUp = false;
-    bool comma = false, commaDown = false, commaUp = false;
-    bool question = false, questionDown = false, questionUp = false;
-    bool tilde = false, tildeDown = false, tildeUp = false;
-    bool backquote = false, backquoteDown = false, backquoteUp = false;
-    bool equals = false, equalsDown = false, equalsUp = false;
-    bool plus = false, plusDown = false, plusUp = false;
-    bool minus = false, minusDown = false, minusUp = false;
-    bool less = false, lessDown = false, lessUp = false;
-    bool greater = false, greaterDown = false, greaterUp = false;
-    bool quote = false, quoteDown = false, quoteUp = false;
-    bool slash = false, slashDown = false, slashUp = false;
-    bool asterisk = false, asteriskDown = false, asteriskUp = false;
-    bool backslash = false, backslashDown = false, backslashUp = false;      // code 220 without shift
-    bool exclamation = false, exclamationDown = false, exclamationUp = false;  // "1" with shift
-    bool at = false, atDown = false, atUp = false;
-    bool hash = false, hashDown = false, hashUp = false;
-    bool percent = false, percentDown = false, percentUp = false;
-    bool caret = false, caretDown = false, caretUp = false;
-    bool ampersand = false, ampersandDown = false, ampersandUp = false;
-    bool bar = false, barDown = false, barUp = false;
-    bool dollar = false, dollarDown = false, dollarUp = false;
+    bool parenLeft = false, parenLeftUp = false, parenLeftDown = false;
+    bool parenRight = false, parenRightUp = false, parenRightDown = false;
+    bool bracketLeft = false, bracketLeftUp = false, bracketLeftDown = false;
+    bool bracketRight = false, bracketRightUp = false, bracketRightDown = false;
+    bool comma = false, commaUp = false, commaDown = false;
+    bool question = false, questionUp = false, questionDown = false;
+    bool tilde = false, tildeUp = false, tildeDown = false;
+    bool backquote = false, backquoteUp = false, backquoteDown = false;
+    bool equals = false, equalsUp = false, equalsDown = false;
+    bool plus = false, plusUp = false, plusDown = false;
+    bool minus = false, minusUp = false, minusDown = false;
+    bool less = false, lessUp = false, lessDown = false;
+    bool greater = false, greaterUp = false, greaterDown = false;
+    bool quote = false, quoteUp = false, quoteDown = false;
+    bool slash = false, slashUp = false, slashDown = false;
+    bool asterisk = false, asteriskUp = false, asteriskDown = false;
+    bool backslash = false, backslashUp = false, backslashDown = false;      // code 220 without shift
+    bool exclamation = false, exclamationUp = false, exclamationDown = false;  // "1" with shift
+    bool at = false, atUp = false, atDown = false;
+    bool hash = false, hashUp = false, hashDown = false;
+    bool percent = false, percentUp = false, percentDown = false;
+    bool caret = false, caretUp = false, caretDown = false;
+    bool ampersand = false, ampersandUp = false, ampersandDown = false;
+    bool bar = false, barUp = false, barDown = false;
+    bool dollar = false, dollarUp = false, dollarDown = false;
     // Letters, either case.
-    bool a = false, aDown = false, aUp = false;
-    bool b = false, bDown = false, bUp = false;
-    bool c = false, cDown = false, cUp = false;
-    bool d = false, dDown = false, dUp = false;
-    bool e = false, eDown = false, eUp = false;
-    bool f = false, fDown = false, fUp = false;
-    bool g = false, gDown = false, gUp = false;
-    bool h = false, hDown = false, hUp = false;
-    bool i = false, iDown = false, iUp = false;
-    bool j = false, jDown = false, jUp = false;
-    bool k = false, kDown = false, kUp = false;
-    bool l = false, lDown = false, lUp = false;
-    bool m = false, mDown = false, mUp = false;
-    bool n = false, nDown = false, nUp = false;
-    bool o = false, oDown = false, oUp = false;
-    bool p = false, pDown = false, pUp = false;
-    bool q = false, qDown = false, qUp = false;
-    bool r = false, rDown = false, rUp = false;
-    bool s = false, sDown = false, sUp = false;
-    bool t = false, tDown = false, tUp = false;
-    bool u = false, uDown = false, uUp = false;
-    bool v = false, vDown = false, vUp = false;
-    bool w = false, wDown = false, wUp = false;
-    bool x = false, xDown = false, xUp = false;
-    bool y = false, yDown = false, yUp = false;
-    bool z = false, zDown = false, zUp = false;
+    bool a = false, aUp = false, aDown = false;
+    bool b = false, bUp = false, bDown = false;
+    bool c = false, cUp = false, cDown = false;
+    bool d = false, dUp = false, dDown = false;
+    bool e = false, eUp = false, eDown = false;
+    bool f = false, fUp = false, fDown = false;
+    bool g = false, gUp = false, gDown = false;
+    bool h = false, hUp = false, hDown = false;
+    bool i = false, iUp = false, iDown = false;
+    bool j = false, jUp = false, jDown = false;
+    bool k = false, kUp = false, kDown = false;
+    bool l = false, lUp = false, lDown = false;
+    bool m = false, mUp = false, mDown = false;
+    bool n = false, nUp = false, nDown = false;
+    bool o = false, oUp = false, oDown = false;
+    bool p = false, pUp = false, pDown = false;
+    bool q = false, qUp = false, qDown = false;
+    bool r = false, rUp = false, rDown = false;
+    bool s = false, sUp = false, sDown = false;
+    bool t = false, tUp = false, tDown = false;
+    bool u = false, uUp = false, uDown = false;
+    bool v = false, vUp = false, vDown = false;
+    bool w = false, wUp = false, wDown = false;
+    bool x = false, xUp = false, xDown = false;
+    bool y = false, yUp = false, yDown = false;
+    bool z = false, zUp = false, zDown = false;
 
     // The letter pressed this frame (a lower-case one wins), 255 when none.
     // Unsigned so that the "none" value compares equal to 255.

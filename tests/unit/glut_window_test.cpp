@@ -5,8 +5,8 @@
 // The test starts an X server of its own: synthetic input moves the shared
 // pointer and keyboard focus, which would disturb (and be disturbed by) other
 // tests that run at the same time on a shared display. GLUT can be initialised
-// once per process, so this file holds the only test that does it; CTest runs
-// every test in a process of its own.
+// once per process: the first test does it in the test's process (CTest runs
+// every test in a process of its own), the other in a child of its own.
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
@@ -155,6 +155,40 @@ TEST(GlutWindow, SyntheticInputReachesKeyboardAndMouse) {
     keyboard.update();
     EXPECT_EQ(lua("keyboard.ctrl"), "false");
     EXPECT_EQ(lua("keyboard.ctrlUp"), "true");
+}
+
+// A script may ask for any window size; the window system ends the program for
+// a side of 0 or less, so the window takes the nearest size it can have. Runs
+// in a child process and gives its verdict as the exit status.
+int resizeOutOfRange() {
+    Conf settings;
+    Restore restore;
+    conf = &settings;
+    int argc = 1;
+    char name[] = "orrery_tests";
+    char* argv[] = {name, nullptr};
+    glutInit(&argc, argv);
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+    glutInitWindowPosition(0, 0);
+    glutInitWindowSize(320, 240);
+    restore.window = glutCreateWindow("orrery size test");
+    registerGlutCallbacks(display, idle);
+    if (!pumpUntil([] { return displayed; })) return 4;
+    ChangeScreenResolution(0, -5, 32, false);
+    if (!pumpUntil([&] { return settings.currentWidth == 1 && settings.currentHeight == 1; })) return 5;
+    ChangeScreenResolution(400, 300, 32, false);
+    if (!pumpUntil([&] { return settings.currentWidth == 400 && settings.requestedHeight == 300; })) return 6;
+    return 0;
+}
+
+TEST(GlutWindow, SizesOutOfRangeAreKeptInRange) {
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs Xvfb";
+    // The server belongs to this process, so that a child that dies leaves
+    // nothing running behind it.
+    PrivateXServer server;
+    ASSERT_TRUE(server.running());
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(std::exit(resizeOutOfRange()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -14,6 +14,9 @@ namespace {
 int testModifiers = 0;
 int readTestModifiers() { return testModifiers; }
 
+const int modifierSpecialKeys[] = {GLUT_KEY_CTRL_L,  GLUT_KEY_CTRL_R,  GLUT_KEY_ALT_L,
+                                   GLUT_KEY_ALT_R,   GLUT_KEY_SHIFT_L, GLUT_KEY_SHIFT_R};
+
 class KeyboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -21,14 +24,14 @@ protected:
         modifierKeys = ModifierKeys();
         testModifiers = 0;
         setModifierReader(readTestModifiers);
-        for (int key : {GLUT_KEY_CTRL_L, GLUT_KEY_CTRL_R, GLUT_KEY_ALT_L, GLUT_KEY_ALT_R}) specialUpFunc(key, 0, 0);
+        for (int key : modifierSpecialKeys) specialUpFunc(key, 0, 0);
         // Two updates give the frame state of an idle keyboard (the "none"
         // values appear at the first update, the modifier up edges every frame).
         keyboard.update();
         keyboard.update();
     }
     void TearDown() override {
-        for (int key : {GLUT_KEY_CTRL_L, GLUT_KEY_CTRL_R, GLUT_KEY_ALT_L, GLUT_KEY_ALT_R}) specialUpFunc(key, 0, 0);
+        for (int key : modifierSpecialKeys) specialUpFunc(key, 0, 0);
         setModifierReader(nullptr);
     }
 
@@ -175,6 +178,50 @@ TEST_F(KeyboardTest, CtrlLetterArrivesAsControlCode) {
     EXPECT_FALSE(keyboard.p);
 }
 
+// The number of held keys, the polled modifiers aside.
+int heldCharacterKeys() {
+    int count = 0;
+    for (int code = 0; code < 256; ++code)
+        count += keyboard.held[code] && code != keyCtrl && code != keyOption;
+    return count;
+}
+
+// Return, tab and backspace with ctrl arrive as the control codes of m, i and
+// h; when ctrl is let go first the release names the plain key. Either way the
+// key that went down is the one that comes up.
+TEST_F(KeyboardTest, ControlCodeReleasedAfterCtrlChangedLeavesNoKeyHeld) {
+    struct Case {
+        unsigned char key;
+        int downModifiers, upModifiers;
+    };
+    const Case cases[] = {
+        {13, GLUT_ACTIVE_CTRL, 0}, {9, GLUT_ACTIVE_CTRL, 0}, {8, GLUT_ACTIVE_CTRL, 0},
+        {13, 0, GLUT_ACTIVE_CTRL}, {8, 0, GLUT_ACTIVE_CTRL}, {13, GLUT_ACTIVE_CTRL, GLUT_ACTIVE_CTRL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.key) + " down " + std::to_string(c.downModifiers) + " up " +
+                     std::to_string(c.upModifiers));
+        testModifiers = c.downModifiers;
+        Key(c.key, 0, 0);
+        keyboard.update();
+        EXPECT_EQ(heldCharacterKeys(), 1);
+        testModifiers = c.upModifiers;
+        KeyUp(c.key, 0, 0);
+        keyboard.update();
+        EXPECT_EQ(heldCharacterKeys(), 0);
+    }
+}
+
+// A letter held on its own is not released by the control code that shares it.
+TEST_F(KeyboardTest, EnterLeavesAHeldLetterAlone) {
+    Key('m', 0, 0);
+    tap(13);
+    keyboard.update();
+    EXPECT_TRUE(keyboard.enterDown);
+    EXPECT_TRUE(keyboard.m);
+    EXPECT_FALSE(keyboard.mUp);
+}
+
 TEST_F(KeyboardTest, ControlCodesWithoutCtrlStayKeys) {
     tap(9);   // tab
     tap(13);  // enter
@@ -286,6 +333,25 @@ TEST_F(KeyboardTest, ShiftComesWithTheTypedKey) {
     EXPECT_FALSE(keyboard.shift);
 }
 
+// Shift is let go after the letter it typed: its own release ends the hold.
+TEST_F(KeyboardTest, ShiftReleasedAfterTheLetter) {
+    testModifiers = GLUT_ACTIVE_SHIFT;
+    specialFunc(GLUT_KEY_SHIFT_L, 0, 0);
+    specialFunc(GLUT_KEY_SHIFT_R, 0, 0);
+    tap('Q');
+    keyboard.update();
+    EXPECT_TRUE(keyboard.shift);
+    specialUpFunc(GLUT_KEY_SHIFT_R, 0, 0);  // the left one is still down
+    keyboard.update();
+    EXPECT_TRUE(keyboard.shift);
+    EXPECT_FALSE(keyboard.shiftUp);
+    testModifiers = GLUT_ACTIVE_SHIFT;  // the window reports the state before the event
+    specialUpFunc(GLUT_KEY_SHIFT_L, 0, 0);
+    keyboard.update();
+    EXPECT_FALSE(keyboard.shift);
+    EXPECT_TRUE(keyboard.shiftUp);
+}
+
 TEST_F(KeyboardTest, SpecialKeyCodes) {
     struct Case {
         int glutKey;
@@ -393,6 +459,8 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"Colon", {':'}, false, ":", ":"},
         TypedCase{"BackslashCharacter", {'\\'}, false, "\\", "\\"},
         TypedCase{"ExclamationCharacter", {'!'}, false, "!", "!"},
+        TypedCase{"BackslashCharacterBeforeAt", {'@', '\\'}, false, "\\", "\\"},
+        TypedCase{"ExclamationCharacterBeforeUnderscore", {'_', '!'}, false, "!", "!"},
         TypedCase{"Bar", {'|'}, false, "|", "|"},
         TypedCase{"Underscore", {'_'}, false, "_", "_"},
         TypedCase{"PunctuationBeforeLetter", {'x', '-'}, false, "-", "-"},
@@ -427,6 +495,42 @@ TEST_F(KeyboardTest, ArrowsSetOnlyTheExtendedText) {
     }
     keyboard.update();
     EXPECT_EQ(keyboard.keyDown, "");
+}
+
+}  // namespace
+
+namespace {
+
+// Code that walks the named flags by address finds the punctuation and letter
+// triples as held, Up, Down and the keys before them as held, Down, Up.
+TEST(KeyboardLayout, TripleOrderInMemory) {
+    KEYBOARD k;
+    struct Triple {
+        const char* name;
+        const bool* held;
+        const bool* down;
+        const bool* up;
+        bool upFirst;
+    };
+    const Triple triples[] = {
+        {"shift", &k.shift, &k.shiftDown, &k.shiftUp, false},
+        {"enter", &k.enter, &k.enterDown, &k.enterUp, false},
+        {"home2", &k.home2, &k.home2Down, &k.home2Up, false},
+        {"parenLeft", &k.parenLeft, &k.parenLeftDown, &k.parenLeftUp, true},
+        {"quote", &k.quote, &k.quoteDown, &k.quoteUp, true},
+        {"dollar", &k.dollar, &k.dollarDown, &k.dollarUp, true},
+        {"a", &k.a, &k.aDown, &k.aUp, true},
+        {"z", &k.z, &k.zDown, &k.zUp, true},
+    };
+    for (const Triple& t : triples) {
+        SCOPED_TRACE(t.name);
+        const bool* second = t.upFirst ? t.up : t.down;
+        const bool* third = t.upFirst ? t.down : t.up;
+        EXPECT_EQ(second, t.held + 1);
+        EXPECT_EQ(third, t.held + 2);
+    }
+    EXPECT_EQ(&k.parenLeft, &k.home2Up + 1);
+    EXPECT_EQ(&k.a, &k.dollarDown + 1);
 }
 
 }  // namespace
