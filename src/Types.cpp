@@ -1,5 +1,8 @@
 #include "Types.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 #include "HelperLibMath.hpp"
 
 // ---- Box3d -----------------------------------------------------------------
@@ -134,35 +137,49 @@ void Matrix4d4d::rotateZ(float degrees) {
   *this = *this * r;
 }
 
+// affine() on the bit patterns, in one test: the product runs it twice per call. Masking the sign bit
+// keeps -0 equal to 0, and a NaN never matches, exactly as the float comparisons.
+static bool bottomRowIsAffine(const float* e) {
+  std::uint32_t b3, b7, b11, b15;
+  std::memcpy(&b3, e + 3, 4);
+  std::memcpy(&b7, e + 7, 4);
+  std::memcpy(&b11, e + 11, 4);
+  std::memcpy(&b15, e + 15, 4);
+  return (((b3 | b7 | b11) & 0x7fffffffu) | (b15 ^ 0x3f800000u)) == 0;
+}
+
 // Every transform goes through here, so the product skips the multiplications by the known zeros and
 // ones of an affine operand (bottom row exactly 0, 0, 0, 1). Two affine operands give an exactly
-// affine product, with no rounding residue in its bottom row.
+// affine product, with no rounding residue in its bottom row. Each element keeps the summation order
+// k = 0, 1, 2, 3; the loops run over all four rows so that they vectorise, and the bottom row is
+// settled afterwards.
 Matrix4d4d Matrix4d4d::operator*(const Matrix4d4d& n) const {
   const float* a = elements;
   const float* b = n.elements;
-  Matrix4d4d out;
-  float* o = out.elements;
-  bool affineA = affine(), affineB = n.affine();
-  if (affineA && affineB) {
-    for (int c = 0; c < 4; c++)
-      for (int r = 0; r < 3; r++) o[c * 4 + r] = (a[r] * b[c * 4] + a[4 + r] * b[c * 4 + 1]) + a[8 + r] * b[c * 4 + 2];
-    for (int r = 0; r < 3; r++) o[12 + r] += a[12 + r];
-    o[3] = o[7] = o[11] = 0;
-    o[15] = 1;
-  } else if (affineA) {
-    for (int c = 0; c < 4; c++) {
-      for (int r = 0; r < 3; r++)
-        o[c * 4 + r] = ((a[r] * b[c * 4] + a[4 + r] * b[c * 4 + 1]) + a[8 + r] * b[c * 4 + 2]) + a[12 + r] * b[c * 4 + 3];
-      o[c * 4 + 3] = b[c * 4 + 3];
-    }
-  } else if (affineB) {
-    for (int c = 0; c < 4; c++)
+  const bool affineN = bottomRowIsAffine(b);
+  // A local result cannot alias the operands, which lets the compiler keep the columns in registers.
+  float o[16];
+  if (affineN) {
+    // n's columns 0 to 2 end in 0 and its column 3 in 1: the fourth term drops or is a's column 3.
+    for (int c = 0; c < 3; c++)
       for (int r = 0; r < 4; r++) o[c * 4 + r] = (a[r] * b[c * 4] + a[4 + r] * b[c * 4 + 1]) + a[8 + r] * b[c * 4 + 2];
-    for (int r = 0; r < 4; r++) o[12 + r] += a[12 + r];
+    for (int r = 0; r < 4; r++) o[12 + r] = ((a[r] * b[12] + a[4 + r] * b[13]) + a[8 + r] * b[14]) + a[12 + r];
   } else {
     for (int c = 0; c < 4; c++)
       for (int r = 0; r < 4; r++)
         o[c * 4 + r] = ((a[r] * b[c * 4] + a[4 + r] * b[c * 4 + 1]) + a[8 + r] * b[c * 4 + 2]) + a[12 + r] * b[c * 4 + 3];
+  }
+  Matrix4d4d out;
+  std::memcpy(out.elements, o, sizeof o);
+  // An affine M passes n's bottom row through unchanged, or exactly 0, 0, 0, 1 when n is affine too.
+  if (bottomRowIsAffine(a)) {
+    float* e = out.elements;
+    if (affineN) {
+      e[3] = e[7] = e[11] = 0;
+      e[15] = 1;
+    } else {
+      for (int c = 0; c < 4; c++) e[c * 4 + 3] = b[c * 4 + 3];
+    }
   }
   return out;
 }

@@ -1,0 +1,261 @@
+#include "GlutMac.hpp"
+
+#include <GL/freeglut.h>
+
+#include "ScriptConsole.hpp"
+#include "conf.hpp"
+#include "keyboardMac.hpp"
+#include "mouseMac.hpp"
+#include "os.h"
+
+bool glutIsFullscreen = false;
+bool glutWindowOpen = false;
+
+namespace {
+
+int defaultModifiers() { return glutWindowOpen ? glutGetModifiers() : 0; }
+
+ModifierReader modifierReader = defaultModifiers;
+
+// Which ctrl and alt keys are down (bit 1 left, bit 2 right), kept from the
+// modifier keys' own special events.
+unsigned ctrlKeys = 0, optionKeys = 0;
+
+void publishModifiers() {
+    modifierKeys.ctrl = ctrlKeys != 0;
+    modifierKeys.option = optionKeys != 0;
+}
+
+// True for the modifier keys' special events, which are tracked here and
+// never become key codes.
+bool trackModifierKey(int key, bool down) {
+    unsigned* keys = nullptr;
+    unsigned bit = 0;
+    switch (key) {
+        case GLUT_KEY_SHIFT_L:
+        case GLUT_KEY_SHIFT_R:
+            return true;  // shift comes with the typed keys
+        case GLUT_KEY_CTRL_L: keys = &ctrlKeys, bit = 1; break;
+        case GLUT_KEY_CTRL_R: keys = &ctrlKeys, bit = 2; break;
+        case GLUT_KEY_ALT_L: keys = &optionKeys, bit = 1; break;
+        case GLUT_KEY_ALT_R: keys = &optionKeys, bit = 2; break;
+        default: return false;
+    }
+    if (down)
+        *keys |= bit;
+    else
+        *keys &= ~bit;
+    publishModifiers();
+    return true;
+}
+
+// Every other input event carries the modifier state of its moment, which
+// mends a release the window never saw (the window lost the focus meanwhile).
+int readAndSyncModifiers() {
+    int modifiers = modifierReader();
+    if (!(modifiers & GLUT_ACTIVE_CTRL))
+        ctrlKeys = 0;
+    else if (!ctrlKeys)
+        ctrlKeys = 1;
+    if (!(modifiers & GLUT_ACTIVE_ALT))
+        optionKeys = 0;
+    else if (!optionKeys)
+        optionKeys = 1;
+    publishModifiers();
+    return modifiers;
+}
+
+// The window system sends ctrl+letter as the control codes 1-26 and
+// backspace as 8; the keyboard knows them as the letter and as 127.
+unsigned char keyCode(unsigned char key, int modifiers) {
+    if ((modifiers & GLUT_ACTIVE_CTRL) && key >= 1 && key <= 26)
+        return static_cast<unsigned char>(((modifiers & GLUT_ACTIVE_SHIFT) ? 'A' : 'a') + key - 1);
+    if (key == 8) return keyBackspace;
+    return key;
+}
+
+// The other character of the same key on a US keyboard: a key released after
+// shift changed arrives as that character ('H' down, 'h' up; '.' down, '>' up).
+unsigned char otherCharacterOfKey(unsigned char code) {
+    if (code >= 'a' && code <= 'z') return static_cast<unsigned char>(code - 'a' + 'A');
+    if (code >= 'A' && code <= 'Z') return static_cast<unsigned char>(code - 'A' + 'a');
+    static const char pairs[] = "1!2@3#4$5%6^7&8*9(0)-_=+[{]}\\|;:'\",<.>/?`~";
+    for (int index = 0; pairs[index] != 0; ++index) {
+        if (static_cast<unsigned char>(pairs[index]) == code)
+            return static_cast<unsigned char>(pairs[index % 2 == 0 ? index + 1 : index - 1]);
+    }
+    return 0;
+}
+
+void recordButton(bool& rawDown, bool& rawUp, bool& lastDown, bool down) {
+    if (down)
+        rawDown = true;
+    else
+        rawUp = true;
+    lastDown = down;
+}
+
+// Looks a mode up without inserting anything for a missing key.
+DisplayModeHandle findMode(int width, int height, int bitDepth) {
+    auto entry = macModes.find(screenModeKey(static_cast<unsigned>(width), static_cast<unsigned>(height),
+                                             static_cast<unsigned>(bitDepth)));
+    return entry == macModes.end() ? nullptr : entry->second;
+}
+
+void prepareModes() {
+    if (!macStartMode) macStartMode = displayCurrentMode();
+    if (macModes.empty()) os()->screenModes();
+}
+
+// After a switch the window covers the display in GLUT full screen.
+bool enterMode(int width, int height, int bitDepth) {
+    if (!switchDisplayMode(width, height, bitDepth)) return false;
+    if (glutWindowOpen) glutFullScreen();
+    glutIsFullscreen = true;
+    return true;
+}
+
+}  // namespace
+
+bool switchDisplayMode(int width, int height, int bitDepth) {
+    prepareModes();
+    DisplayModeHandle mode = findMode(width, height, bitDepth);
+    if (!mode) {
+        console()->write("Error, could not find screen mode");
+        return false;
+    }
+    displaySwitchToMode(mode);
+    return true;
+}
+
+void setModifierReader(ModifierReader reader) { modifierReader = reader ? reader : defaultModifiers; }
+
+void registerGlutCallbacks(void (*display)(), void (*idle)()) {
+    glutDisplayFunc(display);
+    glutReshapeFunc(Reshape);
+    glutKeyboardFunc(Key);
+    glutKeyboardUpFunc(KeyUp);
+    glutMouseFunc(mouseEvent);
+    glutIdleFunc(idle);
+    glutVisibilityFunc(Visible);
+    glutMotionFunc(mFunc);
+    glutPassiveMotionFunc(pmFunc);
+    glutSpecialFunc(specialFunc);
+    glutSpecialUpFunc(specialUpFunc);
+    glutIgnoreKeyRepeat(1);
+    glutWindowOpen = true;
+}
+
+// Entering full screen switches twice (the change step runs right after the
+// enter step); a mode missing from the list is reported and switches nothing.
+void ChangeScreenResolution(int width, int height, int bitDepth, bool fullscreen) {
+    if (glutWindowOpen) glutReshapeWindow(width, height);
+
+    if (!glutIsFullscreen && fullscreen) {
+        if (!enterMode(width, height, bitDepth)) return;
+    }
+    if (glutIsFullscreen && fullscreen) {
+        if (!enterMode(width, height, bitDepth)) return;
+    }
+    if (glutIsFullscreen && !fullscreen) {
+        // The reshape above already brought the window back from full screen.
+        displaySwitchToMode(macStartMode);
+        glutIsFullscreen = false;
+    }
+}
+
+void Key(unsigned char key, int x, int y) {
+    int modifiers = readAndSyncModifiers();
+    keyboard.rawDown[keyCode(key, modifiers)] = true;
+    if (modifiers == GLUT_ACTIVE_SHIFT) keyboard.rawDown[keyShift] = true;
+}
+
+void KeyUp(unsigned char key, int x, int y) {
+    int modifiers = readAndSyncModifiers();
+    unsigned char code = keyCode(key, modifiers);
+    keyboard.rawUp[code] = true;
+    unsigned char other = otherCharacterOfKey(code);
+    if (other && (keyboard.held[other] || keyboard.rawDown[other])) keyboard.rawUp[other] = true;
+    if (modifiers != GLUT_ACTIVE_SHIFT) keyboard.rawUp[keyShift] = true;
+}
+
+int specialKeyCode(int glutKey) {
+    switch (glutKey) {
+        case GLUT_KEY_LEFT: return keyArrowLeft;
+        case GLUT_KEY_UP: return keyArrowUp;
+        case GLUT_KEY_RIGHT: return keyArrowRight;
+        case GLUT_KEY_DOWN: return keyArrowDown;
+        case GLUT_KEY_INSERT: return keyInsert;
+        case GLUT_KEY_HOME: return keyHome;
+        case GLUT_KEY_PAGE_UP: return keyPageUp;
+        case GLUT_KEY_PAGE_DOWN: return keyPageDown;
+        default: return -1;
+    }
+}
+
+void specialFunc(int key, int x, int y) {
+    if (trackModifierKey(key, true)) return;
+    readAndSyncModifiers();
+    int code = specialKeyCode(key);
+    if (code >= 0) keyboard.rawDown[code] = true;
+}
+
+void specialUpFunc(int key, int x, int y) {
+    if (trackModifierKey(key, false)) return;
+    readAndSyncModifiers();
+    int code = specialKeyCode(key);
+    if (code >= 0) keyboard.rawUp[code] = true;
+}
+
+// Each button event is kept, so a click between two frames reaches the
+// script whole. The wheel arrives as buttons 3 (up) and 4 (down), a press and
+// a release per step; the press counts.
+void mouseEvent(int button, int state, int x, int y) {
+    readAndSyncModifiers();
+    mouse.rawX = static_cast<float>(x);
+    mouse.rawY = static_cast<float>(y);
+    bool down = state == GLUT_DOWN;
+    switch (button) {
+        case GLUT_LEFT_BUTTON: recordButton(mouse.rawLeftDown, mouse.rawLeftUp, mouse.rawLeftLastDown, down); break;
+        case GLUT_RIGHT_BUTTON:
+            recordButton(mouse.rawRightDown, mouse.rawRightUp, mouse.rawRightLastDown, down);
+            break;
+        case GLUT_MIDDLE_BUTTON:
+            recordButton(mouse.rawMiddleDown, mouse.rawMiddleUp, mouse.rawMiddleLastDown, down);
+            break;
+        case 3:
+            if (down) mouse.rawWheelUp = true;
+            break;
+        case 4:
+            if (down) mouse.rawWheelDown = true;
+            break;
+        default: break;
+    }
+}
+
+void mFunc(int x, int y) {
+    mouse.rawX = static_cast<float>(x);
+    mouse.rawY = static_cast<float>(y);
+}
+
+void pmFunc(int x, int y) {
+    mouse.rawX = static_cast<float>(x);
+    mouse.rawY = static_cast<float>(y);
+}
+
+// A window resized by hand keeps its size through a later engine.window.apply.
+void Reshape(int width, int height) {
+    if (!conf->currentWindowed) return;
+    conf->currentWidth = conf->requestedWidth = width;
+    conf->currentHeight = conf->requestedHeight = height;
+}
+
+void Visible(int state) {}
+
+void windowWarpPointer(int x, int y) {
+    if (glutWindowOpen) glutWarpPointer(x, y);
+}
+
+void windowSetCursorHidden(bool hidden) {
+    if (glutWindowOpen) glutSetCursor(hidden ? GLUT_CURSOR_NONE : GLUT_CURSOR_INHERIT);
+}

@@ -1,0 +1,133 @@
+#include "services_renderer.hpp"
+
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+
+#include "conf.hpp"
+#include "mouseMac.hpp"
+#include "script.hpp"
+#include "services_images.hpp"
+
+int maxLights = 0;
+Shader shader;
+Lightmap lightmap;
+LuaGl luaGl;
+
+bool waterScriptInit() {
+    script()->add(String("water"));
+    return true;
+}
+
+bool Shader::scriptInit() {
+    script()->add(String("shader"));
+    return true;
+}
+
+bool Shader::reset() { return true; }
+
+bool Lightmap::scriptInit() {
+    script()->add(String("lightmap"));
+    return true;
+}
+
+bool LuaGl::scriptInit() {
+    script()->add(String("gl"));
+    return true;
+}
+
+bool waterInit() { return true; }
+bool reflectiveObjectsInit() { return true; }
+bool glowInit() { return true; }
+bool blurInit() { return true; }
+bool drawInit() { return true; }
+
+void drawLevel() {}
+void drawReflect() {}
+void drawReflectiveObjectsReflect() {}
+void drawReflectiveObjectsBest() {}
+void drawReflectiveObjectsBad() {}
+void drawWaterBest() {}
+void drawWaterBad() {}
+void drawTransparent(float splitY, bool above, bool all) {}
+void drawWidescreenPanel(float fade) {}
+void drawPanels() {}
+void drawBlur() {}
+void drawGlow() {}
+void drawFramebufferEffect() {}
+void doPicking() {}
+
+namespace {
+
+// Window pixels: x from 0 at the left edge, y from 0 at the top edge down to
+// minus the height.
+void windowPixelProjection(float width, float height) {
+    glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, width, -height, 0, -100, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void flatState() {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glDisable(GL_TEXTURE_GEN_R);
+    glDisable(GL_TEXTURE_GEN_Q);
+    shader.reset();
+    GLint units = 1;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
+    for (GLint unit = 0; unit < std::min<GLint>(units, 6); ++unit) {
+        glActiveTextureARB(GL_TEXTURE0_ARB + unit);
+        if (unit < 3) glDisable(GL_TEXTURE_CUBE_MAP);
+        glDisable(GL_TEXTURE_2D);
+    }
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    const GLfloat white[] = {1, 1, 1, 1};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, white);
+    glDisable(GL_FOG);
+}
+
+}  // namespace
+
+void drawMouse() {
+    if (!mouse.visible || !mouse.virtualCursor) return;
+    float width = static_cast<float>(conf->currentWidth);
+    float height = static_cast<float>(conf->currentHeight);
+    flatState();
+    windowPixelProjection(width, height);
+
+    glColor4f(mouse.color.x, mouse.color.y, mouse.color.z, mouse.color.w);
+    float v = 0;
+    if (mouse.cursorTexture != -1) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(mouse.cursorTexture));
+        v = texture.info(mouse.cursorTexture).texCoords[1].y;
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
+
+    // The cursor's top-left corner is at the pointer.
+    float x = mouse.pos.x, y = mouse.pos.y;
+    float w = mouse.cursorSize.x, h = mouse.cursorSize.y;
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, v);
+    glVertex3f(x, y, 0);
+    glTexCoord2f(1, v);
+    glVertex3f(x + w, y, 0);
+    glTexCoord2f(1, -1);
+    glVertex3f(x + w, y - h, 0);
+    glTexCoord2f(0, -1);
+    glVertex3f(x, y - h, 0);
+    glEnd();
+}

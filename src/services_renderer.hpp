@@ -1,0 +1,60 @@
+#pragma once
+
+// Stand-ins for the renderer services that the engine shell and the mouse
+// call, with their final names and signatures and the least behaviour: the
+// Lua tables exist but are empty, the initialisers succeed and the passes
+// draw nothing, except the engine's cursor. The renderer replaces this file
+// pair.
+
+// GL_MAX_LIGHTS, read by the start-up.
+extern int maxLights;
+
+// Lua registrations; each always true.
+bool waterScriptInit();
+
+class Shader {
+public:
+    static bool scriptInit();
+    // Unbinds every GPU program; always true.
+    bool reset();
+};
+extern Shader shader;
+
+class Lightmap {
+public:
+    static bool scriptInit();
+};
+extern Lightmap lightmap;
+
+class LuaGl {
+public:
+    static bool scriptInit();
+};
+extern LuaGl luaGl;
+
+// Initialisers; each always true.
+bool waterInit();
+bool reflectiveObjectsInit();
+bool glowInit();
+bool blurInit();
+bool drawInit();
+
+// The frame's passes.
+void drawLevel();
+void drawReflect();
+void drawReflectiveObjectsReflect();
+void drawReflectiveObjectsBest();
+void drawReflectiveObjectsBad();
+void drawWaterBest();
+void drawWaterBad();
+void drawTransparent(float splitY, bool above, bool all);
+void drawWidescreenPanel(float fade);
+void drawPanels();
+// The engine's cursor: a quad of the mouse's cursor size and colour at the
+// pointer, textured with its cursor texture, while the mouse's visible and
+// virtualCursor flags are both set.
+void drawMouse();
+void drawBlur();
+void drawGlow();
+void drawFramebufferEffect();
+void doPicking();

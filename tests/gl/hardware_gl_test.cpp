@@ -1,0 +1,170 @@
+// Probing a real driver: a GLUT window on the test display (Mesa under Xvfb).
+// GLUT can be initialised once per process and ends the process without a
+// display, so the window is made once and the tests skip without DISPLAY.
+// The process's logs are private (gl_main.cpp), so they are read back whole.
+
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Log.hpp"
+#include "PlatformName.hpp"
+#include "shell_tables.hpp"
+
+namespace {
+
+// The renderer log lines written after the mark, without their time stamps.
+class RendererLogTail {
+public:
+    RendererLogTail() {
+        mark = "-- renderer log mark " + std::to_string(++count) + " --";
+        logs()[logRenderer].write(mark);
+    }
+    std::vector<std::string> lines() const {
+        String text = applicationFolderText() + "/logs/renderer.log";
+        std::ifstream in(text[0] == '~' ? Path(text).getAbsolute() : text);
+        std::vector<std::string> result;
+        bool after = false;
+        std::string line;
+        while (std::getline(in, line)) {
+            std::string::size_type stamp = line.find("]: ");
+            std::string text = stamp == std::string::npos ? line : line.substr(stamp + 3);
+            if (after) result.push_back(text);
+            if (text == mark) after = true;
+        }
+        return result;
+    }
+
+private:
+    static int count;
+    std::string mark;
+};
+int RendererLogTail::count = 0;
+
+bool hasLine(const std::vector<std::string>& lines, const std::string& prefix) {
+    for (const std::string& line : lines)
+        if (line.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+// Makes the window once per process; false without a display.
+bool openWindow() {
+    static bool open = [] {
+        if (getenv("DISPLAY") == nullptr) return false;
+        if (!glutGet(GLUT_INIT_STATE)) {
+            int argc = 1;
+            char name[] = "hardware_gl_test";
+            char* argv[] = {name, nullptr};
+            glutInit(&argc, argv);
+        }
+        glutInitDisplayString("rgba double depth=24 stencil");
+        glutInitWindowPosition(0, 0);
+        glutInitWindowSize(64, 64);
+        return glutCreateWindow("hardware") > 0;
+    }();
+    return open;
+}
+
+class HardwareGl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!openWindow()) GTEST_SKIP() << "no display";
+        registerShellTables();
+        saved = hardware;
+        savedDebug = conf->minimumHardwareDebug;
+    }
+    void TearDown() override {
+        script()->run(std::string("hardware.compatibility['") + platformName + "'] = nil");
+        if (conf) conf->minimumHardwareDebug = savedDebug;
+        hardware.hiddenExtensions = saved.hiddenExtensions;
+    }
+    Hardware saved;
+    bool savedDebug = false;
+};
+
+TEST_F(HardwareGl, ProbesTheDriver) {
+    RendererLogTail log;
+    ASSERT_TRUE(hardware.init());
+    // Mesa offers assembly fragment programs and names itself neither NVIDIA nor ATI.
+    EXPECT_TRUE(hardware.fragmentProgram);
+    EXPECT_TRUE(hardware.vertexProgram);
+    EXPECT_TRUE(hardware.vbo);
+    EXPECT_EQ(hardware.vendor, "unknown");
+    EXPECT_EQ(luaText("hardware.fragmentProgram"), "true");
+    EXPECT_TRUE(hardware.compatibility.shaders);
+    EXPECT_EQ(hardware.compatibility.mixer1_fp, "shaders/mixer1.fp");
+
+    std::vector<std::string> lines = log.lines();
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[0].rfind("VENDOR:", 0), 0u);
+    EXPECT_EQ(lines[1].rfind("RENDERER:", 0), 0u);
+    EXPECT_EQ(lines[2].rfind("VERSION:", 0), 0u);
+    EXPECT_EQ(lines[3], "MAX_LIGHTS:8");
+    EXPECT_EQ(lines[4], "['all']['all']['all']");
+    EXPECT_EQ(lines[5], "FRAGMENT PROGRAM SUPPORT");
+}
+
+TEST_F(HardwareGl, HiddenExtensionsTakeTheFallbacks) {
+    hardware.hiddenExtensions = "GL_ARB_fragment_program GL_ARB_vertex_buffer_object";
+    RendererLogTail log;
+    ASSERT_TRUE(hardware.init());
+    EXPECT_FALSE(hardware.fragmentProgram);
+    EXPECT_FALSE(hardware.vbo);
+    EXPECT_TRUE(hardware.vertexProgram);
+    EXPECT_TRUE(hardware.shaderObjects);
+    std::vector<std::string> lines = log.lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "FRAGMENT PROGRAM DISABLED");
+}
+
+TEST_F(HardwareGl, WithoutMultitexturingInitFailsAndChangesNoFlag) {
+    hardware.hiddenExtensions = "GL_ARB_multitexture";
+    hardware.fragmentProgram = false;
+    hardware.vbo = true;
+    RendererLogTail log;
+    EXPECT_FALSE(hardware.init());
+    EXPECT_FALSE(hardware.fragmentProgram);
+    EXPECT_TRUE(hardware.vbo);
+    std::vector<std::string> lines = log.lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines.back().rfind("MAX_LIGHTS:", 0), 0u);
+}
+
+TEST_F(HardwareGl, AScriptEntryWithoutShadersDisablesThePrograms) {
+    ASSERT_TRUE(script()->run(std::string("hardware.compatibility['") + platformName +
+                              "'] = {all = {all = {slowTextureLevel = true, shaders = false, "
+                              "mixer1_hardware_vp = 'a', mixer2_hardware_vp = 'b', mixer3_hardware_vp = 'c', "
+                              "mixer1_fp = 'd', mixer2_fp = 'e', mixer3_fp = 'f'}}}"));
+    RendererLogTail log;
+    ASSERT_TRUE(hardware.init());
+    EXPECT_FALSE(hardware.fragmentProgram);
+    EXPECT_FALSE(hardware.vertexProgram);
+    EXPECT_FALSE(hardware.shaderObjects);
+    EXPECT_TRUE(hardware.vbo);
+    std::vector<std::string> lines = log.lines();
+    EXPECT_TRUE(hasLine(lines, std::string("['") + platformName + "']['all']['all']"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "FRAGMENT PROGRAM DISABLED");
+}
+
+TEST_F(HardwareGl, MinimumHardwareDebugAroundProbing) {
+    ASSERT_TRUE(script()->run("engine.minimumHardwareDebug = true"));
+    RendererLogTail log;
+    hardware.minimumDebug();
+    ASSERT_TRUE(hardware.init());
+    hardware.minimumDebug();
+    EXPECT_FALSE(hardware.fragmentProgram || hardware.vertexProgram || hardware.shaderObjects || hardware.vbo);
+    std::vector<std::string> lines = log.lines();
+    const std::string debug = "Minimum Hardware Debug enabled, all extensions have been DISABLED";
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[0], debug);
+    EXPECT_EQ(lines[1].rfind("VENDOR:", 0), 0u);
+    EXPECT_EQ(lines[7], "FRAGMENT PROGRAM DISABLED");
+    EXPECT_EQ(lines[8], debug);
+}
+
+}  // namespace

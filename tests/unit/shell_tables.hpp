@@ -1,0 +1,60 @@
+#pragma once
+
+// Shared set-up of the shell's Lua tests: the tables are registered once per
+// process (the Lua state is one for the whole run), and small readers of Lua
+// values and console lines.
+
+#include <string>
+
+#include "OrvoMidi.hpp"
+#include "ScriptConsole.hpp"
+#include "conf.hpp"
+#include "engine_script.hpp"
+#include "hardware.hpp"
+#include "os_script.hpp"
+#include "script.hpp"
+
+inline void registerShellTables() {
+    static bool registered = [] {
+        if (conf == nullptr) conf = new Conf();
+        bool ok = Engine::init();
+        ok = hardware.scriptInit() && ok;
+        ok = orvoMidi.scriptInit() && ok;
+        ok = osScriptInit() && ok;
+        return ok;
+    }();
+    (void)registered;
+}
+
+// The value of a Lua expression as tostring gives it; "error" when it fails.
+inline std::string luaText(const std::string& expression) {
+    if (!script()->run("shellTestResult = tostring(" + expression + ")")) return "error";
+    lua_State* L = script()->state;
+    lua_getglobal(L, "shellTestResult");
+    const char* text = lua_tostring(L, -1);
+    std::string result = text ? text : "";
+    lua_pop(L, 1);
+    return result;
+}
+
+inline size_t consoleSize() { return console()->messages.size(); }
+
+// The newest console line without a repeat suffix (" [X2]" and so on), so
+// that a message a test provokes twice still reads as itself.
+inline std::string lastConsoleLine() {
+    if (console()->messages.empty()) return "";
+    std::string text = console()->messages.back().text;
+    size_t mark = text.rfind(" [X");
+    if (mark != std::string::npos && text.back() == ']') text.erase(mark);
+    return text;
+}
+
+// Writes a line no test expects, so that lastConsoleLine() afterwards shows
+// only what came after it.
+inline void markConsole() {
+    static int count = 0;
+    console()->write("-- test mark " + std::to_string(++count) + " --");
+}
+
+// Whether anything reached the console since markConsole().
+inline bool consoleQuietSinceMark() { return lastConsoleLine().rfind("-- test mark ", 0) == 0; }
