@@ -74,6 +74,10 @@ unsigned char keyCode(unsigned char key, int modifiers) {
     return key;
 }
 
+// Characters whose codes name the special and modifier keys (such as the
+// Latin-1 letter 252, which would read as home) are not passed on.
+bool reservedCode(unsigned char code) { return code == keyOption || code >= keyCtrl; }
+
 // The other character of the same key on a US keyboard: a key released after
 // shift changed arrives as that character ('H' down, 'h' up; '.' down, '>' up).
 unsigned char otherCharacterOfKey(unsigned char code) {
@@ -166,14 +170,15 @@ void ChangeScreenResolution(int width, int height, int bitDepth, bool fullscreen
 
 void Key(unsigned char key, int x, int y) {
     int modifiers = readAndSyncModifiers();
-    keyboard.rawDown[keyCode(key, modifiers)] = true;
+    unsigned char code = keyCode(key, modifiers);
+    if (!reservedCode(code)) keyboard.rawDown[code] = true;
     if (modifiers == GLUT_ACTIVE_SHIFT) keyboard.rawDown[keyShift] = true;
 }
 
 void KeyUp(unsigned char key, int x, int y) {
     int modifiers = readAndSyncModifiers();
     unsigned char code = keyCode(key, modifiers);
-    keyboard.rawUp[code] = true;
+    if (!reservedCode(code)) keyboard.rawUp[code] = true;
     unsigned char other = otherCharacterOfKey(code);
     if (other && (keyboard.held[other] || keyboard.rawDown[other])) keyboard.rawUp[other] = true;
     if (modifiers != GLUT_ACTIVE_SHIFT) keyboard.rawUp[keyShift] = true;

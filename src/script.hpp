@@ -62,7 +62,12 @@ public:
 
     bool upload(LuaType* r);        // makes a new record visible in Lua
     bool pushTable(LuaType* r);     // pushes the tables of r's ancestors
-    bool bindVariablesToTable(LuaType* parent, String path);  // (re)generates one table's glue
+    // (Re)generates the glue of parent's table (the global table when parent is null).
+    // path reaches the table from the global table, as tablePath writes it.
+    bool bindVariablesToTable(LuaType* parent, String path);
+    // A table record's path as Lua index operations on the global table, each key escaped:
+    // ["a"]["b"][3] (integer-keyed tables by their key).
+    String tablePath(LuaType* table) const;
 
     // ---- arguments and results of Lua-facing C functions -------------------------
     // Element i is argument i + 1; the Lua stack is empty afterwards.
@@ -96,7 +101,6 @@ private:
     LuaType* store(const LuaType& record, LuaType* parent);
     void clearRemap(LuaType* r);
     bool eraseFrom(SafeArray<LuaType>& list, LuaType* r);
-    String pathOf(LuaType* table) const;
     bool runChunk(const char* code, size_t length, const char* chunkName);
 };
 

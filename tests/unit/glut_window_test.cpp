@@ -2,11 +2,17 @@
 // press and a click travel through the X server, freeglut and the callbacks to
 // the keyboard and mouse records and the Lua tables.
 //
-// GLUT can be initialised once per process, so this file holds the only test
-// that does it; CTest runs every test in a process of its own.
+// The test starts an X server of its own: synthetic input moves the shared
+// pointer and keyboard focus, which would disturb (and be disturbed by) other
+// tests that run at the same time on a shared display. GLUT can be initialised
+// once per process, so this file holds the only test that does it; CTest runs
+// every test in a process of its own.
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -23,6 +29,58 @@
 
 namespace {
 
+// An Xvfb of our own, DISPLAY pointing at it for its lifetime.
+class PrivateXServer {
+public:
+    PrivateXServer() {
+        const char* old = std::getenv("DISPLAY");
+        if (old) {
+            oldDisplay = old;
+            hadDisplay = true;
+        }
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            freopen("/dev/null", "w", stderr);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+                   "-ac", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // The server writes its display number once it accepts connections.
+        pollfd ready{fds[0], POLLIN, 0};
+        char number[16] = {};
+        if (pid > 0 && poll(&ready, 1, 10000) == 1 && read(fds[0], number, sizeof number - 1) > 0) {
+            display = ":" + std::to_string(std::atoi(number));
+            setenv("DISPLAY", display.c_str(), 1);
+        }
+        close(fds[0]);
+    }
+    ~PrivateXServer() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+        if (hadDisplay)
+            setenv("DISPLAY", oldDisplay.c_str(), 1);
+        else
+            unsetenv("DISPLAY");
+    }
+    PrivateXServer(const PrivateXServer&) = delete;
+    PrivateXServer& operator=(const PrivateXServer&) = delete;
+
+    bool running() const { return !display.empty(); }
+
+private:
+    pid_t pid = -1;
+    std::string display;
+    std::string oldDisplay;
+    bool hadDisplay = false;
+};
+
 bool displayed = false;
 
 void display() {
@@ -32,11 +90,6 @@ void display() {
 }
 
 void idle() {}
-
-// GLUT ends the process when it cannot reach the display, so ask first.
-bool displayReachable() {
-    return std::getenv("DISPLAY") && std::system("xdotool getdisplaygeometry >/dev/null 2>&1") == 0;
-}
 
 // Lets GLUT handle events until the condition holds or two seconds pass.
 bool pumpUntil(const std::function<bool()>& condition) {
@@ -71,7 +124,8 @@ std::string lua(const std::string& expression) {
     return text;
 }
 
-// Puts the input globals back however the test ends.
+// Puts the input globals back and closes GLUT's connection however the test
+// ends (before the server goes away).
 struct Restore {
     Conf* saved = conf;
     int window = 0;
@@ -79,6 +133,7 @@ struct Restore {
         if (window) {
             glutDestroyWindow(window);
             glutMainLoopEvent();
+            glutExit();
         }
         glutWindowOpen = false;
         setModifierReader(nullptr);
@@ -97,10 +152,12 @@ bool hasGlobalTable(const char* name) {
 
 TEST(GlutWindow, SyntheticInputReachesKeyboardAndMouse) {
     if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs xdotool";
-    if (!displayReachable()) GTEST_SKIP() << "needs a display (tools/with-xvfb)";
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs Xvfb";
     if (!hasGlobalTable("keyboard")) keyboard.scriptInit();
     if (!hasGlobalTable("mouse")) mouse.scriptInit();
 
+    PrivateXServer server;
+    ASSERT_TRUE(server.running());
     Conf settings;
     Restore restore;
     conf = &settings;
@@ -116,16 +173,15 @@ TEST(GlutWindow, SyntheticInputReachesKeyboardAndMouse) {
     glutInitDisplayString("rgba double depth=24 stencil");
     glutInitWindowPosition(0, 0);
     glutInitWindowSize(320, 240);
-    restore.window = glutCreateWindow(("orrery input test " + std::to_string(getpid())).c_str());
+    restore.window = glutCreateWindow("orrery input test");
     registerGlutCallbacks(display, idle);
     ASSERT_TRUE(pumpUntil([] { return displayed; }));
     EXPECT_EQ(settings.currentWidth, 320);  // the first reshape
     EXPECT_EQ(settings.currentHeight, 240);
 
-    std::string id = windowId("orrery input test " + std::to_string(getpid()));
+    std::string id = windowId("orrery input test");
     ASSERT_FALSE(id.empty());
-    ASSERT_TRUE(xdotool("windowraise " + id + " windowfocus --sync " + id + " mousemove --window " + id +
-                        " 40 30 key a click 1"));
+    ASSERT_TRUE(xdotool("windowfocus --sync " + id + " mousemove --window " + id + " 40 30 key a click 1"));
     ASSERT_TRUE(pumpUntil([] { return keyboard.rawUp['a'] && mouse.rawLeftUp; }));
     mouse.update();
     keyboard.update();

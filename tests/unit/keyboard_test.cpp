@@ -38,10 +38,16 @@ protected:
     }
 };
 
+// Publishes the table once per process, whichever test file gets there first.
+void registerTable() {
+    for (LuaType* record : script()->globals)
+        if (record->name == "keyboard" && !record->children.empty()) return;
+    keyboard.scriptInit();
+}
+
 // Runs Lua through the host and gives the value of one expression as text.
 std::string lua(const std::string& expression) {
-    static bool registered = keyboard.scriptInit();
-    (void)registered;
+    registerTable();
     EXPECT_TRUE(script()->run(("keyboardTestResult = tostring(" + expression + ")").c_str()));
     lua_State* L = script()->state;
     lua_getglobal(L, "keyboardTestResult");
@@ -305,6 +311,19 @@ TEST_F(KeyboardTest, SpecialKeyCodes) {
         }
         specialUpFunc(c.glutKey, 0, 0);
     }
+}
+
+// Latin-1 letters such as 252 share their codes with the special keys.
+TEST_F(KeyboardTest, CharactersWithSpecialKeyCodesAreDropped) {
+    for (int code : {244, 246, 247, 252, 255}) {
+        Key(static_cast<unsigned char>(code), 0, 0);
+        EXPECT_FALSE(keyboard.rawDown[code]) << code;
+    }
+    Key(233, 0, 0);  // other Latin-1 letters stay keys
+    keyboard.update();
+    EXPECT_FALSE(keyboard.home);
+    EXPECT_FALSE(keyboard.shift);
+    EXPECT_EQ(keyboard.keyNumber, 233);
 }
 
 TEST_F(KeyboardTest, HomeFeedsBothHomeFlags) {

@@ -32,9 +32,15 @@ protected:
     Conf* saved = nullptr;
 };
 
+// Publishes the table once per process, whichever test file gets there first.
+void registerTable() {
+    for (LuaType* record : script()->globals)
+        if (record->name == "mouse" && !record->children.empty()) return;
+    mouse.scriptInit();
+}
+
 double luaNumber(const std::string& expression) {
-    static bool registered = mouse.scriptInit();
-    (void)registered;
+    registerTable();
     EXPECT_TRUE(script()->run(("mouseTestResult = " + expression).c_str()));
     lua_State* L = script()->state;
     lua_getglobal(L, "mouseTestResult");

@@ -1,0 +1,45 @@
+#include "LuaType.hpp"
+
+LuaType::LuaType()
+    : text(), type(NONE), parent(nullptr), pending(true), name(), intKey(0), remapIndex(-1) {
+    value.number = 0;
+}
+
+LuaType::LuaType(const LuaType& other) : LuaType() { *this = other; }
+
+LuaType& LuaType::operator=(const LuaType& other) {
+    if (&other == this) return *this;
+    value = other.value;
+    text = other.text;
+    type = other.type;
+    parent = other.parent;
+    pending = other.pending;
+    name = other.name;
+    intKey = other.intKey;
+    remapIndex = other.remapIndex;
+    // SafeArray assignment appends, so start from an empty list for a true copy.
+    while (!children.empty()) children.erase(static_cast<int>(children.size()) - 1);
+    children = other.children;
+    for (LuaType* c : children)
+        if (c && c->parent == &other) c->parent = this;
+    return *this;
+}
+
+bool LuaType::isPointerCode(int code) {
+    return code == DOUBLE_VAR || code == FLOAT_VAR || code == BOOL_VAR || code == INT_VAR ||
+           code == STRING_VAR || code == UNSIGNED_VAR;
+}
+
+bool LuaType::isPointer() const { return isPointerCode(type); }
+
+LuaType* LuaType::child(const String& n) {
+    for (LuaType* c : children)
+        if (c && c->name == n) return c;
+    return nullptr;
+}
+
+const LuaType* LuaType::child(const String& n) const {
+    for (const LuaType* c : children)
+        if (c && c->name == n) return c;
+    return nullptr;
+}

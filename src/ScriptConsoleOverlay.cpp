@@ -1,0 +1,263 @@
+#include "ScriptConsoleOverlay.hpp"
+
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "HelperLibMath.hpp"
+#include "conf.hpp"
+#include "keyboardMac.hpp"
+#include "script.hpp"
+#include "services_level.hpp"
+#include "services_text.hpp"
+#include "timeingMac.hpp"
+
+namespace {
+
+struct TimerLine {
+    const char* label;
+    const char* name;
+};
+
+const TimerLine timerLines[] = {
+    {"script: ", "script"},       {"     syncto: ", "syncto"},   {"     syncfrom: ", "syncfrom"},
+    {"total render: ", "render"}, {"     sort: ", "sort"},       {"     glow: ", "glow"},
+    {"overhead: ", "overhead"},   {"     update: ", "update"},   {"     console: ", "console"},
+    {"     os: ", "os"},          {"     swap: ", "swap"},       {"collide: ", "collide"},
+    {"audio: ", "audio"},         {"picking3d: ", "picking"},    {"picking2d: ", "picking2d"},
+};
+
+// The cursor offset as it applies to the current input: never past its start.
+int clampedOffset(const ScriptConsole& console, const ConsoleCursor& cursor) {
+    return std::min<int>(cursor.offset, static_cast<int>(console.input.size()));
+}
+
+// The first k counted from `from` in steps of `step` (down to 1 or up to the
+// message count) whose message, k places from the end, is a typed line; 0 when none.
+int typedLineFrom(const ScriptConsole& console, int from, int step) {
+    int n = static_cast<int>(console.messages.size());
+    for (int k = from; k >= 1 && k <= n; k += step)
+        if (!console.messages[n - k].fromEngine) return k;
+    return 0;
+}
+
+// Overlay coordinates over the current viewport: x 0 to W, y 0 at the top to -H.
+void pushOverlayProjection(float width, float height) {
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, width, -height, 0, -100, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+}
+
+void popOverlayProjection() {
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+
+void drawCursorBar(float x, float y, float alpha, float width, float height) {
+    pushOverlayProjection(width, height);
+    glPushAttrib(GL_ENABLE_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glColor4f(1, 1, 1, alpha);
+    glBegin(GL_QUADS);
+    glVertex3f(x + 20, y, 0);
+    glVertex3f(x + 21, y, 0);
+    glVertex3f(x + 21, y - 15, 0);
+    glVertex3f(x + 20, y - 15, 0);
+    glEnd();
+    glPopAttrib();
+    popOverlayProjection();
+}
+
+// The prompt, its cursor, the newest lines and the tracked expressions.
+void drawConsoleBody(ScriptConsole& console, ConsoleCursor& cursor) {
+    float width = static_cast<float>(conf->currentWidth);
+    float height = static_cast<float>(conf->currentHeight);
+    float lineHeight = text.getSize(0, "XYZ").y;
+    float promptY = -height + lineHeight + 5 + 450;
+
+    glColor4f(1, 1, 1, 0.9f);
+    text.draw2d(400, promptY, "> " + console.input);
+
+    int n = static_cast<int>(console.messages.size());
+    int first = n > consoleShownLines ? n - consoleShownLines : 0;
+    cursor.offset = clampedOffset(console, cursor);
+
+    cursor.tick += engineTime.timeScale * 5;
+    float alpha = math.cos(cursor.tick) > 0 ? 1.0f : 0.0f;
+    int before = static_cast<int>(console.input.size()) - cursor.offset;
+    float cursorX = 400 + text.getSize(0, console.input.substr(0, before)).x;
+    drawCursorBar(cursorX, promptY, alpha, width, height);
+
+    for (int i = n - 1, j = 1; i >= first; --i, ++j) {
+        const ConsoleMessage& message = console.messages[i];
+        float y = promptY + j * (lineHeight + 5);
+        if (message.fromEngine) {
+            glColor4f(0.9f, 0, 0, 0.9f);
+            text.draw2d(400, y, message.text);
+        } else {
+            glColor4f(0.9f, 0.9f, 0.9f, 0.9f);
+            text.draw2d(400, y, "> " + message.text);
+        }
+    }
+
+    glColor4f(0, 0.9f, 0, 0.9f);
+    float stacked = 0;
+    for (const String& line : consoleTrackedLines()) {
+        FloatVector2d size = text.getSize(0, line);
+        stacked += size.y + 2;
+        text.draw2d(width - size.x - 10, -height + stacked + 7, line);
+    }
+}
+
+} // namespace
+
+ConsoleCursor& consoleCursor() {
+    static ConsoleCursor cursor;
+    return cursor;
+}
+
+int consoleEye() { return level && level->camera ? level->camera->eye : 0; }
+
+bool consoleControlKeys(ScriptConsole& console) {
+    bool acted = false;
+    if (keyboard.letterPressed == 'p') {
+        console.write(conf->paused ? "ENGINE RESUMED (ctrl-p to pause)" : "ENGINE PAUSED (ctrl-p to resume)");
+        conf->paused = !conf->paused;
+        acted = true;
+    }
+    if (keyboard.letterPressed == 'r') {
+        console.write("LEVEL RELOADED (ctrl-r)");
+        reloadLevel();
+        acted = true;
+    }
+    return acted;
+}
+
+String consoleStatisticsText() {
+    String stats = String("fps: ") + engineTime.fps + "\n";
+    stats += String("  time: ") + engineTime.timeScale + "\n";
+    for (const TimerLine& line : timerLines) {
+        String name(line.name);
+        double elapsed = engineTime.getTimer(name);
+        double average = engineTime.getTimerAvg(name);
+        double percent = engineTime.getTimerPercent(name);
+        stats += String(line.label) + elapsed + "\t[" + average + "] [" + percent + "%]\n";
+    }
+    float megabytes = lua_gc(script()->state, LUA_GCCOUNT, 0) * (1.0f / 1024.0f);
+    stats += String("Lua Memory Usage: ") + megabytes + "MB\n";
+    return stats;
+}
+
+void consoleHistoryBack(ScriptConsole& console) {
+    if (console.historyPos == 0) console.savedInput = console.input;
+    int k = typedLineFrom(console, console.historyPos + 1, 1);
+    if (k == 0) return;
+    console.historyPos = k;
+    console.input = console.messages[console.messages.size() - k].text;
+}
+
+void consoleHistoryForward(ScriptConsole& console) {
+    if (console.historyPos <= 0) return;
+    int k = typedLineFrom(console, console.historyPos - 1, -1);
+    if (k == 0) {
+        console.historyPos = 0;
+        console.input = console.savedInput;
+        return;
+    }
+    console.historyPos = k;
+    console.input = console.messages[console.messages.size() - k].text;
+}
+
+void consoleInputKey(ScriptConsole& console, ConsoleCursor& cursor, bool insertTyped) {
+    int length = static_cast<int>(console.input.size());
+    int offset = clampedOffset(console, cursor);
+    if (keyboard.enterDown) {
+        String line = console.input;
+        console.writeUser(line);
+        script()->run(line);
+        console.input = "";
+        console.savedInput = "";
+        console.historyPos = 0;
+    } else if (keyboard.backspaceDown) {
+        if (offset < length)
+            console.input = console.input.substr(0, length - offset - 1) + console.input.substr(length - offset);
+    } else if (keyboard.arrowUpDown) {
+        consoleHistoryBack(console);
+    } else if (keyboard.arrowDownDown) {
+        consoleHistoryForward(console);
+    } else if (keyboard.arrowLeftDown) {
+        cursor.offset++;
+        cursor.tick = 0;
+    } else if (keyboard.arrowRightDown) {
+        cursor.offset = std::max(0, cursor.offset - 1);
+        cursor.tick = 0;
+    } else if (insertTyped && !keyboard.keyDown.empty()) {
+        console.input = console.input.substr(0, length - offset) + keyboard.keyDown + console.input.substr(length - offset);
+    }
+}
+
+Array<String> consoleTrackedLines() {
+    Array<String> lines;
+    // A tracked expression may track another; the keys are taken first.
+    for (const String& expression : trackedExpressions.indices()) {
+        script()->run("trackEval(returnSerialize(" + expression + "))");
+        lines.pushBack(expression + "=" + trackedResult);
+    }
+    return lines;
+}
+
+void boundConsoleMessages(ScriptConsole& console) {
+    int n = static_cast<int>(console.messages.size());
+    if (n <= consoleMessageLimit) return;
+    int browsed = console.historyPos > 0 && console.historyPos <= n ? n - console.historyPos : -1;
+    int tailStart = n - consoleKeptTail;
+    std::vector<char> keep(n, 0);
+    std::fill(keep.begin() + tailStart, keep.end(), 1);
+    int typed = 0;
+    for (int i = tailStart - 1; i >= 0 && typed < consoleKeptHistory; --i) {
+        if (!console.messages[i].fromEngine) {
+            keep[i] = 1;
+            typed++;
+        }
+    }
+    if (browsed >= 0) keep[browsed] = 1;
+
+    Array<ConsoleMessage> kept;
+    int browsedNow = -1;
+    for (int i = 0; i < n; ++i) {
+        if (!keep[i]) continue;
+        if (i == browsed) browsedNow = static_cast<int>(kept.size());
+        kept.push_back(std::move(console.messages[i]));
+    }
+    console.messages.swap(kept);
+    if (browsedNow >= 0) console.historyPos = static_cast<int>(console.messages.size()) - browsedNow;
+}
+
+void ScriptConsole::draw() {
+    boundConsoleMessages(*this);
+    int eye = consoleEye();
+    if (keyboard.tabUp && eye == 0) visible = !visible;
+    if (!visible) return;
+
+    // A ctrl chord is a command, so its letter is not typed into the prompt.
+    bool commandActed = eye == 0 && keyboard.ctrl && consoleControlKeys(*this);
+
+    glDisable(GL_CLIP_PLANE0);
+    glDisable(GL_DEPTH_TEST);
+
+    glColor4f(1, 1, 1, 0.9f);
+    text.draw2d(400, -5, consoleStatisticsText());
+
+    ConsoleCursor& cursor = consoleCursor();
+    if (eye == 0) consoleInputKey(*this, cursor, !commandActed);
+    drawConsoleBody(*this, cursor);
+}

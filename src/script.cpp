@@ -1,0 +1,228 @@
+// The script host: the Lua state, its engine globals, and running source text and script files.
+#include "script.hpp"
+
+#include <cstdio>
+#include <cstring>
+
+#include "Log.hpp"
+#include "ScriptConsole.hpp"
+#include "TildeExpansion.hpp"
+#include "conf.hpp"
+#include "script_kxs.hpp"
+#include "script_prelude.hpp"
+#include "timeingMac.hpp"
+
+Map<String, int> trackedExpressions;
+String trackedResult;
+Array<LuaType*>* scriptVariableRemap = nullptr;
+
+int luaCGetFunc(lua_State* L);  // script_upload.cpp
+int luaCSetFunc(lua_State* L);
+
+namespace {
+
+const char* const unknownError = "script error, unknown err (NULL)";
+
+// The text of the error value on top of the stack, which is removed.
+String popError(lua_State* L) {
+    const char* text = lua_tostring(L, -1);
+    String message = text ? String(text) : String(unknownError);
+    lua_pop(L, 1);
+    return message;
+}
+
+void scriptLog(const String& text) { logs()[logScript].write(text); }
+
+// The profiling timers "syncto" and "syncfrom" only ever record an empty interval here.
+void touchTimer(const char* name) {
+    engineTime.startTimer(name);
+    engineTime.endTimer(name, true);
+}
+
+String checkedText(lua_State* L) {
+    size_t length = 0;
+    const char* text = luaL_checklstring(L, 1, &length);
+    return String(std::string(text, length));
+}
+
+// print: only the first argument reaches the console.
+int luaPrint(lua_State* L) {
+    String text = checkedText(L);
+    console()->write(text);
+    return 0;
+}
+
+int luaTrack(lua_State* L) {
+    String expression = checkedText(L);
+    if (trackedExpressions.count(expression) == 0) {
+        trackedExpressions[expression] = 1;
+        console()->write("'" + expression + "' is now being tracked");
+    }
+    return 0;
+}
+
+int luaTrackEval(lua_State* L) {
+    trackedResult = checkedText(L);
+    return 0;
+}
+
+int luaDofile(lua_State* L) {
+    String file = checkedText(L);
+    script()->runFile(Path(file));
+    return 0;
+}
+
+int luaPathhack(lua_State* L) {
+    std::string expanded = expandTilde(checkedText(L));
+    lua_pushlstring(L, expanded.data(), expanded.size());
+    return 1;
+}
+
+void registerGlobal(lua_State* L, const char* name, lua_CFunction fn) {
+    lua_pushcfunction(L, fn);
+    lua_setglobal(L, name);
+}
+
+}  // namespace
+
+String luaQuote(const std::string& text) {
+    String quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += static_cast<char>(c);
+        } else if (c < 32 || c > 126) {
+            // Always three digits, so a following digit cannot join the escape.
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\%03u", static_cast<unsigned>(c));
+            quoted += escape;
+        } else {
+            quoted += static_cast<char>(c);
+        }
+    }
+    quoted += '"';
+    return quoted;
+}
+
+Script* script() {
+    static Script host;
+    return &host;
+}
+
+Script::Script() : state(nullptr), sync(true) {
+    scriptVariableRemap = &variableRemap;
+    init();
+}
+
+Script::~Script() {
+    if (state) lua_close(state);
+    state = nullptr;
+    if (scriptVariableRemap == &variableRemap) scriptVariableRemap = nullptr;
+}
+
+bool Script::init() {
+    scriptLog("Script::init");
+    state = luaL_newstate();
+    lua_settop(state, 0);
+    luaL_openlibs(state);
+
+    registerGlobal(state, "print", luaPrint);
+    registerGlobal(state, "track", luaTrack);
+    registerGlobal(state, "trackEval", luaTrackEval);
+    registerGlobal(state, "dofile", luaDofile);
+    registerGlobal(state, "pathhack", luaPathhack);
+
+    runRaw("io_output_hack=io.output");
+    runRaw(ioOutputOverride(os()->resourceFolder));
+
+    registerGlobal(state, "cSetFunc", luaCSetFunc);
+    registerGlobal(state, "cGetFunc", luaCGetFunc);
+
+    for (const char* const* item = preludeItems(); *item; ++item) runRaw(*item);
+
+    scriptLog("Script::init done");
+    return true;
+}
+
+bool Script::runChunk(const char* code, size_t length, const char* chunkName) {
+    touchTimer("syncto");
+    int status = luaL_loadbuffer(state, code, length, chunkName);
+    if (status == 0) status = lua_pcall(state, 0, 0, 0);
+    if (status != 0) {
+        console()->write(popError(state));
+        return false;
+    }
+    touchTimer("syncfrom");
+    return true;
+}
+
+bool Script::run(String code) { return runChunk(code.c_str(), std::strlen(code.c_str()), "line"); }
+
+bool Script::runRaw(String code) { return runChunk(code.c_str(), std::strlen(code.c_str()), "line"); }
+
+bool Script::runFile(Path file) {
+    syncTo(nullptr);
+    String relative = file.getRelative();
+    if (!os()->fileExists(file)) {
+        os()->error("error, script '" + relative + "' doesn't exist!");
+        scriptLog("error, script file '" + relative + "' not found");
+        return false;
+    }
+    scriptLog("loading '" + relative + "'");
+
+    String absolute = file.getAbsolute();
+    std::string chunk;
+    KxsRead kind = KxsRead::notCompiled;
+    if (FILE* in = std::fopen(absolute.c_str(), "rb")) {
+        kind = readCompiledScript(in, chunk);
+        std::fclose(in);
+    }
+
+    if (kind == KxsRead::truncated) {
+        console()->write("READ ERROR");
+        os()->error("script error:" + relative + ": compiled script shorter than its 260-byte header");
+        return false;
+    }
+    if (kind == KxsRead::compiled) {
+        if (luaL_loadbuffer(state, chunk.data(), chunk.size(), relative.c_str()) != 0) {
+            String message = popError(state);
+            console()->write("READ ERROR");
+            os()->error("script error:" + message);
+            return false;
+        }
+        if (lua_pcall(state, 0, 0, 0) != 0) {
+            os()->error("script error:" + popError(state));
+            return false;
+        }
+    } else {
+        int status = luaL_loadfile(state, absolute.c_str());
+        if (status == 0) status = lua_pcall(state, 0, 0, 0);
+        if (status != 0) {
+            String message = popError(state);
+            os()->error("script error:" + message);
+            console()->write(message);
+            return false;
+        }
+    }
+    syncFrom(nullptr);
+    return true;
+}
+
+bool Script::reload() {
+    String text = conf ? conf->scriptFile : String();
+    Path file(text);
+    if (!os()->fileExists(file)) {
+        console()->write("error, script file '" + text + "' not found");
+        return false;
+    }
+    console()->write("reloading script '" + text + "'");
+    int status = luaL_loadfile(state, file.getAbsolute().c_str());
+    if (status == 0) status = lua_pcall(state, 0, 0, 0);
+    if (status != 0) {
+        console()->write(popError(state));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,191 @@
+// Arguments and results of Lua-facing C functions, and the host's small stack utilities.
+#include <algorithm>
+#include <vector>
+
+#include "ScriptConsole.hpp"
+#include "script.hpp"
+
+namespace {
+
+const char* const unknownError = "script error, unknown err (NULL)";
+
+// Tables nested deeper than this are not read: a self-referencing or runaway structure must
+// not recurse without end.
+const size_t maxTableDepth = 100;
+
+struct ArgsWalk {
+    std::vector<const void*> open;  // the tables being read, outermost first
+    bool reported = false;
+
+    void report(const char* message) {
+        if (!reported) console()->write(message);
+        reported = true;
+    }
+};
+
+void readTable(SafeArray<LuaType>* into, lua_State* L, ArgsWalk& walk);
+
+// Fills r from the value on top of the stack, which stays there. A function is kept (as
+// code 8) only inside tables.
+void readValue(LuaType* r, lua_State* L, ArgsWalk& walk, bool inTable) {
+    switch (lua_type(L, -1)) {
+    case LUA_TNUMBER:
+        r->type = LuaType::NUMBER;
+        r->value.number = lua_tonumber(L, -1);
+        break;
+    case LUA_TSTRING:
+        r->type = LuaType::STRING;
+        r->text = String(lua_tostring(L, -1));
+        break;
+    case LUA_TBOOLEAN:
+        r->type = LuaType::BOOL;
+        r->value.boolean = lua_toboolean(L, -1) != 0;
+        break;
+    case LUA_TTABLE: {
+        const void* self = lua_topointer(L, -1);
+        if (std::find(walk.open.begin(), walk.open.end(), self) != walk.open.end()) {
+            walk.report("Error, a table argument contains itself");
+            break;
+        }
+        if (walk.open.size() >= maxTableDepth || !lua_checkstack(L, 6)) {
+            walk.report("Error, a table argument is nested too deeply");
+            break;
+        }
+        r->type = LuaType::TABLE;
+        walk.open.push_back(self);
+        readTable(&r->children, L, walk);
+        walk.open.pop_back();
+        break;
+    }
+    case LUA_TFUNCTION:
+        if (inTable) {
+            r->type = LuaType::FUNCTION;
+            r->value.function = nullptr;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// One child per entry of the table on top of the stack, in the order next gives them.
+void readTable(SafeArray<LuaType>* into, lua_State* L, ArgsWalk& walk) {
+    int table = lua_gettop(L);
+    lua_pushnil(L);
+    while (Script::next(table, L)) {
+        into->pushBack(LuaType());
+        LuaType* r = into->back();
+        int keyType = lua_type(L, -2);
+        if (keyType == LUA_TSTRING) {
+            r->name = String(lua_tostring(L, -2));
+            readValue(r, L, walk, true);
+        } else if (keyType == LUA_TNUMBER) {
+            // lua_tonumber leaves the key as it is: the iteration needs it unchanged.
+            r->intKey = luaNumberToInt(lua_tonumber(L, -2));
+            readValue(r, L, walk, true);
+        }
+        lua_pop(L, 1);
+    }
+}
+
+}  // namespace
+
+Array<LuaType> Script::getArgs(lua_State* L) {
+    int n = lua_gettop(L);
+    Array<LuaType> args(static_cast<size_t>(n));
+    ArgsWalk walk;
+    for (int a = n; a >= 1; --a) {
+        readValue(&args[a - 1], L, walk, false);
+        lua_pop(L, 1);
+    }
+    lua_settop(L, 0);
+    return args;
+}
+
+void Script::getArgsTable(SafeArray<LuaType>* into, lua_State* L) {
+    ArgsWalk walk;
+    walk.open.push_back(lua_topointer(L, -1));
+    readTable(into, L, walk);
+}
+
+int Script::next(int index, lua_State* L) {
+    if (index < 0 && index > LUA_REGISTRYINDEX) index = lua_gettop(L) + index + 1;
+    if (!lua_getmetatable(L, index)) return lua_next(L, index);
+    lua_pushliteral(L, "__next");
+    lua_rawget(L, -2);
+    if (!lua_isfunction(L, -1)) {
+        lua_pop(L, 2);
+        return lua_next(L, index);
+    }
+    // key, metatable, __next
+    lua_pushvalue(L, index);
+    lua_pushvalue(L, -4);
+    if (lua_pcall(L, 2, 2, 0) != 0) {
+        const char* message = lua_tostring(L, -1);
+        console()->write(message ? message : unknownError);
+        lua_pop(L, 3);
+        return 0;
+    }
+    // key, metatable, next key, value
+    lua_remove(L, -3);
+    lua_remove(L, -3);
+    if (!lua_isnil(L, -1)) return 1;
+    lua_pop(L, 2);
+    return 0;
+}
+
+// ---- results ------------------------------------------------------------------------
+
+void Script::resultTable(lua_State* L) { lua_newtable(L); }
+void Script::result(lua_State* L, float v) { lua_pushnumber(L, v); }
+void Script::result(lua_State* L, int v) { lua_pushnumber(L, v); }
+void Script::result(lua_State* L, double v) { lua_pushnumber(L, v); }
+void Script::result(lua_State* L, String v) { lua_pushstring(L, v.c_str()); }
+void Script::result(lua_State* L, const char* v) { lua_pushstring(L, v ? v : ""); }
+void Script::result(lua_State* L, bool v) { lua_pushboolean(L, v); }
+
+void Script::result(lua_State* L, String key, float v) {
+    lua_pushstring(L, key.c_str());
+    lua_pushnumber(L, v);
+    lua_settable(L, -3);
+}
+
+void Script::result(lua_State* L, String key, LuaFunction fn) {
+    lua_pushstring(L, key.c_str());
+    lua_pushcfunction(L, fn);
+    lua_settable(L, -3);
+}
+
+void Script::result(lua_State* L, int index, String v) {
+    lua_pushnumber(L, index);
+    lua_pushstring(L, v.c_str());
+    lua_settable(L, -3);
+}
+
+void Script::resultStartTable(lua_State* L, String key) {
+    lua_pushstring(L, key.c_str());
+    lua_newtable(L);
+}
+
+void Script::resultEndTable(lua_State* L) { lua_settable(L, -3); }
+
+// ---- stack utilities --------------------------------------------------------------------
+
+void Script::arg(const char* text) { lua_pushstring(state, text ? text : ""); }
+void Script::arg(String& text) { lua_pushstring(state, text.c_str()); }
+
+// Only calls without arguments are possible: the stack is emptied before the function is
+// pushed, so argumentCount is not used.
+bool Script::call(String name, int argumentCount, int resultCount) {
+    lua_settop(state, 0);
+    lua_getglobal(state, name.c_str());
+    if (lua_pcall(state, 0, resultCount, 0) != 0) {
+        const char* message = lua_tostring(state, -1);
+        console()->write(message ? message : unknownError);
+        lua_pop(state, 1);
+        return false;
+    }
+    return true;
+}
+
+LuaType* Script::searchGlobal(void* address, SafeArray<LuaType>* records) { return nullptr; }

@@ -1,0 +1,62 @@
+#pragma once
+
+// Stand-ins for the level-store services that the engine shell and the script
+// console call, with their final names and the least behaviour: an empty level
+// with its fog, camera and flags, the Lua globals of the current level with a
+// few live fields, and a background pass that clears to the fog colour. The
+// level-store component replaces this file pair.
+
+#include "Containers.hpp"
+#include "HelperLibString.hpp"
+#include "Types.hpp"
+#include "os.h"
+#include "services_scene.hpp"
+
+// A level's fog; its colour is also the level's background.
+class Fog {
+public:
+    FloatVector3d color{1, 1, 1};
+    float near = 100;
+    float far = 500;
+    bool on = true;
+
+    // Applies the fog and its colour as the clear colour; always true.
+    bool update();
+};
+
+// One loaded scene.
+class Level {
+public:
+    Level();
+    ~Level();
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+    Fog fog;
+    FloatVector3d ambient{1, 1, 1};
+    Array<Object*> reflectiveObjects;  // mirror meshes
+    Object* water = nullptr;           // the water mesh, or none
+    Camera* camera;                    // the current camera; owned
+    bool visible = true;               // drawn by the frame
+    String maskName;                   // level whose drawing masks this one; empty for none
+    String name;
+    Path path;                         // the level file last loaded
+
+    // Creates the Lua globals of the current level (level, levelManager, fog,
+    // camera; obj and mat too when objTablesExist is false); always true.
+    bool scriptInit(bool objTablesExist);
+    // The per-frame update of the current level: fog and ambient light.
+    void update();
+    // The background pass before the level is drawn: clears the colour buffer
+    // to the fog colour.
+    void perFrame();
+};
+
+// The current level, every loaded level in load order, and whether a level
+// file is being read.
+extern Level* level;
+extern Array<Level*> loadedLevels;
+extern bool currentlyLoading;
+
+// Loads the current level's file again; always true.
+bool reloadLevel();

@@ -1,0 +1,228 @@
+// getArgs, the __next-aware iteration step, and the result family.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "script_test_support.hpp"
+
+using namespace scripttest;
+
+namespace {
+
+Array<LuaType> captured;
+int capturedTop = -1;
+
+int captureArgs(lua_State* L) {
+    captured = Script::getArgs(L);
+    capturedTop = lua_gettop(L);
+    return 0;
+}
+
+// Runs captureArgs(arguments) and returns what getArgs gave.
+const Array<LuaType>& capture(const std::string& arguments) {
+    static bool registered = false;
+    if (!registered) host()->add("captureArgs", captureArgs);
+    registered = true;
+    captured.clear();
+    capturedTop = -1;
+    EXPECT_TRUE(host()->run("captureArgs(" + arguments + ")")) << lastMessage();
+    EXPECT_EQ(capturedTop, 0);
+    return captured;
+}
+
+const LuaType* childWithKey(const LuaType& table, int key) {
+    for (const LuaType* c : table.children)
+        if (c->name.empty() && c->intKey == key) return c;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(ScriptArgs, NoArgumentsGiveAnEmptyArray) { EXPECT_TRUE(capture("").empty()); }
+
+TEST(ScriptArgs, BasicTypesGetTheirCodes) {
+    const Array<LuaType>& args = capture("1, 'a', true, {x = 2}");
+    ASSERT_EQ(args.size(), 4u);
+    EXPECT_EQ(args[0].type, LuaType::NUMBER);
+    EXPECT_EQ(args[0].value.number, 1.0);
+    EXPECT_EQ(args[1].type, LuaType::STRING);
+    EXPECT_EQ(args[1].text, "a");
+    EXPECT_EQ(args[2].type, LuaType::BOOL);
+    EXPECT_TRUE(args[2].value.boolean);
+    EXPECT_EQ(args[3].type, LuaType::TABLE);
+    ASSERT_EQ(args[3].children.size(), 1u);
+    EXPECT_EQ(args[3].children[0]->name, "x");
+    EXPECT_EQ(args[3].children[0]->type, LuaType::NUMBER);
+    EXPECT_EQ(args[3].children[0]->value.number, 2.0);
+    EXPECT_EQ(args[3].child("x"), args[3].children[0]);
+    EXPECT_EQ(args[3].parent, nullptr);
+}
+
+TEST(ScriptArgs, ValuesWithoutACodeAndNumericStrings) {
+    const Array<LuaType>& args = capture("nil, 5, print, '12', 'a\\0b'");
+    ASSERT_EQ(args.size(), 5u);
+    EXPECT_EQ(args[0].type, LuaType::NONE);
+    EXPECT_EQ(args[1].type, LuaType::NUMBER);
+    EXPECT_EQ(args[1].value.number, 5.0);
+    EXPECT_EQ(args[2].type, LuaType::NONE);  // a function argument has no code
+    EXPECT_EQ(args[3].type, LuaType::STRING);
+    EXPECT_EQ(args[3].text, "12");
+    EXPECT_EQ(args[4].text, "a");  // up to the first zero byte
+}
+
+TEST(ScriptArgs, TableKeysAndValues) {
+    const Array<LuaType>& args = capture("{10, 20, [1.5] = 'h', [-1.5] = 'm', [1e300] = 'big', [true] = 1, f = print}");
+    ASSERT_EQ(args.size(), 1u);
+    const LuaType& table = args[0];
+    ASSERT_EQ(table.children.size(), 7u);
+    ASSERT_NE(childWithKey(table, 2), nullptr);
+    EXPECT_EQ(childWithKey(table, 2)->value.number, 20.0);
+    EXPECT_EQ(childWithKey(table, -1)->text, "m");
+    EXPECT_EQ(childWithKey(table, INT_MAX)->text, "big");
+    int ones = 0, unnamed = 0;
+    for (const LuaType* c : table.children) {
+        if (c->intKey == 1 && c->name.empty() && c->type != LuaType::NONE) ++ones;  // 10 and 'h'
+        if (c->type == LuaType::NONE) {
+            ++unnamed;
+            EXPECT_TRUE(c->name.empty());
+            EXPECT_EQ(c->intKey, 0);
+        }
+    }
+    EXPECT_EQ(ones, 2);
+    EXPECT_EQ(unnamed, 1);  // the boolean key
+    ASSERT_NE(table.child("f"), nullptr);
+    EXPECT_EQ(table.child("f")->type, LuaType::FUNCTION);
+}
+
+TEST(ScriptArgs, NestedTablesAtAnyDepth) {
+    const Array<LuaType>& args = capture("{a = {b = {c = 'deep'}}}");
+    ASSERT_EQ(args.size(), 1u);
+    const LuaType* c = args[0].child("a")->child("b")->child("c");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->text, "deep");
+}
+
+TEST(ScriptArgs, BoundTablePassesLiveValues) {
+    static float speed = 4;
+    LuaType* table = host()->add("argsBound");
+    host()->add("name", "ship", table);
+    host()->add("speed", &speed, table);
+    speed = 9;
+    const Array<LuaType>& args = capture("argsBound");
+    ASSERT_EQ(args.size(), 1u);
+    ASSERT_EQ(args[0].children.size(), 2u);
+    EXPECT_EQ(args[0].child("name")->text, "ship");
+    EXPECT_EQ(args[0].child("speed")->value.number, 9.0);
+}
+
+TEST(ScriptArgs, NextMetamethodIsHonouredAndItsErrorsReported) {
+    host()->run(R"lua(
+        argsCustom = setmetatable({hidden = 1}, {__next = function(t, k)
+          if k == nil then return "shown", 2 end
+          return nil
+        end})
+        argsFailing = setmetatable({}, {__next = function(t, k)
+          if k == nil then return "one", 1 end
+          error("next failed")
+        end})
+        argsNotFunction = setmetatable({plain = 3}, {__next = 5})
+    )lua");
+    const Array<LuaType>& custom = capture("argsCustom");
+    ASSERT_EQ(custom[0].children.size(), 1u);
+    EXPECT_EQ(custom[0].children[0]->name, "shown");
+
+    clearConsole();
+    const Array<LuaType>& failing = capture("argsFailing, 7");
+    ASSERT_EQ(failing.size(), 2u);
+    ASSERT_EQ(failing[0].children.size(), 1u);
+    EXPECT_EQ(failing[0].children[0]->name, "one");
+    EXPECT_NE(lastMessage().find("next failed"), std::string::npos) << lastMessage();
+    EXPECT_EQ(failing[1].value.number, 7.0);
+
+    const Array<LuaType>& plain = capture("argsNotFunction");
+    ASSERT_EQ(plain[0].children.size(), 1u);
+    EXPECT_EQ(plain[0].children[0]->name, "plain");
+}
+
+TEST(ScriptArgs, SelfContainingAndVeryDeepTablesEndWithAMessage) {
+    host()->run("argsLoop = {name = 'loop'} argsLoop.self = argsLoop argsLoop.again = argsLoop");
+    clearConsole();
+    const Array<LuaType>& loop = capture("argsLoop");
+    ASSERT_EQ(loop.size(), 1u);
+    EXPECT_EQ(loop[0].children.size(), 3u);
+    EXPECT_EQ(loop[0].child("self")->type, LuaType::NONE);
+    EXPECT_EQ(loop[0].child("name")->text, "loop");
+    EXPECT_EQ(lastMessage(), "Error, a table argument contains itself");
+
+    // Shared (not cyclic) tables are read at each place.
+    const Array<LuaType>& shared = capture("(function() local s = {1} return {a = s, b = s} end)()");
+    EXPECT_EQ(shared[0].child("a")->type, LuaType::TABLE);
+    EXPECT_EQ(shared[0].child("b")->type, LuaType::TABLE);
+
+    host()->run("argsDeep = {} local t = argsDeep for i = 1, 5000 do t.next = {} t = t.next end");
+    clearConsole();
+    const Array<LuaType>& deep = capture("argsDeep");
+    ASSERT_EQ(deep.size(), 1u);
+    EXPECT_EQ(lastMessage(), "Error, a table argument is nested too deeply");
+}
+
+namespace {
+
+int resultValues(lua_State* L) {
+    Script::getArgs(L);
+    Script::result(L, 1.5f);
+    Script::result(L, 7);
+    Script::result(L, 2.25);
+    Script::result(L, String("text"));
+    Script::result(L, "literal");
+    Script::result(L, true);
+    return 6;
+}
+
+int resultTables(lua_State* L) {
+    Script::getArgs(L);
+    Script::resultTable(L);
+    Script::result(L, "x", 1.5f);
+    Script::result(L, "y", 2.0f);
+    Script::result(L, 1, String("first"));
+    Script::result(L, "fn", resultValues);
+    Script::resultStartTable(L, "inner");
+    Script::result(L, "z", 3.0f);
+    Script::resultStartTable(L, "innermost");
+    Script::result(L, 2, String("second"));
+    Script::resultEndTable(L);
+    Script::resultEndTable(L);
+    return 1;
+}
+
+}  // namespace
+
+TEST(ScriptArgs, ResultFamily) {
+    host()->add("resultValues", resultValues);
+    host()->add("resultTables", resultTables);
+    clearConsole();
+    ASSERT_TRUE(host()->run(R"lua(
+        local a, b, c, d, e, f = resultValues()
+        resultFlat = a .. "," .. b .. "," .. c .. "," .. d .. "," .. e .. "," .. tostring(f)
+        local t = resultTables()
+        resultKeyed = t.x .. "," .. t.y .. "," .. t[1] .. "," .. type(t.fn)
+        resultNested = t.inner.z .. "," .. t.inner.innermost[2]
+    )lua")) << lastMessage();
+    EXPECT_EQ(eval("resultFlat"), "1.5,7,2.25,text,literal,true");
+    EXPECT_EQ(eval("resultKeyed"), "1.5,2,first,function");
+    EXPECT_EQ(eval("resultNested"), "3,second");
+}
+
+TEST(ScriptArgs, NextStepsPlainAndMetamethodTables) {
+    lua_State* L = host()->state;
+    lua_settop(L, 0);
+    host()->run("argsStep = setmetatable({}, {__next = function(t, k) if k == nil then return 'only', 1 end end})");
+    lua_getglobal(L, "argsStep");
+    lua_pushnil(L);
+    ASSERT_EQ(Script::next(-2, L), 1);
+    EXPECT_STREQ(lua_tostring(L, -2), "only");
+    lua_pop(L, 1);
+    EXPECT_EQ(Script::next(-2, L), 0);
+    EXPECT_EQ(lua_gettop(L), 1);
+    lua_settop(L, 0);
+}

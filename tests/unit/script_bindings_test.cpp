@@ -1,0 +1,345 @@
+// Binding engine variables, constants and functions to Lua tables, and the generated glue.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <set>
+
+#include "script_test_support.hpp"
+
+using namespace scripttest;
+
+namespace {
+
+std::set<std::string> split(const std::string& text) {
+    std::set<std::string> parts;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        parts.insert(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+}  // namespace
+
+TEST(ScriptBindings, FloatFieldIsLiveBothWays) {
+    static float speed = 1.0f;
+    LuaType* table = host()->add("bindTbl");
+    LuaType* field = host()->add("speed", &speed, table);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->type, LuaType::FLOAT_VAR);
+    EXPECT_EQ(field->parent, table);
+
+    EXPECT_EQ(eval("bindTbl.speed"), "1");
+    speed = 2.5f;
+    EXPECT_EQ(eval("bindTbl.speed"), "2.5");
+    EXPECT_TRUE(host()->run("bindTbl.speed = 3"));
+    EXPECT_EQ(speed, 3.0f);
+
+    clearConsole();
+    EXPECT_TRUE(host()->run("bindTbl.speed = 'x'  bindAfterBadType = true"));
+    EXPECT_EQ(speed, 3.0f);
+    EXPECT_EQ(lastMessage(), "Error, tried to set variable 'speed' to a bad type.");
+    EXPECT_EQ(eval("bindAfterBadType"), "true");
+
+    clearConsole();
+    EXPECT_TRUE(host()->run("bindTbl.speed = '4'"));
+    EXPECT_EQ(speed, 3.0f);
+    EXPECT_EQ(lastMessage(), "Error, tried to set variable 'speed' to a bad type.");
+    EXPECT_EQ(eval("rawget(bindTbl, 'speed')"), "nil");
+}
+
+TEST(ScriptBindings, SetFuncConvertsPerTypeCode) {
+    static double d = 0;
+    static float f = 0;
+    static int i = 0;
+    static unsigned int u = 0;
+    static bool b = false;
+    static String s = "start";
+    LuaType* table = host()->add("typesTbl");
+    host()->add("d", &d, table);
+    host()->add("f", &f, table);
+    host()->add("i", &i, table);
+    host()->add("u", &u, table);
+    host()->add("b", &b, table);
+    host()->add("s", &s, table);
+
+    struct IntCase {
+        const char* lua;
+        int expected;
+    };
+    for (const IntCase& c : std::initializer_list<IntCase>{
+             {"2.9", 2}, {"-2.9", -2}, {"2147483647", INT_MAX}, {"1e100", INT_MAX}, {"-1e100", INT_MIN},
+             {"1/0", INT_MAX}, {"-1/0", INT_MIN}, {"0/0", 0}, {"-2147483648.5", INT_MIN}}) {
+        i = 7;
+        EXPECT_TRUE(host()->run(std::string("typesTbl.i = ") + c.lua));
+        EXPECT_EQ(i, c.expected) << c.lua;
+    }
+
+    struct UnsignedCase {
+        const char* lua;
+        unsigned int expected;
+    };
+    for (const UnsignedCase& c : std::initializer_list<UnsignedCase>{
+             {"-1", 4294967295u}, {"2.9", 2u}, {"4294967296 + 5", 5u}, {"-4294967297", 4294967295u},
+             {"1e300", 4294967295u}, {"-1e300", 0u}, {"1/0", 4294967295u}, {"0/0", 0u}}) {
+        u = 7;
+        EXPECT_TRUE(host()->run(std::string("typesTbl.u = ") + c.lua));
+        EXPECT_EQ(u, c.expected) << c.lua;
+    }
+
+    struct BoolCase {
+        const char* lua;
+        bool expected;
+    };
+    for (const BoolCase& c : std::initializer_list<BoolCase>{
+             {"0", true}, {"''", true}, {"{}", true}, {"nil", false}, {"false", false}, {"true", true}}) {
+        b = !c.expected;
+        EXPECT_TRUE(host()->run(std::string("typesTbl.b = ") + c.lua));
+        EXPECT_EQ(b, c.expected) << c.lua;
+    }
+
+    EXPECT_TRUE(host()->run("typesTbl.f = 0.1"));
+    EXPECT_EQ(f, 0.1f);
+    EXPECT_TRUE(host()->run("typesTbl.f = 1e300"));
+    EXPECT_TRUE(std::isinf(f) && f > 0);
+    EXPECT_TRUE(host()->run("typesTbl.d = 0.1"));
+    EXPECT_EQ(d, 0.1);
+
+    EXPECT_TRUE(host()->run("typesTbl.s = 'abc'"));
+    EXPECT_EQ(s, "abc");
+    clearConsole();
+    EXPECT_TRUE(host()->run("typesTbl.s = 5"));
+    EXPECT_EQ(s, "abc");
+    EXPECT_TRUE(console()->messages.empty());
+    EXPECT_TRUE(host()->run("typesTbl.s = nil"));
+    EXPECT_EQ(s, "");
+
+    for (const char* field : {"d", "f", "i", "u"}) {
+        clearConsole();
+        EXPECT_TRUE(host()->run(std::string("typesTbl.") + field + " = '12'"));
+        EXPECT_EQ(lastMessage(), std::string("Error, tried to set variable '") + field + "' to a bad type.");
+    }
+
+    // Reads give each kind back in its Lua type.
+    i = -3;
+    u = 4000000000u;
+    b = true;
+    s = "text";
+    EXPECT_EQ(eval("typesTbl.i"), "-3");
+    EXPECT_EQ(eval("typesTbl.u"), "4000000000");
+    EXPECT_EQ(eval("type(typesTbl.b)"), "boolean");
+    EXPECT_EQ(eval("typesTbl.s"), "text");
+}
+
+TEST(ScriptBindings, PairsListsRawFieldsThenBoundNamesOnce) {
+    static float a = 1, b = 2;
+    static bool c = true;
+    LuaType* table = host()->add("pairsTbl");
+    host()->add("first", 10, table);
+    host()->add("second", "two", table);
+    host()->add("a", &a, table);
+    host()->add("b", &b, table);
+    host()->add("c", &c, table);
+
+    std::string code = R"lua(
+        local order, values = {}, {}
+        for k, v in pairs(pairsTbl) do order[#order + 1] = k values[k] = tostring(v) end
+        pairsRawPart = order[1] .. "," .. order[2]
+        pairsBoundPart = order[3] .. "," .. order[4] .. "," .. order[5]
+        pairsCount = #order
+        pairsValues = values.first .. values.second .. values.a .. values.b .. values.c
+    )lua";
+    a = 5;
+    ASSERT_TRUE(host()->run(code)) << lastMessage();
+    EXPECT_EQ(eval("pairsCount"), "5");
+    EXPECT_EQ(split(eval("pairsRawPart")), (std::set<std::string>{"first", "second"}));
+    EXPECT_EQ(split(eval("pairsBoundPart")), (std::set<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(eval("pairsValues"), "10two52true");
+}
+
+TEST(ScriptBindings, IteratingNeverTouchesAGlobalX) {
+    static float v = 1;
+    LuaType* table = host()->add("xTbl");
+    host()->add("v", &v, table);
+    host()->add("w", &v, table);
+    ASSERT_TRUE(host()->run("x = 'mine' for k in pairs(xTbl) do end"));
+    EXPECT_EQ(eval("x"), "mine");
+}
+
+TEST(ScriptBindings, AddNameTwiceGivesOneRecordAndOneTable) {
+    LuaType* first = host()->add("onceTbl");
+    host()->run("onceTbl.kept = 1");
+    LuaType* second = host()->add("onceTbl");
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(eval("onceTbl.kept"), "1");
+
+    LuaType* childA = host()->add("sub", first);
+    LuaType* childB = host()->add("sub", first);
+    EXPECT_NE(childA, childB);
+    EXPECT_EQ(first->children.size(), 2u);
+}
+
+TEST(ScriptBindings, ConstantsFunctionsAndNestedTables) {
+    LuaType* table = host()->add("constTbl");
+    host()->add("i", -4, table);
+    host()->add("u", 4000000000u, table);
+    host()->add("b", false, table);
+    host()->add("s", String("text"), table);
+    LuaType* nested = host()->add("inner", table);
+    LuaType* numbered = host()->add(3, nested);
+    EXPECT_EQ(numbered->type, LuaType::INT_TABLE);
+    EXPECT_EQ(numbered->intKey, 3);
+    host()->add("deep", "yes", numbered);
+    host()->add("fn", [](lua_State* L) -> int {
+        Script::result(L, 42);
+        return 1;
+    }, numbered);
+    static float bound = 6;
+    host()->add("bound", &bound, numbered);
+
+    EXPECT_EQ(eval("constTbl.i"), "-4");
+    EXPECT_EQ(eval("constTbl.u"), "4000000000");
+    EXPECT_EQ(eval("constTbl.b"), "false");
+    EXPECT_EQ(eval("constTbl.s"), "text");
+    EXPECT_EQ(eval("constTbl.inner[3].deep"), "yes");
+    EXPECT_EQ(eval("constTbl.inner[3].fn()"), "42");
+    EXPECT_EQ(numbered->type, LuaType::INT_TABLE);
+    EXPECT_EQ(eval("constTbl.inner[3].bound"), "6");
+    EXPECT_FALSE(nested->pending);
+
+    host()->add("constGlobalFn", [](lua_State* L) -> int {
+        Script::result(L, String("global"));
+        return 1;
+    });
+    EXPECT_EQ(eval("constGlobalFn()"), "global");
+}
+
+TEST(ScriptBindings, TopLevelVariablesBindGlobals) {
+    static float gf = 1.5f;
+    static String gs = "hello";
+    host()->add("bindGlobalFloat", &gf);
+    host()->add("bindGlobalString", &gs);
+    EXPECT_EQ(eval("bindGlobalFloat"), "1.5");
+    EXPECT_TRUE(host()->run("bindGlobalFloat = 4 bindGlobalString = 'bye' plainGlobalAfterBinding = 3"));
+    EXPECT_EQ(gf, 4.0f);
+    EXPECT_EQ(gs, "bye");
+    EXPECT_EQ(eval("plainGlobalAfterBinding"), "3");
+    EXPECT_EQ(eval("type(print)"), "function");
+}
+
+TEST(ScriptBindings, RemovedRecordsReadNilAndIgnoreWrites) {
+    static float f = 8;
+    static float g = 9;
+    LuaType* table = host()->add("removeTbl");
+    LuaType* field = host()->add("f", &f, table);
+    host()->add("g", &g, table);
+    EXPECT_TRUE(host()->remove(field));
+    EXPECT_EQ(eval("removeTbl.f"), "nil");
+    EXPECT_TRUE(host()->run("removeTbl.f = 1"));
+    EXPECT_EQ(f, 8.0f);
+    EXPECT_EQ(eval("rawget(removeTbl, 'f')"), "nil");
+    EXPECT_EQ(eval("removeTbl.g"), "9");
+
+    static float top = 3;
+    LuaType* global = host()->add("removeGlobalFloat", &top);
+    EXPECT_TRUE(host()->deleteGlobal(global));
+    EXPECT_EQ(eval("removeGlobalFloat"), "nil");
+    EXPECT_FALSE(host()->deleteGlobal(table->children[0]));  // not a top-level record
+
+    // Removing a table clears every record below it.
+    EXPECT_TRUE(host()->remove(table));
+    EXPECT_EQ(eval("removeTbl.g"), "nil");
+    EXPECT_EQ(eval("cGetFunc(1e9)"), "nil");
+    EXPECT_EQ(eval("cGetFunc(-5)"), "nil");
+    EXPECT_EQ(eval("cGetFunc('x')"), "nil");
+    EXPECT_EQ(eval("cGetFunc(0/0)"), "nil");
+}
+
+TEST(ScriptBindings, RenameMovesTheTable) {
+    static float f = 2;
+    LuaType* table = host()->add("renameFrom");
+    host()->add("f", &f, table);
+    host()->run("renameFrom.raw = 1");
+
+    clearConsole();
+    EXPECT_EQ(host()->rename(table, "renameFrom"), table);
+    EXPECT_EQ(lastMessage(), "ERROR: attemping to rename a variable to its original name");
+
+    EXPECT_EQ(host()->rename(table, "renameTo"), table);
+    EXPECT_EQ(table->name, "renameTo");
+    EXPECT_EQ(eval("renameTo.raw"), "1");
+    EXPECT_EQ(eval("renameTo.f"), "2");
+    EXPECT_EQ(eval("next(renameFrom)"), "nil");
+    host()->run("renameTo.f = 5");
+    EXPECT_EQ(f, 5.0f);
+    static float later = 7;
+    host()->add("later", &later, table);
+    EXPECT_EQ(eval("renameTo.later"), "7");
+}
+
+TEST(ScriptBindings, NamesWithQuotesBackslashesAndControlCharactersSurvive) {
+    const std::string tableName = "we\"ird\\ta]]ble\n\x01";
+    const std::string fieldName = "fi\"e\\ld\r\t]] x = 1 --";
+    static float f = 1;
+    LuaType* table = host()->add(String(tableName));
+    host()->add(String(fieldName), &f, table);
+    host()->add(String(fieldName + "2"), "constant", table);
+
+    std::string access = "_G[" + luaQuote(tableName) + "][" + luaQuote(fieldName) + "]";
+    clearConsole();
+    EXPECT_EQ(eval(access), "1") << lastMessage();
+    EXPECT_TRUE(host()->run(access + " = 4"));
+    EXPECT_EQ(f, 4.0f);
+    EXPECT_EQ(eval("_G[" + luaQuote(tableName) + "][" + luaQuote(fieldName + "2") + "]"), "constant");
+
+    EXPECT_NE(host()->rename(table, String(tableName + "\"renamed")), nullptr);
+    EXPECT_EQ(eval("_G[" + luaQuote(tableName + "\"renamed") + "][" + luaQuote(fieldName) + "]"), "4");
+}
+
+TEST(ScriptBindings, ChangePointsARecordAtAnotherVariable) {
+    static float a = 1;
+    static double b = 2.5;
+    LuaType* table = host()->add("changeTbl");
+    LuaType* field = host()->add("v", &a, table);
+    host()->change(field, &b);
+    EXPECT_EQ(field->type, LuaType::DOUBLE_VAR);
+    EXPECT_EQ(eval("changeTbl.v"), "2.5");
+}
+
+TEST(ScriptBindings, ParentsThatAreNotTablesInLuaSetNothing) {
+    LuaType* table = host()->add("pendingTbl");
+    host()->run("pendingTbl = 5");
+    clearConsole();
+    LuaType* child = host()->add("child", table);
+    EXPECT_NE(child, nullptr);
+    EXPECT_TRUE(child->pending);
+    EXPECT_EQ(eval("pendingTbl"), "5");
+    EXPECT_EQ(lua_gettop(host()->state), 0);
+}
+
+TEST(ScriptBindings, StackUtilities) {
+    host()->run("function stackUtilityFn() return 11 end");
+    EXPECT_TRUE(host()->call("stackUtilityFn", 0, 1));
+    EXPECT_EQ(lua_tonumber(host()->state, -1), 11);
+    lua_settop(host()->state, 0);
+    clearConsole();
+    EXPECT_FALSE(host()->call("stackUtilityMissing", 0, 0));
+    EXPECT_FALSE(lastMessage().empty());
+    lua_settop(host()->state, 0);
+
+    LuaType* table = host()->add("stackTbl");
+    LuaType* inner = host()->add("inner", table);
+    EXPECT_TRUE(host()->pushOntoStack(inner));
+    EXPECT_TRUE(lua_istable(host()->state, -1));
+    lua_settop(host()->state, 0);
+    host()->run("stackTbl.inner = 3");
+    clearConsole();
+    EXPECT_FALSE(host()->pushOntoStack(inner));
+    EXPECT_EQ(lastMessage(), "push onto stack error: bad type on 'inner' number");
+    lua_settop(host()->state, 0);
+    EXPECT_EQ(host()->searchGlobal(nullptr, nullptr), nullptr);
+}
