@@ -14,15 +14,16 @@
 bool developerWatermarkInit = false;
 int developerWatermarkId = -1;
 
-void initDeveloperWatermark() {
+Path developerLibraryPath() {
+    if (os()->fileExists(Path("../tools/developer.kxt"))) return Path("../tools/developer.kxt");
+    if (os()->fileExists(Path("../../tools/developer.kxt"))) return Path("../../tools/developer.kxt");
     Path library("developer.kxt");
-    if (os()->fileExists(Path("../tools/developer.kxt"))) {
-        library = Path("../tools/developer.kxt");
-    } else if (os()->fileExists(Path("../../tools/developer.kxt"))) {
-        library = Path("../../tools/developer.kxt");
-    } else if (!os()->fileExists(library)) {
-        os()->error("Error: developer.kxt not found!");
-    }
+    if (!os()->fileExists(library)) os()->error("Error: developer.kxt not found!");
+    return library;
+}
+
+void initDeveloperWatermark() {
+    Path library = developerLibraryPath();
     if (!textureLibrary.libraryLoaded(library)) textureLibrary.loadLibrary(library);
     developerWatermarkId = textureLibrary.load(Path("developer.tga"));
 }
