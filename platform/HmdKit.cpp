@@ -170,9 +170,11 @@ void ovrHmd_EndFrame(ovrHmd hmd, const ovrPosef renderPose[2], const ovrGLTextur
     if (!hmd || !eyeTexture || !simulated(hmd)->renderingConfigured) return;
     // Presenting needs the window: GLUT ends the process when asked without one.
     if (!glutGet(GLUT_INIT_STATE) || glutGetWindow() == 0) return;
-    int width = glutGet(GLUT_WINDOW_WIDTH);
-    int height = glutGet(GLUT_WINDOW_HEIGHT);
+    hmdShowEyesSideBySide(eyeTexture, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+    glutSwapBuffers();
+}
 
+void hmdShowEyesSideBySide(const ovrGLTexture eyeTexture[2], int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glMatrixMode(GL_PROJECTION);
@@ -206,7 +208,6 @@ void ovrHmd_EndFrame(ovrHmd hmd, const ovrPosef renderPose[2], const ovrGLTextur
 
     drawEyeQuad(eyeTexture[ovrEye_Left], 0.0f, 0.5f);
     drawEyeQuad(eyeTexture[ovrEye_Right], 0.5f, 1.0f);
-    glutSwapBuffers();
 
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();

@@ -131,6 +131,11 @@ ovrPosef ovrHmd_GetEyePose(ovrHmd hmd, ovrEyeType eye);
 // Presents both eye images: side by side into the window, then swaps.
 void ovrHmd_EndFrame(ovrHmd hmd, const ovrPosef renderPose[2], const ovrGLTexture eyeTexture[2]);
 
+// The simulated device's presentation without the swap: both eye images side
+// by side over the window's framebuffer (width x height pixels). OpenGL state
+// is left as it was, except that framebuffer 0 is bound.
+void hmdShowEyesSideBySide(const ovrGLTexture eyeTexture[2], int width, int height);
+
 // An OpenGL perspective projection (clip depth -1 to 1) for the field of
 // view; rightHanded looks along -z, otherwise along +z.
 ovrMatrix4f ovrMatrix4f_Projection(ovrFovPort fov, float znear, float zfar, ovrBool rightHanded);

@@ -47,6 +47,32 @@ private:
     String pending;
 };
 
+// One class per channel, each naming its file; Logs builds the same six.
+class MainLogFile : public LogFile {
+public:
+    MainLogFile() { start("main"); }
+};
+class RendererLogFile : public LogFile {
+public:
+    RendererLogFile() { start("renderer"); }
+};
+class AudioLogFile : public LogFile {
+public:
+    AudioLogFile() { start("audio"); }
+};
+class TextLogFile : public LogFile {
+public:
+    TextLogFile() { start("text"); }
+};
+class ScriptLogFile : public LogFile {
+public:
+    ScriptLogFile() { start("script"); }
+};
+class VideoLogFile : public LogFile {
+public:
+    VideoLogFile() { start("video"); }
+};
+
 // Each appends to the pending line and returns the same log. The numbers and
 // vectors take another form than with write.
 LogFile& operator<<(LogFile& log, const std::string& text);

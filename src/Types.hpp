@@ -139,10 +139,11 @@ struct DoubleVector3d {
   explicit DoubleVector3d(const FloatVector3d& v) : x(v.x), y(v.y), z(v.z) {}
 
   double magnitude() const { return std::sqrt((x * x + y * y) + z * z); }
-  // Deliberately single precision: the collision code was tuned against these results.
+  // Deliberately single precision: the collision code was tuned against these results. The squared
+  // length comes from the double components and is rounded once, like each component.
   DoubleVector3d normalized() const {
     float fx = static_cast<float>(x), fy = static_cast<float>(y), fz = static_cast<float>(z);
-    float m = std::sqrt((fx * fx + fy * fy) + fz * fz);
+    float m = std::sqrt(static_cast<float>((x * x + y * y) + z * z));
     return DoubleVector3d(fx / m, fy / m, fz / m);
   }
   DoubleVector3d& operator*=(float f) {

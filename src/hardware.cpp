@@ -35,7 +35,6 @@ unsigned int nearestValue(const Array<unsigned int>& ascending, unsigned int req
         if (i == 0) continue;
         long long above = (long long)ascending[i] - (long long)request;
         long long below = (long long)request - (long long)ascending[i - 1];
-        if (below < 0) below = -below;
         return above < below ? ascending[i] : ascending[i - 1];
     }
     return ascending[ascending.size() - 1];
@@ -94,7 +93,7 @@ bool Hardware::supports(const char* name) {
 }
 
 ScreenMode Hardware::validateScreenMode(int width, int height, int bitDepth) {
-    return nearestScreenMode(os()->screenModes(), width, height, bitDepth);
+    return nearestScreenMode(modeSource ? modeSource() : os()->screenModes(), width, height, bitDepth);
 }
 
 void Hardware::minimumDebug() {

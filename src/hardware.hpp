@@ -49,6 +49,9 @@ public:
     // drivers that offer everything; init() also adds the names listed in
     // the environment variable ORRERY_HIDE_GL_EXTENSIONS.
     String hiddenExtensions;
+    // Where validateScreenMode takes the display's modes from; null means
+    // os()->screenModes(). Tests give a fixed list.
+    Array<ScreenMode> (*modeSource)() = nullptr;
 
     Hardware();
 

@@ -92,3 +92,11 @@ int Os::time() { return 0; }
 bool Os::yesNo(std::string question) { return true; }
 
 bool Os::showMouse() { return true; }
+
+bool Os::mkdir(Path path) { return false; }
+
+bool Os::fileExists(Path path) { return false; }
+
+Array<ScreenMode> Os::screenModes() { return Array<ScreenMode>(); }
+
+Array<Path> Os::folderContents(Path path) { return Array<Path>(); }

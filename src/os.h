@@ -39,8 +39,7 @@ public:
     String getRelativeTo(String base) const; // always ""
 
 private:
-    friend // The String order of the texts (the key order of a Map keyed by Path).
-bool operator<(const Path& a, const Path& b);
+    friend bool operator<(const Path& a, const Path& b);
 
     String text;
     int kind;
@@ -93,6 +92,12 @@ public:
     int time();                 // 0
     bool yesNo(std::string question); // asks nothing, true
     bool showMouse();           // true
+
+    // Hidden by the platform class's own versions: false, false, empty, empty.
+    bool mkdir(Path path);
+    bool fileExists(Path path);
+    Array<ScreenMode> screenModes();
+    Array<Path> folderContents(Path path);
 };
 
 #include "MacOs.hpp"

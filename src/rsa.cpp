@@ -19,6 +19,8 @@
 
 unsigned char file_public_modulus[64];
 unsigned char file_private_exponent[64];
+unsigned char release_modulus[64];
+unsigned char user_public_modulus[64];
 bool keyread = false;
 
 namespace {
@@ -202,7 +204,7 @@ std::string rsa_verify_file(const char* script) {
 
 int rsa_sign(unsigned char** out, const unsigned char* message, unsigned int length,
              const unsigned char* exponent, const unsigned char* modulus, unsigned int k) {
-    if (length + 11 > k) return 0;  // also keeps k - length - 3 from wrapping
+    if (length > k || k - length < 11) return 0;  // written so that nothing can wrap
     std::vector<unsigned char> block(k);
     add_PKCS1_padding(block.data(), message, length, false, k);
     int result = pow_mod(out, block.data(), exponent, modulus, k);
@@ -212,7 +214,7 @@ int rsa_sign(unsigned char** out, const unsigned char* message, unsigned int len
 
 void add_PKCS1_padding(unsigned char* block, const unsigned char* message, unsigned int length,
                        bool random, unsigned int k) {
-    if (length + 3 > k) return;  // no room for the framing: write nothing
+    if (length > k || k - length < 3) return;  // no room for the framing: write nothing
     unsigned int padding = k - length - 3;
     block[0] = 0x00;
     block[1] = random ? 0x02 : 0x01;

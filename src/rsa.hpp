@@ -13,6 +13,9 @@
 // after every rsa_sign_file. No key is built into the program.
 extern unsigned char file_public_modulus[64];
 extern unsigned char file_private_exponent[64];
+// Two more key buffers that nothing reads or writes.
+extern unsigned char release_modulus[64];
+extern unsigned char user_public_modulus[64];
 extern bool keyread;
 
 // "" on success, else an error text.

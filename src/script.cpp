@@ -21,16 +21,6 @@ int luaCSetFunc(lua_State* L);
 
 namespace {
 
-const char* const unknownError = "script error, unknown err (NULL)";
-
-// The text of the error value on top of the stack, which is removed.
-String popError(lua_State* L) {
-    const char* text = lua_tostring(L, -1);
-    String message = text ? String(text) : String(unknownError);
-    lua_pop(L, 1);
-    return message;
-}
-
 void scriptLog(const String& text) { logs()[logScript].write(text); }
 
 // The profiling timers "syncto" and "syncfrom" only ever record an empty interval here.
@@ -84,6 +74,13 @@ void registerGlobal(lua_State* L, const char* name, lua_CFunction fn) {
 }
 
 }  // namespace
+
+String popLuaError(lua_State* L) {
+    const char* text = lua_tostring(L, -1);
+    String message = text ? String(text) : String("script error, unknown err (NULL)");
+    lua_pop(L, 1);
+    return message;
+}
 
 String luaQuote(const std::string& text) {
     String quoted;
@@ -151,7 +148,7 @@ bool Script::runChunk(const char* code, size_t length, const char* chunkName) {
     int status = luaL_loadbuffer(state, code, length, chunkName);
     if (status == 0) status = lua_pcall(state, 0, 0, 0);
     if (status != 0) {
-        console()->write(popError(state));
+        console()->write(popLuaError(state));
         return false;
     }
     touchTimer("syncfrom");
@@ -187,20 +184,20 @@ bool Script::runFile(Path file) {
     }
     if (kind == KxsRead::compiled) {
         if (luaL_loadbuffer(state, chunk.data(), chunk.size(), relative.c_str()) != 0) {
-            String message = popError(state);
+            String message = popLuaError(state);
             console()->write("READ ERROR");
             os()->error("script error:" + message);
             return false;
         }
         if (lua_pcall(state, 0, 0, 0) != 0) {
-            os()->error("script error:" + popError(state));
+            os()->error("script error:" + popLuaError(state));
             return false;
         }
     } else {
         int status = luaL_loadfile(state, absolute.c_str());
         if (status == 0) status = lua_pcall(state, 0, 0, 0);
         if (status != 0) {
-            String message = popError(state);
+            String message = popLuaError(state);
             os()->error("script error:" + message);
             console()->write(message);
             return false;
@@ -221,7 +218,7 @@ bool Script::reload() {
     int status = luaL_loadfile(state, file.getAbsolute().c_str());
     if (status == 0) status = lua_pcall(state, 0, 0, 0);
     if (status != 0) {
-        console()->write(popError(state));
+        console()->write(popLuaError(state));
         return false;
     }
     return true;

@@ -114,6 +114,10 @@ extern String trackedResult;
 // Points to script()->variableRemap once the host exists.
 extern Array<LuaType*>* scriptVariableRemap;
 
+// The text of the Lua error value on top of L's stack, which is removed; a value without a
+// text form gives "script error, unknown err (NULL)".
+String popLuaError(lua_State* L);
+
 // text as a Lua string literal (quotes included) that stands for exactly those bytes:
 // quotes, backslashes, control characters and bytes above 126 are written as escapes.
 String luaQuote(const std::string& text);

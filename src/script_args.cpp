@@ -7,8 +7,6 @@
 
 namespace {
 
-const char* const unknownError = "script error, unknown err (NULL)";
-
 // Tables nested deeper than this are not read: a self-referencing or runaway structure must
 // not recurse without end.
 const size_t maxTableDepth = 100;
@@ -121,9 +119,8 @@ int Script::next(int index, lua_State* L) {
     lua_pushvalue(L, index);
     lua_pushvalue(L, -4);
     if (lua_pcall(L, 2, 2, 0) != 0) {
-        const char* message = lua_tostring(L, -1);
-        console()->write(message ? message : unknownError);
-        lua_pop(L, 3);
+        console()->write(popLuaError(L));
+        lua_pop(L, 2);
         return 0;
     }
     // key, metatable, next key, value
@@ -180,9 +177,7 @@ bool Script::call(String name, int argumentCount, int resultCount) {
     lua_settop(state, 0);
     lua_getglobal(state, name.c_str());
     if (lua_pcall(state, 0, resultCount, 0) != 0) {
-        const char* message = lua_tostring(state, -1);
-        console()->write(message ? message : unknownError);
-        lua_pop(state, 1);
+        console()->write(popLuaError(state));
         return false;
     }
     return true;

@@ -250,10 +250,7 @@ bool Script::upload(LuaType* r) {
                r->type == LuaType::BOOL || r->type == LuaType::INT || r->type == LuaType::UNSIGNED ||
                (r->type == LuaType::INT_TABLE && r->parent)) {
         UploadCall call{this, r};
-        if (lua_cpcall(state, uploadValue, &call) != 0) {
-            const char* message = lua_tostring(state, -1);
-            console()->write(message ? message : "script error, unknown err (NULL)");
-        }
+        if (lua_cpcall(state, uploadValue, &call) != 0) console()->write(popLuaError(state));
     }
     lua_settop(state, top);
     return true;

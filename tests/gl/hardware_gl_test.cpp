@@ -160,11 +160,11 @@ TEST_F(HardwareGl, MinimumHardwareDebugAroundProbing) {
     EXPECT_FALSE(hardware.fragmentProgram || hardware.vertexProgram || hardware.shaderObjects || hardware.vbo);
     std::vector<std::string> lines = log.lines();
     const std::string debug = "Minimum Hardware Debug enabled, all extensions have been DISABLED";
-    ASSERT_EQ(lines.size(), 9u);
+    ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0], debug);
     EXPECT_EQ(lines[1].rfind("VENDOR:", 0), 0u);
-    EXPECT_EQ(lines[7], "FRAGMENT PROGRAM DISABLED");
-    EXPECT_EQ(lines[8], debug);
+    EXPECT_EQ(lines[6], "FRAGMENT PROGRAM DISABLED");
+    EXPECT_EQ(lines[7], debug);
 }
 
 }  // namespace

@@ -269,7 +269,7 @@ TEST_F(ConsoleOverlay, LineEditingTable) {
         consoleInputKey(con, cursor);
         EXPECT_EQ(con.input, c.expected);
         EXPECT_EQ(cursor.offset, c.expectedOffset);
-        if (key == "left" || key == "right") EXPECT_EQ(cursor.tick, 0);
+        EXPECT_EQ(cursor.tick, key == "left" || key == "right" ? 0 : 7);
     }
 }
 

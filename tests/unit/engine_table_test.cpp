@@ -29,6 +29,7 @@ protected:
     void TearDown() override {
         *conf = saved;
         screenResolutionChanger = savedChanger;
+        hardware.modeSource = nullptr;
     }
     Conf saved;
     ScreenResolutionChanger savedChanger = screenResolutionChanger;
@@ -122,26 +123,47 @@ TEST_F(EngineTable, ApplyWindowedTakesTheRequestAsItIs) {
     EXPECT_EQ(conf->currentHeight, 700);
 }
 
+Array<ScreenMode> twoModes() {
+    Array<ScreenMode> modes;
+    modes.pushBack({800, 600, 32, 60});
+    modes.pushBack({1280, 1024, 32, 60});
+    return modes;
+}
+
 TEST_F(EngineTable, ApplyFullScreenUsesTheNearestModeAndKeepsTheRequest) {
-    ScreenMode nearest = hardware.validateScreenMode(1000, 700, 32);
+    hardware.modeSource = twoModes;
     ASSERT_TRUE(script()->run(
-        "engine.window.size.x = 1000 engine.window.size.y = 700 engine.window.bitDepth = 32 "
+        "engine.window.size.x = 1000 engine.window.size.y = 700 engine.window.bitDepth = 24 "
         "engine.window.windowed = false engine.window.apply()"));
     ASSERT_EQ(modeCalls.size(), 1u);
     EXPECT_TRUE(modeCalls[0].fullscreen);
-    EXPECT_EQ(modeCalls[0].width, (int)nearest.width);
-    EXPECT_EQ(conf->currentWidth, (int)nearest.width);
-    EXPECT_EQ(conf->currentHeight, (int)nearest.height);
-    EXPECT_EQ(conf->currentBitDepth, (int)nearest.bitDepth);
+    EXPECT_EQ(modeCalls[0].width, 800);
+    EXPECT_EQ(modeCalls[0].height, 600);
+    EXPECT_EQ(modeCalls[0].bitDepth, 32);
+    EXPECT_EQ(conf->currentWidth, 800);
+    EXPECT_EQ(conf->currentHeight, 600);
+    EXPECT_EQ(conf->currentBitDepth, 32);
     EXPECT_FALSE(conf->currentWindowed);
     EXPECT_EQ(luaText("engine.window.size.x"), "1000");
     EXPECT_EQ(luaText("engine.window.size.y"), "700");
+    EXPECT_EQ(luaText("engine.window.bitDepth"), "24");
 
-    // Applying again with the request unchanged switches again when the
-    // validated mode differs from the request (the comparison is with it).
+    // The current values differ from the request, so applying again switches again.
     modeCalls.clear();
     ASSERT_TRUE(script()->run("engine.window.apply()"));
-    EXPECT_EQ(modeCalls.empty(), nearest.width == 1000 && nearest.height == 700);
+    EXPECT_EQ(modeCalls.size(), 1u);
+}
+
+TEST_F(EngineTable, ApplyFullScreenWithoutAnyDisplayModeKeepsTheRequest) {
+    hardware.modeSource = [] { return Array<ScreenMode>(); };
+    ASSERT_TRUE(script()->run(
+        "engine.window.size.x = 1000 engine.window.size.y = 700 engine.window.windowed = false "
+        "engine.window.apply()"));
+    ASSERT_EQ(modeCalls.size(), 1u);
+    EXPECT_EQ(modeCalls[0].width, 1000);
+    EXPECT_EQ(modeCalls[0].height, 700);
+    EXPECT_EQ(conf->currentWidth, 1000);
+    EXPECT_EQ(conf->currentHeight, 700);
 }
 
 }  // namespace

@@ -124,6 +124,7 @@ protected:
         savedDebug = conf->minimumHardwareDebug;
     }
     void TearDown() override {
+        hardware.modeSource = nullptr;
         script()->run(std::string("hardware.compatibility['") + platformName + "'] = nil");
         hardware.compatibility = savedCompatibility;
         hardware.fragmentProgram = savedFlags[0];
@@ -169,6 +170,8 @@ TEST_F(HardwareTables, ScreenModesSnapshot) {
     }
 }
 
+Array<ScreenMode> threeModes() { return modes({{800, 600, 32, 60}, {1024, 768, 32, 60}, {1280, 1024, 32, 60}}); }
+
 TEST_F(HardwareTables, LuaValidateScreenMode) {
     markConsole();
     EXPECT_EQ(luaText("select('#', hardware.validateScreenMode(1024, 768))"), "0");
@@ -177,11 +180,15 @@ TEST_F(HardwareTables, LuaValidateScreenMode) {
     EXPECT_EQ(luaText("select('#', hardware.validateScreenMode('1024', 768, 32))"), "0");
     EXPECT_EQ(lastConsoleLine(), "validateScreenMode error: bad arguments");
 
-    ScreenMode expected = hardware.validateScreenMode(1024, 768, 32);
-    ASSERT_TRUE(script()->run("mode = hardware.validateScreenMode(1024.9, 768, 32)"));
-    EXPECT_EQ(luaText("mode.x"), std::to_string(expected.width));
-    EXPECT_EQ(luaText("mode.y"), std::to_string(expected.height));
-    EXPECT_EQ(luaText("mode.bitDepth"), std::to_string(expected.bitDepth));
+    hardware.modeSource = threeModes;
+    ASSERT_TRUE(script()->run("mode = hardware.validateScreenMode(1024.9, 700, 24)"));
+    EXPECT_EQ(luaText("mode.x"), "1024");
+    EXPECT_EQ(luaText("mode.y"), "768");
+    EXPECT_EQ(luaText("mode.bitDepth"), "32");
+    // 1152.9 asks for 1152, a tie between 1024 and 1280 (1153 would give 1280).
+    ASSERT_TRUE(script()->run("mode = hardware.validateScreenMode(1152.9, 700, 24)"));
+    EXPECT_EQ(luaText("mode.x"), "1024");
+    hardware.modeSource = nullptr;
 }
 
 TEST_F(HardwareTables, FlagsAndChoiceAreBoundLive) {

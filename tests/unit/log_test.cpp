@@ -110,6 +110,24 @@ TEST_F(LogFileTest, EveryChannelStartsItsFile)
             << channels[k];
 }
 
+template <typename Channel>
+void startsItsFile(const std::string& file)
+{
+    Channel log;
+    log.write("own line");
+    EXPECT_EQ(lineTexts(file), (std::vector<std::string>{"Logfile started...", "own line"})) << file;
+}
+
+TEST_F(LogFileTest, EachChannelClassNamesItsFile)
+{
+    startsItsFile<MainLogFile>(folder + "/main.log");
+    startsItsFile<RendererLogFile>(folder + "/renderer.log");
+    startsItsFile<AudioLogFile>(folder + "/audio.log");
+    startsItsFile<TextLogFile>(folder + "/text.log");
+    startsItsFile<ScriptLogFile>(folder + "/script.log");
+    startsItsFile<VideoLogFile>(folder + "/video.log");
+}
+
 TEST_F(LogFileTest, WriteAndStreamFormatValuesTheirOwnWays)
 {
     Logs local;

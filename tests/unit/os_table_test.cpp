@@ -112,6 +112,9 @@ TEST_F(OsTable, ExecuteReportsWhatTheProgramReturned) {
 }
 
 TEST_F(OsTable, ExitEndsTheProcessWithStatusZero) {
+    // The exit runs the process's exit handlers; a re-executed child runs only
+    // its own, not those other tests of this process registered.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(script()->run("os.exit(3)"), ::testing::ExitedWithCode(0), "");
 }
 

@@ -139,6 +139,19 @@ TEST(Os, FixedAnswers)
     EXPECT_EQ(os()->window->height, 768);
 }
 
+TEST(Os, TheBaseVersionsAreHiddenByThePlatformOnes)
+{
+    TempFolder root;
+    writeFile(root / "main.lua", "");
+    Os& base = *os();
+    EXPECT_FALSE(base.fileExists(at(root / "main.lua")));
+    EXPECT_FALSE(base.mkdir(at(root / "levels")));
+    EXPECT_FALSE(fs::exists(root / "levels"));
+    EXPECT_TRUE(base.folderContents(at(root.path)).empty());
+    EXPECT_TRUE(base.screenModes().empty());
+    EXPECT_TRUE(os()->fileExists(at(root / "main.lua")));
+}
+
 TEST_F(ScreenModesTest, KeepsUsableModesInReverseWithDepthsAscending)
 {
     setDisplayModeSource(partExampleModes);

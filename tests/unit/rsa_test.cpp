@@ -173,6 +173,8 @@ TEST(Pkcs1, Padding) {
     unsigned char untouched[8] = {7, 7, 7, 7, 7, 7, 7, 7};
     add_PKCS1_padding(untouched, message, 3, false, 5);  // no room: nothing written
     EXPECT_EQ(untouched[0], 7);
+    add_PKCS1_padding(untouched, message, 0xFFFFFFFEu, false, 8);  // nor when the length wraps
+    EXPECT_EQ(Bytes(untouched, untouched + 8), Bytes(8, 7));
 }
 
 TEST(Pkcs1, SignRefusesLongMessages) {
@@ -182,8 +184,17 @@ TEST(Pkcs1, SignRefusesLongMessages) {
     EXPECT_EQ(rsa_sign(&out, message, 54, key.data(), key.data(), 64), 0);
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(rsa_sign(&out, message, 3, key.data(), key.data(), 8), 0);  // k < 11
+    // A length near the top of unsigned int must not wrap past the check.
+    for (unsigned int huge : {0xFFFFFFFFu, 0xFFFFFFF6u, 0xFFFFFFFDu})
+        EXPECT_EQ(rsa_sign(&out, message, huge, key.data(), key.data(), 64), 0) << huge;
+    EXPECT_EQ(out, nullptr);
     EXPECT_EQ(rsa_sign(&out, message, 53, number(1).data(), number(1000).data(), 64), 64);
     delete[] out;
+}
+
+TEST(Pkcs1, SpareKeyBuffersStartEmpty) {
+    EXPECT_EQ(Bytes(release_modulus, release_modulus + 64), Bytes(64, 0));
+    EXPECT_EQ(Bytes(user_public_modulus, user_public_modulus + 64), Bytes(64, 0));
 }
 
 TEST(Pkcs1, DecryptAndVerifyOfNothing) {

@@ -178,7 +178,9 @@ TEST(ScriptBindings, AddNameTwiceGivesOneRecordAndOneTable) {
     EXPECT_EQ(eval("onceTbl.kept"), "1");
 
     LuaType* childA = host()->add("sub", first);
+    host()->run("onceTbl.sub.mark = 1");
     LuaType* childB = host()->add("sub", first);
+    EXPECT_EQ(eval("onceTbl.sub.mark"), "nil");  // the second add left a fresh table
     EXPECT_NE(childA, childB);
     EXPECT_EQ(first->children.size(), 2u);
 }

@@ -104,8 +104,9 @@ TEST(ScriptHost, MissingFileRaisesAlertAndLogsWithoutConsole) {
     EXPECT_FALSE(host()->runFile(Path("script_test_missing.lua")));
     std::string alert = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(contains(alert, "error, script 'script_test_missing.lua' doesn't exist!")) << alert;
-    if (logsReadable())
+    if (logsReadable()) {
         EXPECT_TRUE(contains(channelLog("script"), "error, script file 'script_test_missing.lua' not found"));
+    }
     EXPECT_TRUE(console()->messages.empty());
 }
 
@@ -130,7 +131,9 @@ TEST(ScriptHost, RunsSourcePrecompiledAndCompiledFiles) {
         EXPECT_EQ(eval("fileRan"), c.expected) << c.file;
         std::remove((resources() + c.file).c_str());
     }
-    if (logsReadable()) EXPECT_TRUE(contains(channelLog("script"), "loading 'script_test_source.lua'"));
+    if (logsReadable()) {
+        EXPECT_TRUE(contains(channelLog("script"), "loading 'script_test_source.lua'"));
+    }
 }
 
 TEST(ScriptHost, CompiledFileOfExactlyHeaderSizeRunsEmptyChunk) {

@@ -109,6 +109,12 @@ TEST(Types, DoubleVector3dNormalizedIsSinglePrecision) {
   DoubleVector3d n = DoubleVector3d(1, 1, 1).normalized();
   EXPECT_EQ(n.x, static_cast<double>(1.0f / std::sqrt(3.0f)));
   EXPECT_NE(n.x, 1.0 / std::sqrt(3.0));
+  // The squared length is taken from the double components and rounded once, not summed from the
+  // rounded floats: for (0.1, 0.2, 0.3) the two differ in the last bit.
+  DoubleVector3d d(0.1, 0.2, 0.3);
+  float len = std::sqrt(static_cast<float>((0.1 * 0.1 + 0.2 * 0.2) + 0.3 * 0.3));
+  EXPECT_EQ(d.normalized().x, static_cast<double>(0.1f / len));
+  EXPECT_EQ(d.normalized().z, static_cast<double>(0.3f / len));
   EXPECT_DOUBLE_EQ(DoubleVector3d(0, 3, 4).magnitude(), 5.0);
 }
 

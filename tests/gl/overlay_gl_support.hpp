@@ -1,0 +1,81 @@
+#pragma once
+
+// A window for the drawing tests of the head-mounted-display set-up, the
+// console and the developer overlay, and ways to read back what they drew
+// and logged. GLUT can be initialised once per process and ends the process
+// without a display, so the window is made once and the tests skip without
+// DISPLAY. The process's logs are private (gl_main.cpp).
+
+#include <GL/freeglut.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Log.hpp"
+
+namespace overlaygl {
+
+const int windowWidth = 800;
+const int windowHeight = 600;
+
+// The 800 x 600 window, made current; false without a display.
+inline bool openWindow() {
+    static int window = [] {
+        if (getenv("DISPLAY") == nullptr) return 0;
+        if (!glutGet(GLUT_INIT_STATE)) {
+            int argc = 1;
+            char name[] = "overlay_gl_test";
+            char* argv[] = {name, nullptr};
+            glutInit(&argc, argv);
+        }
+        glutInitDisplayString("rgba double depth=24 stencil");
+        glutInitWindowPosition(0, 0);
+        glutInitWindowSize(windowWidth, windowHeight);
+        int made = glutCreateWindow("overlay");
+        glutDisplayFunc([] {});
+        for (int i = 0; i < 5; ++i) glutMainLoopEvent();
+        return made;
+    }();
+    if (window > 0) glutSetWindow(window);
+    return window > 0;
+}
+
+// The colour of one pixel of the back buffer, y counted from the top.
+struct Rgb {
+    int r, g, b;
+};
+inline Rgb pixel(int x, int yFromTop, GLenum buffer = GL_BACK) {
+    unsigned char p[3] = {0, 0, 0};
+    glReadBuffer(buffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, windowHeight - 1 - yFromTop, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p);
+    return {p[0], p[1], p[2]};
+}
+
+// How many pixels of the rectangle (x0..x1, y0..y1 from the top, inclusive)
+// pass the test.
+template <class Test>
+int countPixels(int x0, int y0, int x1, int y1, Test test) {
+    int found = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (test(pixel(x, y))) ++found;
+    return found;
+}
+
+// The main log's lines without their time stamps.
+inline std::vector<std::string> mainLogTexts() {
+    String text = applicationFolderText() + "/logs/main.log";
+    std::ifstream in(text[0] == '~' ? std::string(Path(text).getAbsolute()) : std::string(text));
+    std::vector<std::string> result;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::string::size_type stamp = line.find("]: ");
+        result.push_back(stamp == std::string::npos ? line : line.substr(stamp + 3));
+    }
+    return result;
+}
+
+}  // namespace overlaygl
