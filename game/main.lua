@@ -6,6 +6,8 @@ engine.title = "Orrery sample"
 engine.window.size.x = 1024
 engine.window.size.y = 768
 engine.window.windowed = true
+-- Sixty frames a second are plenty here; without a limit the engine draws as fast as it can.
+engine.limitFps = 60
 
 -- Wall-clock seconds, summed from the engine's frame clock: frameTime runs from
 -- the start of each measuring window of a second or less, and falls back when a
@@ -47,7 +49,7 @@ function perframe()
 	-- The cursor takes the opposite hue and pulses quicker.
 	local cr, cg, cb = hue(t / 20 + 0.5)
 	mouse.color.r, mouse.color.g, mouse.color.b = cr, cg, cb
-	mouse.color.a = 0.6 + 0.4 * math.sin(t * 6)
+	mouse.color.a = 0.75 + 0.25 * math.sin(t * 6)
 
 	-- A line on the console every five seconds.
 	if t - lastReport >= 5 then
