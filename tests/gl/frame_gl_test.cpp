@@ -236,11 +236,20 @@ TEST_F(FrameGl, TheWindowHasAStencilForMasks) {
 }
 
 TEST_F(FrameGl, ScreenshotRowsArePackedWhateverTheWidth) {
-    glClearColor(1.0f, 0.5f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // Rows of alternating colours: a row that starts a few bytes off shows.
+    const int height = 50;
+    glEnable(GL_SCISSOR_TEST);
+    for (int row = 0; row < height; ++row) {
+        glScissor(0, row, windowWidth, 1);
+        if (row % 2 == 0)
+            glClearColor(1.0f, 0.5f, 0.0f, 1.0f);
+        else
+            glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    for (int width : {1023, 1024, 1}) {
-        const int height = 50;
+    for (int width : {1023, 1022, 1024, 1}) {
         ImageData image = readFramebuffer(width, height);
         ASSERT_NE(image.data, nullptr);
         EXPECT_EQ(image.width, width);
@@ -249,9 +258,12 @@ TEST_F(FrameGl, ScreenshotRowsArePackedWhateverTheWidth) {
         EXPECT_EQ(image.bitsPerPixel, 24);
         EXPECT_EQ(image.dataSize, width * height * 3);
         int wrong = 0;
-        for (int i = 0; i < width * height; ++i) {
-            Rgb p{image.data[i * 3], image.data[i * 3 + 1], image.data[i * 3 + 2]};
-            if (!near(p, Rgb{255, 128, 0})) ++wrong;
+        for (int row = 0; row < height; ++row) {
+            Rgb expected = row % 2 == 0 ? Rgb{255, 128, 0} : blue;
+            for (int x = 0; x < width; ++x) {
+                const unsigned char* p = image.data + (row * width + x) * 3;
+                if (!near(Rgb{p[0], p[1], p[2]}, expected)) ++wrong;
+            }
         }
         EXPECT_EQ(wrong, 0) << width;
         delete[] image.data;
