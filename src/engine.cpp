@@ -1,0 +1,309 @@
+#include "engine.hpp"
+
+#define GL_GLEXT_PROTOTYPES
+#include <GL/freeglut.h>
+#include <GL/glext.h>
+#include <time.h>
+
+#include <cerrno>
+#include <cmath>
+
+#include "GlutMac.hpp"
+#include "OrvoMidi.hpp"
+#include "ScriptConsole.hpp"
+#include "conf.hpp"
+#include "developer.hpp"
+#include "hardware.hpp"
+#include "keyboardMac.hpp"
+#include "mouseMac.hpp"
+#include "rift.hpp"
+#include "script.hpp"
+#include "services_audio.hpp"
+#include "services_editor.hpp"
+#include "services_images.hpp"
+#include "services_level.hpp"
+#include "services_renderer.hpp"
+#include "services_scene.hpp"
+#include "timeingMac.hpp"
+
+bool rift = true;
+int firstFrameHack = 0;
+FrameSleeper frameSleeper = sleepMicroseconds;
+
+namespace {
+
+// Frames run so far, and as many as the idle callback had seen at its last call.
+unsigned long framesRun = 0;
+unsigned long framesSeenByIdle = 0;
+
+// The levels whose DrawInner is running, innermost last: a mask that leads
+// back to one of them would draw it again without end.
+Array<Level*> levelsBeingDrawn;
+
+bool beingDrawn(Level* candidate) {
+    for (size_t i = 0; i < levelsBeingDrawn.size(); ++i)
+        if (levelsBeingDrawn[i] == candidate) return true;
+    return false;
+}
+
+// The level a mask name names: the last loaded level of that name that is not
+// being drawn already; null when there is none.
+Level* findMaskLevel(const String& name) {
+    Level* found = nullptr;
+    for (size_t i = 0; i < loadedLevels.size(); ++i)
+        if (loadedLevels[i]->name == name && !beingDrawn(loadedLevels[i])) found = loadedLevels[i];
+    return found;
+}
+
+void headMountedFrame() {
+    ovrHmd_BeginFrame(Hmd, 0);
+    for (int slot = 0; slot < 2; ++slot) {
+        ovrEyeType eye = Hmd->EyeRenderOrder[slot];
+        EyeRenderPose[eye] = ovrHmd_GetEyePose(Hmd, eye);
+        level->camera->eye = eye;
+        glBindFramebuffer(GL_FRAMEBUFFER, eyeTexBuffer[eye]);
+        glViewport(0, 0, recommenedTex0Size.w, recommenedTex0Size.h);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        level->camera->adjust();
+        level->camera->transform();
+        drawLevel();
+        drawWaterBad();
+        drawReflectiveObjectsBad();
+        drawTransparent(0, true, true);
+        drawPanels();
+        drawMouse();
+        console()->draw();
+    }
+    ovrHmd_EndFrame(Hmd, EyeRenderPose, EyeTexture);
+}
+
+}  // namespace
+
+void Display() {
+    ++framesRun;
+    if (firstFrameHack == 4) {
+        ChangeScreenResolution(conf->requestedWidth, conf->requestedHeight, conf->requestedBitDepth,
+                               !conf->requestedWindowed);
+        firstFrameHack = 5;
+    } else if (firstFrameHack <= 3) {
+        ++firstFrameHack;
+    }
+
+    update();
+    level->camera->move();
+
+    // Without a device (or a simulated one) the head-mounted path has nothing to draw into.
+    if (!rift || Hmd == nullptr) {
+        Draw();
+        glutSwapBuffers();
+        return;
+    }
+    headMountedFrame();
+}
+
+void Animate() {
+    // freeglut drops the display callback of a window that is fully covered or
+    // minimised, which would stop the script, the sound and the clock with the
+    // picture. No frame since the last idle call means that: run it from here.
+    if (framesRun == framesSeenByIdle) Display();
+    framesSeenByIdle = framesRun;
+    glutPostRedisplay();
+}
+
+void update() {
+    engineTime.startTimer("update");
+    engineTime.perFrame();
+    mouse.update();
+    keyboard.update();
+    engineTime.startTimer("audio");
+    audio.perFrame();
+    engineTime.endTimer("audio", false);
+    orvoMidi.perFrame();
+    updateTextureLevel();
+
+    if (!conf->paused && !currentlyLoading) {
+        if (!editor.isVisible()) {
+            engineTime.clearTimer("syncto");
+            engineTime.clearTimer("syncfrom");
+            engineTime.startTimer("script");
+            script()->run("if perframe~=nil and type(perframe)=='function' then perframe() end");
+            engineTime.endTimer("script", false);
+            level->update();
+            Animation::perframe();
+            Physics::perframe();
+        } else {
+            engineTime.startTimer("script");
+            engineTime.endTimer("script", false);
+            level->update();
+        }
+    }
+
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    engineTime.endTimer("update", false);
+}
+
+void Draw() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (!conf->paused) {
+        Level* current = level;
+        // Last loaded first, so the first loaded ends on top. The list is read
+        // afresh each step: drawing may call scripts that change it.
+        for (size_t i = loadedLevels.size(); i-- > 0;) {
+            if (i >= loadedLevels.size()) continue;
+            level = loadedLevels[i];
+            if (level->visible) DrawInner();
+        }
+        level = current;
+    }
+
+    engineTime.startTimer("overhead");
+    engineTime.startTimer("console");
+    editor.drawStatus();
+    console()->draw();
+    developerWatermark();
+    engineTime.endTimer("console", false);
+
+    limitFrameRate();
+    saveScreenshot();
+}
+
+void DrawInner() {
+    levelsBeingDrawn.pushBack(level);
+    doMask();
+    level->perFrame();
+
+    engineTime.startTimer("picking");
+    if (conf->pickerOn) doPicking();
+    engineTime.endTimer("picking", false);
+
+    editor.preCamera();
+    level->camera->adjust();
+    level->camera->move();
+    editor.postCamera();
+
+    engineTime.endTimer("overhead", false);
+    engineTime.startTimer("render");
+
+    const bool fragmentProgram = hardware.fragmentProgram;
+    const String& water = conf->quality;
+    const String& reflect = conf->reflect;
+    const bool reflective = level->reflectiveObjects.size() > 0;
+
+    if (water == "best" && fragmentProgram) drawReflect();
+    if (reflective && fragmentProgram) drawReflectiveObjectsReflect();
+    drawLevel();
+    editor.draw();
+    if (reflective) {
+        if (fragmentProgram && reflect == "best")
+            drawReflectiveObjectsBest();
+        else if (reflect == "bad")
+            drawReflectiveObjectsBad();
+    }
+    if (water == "best" && fragmentProgram)
+        drawWaterBest();
+    else if (water == "good" || water == "bad" || water == "best")
+        drawWaterBad();
+
+    if (level->water != nullptr)
+        drawTransparent(static_cast<float>(level->water->pos.y), true, false);
+    else
+        drawTransparent(0, true, true);
+
+    drawWidescreenPanel(0);
+    if (conf->glowPanels) drawPanels();
+
+    engineTime.startTimer("glow");
+    if (conf->blurOn) drawBlur();
+    if (conf->glowOn) drawGlow();
+    if (conf->framebufferEffectOn) drawFramebufferEffect();
+    engineTime.endTimer("glow", false);
+
+    if (!conf->glowPanels) drawPanels();
+    drawMouse();
+
+    if (!level->maskName.empty()) postDoMask();
+    engineTime.endTimer("render", false);
+    levelsBeingDrawn.pop_back();
+}
+
+void doMask() {
+    if (level->maskName.empty()) return;
+    Level* masked = level;
+    Level* mask = findMaskLevel(masked->maskName);
+    if (mask == nullptr) return;
+    level = mask;
+
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 1);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glEnable(GL_DEPTH_TEST);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    DrawInner();
+
+    glEnable(GL_DEPTH_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilFunc(GL_EQUAL, 1, 1);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    level = masked;
+}
+
+void postDoMask() {
+    glClearStencil(1);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glDisable(GL_STENCIL_TEST);
+}
+
+void sleepMicroseconds(double microseconds) {
+    if (!(microseconds > 0)) return;
+    double whole = std::floor(microseconds / 1000000.0);
+    timespec wait;
+    wait.tv_sec = static_cast<time_t>(whole);
+    wait.tv_nsec = static_cast<long>((microseconds - whole * 1000000.0) * 1000.0);
+    if (wait.tv_nsec > 999999999) wait.tv_nsec = 999999999;
+    // A signal cuts the sleep short; sleep on for what is left.
+    while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+    }
+}
+
+void limitFrameRate() {
+    if (conf->paused && conf->pauseFps != 0) frameSleeper(engineTime.frameLimitWait(conf->pauseFps));
+    if (conf->limitFps != 0) frameSleeper(engineTime.frameLimitWait(conf->limitFps));
+    engineTime.frameEnded();
+}
+
+ImageData readFramebuffer(int width, int height) {
+    ImageData image;
+    if (width < 0) width = 0;
+    if (height < 0) height = 0;
+    size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
+    image.data = new unsigned char[size > 0 ? size : 1];
+    image.bytesPerPixel = 3;
+    image.bitsPerPixel = 24;
+    image.width = width;
+    image.height = height;
+    image.dataSize = static_cast<int>(size);
+    if (size == 0) return image;
+
+    // Rows follow each other directly, whatever the width.
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, image.data);
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    return image;
+}
+
+void saveScreenshot() {
+    if (!conf->screenshotPath.set()) return;
+    ImageData image = readFramebuffer(conf->currentWidth, conf->currentHeight);
+    saveImage(conf->screenshotPath, image);
+    delete[] image.data;
+    conf->screenshotPath.clear();
+}

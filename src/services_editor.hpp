@@ -1,0 +1,32 @@
+#pragma once
+
+// The level editor as the engine shell sees it: shown or hidden, its Lua
+// table, its start-up and its frame hooks. The editor's windows, tools and
+// projects come with the editor components, which replace this file pair;
+// until then a shown editor draws nothing and changes nothing.
+
+class Editor {
+public:
+    // The editor is shown (Lua editor.visible).
+    bool visible = false;
+
+    // Makes the editor visible.
+    void show();
+    // Whether the editor is shown.
+    bool isVisible();
+    // Registers the Lua table editor (with the field visible); always true.
+    bool scriptInit();
+    // The editor's start-up; always true.
+    bool init();
+    // Around the level camera's per-frame step while the editor is shown.
+    void preCamera();
+    void postCamera();
+    // The editor's pass inside each level's drawing.
+    void draw();
+    // The editor's status drawing after every level.
+    void drawStatus();
+    // Opens the projects dialog.
+    void showProjects();
+};
+
+extern Editor editor;

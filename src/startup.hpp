@@ -1,0 +1,32 @@
+#pragma once
+
+// The start of the program: settings, command line, game or editor mode, the
+// first level, the Lua registrations and the start script, the GLUT window,
+// OpenGL and subsystem initialisation, then the frame loop.
+
+class Conf;
+
+// The program's entry algorithm. Returns 0 after a failed start; after a
+// successful one the GLUT main loop runs until the process ends.
+int runEngine(int argc, char** argv);
+// Its first half, before any window: settings, command line, mode, first
+// level, Lua registrations and the start script. False (after the log line
+// and the alert) when the start cannot go on.
+bool startEngine(int argc, char** argv);
+// Its second half: GLUT, the window, Initialize and the frame loop.
+int openWindowAndRun(int argc, char** argv);
+
+// The command line: "-w" and "-h" each followed by a number set the current
+// width and height, "-fullscreen" clears the current-windowed flag; anything
+// else is ignored. A number after "-h" is tested before one after "-w".
+void readCommandLine(int argc, char** argv, Conf& settings);
+
+// The Lua registrations and the start script, with their log lines; true when
+// the start can go on.
+bool EarlyInitialize();
+bool scriptInit();
+// OpenGL defaults and the initialisation of every subsystem, then the script's
+// main(); false at the first failure (audio and MIDI never fail it).
+bool Initialize();
+// Nothing to undo: the process ends through os.exit or the window system.
+void Deinitialize();

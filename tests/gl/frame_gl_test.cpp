@@ -1,0 +1,395 @@
+// The frame on a real window (Mesa under Xvfb): the update's variants, the
+// order in which the plain path draws the loaded levels, masks that lead
+// nowhere, the screenshot read-back, the deferred display-mode call and the
+// choice between the plain and the head-mounted path. The levels' background
+// pass clears to their fog colour, which is what the tests read back.
+
+#define GL_GLEXT_PROTOTYPES
+#include <GL/freeglut.h>
+#include <GL/glext.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GlutMac.hpp"
+#include "Log.hpp"
+#include "conf.hpp"
+#include "engine.hpp"
+#include "hardware.hpp"
+#include "rift.hpp"
+#include "script.hpp"
+#include "services_editor.hpp"
+#include "services_level.hpp"
+#include "startup.hpp"
+#include "timeingMac.hpp"
+
+namespace {
+
+const int windowWidth = 1024;
+const int windowHeight = 96;
+
+void showNothing() {}
+
+// Makes the window once per process; false without a display.
+bool openWindow() {
+    static bool open = [] {
+        if (getenv("DISPLAY") == nullptr) return false;
+        if (!glutGet(GLUT_INIT_STATE)) {
+            int argc = 1;
+            char name[] = "frame_gl_test";
+            char* argv[] = {name, nullptr};
+            glutInit(&argc, argv);
+        }
+        glutInitDisplayString("rgba double depth=24 stencil");
+        glutInitWindowPosition(0, 0);
+        glutInitWindowSize(windowWidth, windowHeight);
+        glutCreateWindow("frame test");
+        glutDisplayFunc(showNothing);
+        return true;
+    }();
+    return open;
+}
+
+// Lets GLUT handle the window's events for a moment.
+void pumpEvents() {
+    for (int i = 0; i < 20; ++i) {
+        glutMainLoopEvent();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+// The back buffer's pixel at (x, y) from the bottom left.
+Rgb pixelAt(int x, int y) {
+    unsigned char p[3] = {0, 0, 0};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p);
+    return {p[0], p[1], p[2]};
+}
+
+bool near(Rgb a, Rgb b) { return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2; }
+
+std::string text(Rgb c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255};
+
+Level* makeLevel(const char* name, float r, float g, float b) {
+    Level* made = new Level();
+    made->name = name;
+    made->fog.color = FloatVector3d(r, g, b);
+    return made;
+}
+
+class FrameGl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!openWindow()) GTEST_SKIP() << "no display";
+        savedConf = conf;
+        savedLevel = level;
+        savedLevels = loadedLevels;
+        savedHmd = Hmd;
+        conf = new Conf();
+        conf->glowOn = false;
+        conf->currentWidth = windowWidth;
+        conf->currentHeight = windowHeight;
+        Hmd = nullptr;
+        first = makeLevel("first", 1, 0, 0);
+        second = makeLevel("second", 0, 1, 0);
+        loadedLevels.clear();
+        loadedLevels.pushBack(first);
+        loadedLevels.pushBack(second);
+        level = first;
+        editor.visible = false;
+        currentlyLoading = false;
+        glViewport(0, 0, windowWidth, windowHeight);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    void TearDown() override {
+        if (IsSkipped()) return;
+        delete first;
+        delete second;
+        delete conf;
+        conf = savedConf;
+        level = savedLevel;
+        loadedLevels = savedLevels;
+        Hmd = savedHmd;
+        editor.visible = false;
+        currentlyLoading = false;
+        firstFrameHack = 0;
+    }
+    Rgb drawnColour() {
+        glClearColor(0, 0, 1, 1);  // what shows where no level was drawn
+        Draw();
+        return pixelAt(windowWidth / 3, windowHeight / 2);
+    }
+
+    Conf* savedConf = nullptr;
+    Level* savedLevel = nullptr;
+    Array<Level*> savedLevels;
+    ovrHmd savedHmd = nullptr;
+    Level* first = nullptr;
+    Level* second = nullptr;
+};
+
+}  // namespace
+
+TEST_F(FrameGl, UpdateRunsTheScriptAndTheLevelUnlessPausedLoadingOrEditing) {
+    ASSERT_TRUE(script()->run("frameTestCalls = 0 function perframe() frameTestCalls = frameTestCalls + 1 end"));
+    struct Case {
+        const char* name;
+        bool paused, loading, editorShown;
+        bool scriptRuns, levelUpdates;
+    };
+    const Case cases[] = {
+        {"running", false, false, false, true, true},
+        {"editor shown", false, false, true, false, true},
+        {"paused", true, false, false, false, false},
+        {"loading", false, true, false, false, false},
+        {"paused with the editor shown", true, false, true, false, false},
+    };
+    first->fog.color = FloatVector3d(0.25f, 0.5f, 0.75f);
+    for (const Case& c : cases) {
+        conf->paused = c.paused;
+        currentlyLoading = c.loading;
+        editor.visible = c.editorShown;
+        ASSERT_TRUE(script()->run("frameTestCalls = 0"));
+        glClearColor(0, 0, 0, 0);
+        float frameBefore = engineTime.frame;
+
+        update();
+
+        lua_getglobal(script()->state, "frameTestCalls");
+        int calls = static_cast<int>(lua_tonumber(script()->state, -1));
+        lua_pop(script()->state, 1);
+        EXPECT_EQ(calls, c.scriptRuns ? 1 : 0) << c.name;
+        // The level's update applies its fog colour as the clear colour.
+        GLfloat clear[4];
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+        EXPECT_EQ(clear[0] == 0.25f && clear[1] == 0.5f && clear[2] == 0.75f, c.levelUpdates) << c.name;
+        // The clock runs in every case.
+        EXPECT_EQ(engineTime.frame, frameBefore + 1) << c.name;
+        EXPECT_TRUE(glIsEnabled(GL_CULL_FACE)) << c.name;
+    }
+    ASSERT_TRUE(script()->run("perframe = nil"));
+    // Without perframe the update runs quietly.
+    conf->paused = false;
+    currentlyLoading = false;
+    editor.visible = false;
+    update();
+}
+
+TEST_F(FrameGl, DrawsTheVisibleLevelsFromLastToFirstAndKeepsTheCurrentLevel) {
+    struct Case {
+        const char* name;
+        bool firstVisible, secondVisible, paused;
+        Rgb shown;
+    };
+    const Case cases[] = {
+        {"both: the first loaded ends on top", true, true, false, red},
+        {"first hidden", false, true, false, green},
+        {"second hidden", true, false, false, red},
+        {"none visible", false, false, false, blue},
+        {"paused: no level at all", true, true, true, blue},
+    };
+    for (const Case& c : cases) {
+        first->visible = c.firstVisible;
+        second->visible = c.secondVisible;
+        conf->paused = c.paused;
+        level = second;
+        Rgb shown = drawnColour();
+        EXPECT_TRUE(near(shown, c.shown)) << c.name << ": " << text(shown);
+        EXPECT_EQ(level, second) << c.name;
+    }
+}
+
+TEST_F(FrameGl, MasksThatLeadNowhereOrBackDrawTheLevelUnmasked) {
+    struct Case {
+        const char* name;
+        const char* firstMask;
+        const char* secondMask;
+    };
+    const Case cases[] = {
+        {"no such level", "nowhere", ""},
+        {"its own name", "first", ""},
+        {"two levels masking each other", "second", "first"},
+    };
+    for (const Case& c : cases) {
+        first->maskName = c.firstMask;
+        second->maskName = c.secondMask;
+        level = first;
+        Rgb shown = drawnColour();  // returns at all: no endless recursion
+        EXPECT_TRUE(near(shown, red)) << c.name << ": " << text(shown);
+        EXPECT_EQ(level, first) << c.name;
+        EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST)) << c.name;
+    }
+}
+
+TEST_F(FrameGl, TheWindowHasAStencilForMasks) {
+    GLint stencilBits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    EXPECT_GT(stencilBits, 0);
+}
+
+TEST_F(FrameGl, ScreenshotRowsArePackedWhateverTheWidth) {
+    // Rows of alternating colours: a row that starts a few bytes off shows.
+    const int height = 50;
+    glEnable(GL_SCISSOR_TEST);
+    for (int row = 0; row < height; ++row) {
+        glScissor(0, row, windowWidth, 1);
+        if (row % 2 == 0)
+            glClearColor(1.0f, 0.5f, 0.0f, 1.0f);
+        else
+            glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    for (int width : {1023, 1022, 1024, 1}) {
+        ImageData image = readFramebuffer(width, height);
+        ASSERT_NE(image.data, nullptr);
+        EXPECT_EQ(image.width, width);
+        EXPECT_EQ(image.height, height);
+        EXPECT_EQ(image.bytesPerPixel, 3u);
+        EXPECT_EQ(image.bitsPerPixel, 24);
+        EXPECT_EQ(image.dataSize, width * height * 3);
+        int wrong = 0;
+        for (int row = 0; row < height; ++row) {
+            Rgb expected = row % 2 == 0 ? Rgb{255, 128, 0} : blue;
+            for (int x = 0; x < width; ++x) {
+                const unsigned char* p = image.data + (row * width + x) * 3;
+                if (!near(Rgb{p[0], p[1], p[2]}, expected)) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << width;
+        delete[] image.data;
+    }
+    // The row alignment of later reads is left as it was.
+    GLint alignment = 0;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    EXPECT_EQ(alignment, 4);
+}
+
+TEST_F(FrameGl, ThePlainFrameSavesAPendingScreenshotOnce) {
+    conf->screenshotPath.setRelative("shot.tga");
+    Display();
+    EXPECT_FALSE(conf->screenshotPath.set());
+}
+
+TEST_F(FrameGl, TheHeadMountedPathRunsOnlyWithADevice) {
+    setenv("ORRERY_HMD", "simulate", 1);
+    riftInit();
+    unsetenv("ORRERY_HMD");
+    ASSERT_NE(Hmd, nullptr);
+    conf->screenshotPath.setRelative("shot.tga");
+    Display();
+    // The head-mounted path takes no screenshot: the request waits.
+    EXPECT_TRUE(conf->screenshotPath.set());
+    EXPECT_EQ(level->camera->eye, Hmd->EyeRenderOrder[1]);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowWidth, windowHeight);
+}
+
+TEST_F(FrameGl, TheDeferredModeCallComesInTheFifthOrFourthFrame) {
+    struct Case {
+        const char* name;
+        int counter;  // 0 windowed start, 1 full-screen start
+        bool windowed;
+        int frames;   // frames before the call
+    };
+    const Case cases[] = {
+        {"windowed start", 0, true, 4},
+        {"full-screen start", 1, false, 3},
+    };
+    glutWindowOpen = true;  // lets the mode call resize this window
+    for (const Case& c : cases) {
+        glutReshapeWindow(windowWidth, windowHeight);
+        pumpEvents();
+        firstFrameHack = c.counter;
+        // A size no display mode has: the full-screen switch is refused, the resize stays.
+        conf->requestedWidth = 700;
+        conf->requestedHeight = 80;
+        conf->requestedWindowed = c.windowed;
+        for (int i = 0; i < c.frames; ++i) Display();
+        pumpEvents();
+        EXPECT_EQ(glutGet(GLUT_WINDOW_WIDTH), windowWidth) << c.name;
+        Display();
+        pumpEvents();
+        EXPECT_EQ(glutGet(GLUT_WINDOW_WIDTH), 700) << c.name;
+        EXPECT_EQ(firstFrameHack, 5) << c.name;
+        // Once made, the call is not made again.
+        glutReshapeWindow(windowWidth, windowHeight);
+        pumpEvents();
+        Display();
+        pumpEvents();
+        EXPECT_EQ(glutGet(GLUT_WINDOW_WIDTH), windowWidth) << c.name;
+    }
+    glutIsFullscreen = false;
+    glutWindowOpen = false;
+}
+
+TEST_F(FrameGl, FramesRunWhileGlutDrawsNoWindow) {
+    // GLUT calls the idle callback without a display call in between while the
+    // window is covered: each of those idle calls runs the frame itself.
+    float before = engineTime.frame;
+    Animate();
+    Animate();
+    Animate();
+    EXPECT_GE(engineTime.frame, before + 2);
+    // After a display call the next idle call only asks for the next frame.
+    Display();
+    before = engineTime.frame;
+    Animate();
+    EXPECT_EQ(engineTime.frame, before);
+}
+
+namespace {
+
+// The lines of one channel log, without their time stamps.
+std::vector<std::string> logLines(const char* channel) {
+    String folder = applicationFolderText() + "/logs/" + channel + ".log";
+    std::ifstream in(folder[0] == '~' ? Path(folder).getAbsolute() : folder);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t stamp = line.find("]: ");
+        lines.push_back(stamp == std::string::npos ? line : line.substr(stamp + 3));
+    }
+    return lines;
+}
+
+size_t countOf(const std::vector<std::string>& lines, const std::string& text) {
+    return static_cast<size_t>(std::count(lines.begin(), lines.end(), text));
+}
+
+}  // namespace
+
+TEST_F(FrameGl, InitializeGoesOnWithoutSoundAndStopsWhenMainFails) {
+    // No sound device: only logged, and scripts read hardware.audio.
+    setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+    ASSERT_TRUE(script()->run("function main() end"));
+    size_t audioErrors = countOf(logLines("audio"), "audio error: init error");
+    size_t successes = countOf(logLines("main"), "END INITIALIZE:SUCCESS");
+    EXPECT_TRUE(Initialize());
+    EXPECT_FALSE(hardware.audio);
+    EXPECT_EQ(countOf(logLines("audio"), "audio error: init error"), audioErrors + 1);
+    EXPECT_EQ(countOf(logLines("main"), "END INITIALIZE:SUCCESS"), successes + 1);
+
+    // A start script without main(): the start stops with its alert.
+    ASSERT_TRUE(script()->run("main = nil"));
+    EXPECT_FALSE(Initialize());
+    std::vector<std::string> lines = logLines("main");
+    EXPECT_EQ(lines.back(), "ERROR:script error: error calling main function");
+    EXPECT_EQ(countOf(lines, "END INITIALIZE:SUCCESS"), successes + 1);
+    unsetenv("ALSOFT_DRIVERS");
+}

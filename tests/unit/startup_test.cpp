@@ -1,0 +1,215 @@
+// The start-up before the window: the command line, and game or editor mode
+// chosen by the "EDITOR" marker. The mode tests run the start in a child
+// process of their own (fresh settings, Lua state and logs) and read its main
+// log afterwards.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "conf.hpp"
+#include "os_test_support.hpp"
+#include "script.hpp"
+#include "services_editor.hpp"
+#include "services_level.hpp"
+#include "startup.hpp"
+
+namespace {
+
+struct CommandLineCase {
+    std::vector<std::string> arguments;  // after the program path
+    int width;
+    int height;
+    bool windowed;
+};
+
+Conf readArguments(const std::vector<std::string>& arguments) {
+    std::vector<std::string> words{"orrery"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(&word[0]);
+    Conf settings;
+    settings.currentWindowed = true;
+    readCommandLine(static_cast<int>(argv.size()), argv.data(), settings);
+    return settings;
+}
+
+// The main log's lines without their time stamps.
+std::vector<std::string> mainLogLines(const std::string& home) {
+    std::istringstream lines(readFile(home + "/.local/share/org.orrery.engine/logs/main.log"));
+    std::vector<std::string> texts;
+    std::string line;
+    while (std::getline(lines, line)) {
+        size_t stamp = line.find("]: ");
+        texts.push_back(stamp == std::string::npos ? line : line.substr(stamp + 3));
+    }
+    return texts;
+}
+
+bool contains(const std::vector<std::string>& lines, const std::string& text) {
+    for (const std::string& line : lines)
+        if (line == text) return true;
+    return false;
+}
+
+std::string luaValue(const std::string& expression) {
+    if (!script()->run("startupTestValue = tostring(" + expression + ")")) return "error";
+    lua_getglobal(script()->state, "startupTestValue");
+    const char* text = lua_tostring(script()->state, -1);
+    std::string value = text ? text : "";
+    lua_pop(script()->state, 1);
+    return value;
+}
+
+// Collects what differs from the expectation, for the child's report.
+struct Problems {
+    std::string text;
+    void expect(bool holds, const std::string& what) {
+        if (!holds) text += what + "\n";
+    }
+    [[noreturn]] void exit() {
+        std::fputs(text.c_str(), stderr);
+        std::exit(text.empty() ? 0 : 1);
+    }
+};
+
+const char* startScript = "ranMainLua = true\nfunction main() end\n";
+
+struct Folder {
+    explicit Folder(const std::string& at) : path(at) { std::filesystem::create_directories(path); }
+    std::string operator/(const std::string& name) const { return path + "/" + name; }
+    std::string path;
+};
+
+}  // namespace
+
+TEST(CommandLine, SetsTheCurrentWindowValues) {
+    const CommandLineCase cases[] = {
+        {{}, 1024, 768, true},
+        {{"-w", "800", "-h", "600"}, 800, 600, true},
+        // A number after "-h" is taken before one after "-w".
+        {{"-w", "-h", "600", "800"}, 800, 600, true},
+        {{"-h", "-w", "600", "800"}, 800, 600, true},
+        {{"-fullscreen"}, 1024, 768, false},
+        {{"-w", "640", "-fullscreen", "-h", "480"}, 640, 480, false},
+        // Numbers that no option asks for, and options without a number, change nothing.
+        {{"800", "600"}, 1024, 768, true},
+        {{"-w"}, 1024, 768, true},
+        // A later option wins.
+        {{"-w", "800", "-w", "900"}, 900, 768, true},
+        // An option word where a number is awaited is read as the option.
+        {{"-w", "-fullscreen", "700"}, 700, 768, false},
+    };
+    for (const CommandLineCase& c : cases) {
+        std::string label;
+        for (const std::string& a : c.arguments) label += a + " ";
+        Conf settings = readArguments(c.arguments);
+        EXPECT_EQ(settings.currentWidth, c.width) << label;
+        EXPECT_EQ(settings.currentHeight, c.height) << label;
+        EXPECT_EQ(settings.currentWindowed, c.windowed) << label;
+        // The requested values, which the window opens with, are left alone.
+        EXPECT_EQ(settings.requestedWidth, 1024) << label;
+        EXPECT_EQ(settings.requestedHeight, 768) << label;
+        EXPECT_TRUE(settings.requestedWindowed) << label;
+    }
+}
+
+TEST(CommandLine, TheProgramPathIsReadLikeAnyArgument) {
+    std::string words[] = {"-w", "320"};
+    char* argv[] = {&words[0][0], &words[1][0]};
+    Conf settings;
+    readCommandLine(2, argv, settings);
+    EXPECT_EQ(settings.currentWidth, 320);
+}
+
+TEST(StartEngine, GameModeRunsTheStartScript) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // One scratch folder the child shares: the home and the resource folder inside it.
+    SharedTempFolder scratch;
+    Folder home(scratch / "home");
+    Folder resources(scratch / "res");
+    writeFile(resources / "main.lua", startScript);
+    ScopedEnv setHome("HOME", home.path.c_str());
+    ScopedEnv noXdg("XDG_DATA_HOME", nullptr);
+    ScopedEnv setResources("ORRERY_RESOURCES", resources.path.c_str());
+    ScopedEnv toStderr("ORRERY_ALERTS", "stderr");
+    EXPECT_EXIT(
+        {
+            char program[] = "orrery";
+            char* argv[] = {program};
+            Problems p;
+            p.expect(startEngine(1, argv), "start failed");
+            p.expect(!conf->editorMode, "editor mode");
+            p.expect(conf->scriptFile == "main.lua", "script file " + conf->scriptFile);
+            p.expect(!editor.isVisible(), "editor shown");
+            p.expect(luaValue("ranMainLua") == "true", "main.lua not run");
+            p.expect(loadedLevels.size() == 1 && loadedLevels[0] == level, "first level");
+            p.expect(level->fog.color.x == 1 && level->fog.color.y == 1 && level->fog.color.z == 1, "fog colour");
+            p.expect(conf->glowOn, "glow off");
+            p.exit();
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::vector<std::string> lines = mainLogLines(home.path);
+    EXPECT_TRUE(contains(lines, "user script load success"));
+    EXPECT_TRUE(contains(lines, "script init success"));
+}
+
+TEST(StartEngine, EditorMarkerRunsAnEmptyMainInstead) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // One scratch folder the child shares: the home and the resource folder inside it.
+    SharedTempFolder scratch;
+    Folder home(scratch / "home");
+    Folder resources(scratch / "res");
+    writeFile(resources / "main.lua", startScript);
+    writeFile(resources / "EDITOR", "");
+    ScopedEnv setHome("HOME", home.path.c_str());
+    ScopedEnv noXdg("XDG_DATA_HOME", nullptr);
+    ScopedEnv setResources("ORRERY_RESOURCES", resources.path.c_str());
+    ScopedEnv toStderr("ORRERY_ALERTS", "stderr");
+    EXPECT_EXIT(
+        {
+            char program[] = "orrery";
+            char* argv[] = {program};
+            Problems p;
+            p.expect(startEngine(1, argv), "start failed");
+            p.expect(conf->editorMode, "not in editor mode");
+            p.expect(conf->scriptFile.empty(), "script file " + conf->scriptFile);
+            p.expect(editor.isVisible(), "editor hidden");
+            p.expect(luaValue("ranMainLua") == "nil", "main.lua was run");
+            p.expect(luaValue("type(main)") == "function", "no main function");
+            p.expect(level->fog.color.x == 0 && level->fog.color.y == 0 && level->fog.color.z == 0, "fog colour");
+            p.expect(!conf->glowOn, "glow on");
+            p.exit();
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::vector<std::string> lines = mainLogLines(home.path);
+    EXPECT_FALSE(contains(lines, "user script load success"));
+    EXPECT_TRUE(contains(lines, "script init success"));
+}
+
+TEST(StartEngine, AnEditorFolderCountsAsTheMarker) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // One scratch folder the child shares: the home and the resource folder inside it.
+    SharedTempFolder scratch;
+    Folder home(scratch / "home");
+    Folder resources(scratch / "res");
+    writeFile(resources / "main.lua", startScript);
+    std::filesystem::create_directory(resources / "EDITOR");
+    ScopedEnv setHome("HOME", home.path.c_str());
+    ScopedEnv noXdg("XDG_DATA_HOME", nullptr);
+    ScopedEnv setResources("ORRERY_RESOURCES", resources.path.c_str());
+    ScopedEnv toStderr("ORRERY_ALERTS", "stderr");
+    EXPECT_EXIT(
+        {
+            char program[] = "orrery";
+            char* argv[] = {program};
+            Problems p;
+            p.expect(startEngine(1, argv), "start failed");
+            p.expect(conf->editorMode && editor.isVisible(), "not in editor mode");
+            p.exit();
+        },
+        ::testing::ExitedWithCode(0), "");
+}
