@@ -16,7 +16,7 @@ class ScriptConsole {
 public:
     // -1 while the newest message is not a folded repeat, else the n of its " [X" n "]" suffix.
     int repeatCount = -1;
-    // Every line in arrival order, oldest first; never shortened.
+    // The lines in arrival order, oldest first, kept within consoleMessageLimit (the script log keeps all).
     Array<ConsoleMessage> messages;
 
     // Changed only by the overlay's drawing and input handling.
@@ -32,6 +32,18 @@ public:
     // Handles the console keys and draws the overlay (defined by the overlay).
     void draw();
 };
+
+// The message list is kept to at most consoleMessageLimit lines: when it grows
+// past that, the newest consoleKeptTail lines stay, and of the older lines only
+// the newest consoleKeptHistory typed lines (and a line being browsed). The
+// script log keeps everything.
+const int consoleMessageLimit = 2048;
+const int consoleKeptTail = 1024;
+const int consoleKeptHistory = 512;
+
+// Drops old lines as described at consoleMessageLimit; a line being browsed
+// in the history stays, and the browsing position follows it.
+void boundConsoleMessages(ScriptConsole& console);
 
 // The single console, built on first use (often long before the window or the Lua state exist).
 ScriptConsole* console();

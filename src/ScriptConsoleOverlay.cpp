@@ -215,35 +215,7 @@ Array<String> consoleTrackedLines() {
     return lines;
 }
 
-void boundConsoleMessages(ScriptConsole& console) {
-    int n = static_cast<int>(console.messages.size());
-    if (n <= consoleMessageLimit) return;
-    int browsed = console.historyPos > 0 && console.historyPos <= n ? n - console.historyPos : -1;
-    int tailStart = n - consoleKeptTail;
-    std::vector<char> keep(n, 0);
-    std::fill(keep.begin() + tailStart, keep.end(), 1);
-    int typed = 0;
-    for (int i = tailStart - 1; i >= 0 && typed < consoleKeptHistory; --i) {
-        if (!console.messages[i].fromEngine) {
-            keep[i] = 1;
-            typed++;
-        }
-    }
-    if (browsed >= 0) keep[browsed] = 1;
-
-    Array<ConsoleMessage> kept;
-    int browsedNow = -1;
-    for (int i = 0; i < n; ++i) {
-        if (!keep[i]) continue;
-        if (i == browsed) browsedNow = static_cast<int>(kept.size());
-        kept.push_back(std::move(console.messages[i]));
-    }
-    console.messages.swap(kept);
-    if (browsedNow >= 0) console.historyPos = static_cast<int>(console.messages.size()) - browsedNow;
-}
-
 void ScriptConsole::draw() {
-    boundConsoleMessages(*this);
     int eye = consoleEye();
     if (keyboard.tabUp && eye == 0) visible = !visible;
     if (!visible) return;

@@ -11,13 +11,6 @@
 // Lines of the message list drawn at most.
 const int consoleShownLines = 40;
 
-// The message list is kept to at most consoleMessageLimit lines: when it grows
-// past that, the newest consoleKeptTail lines stay, and of the older lines only
-// the newest consoleKeptHistory typed lines (and a line being browsed). The
-// script log keeps everything.
-const int consoleMessageLimit = 2048;
-const int consoleKeptTail = 1024;
-const int consoleKeptHistory = 512;
 
 // The prompt's cursor, kept for the whole process across show and hide:
 // its distance in characters from the end of the input, and the blink phase
@@ -49,6 +42,3 @@ void consoleHistoryForward(ScriptConsole& console);
 // Runs every tracked expression once and gives its line, e + "=" + result, in key order.
 Array<String> consoleTrackedLines();
 
-// Drops old lines as described at consoleMessageLimit; a line being browsed
-// in the history stays, and the browsing position follows it.
-void boundConsoleMessages(ScriptConsole& console);

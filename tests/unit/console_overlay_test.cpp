@@ -393,7 +393,7 @@ TEST_F(ConsoleOverlay, MessageListStaysBounded) {
     for (int frameNo = 0; frameNo < 20000; frameNo++) {
         con.write("frame " + std::to_string(frameNo));
         if (frameNo % 1000 == 0) con.writeUser("typed " + std::to_string(frameNo));
-        con.draw();
+        // Bounded by the writes themselves, even when nothing draws between them.
         ASSERT_LE(con.messages.size(), static_cast<size_t>(consoleMessageLimit));
     }
     // The newest lines are all there, in order.
