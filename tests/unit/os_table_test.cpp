@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -70,6 +71,19 @@ TEST_F(OsTable, PathsAreRelativeToTheResourceFolder) {
     EXPECT_EQ(luaText("listing[1]"), std::string(entries[0].getRelative()));
     EXPECT_EQ(luaText("listing[2]"), std::string(entries[1].getRelative()));
     EXPECT_NE(luaText("listing[1]"), "");
+}
+
+TEST_F(OsTable, ATildePathIsInTheHomeFolder) {
+    const char* home = getenv("HOME");
+    if (home == nullptr || home[0] == '\0') GTEST_SKIP() << "no HOME";
+    std::string inHome = std::string(home) + "/" + folder;
+    fs::remove_all(inHome);
+    EXPECT_EQ(luaText("os.folderExists('~/" + folder + "')"), "false");
+    ASSERT_TRUE(fs::create_directory(inHome));
+    EXPECT_EQ(luaText("os.folderExists('~/" + folder + "')"), "true");
+    // The same name in the resource folder does not exist.
+    EXPECT_EQ(luaText("os.folderExists('" + folder + "')"), "false");
+    fs::remove_all(inHome);
 }
 
 TEST_F(OsTable, MisuseWritesOneLineAndReturnsNothing) {
