@@ -76,4 +76,4 @@ void Level::perFrame() {
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-bool reloadLevel() { return true; }
+int reloadLevel() { return 1; }

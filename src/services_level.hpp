@@ -58,5 +58,5 @@ extern Level* level;
 extern Array<Level*> loadedLevels;
 extern bool currentlyLoading;
 
-// Loads the current level's file again; always true.
-bool reloadLevel();
+// Loads the current level's file again; 1 (the console ignores the result).
+int reloadLevel();

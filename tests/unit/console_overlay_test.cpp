@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "GlutMac.hpp"
@@ -158,6 +159,9 @@ TEST_F(ConsoleOverlay, CtrlPPausesAndResumes) {
     // The chord is a command: its letter is not typed into the prompt.
     EXPECT_EQ(console()->input, "");
 }
+
+// The level store's reload gives an int; the console ignores it.
+static_assert(std::is_same<decltype(reloadLevel()), int>::value, "reloadLevel gives an int");
 
 TEST_F(ConsoleOverlay, CtrlRReloadsTheLevel) {
     show();
