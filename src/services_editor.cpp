@@ -1,6 +1,8 @@
 #include "services_editor.hpp"
 
 #include "script.hpp"
+#include "services_level.hpp"
+#include "services_scene.hpp"
 
 Editor editor;
 
@@ -16,9 +18,16 @@ bool Editor::scriptInit() {
 
 bool Editor::init() { return true; }
 
-void Editor::preCamera() {}
+void Editor::preCamera() {
+    if (!visible) return;
+    cWasFrozen = level->camera->freeze;
+    level->camera->freeze = true;
+}
 
-void Editor::postCamera() {}
+void Editor::postCamera() {
+    if (!visible) return;
+    level->camera->freeze = cWasFrozen;
+}
 
 void Editor::draw() {}
 

@@ -9,6 +9,8 @@ class Editor {
 public:
     // The editor is shown (Lua editor.visible).
     bool visible = false;
+    // The level camera's freeze flag, kept by preCamera for postCamera.
+    bool cWasFrozen = false;
 
     // Makes the editor visible.
     void show();
@@ -18,7 +20,9 @@ public:
     bool scriptInit();
     // The editor's start-up; always true.
     bool init();
-    // Around the level camera's per-frame step while the editor is shown.
+    // Around the level camera's per-frame step: while the editor is shown the
+    // camera is frozen (the editor moves it itself), and its own freeze flag
+    // comes back afterwards. Hidden, neither touches the camera.
     void preCamera();
     void postCamera();
     // The editor's pass inside each level's drawing.
