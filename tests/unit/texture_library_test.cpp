@@ -207,4 +207,21 @@ TEST_F(TextureLibraryTest, StoredFilesPastTheEndOrAGoneLibraryGiveNothing) {
     EXPECT_EQ(libraries.load(Path("a.tga")), -1);
 }
 
+// The build draws the developer overlay's badge and packs it into tools/developer.kxt.
+TEST(DeveloperLibrary, TheBuiltLibraryServesTheBadge) {
+    const std::string file =
+        (std::filesystem::path(ORRERY_TEST_DATA).parent_path().parent_path() / "tools/developer.kxt").string();
+    if (!std::filesystem::exists(file)) GTEST_SKIP() << "built with the orrery target: " << file;
+    Path path;
+    path.setAbsolute(String(file));
+    TextureLibrary libraries;
+    ASSERT_TRUE(libraries.loadLibrary(path));
+    EXPECT_EQ(libraries.libraries[0].entryNames, (Array<String>{"developer.tga"}));
+    ImageData badge = libraries.loadHeader(Path("developer.tga"));
+    ASSERT_TRUE(badge.loaded) << badge.error;
+    EXPECT_EQ(badge.width, 256);
+    EXPECT_EQ(badge.height, 32);
+    EXPECT_EQ(badge.bitsPerPixel, 32);
+}
+
 } // namespace
