@@ -1,9 +1,9 @@
 #pragma once
 
-// Stand-ins for the images-and-textures services that the engine shell calls,
-// with their final names and signatures and the least behaviour: no image is
-// read or written and no texture is made. The images-and-textures component
-// replaces this file pair.
+// The images-and-textures services that the engine shell calls, with their
+// final names and signatures. Images are written (saveImage) and texture
+// libraries read (textureLibrary.cpp); the rest are stand-ins with the least
+// behaviour, which the images-and-textures component replaces.
 
 #include "Types.hpp"
 #include "os.h"
@@ -36,21 +36,43 @@ void updateTextureLevel();
 
 class Texture {
 public:
+    // The image record of every texture made from a file, pixels released,
+    // by texture name; -1 holds the most recent failure.
+    Map<int, ImageData> images;
+
     // A mipmapped texture from an image file; its texture name, or -1.
     int load(Path file);
-    // A copy of the image record kept for a texture name.
+    // A copy of the image record kept for a texture name (an empty record,
+    // kept from then on, for a name never made).
     ImageData info(int name);
 };
 extern Texture texture;
 
+// The directory of one loaded texture library (".kxt"): the stored files'
+// relative paths and where each ends, counted from the start of the data area.
+struct KXT {
+    Array<String> entryNames;
+    Array<unsigned int> entryEnds;
+    Path libraryPath;
+};
+
+// The loaded texture libraries. Only directories are kept in memory; each
+// texture made from a library reads its stored file straight out of it.
 class TextureLibrary {
 public:
+    Array<KXT> libraries;
+
     // Registers the Lua tables texture and image; always true.
     static bool scriptInit();
+    // True when a library of that path text was loaded (the kind of path is not compared).
     bool libraryLoaded(Path file);
+    // Reads a library's directory and appends it; false, with a console
+    // line, for a missing file or one that is not a library.
     bool loadLibrary(Path file);
     // A mipmapped texture of a file stored in a loaded library; its name, or -1.
     int load(Path file);
+    // The header of a stored file; loaded false when no library has it.
+    ImageData loadHeader(Path file);
 };
 extern TextureLibrary textureLibrary;
 

@@ -1,0 +1,227 @@
+// Texture libraries: the directory reader with its console lines, the lookup
+// of stored files by relative path across libraries (read here through the
+// header reads, which need no OpenGL), and directories that claim more than
+// their file holds.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ScriptConsole.hpp"
+#include "os_test_support.hpp"
+#include "services_images.hpp"
+
+namespace {
+
+std::string u32(uint32_t value) {
+    std::string bytes;
+    for (int i = 0; i < 4; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+    return bytes;
+}
+
+std::string record(const std::string& name) {
+    return name.empty() ? u32(0) : u32(static_cast<uint32_t>(name.size())) + name + '\0';
+}
+
+// A TGA header of the given sizes, 24-bit, no pixels: enough for loadHeader.
+std::string tgaHeader(int width, int height) {
+    std::string bytes(18, '\0');
+    bytes[2] = 2;
+    bytes[12] = static_cast<char>(width % 256);
+    bytes[13] = static_cast<char>(width / 256);
+    bytes[14] = static_cast<char>(height % 256);
+    bytes[15] = static_cast<char>(height / 256);
+    bytes[16] = 24;
+    return bytes;
+}
+
+struct Entry {
+    std::string name;
+    uint32_t end;
+};
+
+std::string library(const std::vector<Entry>& entries, const std::string& data, uint32_t count) {
+    std::string bytes = "KXT1" + std::string(256, '\0') + u32(count);
+    for (const Entry& e : entries) bytes += record(e.name) + u32(e.end);
+    return bytes + data;
+}
+std::string library(const std::vector<Entry>& entries, const std::string& data) {
+    return library(entries, data, static_cast<uint32_t>(entries.size()));
+}
+
+// A resource folder of its own for the relative paths, restored afterwards.
+class TextureLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedBase = os()->resourceBase;
+        savedKnown = os()->resourceBaseKnown;
+        os()->resourceBase = folder.path + "/";
+        os()->resourceBaseKnown = true;
+    }
+    void TearDown() override {
+        os()->resourceBase = savedBase;
+        os()->resourceBaseKnown = savedKnown;
+    }
+    void write(const std::string& name, const std::string& bytes) { writeFile(folder / name, bytes); }
+    static std::string lastConsoleLine() {
+        return console()->messages.empty() ? std::string() : std::string(console()->messages.back().text);
+    }
+
+    TempFolder folder;
+    TextureLibrary libraries;
+    String savedBase;
+    bool savedKnown = false;
+};
+
+TEST_F(TextureLibraryTest, MissingFileAndBadMagicAreRefusedWithTheirConsoleLines) {
+    EXPECT_FALSE(libraries.loadLibrary(Path("missing.kxt")));
+    EXPECT_EQ(lastConsoleLine(), "error, library file " + folder / "missing.kxt" + " not found");
+
+    std::string good = library({}, "");
+    for (int at = 0; at < 4; ++at) {
+        std::string name = "bad" + std::to_string(at) + ".kxt";
+        std::string bytes = good;
+        bytes[at] = 'x';
+        write(name, bytes);
+        EXPECT_FALSE(libraries.loadLibrary(Path(String(name))));
+        EXPECT_EQ(lastConsoleLine(), "error, bad file " + name + " ");
+    }
+    // Too short to hold the entry count.
+    write("short.kxt", "KXT1" + std::string(100, '\0'));
+    EXPECT_FALSE(libraries.loadLibrary(Path("short.kxt")));
+    EXPECT_EQ(lastConsoleLine(), "error, bad file short.kxt ");
+    EXPECT_TRUE(libraries.libraries.empty());
+}
+
+TEST_F(TextureLibraryTest, EmptyDirectoryLoadsAndNeverMatches) {
+    write("empty.kxt", library({}, ""));
+    ASSERT_TRUE(libraries.loadLibrary(Path("empty.kxt")));
+    ASSERT_EQ(libraries.libraries.size(), 1u);
+    EXPECT_TRUE(libraries.libraries[0].entryNames.empty());
+    EXPECT_TRUE(libraries.libraries[0].entryEnds.empty());
+    EXPECT_EQ(libraries.libraries[0].libraryPath.getRelative(), "empty.kxt");
+    EXPECT_FALSE(libraries.loadHeader(Path("a.tga")).loaded);
+    EXPECT_EQ(libraries.load(Path("a.tga")), -1);
+}
+
+TEST_F(TextureLibraryTest, StoredFilesStartAfterTheDirectoryAtThePreviousEnd) {
+    // D = 264 + (4 + 7 + 1 + 4) + (4 + 7 + 1 + 4) = 296: a/x.tga at 296, b/y.tga at 396.
+    std::string data = tgaHeader(3, 4) + std::string(100 - 18, '\0') + tgaHeader(5, 6) + std::string(132, '\0');
+    write("lib.kxt", library({{"a/x.tga", 100}, {"b/y.tga", 250}}, data));
+    ASSERT_TRUE(libraries.loadLibrary(Path("lib.kxt")));
+    const KXT& kxt = libraries.libraries[0];
+    EXPECT_EQ(kxt.entryNames, (Array<String>{"a/x.tga", "b/y.tga"}));
+    EXPECT_EQ(kxt.entryEnds, (Array<unsigned int>{100, 250}));
+
+    struct Case {
+        const char* path;
+        bool found;
+        int width, height;
+    } cases[] = {{"a/x.tga", true, 3, 4}, {"b/y.tga", true, 5, 6}, {"a/X.tga", false, 0, 0}, {"x.tga", false, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ImageData header = libraries.loadHeader(Path(c.path));
+        EXPECT_EQ(header.loaded, c.found);
+        EXPECT_EQ(header.width, c.width);
+        EXPECT_EQ(header.height, c.height);
+    }
+}
+
+TEST_F(TextureLibraryTest, TheLibraryLoadedLastServesAPathBothStore) {
+    write("first.kxt", library({{"p.tga", 18}}, tgaHeader(1, 1)));
+    write("second.kxt", library({{"p.tga", 18}}, tgaHeader(2, 2)));
+    ASSERT_TRUE(libraries.loadLibrary(Path("first.kxt")));
+    ASSERT_TRUE(libraries.loadLibrary(Path("second.kxt")));
+    EXPECT_EQ(libraries.loadHeader(Path("p.tga")).width, 2);
+}
+
+TEST_F(TextureLibraryTest, LibraryLoadedComparesPathTextsAndLoadingTwiceAppendsTwice) {
+    write("lib.kxt", library({}, ""));
+    EXPECT_FALSE(libraries.libraryLoaded(Path("lib.kxt")));
+    ASSERT_TRUE(libraries.loadLibrary(Path("lib.kxt")));
+    EXPECT_TRUE(libraries.libraryLoaded(Path("lib.kxt")));
+    EXPECT_FALSE(libraries.libraryLoaded(Path("./lib.kxt")));
+    Path sameText;
+    sameText.setAbsolute("lib.kxt");
+    EXPECT_TRUE(libraries.libraryLoaded(sameText));
+    ASSERT_TRUE(libraries.loadLibrary(Path("lib.kxt")));
+    EXPECT_EQ(libraries.libraries.size(), 2u);
+}
+
+TEST_F(TextureLibraryTest, StoredFileKindsGoByTheLowerCasedNameEnd) {
+    write("lib.kxt", library({{"logo.png", 18}, {"PIC.TGA", 36}, {".tga", 54}}, tgaHeader(1, 1) + tgaHeader(7, 8) + tgaHeader(1, 1)));
+    ASSERT_TRUE(libraries.loadLibrary(Path("lib.kxt")));
+
+    ImageData png = libraries.loadHeader(Path("logo.png"));
+    EXPECT_FALSE(png.loaded);
+    EXPECT_EQ(png.error, "unknown file type '.png'");
+    EXPECT_EQ(libraries.load(Path("logo.png")), -1);
+    EXPECT_EQ(texture.info(-1).error, "unknown file type '.png'");
+
+    EXPECT_EQ(libraries.loadHeader(Path("PIC.TGA")).width, 7);
+    // A name of four characters or fewer is never served.
+    EXPECT_FALSE(libraries.loadHeader(Path(".tga")).loaded);
+}
+
+TEST_F(TextureLibraryTest, ALibraryNamedByAnAbsolutePathServesItsFiles) {
+    write("lib.kxt", library({{"a.tga", 18}}, tgaHeader(9, 1)));
+    Path path;
+    path.setAbsolute(String(folder / "lib.kxt"));
+    ASSERT_TRUE(libraries.loadLibrary(path));
+    EXPECT_TRUE(libraries.libraryLoaded(path));
+    EXPECT_EQ(libraries.loadHeader(Path("a.tga")).width, 9);
+}
+
+TEST_F(TextureLibraryTest, DirectoriesClaimingMoreThanTheFileHoldsStopAtItsEnd) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        size_t entries;
+    } cases[] = {
+        {"four billion entries, two present", library({{"a.tga", 18}, {"b.tga", 36}}, "", 0xffffffffu), 2},
+        {"a name running past the end", library({{"a.tga", 18}}, "", 2) + u32(1000) + "abc", 1},
+        {"an end offset cut short", library({{"a.tga", 18}}, "", 2) + record("b.tga") + "\x01\x02", 1},
+        {"a negative name length", library({}, "", 1) + u32(0x80000000u) + "abcd", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextureLibrary local;
+        write("claim.kxt", c.bytes);
+        ASSERT_TRUE(local.loadLibrary(Path("claim.kxt")));
+        EXPECT_EQ(local.libraries[0].entryNames.size(), c.entries);
+        EXPECT_EQ(local.libraries[0].entryEnds.size(), c.entries);
+    }
+}
+
+TEST_F(TextureLibraryTest, StoredFilesPastTheEndOrAGoneLibraryGiveNothing) {
+    // End offsets that go backwards or beyond the file, then the file removed.
+    write("lib.kxt", library({{"a.tga", 5000}, {"b.tga", 10}}, tgaHeader(1, 1)));
+    ASSERT_TRUE(libraries.loadLibrary(Path("lib.kxt")));
+    EXPECT_FALSE(libraries.loadHeader(Path("b.tga")).loaded);
+    EXPECT_EQ(libraries.load(Path("b.tga")), -1);
+    std::filesystem::remove(folder / "lib.kxt");
+    EXPECT_FALSE(libraries.loadHeader(Path("a.tga")).loaded);
+    EXPECT_EQ(libraries.load(Path("a.tga")), -1);
+}
+
+// The build draws the developer overlay's badge and packs it into tools/developer.kxt.
+TEST(DeveloperLibrary, TheBuiltLibraryServesTheBadge) {
+    const std::string file =
+        (std::filesystem::path(ORRERY_TEST_DATA).parent_path().parent_path() / "tools/developer.kxt").string();
+    if (!std::filesystem::exists(file)) GTEST_SKIP() << "built with the orrery target: " << file;
+    Path path;
+    path.setAbsolute(String(file));
+    TextureLibrary libraries;
+    ASSERT_TRUE(libraries.loadLibrary(path));
+    EXPECT_EQ(libraries.libraries[0].entryNames, (Array<String>{"developer.tga"}));
+    ImageData badge = libraries.loadHeader(Path("developer.tga"));
+    ASSERT_TRUE(badge.loaded) << badge.error;
+    EXPECT_EQ(badge.width, 256);
+    EXPECT_EQ(badge.height, 32);
+    EXPECT_EQ(badge.bitsPerPixel, 32);
+}
+
+} // namespace

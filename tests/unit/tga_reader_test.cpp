@@ -1,0 +1,159 @@
+// The TGA reader: uncompressed and run-length true colour, the header tests,
+// every failure's error text, and sizes from the header that the file's
+// bytes do not back.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Tga.hpp"
+#include "leaks.hpp"
+#include "os_test_support.hpp"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes header(int type, int width, int height, int depth) {
+    return {0, 0, static_cast<unsigned char>(type), 0, 0, 0, 0, 0, 0, 0, 0, 0,
+            static_cast<unsigned char>(width % 256), static_cast<unsigned char>(width / 256),
+            static_cast<unsigned char>(height % 256), static_cast<unsigned char>(height / 256),
+            static_cast<unsigned char>(depth), 0};
+}
+
+Bytes operator+(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Bytes repeat(const Bytes& part, int times) {
+    Bytes out;
+    for (int i = 0; i < times; ++i) out = out + part;
+    return out;
+}
+
+Bytes cut(Bytes bytes, size_t size) {
+    bytes.resize(size);
+    return bytes;
+}
+
+Bytes changed(Bytes bytes, size_t at, unsigned char value) {
+    bytes[at] = value;
+    return bytes;
+}
+
+Path absolute(const std::string& file) {
+    Path path;
+    path.setAbsolute(String(file));
+    return path;
+}
+
+// Reads the bytes as a file; the pixels are handed back and released.
+ImageData loadBytes(const Bytes& bytes, Bytes& pixels) {
+    TempFolder folder;
+    writeFile(folder / "t.tga", std::string(bytes.begin(), bytes.end()));
+    ImageData image = tga.load(absolute(folder / "t.tga"));
+    if (image.data) {
+        pixels.assign(image.data, image.data + image.dataSize);
+        delete[] image.data;
+        image.data = nullptr;
+        --leaks[LeakSite::imageDataData];
+    }
+    return image;
+}
+
+TEST(TgaReader, ReadsWhatTheFormatAllowsAndRefusesTheRest) {
+    const Bytes rgb = {1, 2, 3};
+    struct Case {
+        const char* what;
+        Bytes file;
+        const char* error;  // null: loads
+        int width, height;
+        Bytes pixels;
+    } cases[] = {
+        {"uncompressed 24-bit", header(2, 2, 1, 24) + Bytes{1, 2, 3, 4, 5, 6}, nullptr, 2, 1, {3, 2, 1, 6, 5, 4}},
+        {"uncompressed 32-bit keeps alpha fourth", header(2, 1, 1, 32) + Bytes{1, 2, 3, 4}, nullptr, 1, 1,
+         {3, 2, 1, 4}},
+        {"rows keep file order whatever the origin bit", changed(header(2, 1, 2, 24), 17, 0x20) + Bytes{1, 2, 3, 4, 5, 6},
+         nullptr, 1, 2, {3, 2, 1, 6, 5, 4}},
+        {"run packet 255 covers 128 pixels", header(10, 128, 1, 24) + Bytes{255} + rgb, nullptr, 128, 1,
+         repeat({3, 2, 1}, 128)},
+        {"raw packet 127 covers 128 pixels", header(10, 64, 2, 24) + Bytes{127} + repeat(rgb, 128), nullptr, 64, 2,
+         repeat({3, 2, 1}, 128)},
+        {"packets cross rows and end on the last pixel", header(10, 3, 2, 32) + Bytes{0, 1, 2, 3, 4, 132, 5, 6, 7, 8},
+         nullptr, 3, 2, Bytes{3, 2, 1, 4} + repeat({7, 6, 5, 8}, 5)},
+        {"run one pixel too long", header(10, 3, 1, 24) + Bytes{0, 1, 2, 3, 130, 4, 5, 6}, "Too many pixels read", 3, 1,
+         {}},
+        {"raw packet one pixel too long", header(10, 1, 1, 24) + Bytes{1, 1, 2, 3, 4, 5, 6}, "Too many pixels read", 1,
+         1, {}},
+        {"identification field", changed(header(2, 1, 1, 24), 0, 1) + rgb, "bad header", 0, 0, {}},
+        {"colour map", changed(header(2, 1, 1, 24), 1, 1) + rgb, "bad header", 0, 0, {}},
+        {"x origin", changed(header(2, 1, 1, 24), 8, 1) + rgb, "bad header", 0, 0, {}},
+        {"grey image type", header(3, 1, 1, 8) + Bytes{1}, "bad header", 0, 0, {}},
+        {"16-bit keeps its sizes", header(2, 7, 5, 16) + repeat({1, 2}, 35), "", 7, 5, {}},
+        {"zero width", header(2, 0, 5, 24), "", 0, 5, {}},
+        {"shorter than the patterns", Bytes{0, 0, 2, 0, 0}, "TGAcompare", 0, 0, {}},
+        {"sizes cut", cut(header(2, 1, 1, 24), 15), "header", 0, 0, {}},
+        {"uncompressed pixels cut", header(2, 2, 1, 24) + Bytes{1, 2, 3, 4, 5}, "error reading file", 2, 1, {}},
+        {"no packet header left", header(10, 2, 1, 24) + Bytes{128} + rgb, "TGA error:Could not read RLE header", 2,
+         1, {}},
+        {"raw pixel cut", header(10, 2, 1, 24) + Bytes{1, 1, 2, 3, 4}, "Could not read image data", 2, 1, {}},
+        {"run pixel cut", header(10, 2, 1, 24) + Bytes{129, 1, 2}, "Could not read from file", 2, 1, {}},
+        // Sizes from the header alone allocate nothing: the pixels grow with the bytes really there.
+        {"huge uncompressed claim", header(2, 20000, 20000, 32) + rgb, "error reading file", 20000, 20000, {}},
+        {"huge run-length claim", header(10, 20000, 20000, 32) + Bytes{255, 1, 2, 3, 4}, "TGA error:Could not read RLE header",
+         20000, 20000, {}},
+        {"more bytes than the record can count", header(2, 65535, 65535, 32), "", 65535, 65535, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes pixels;
+        ImageData image = loadBytes(c.file, pixels);
+        EXPECT_EQ(image.loaded, c.error == nullptr);
+        EXPECT_EQ(image.error, c.error ? c.error : "");
+        EXPECT_EQ(image.width, c.width);
+        EXPECT_EQ(image.height, c.height);
+        EXPECT_EQ(pixels, c.pixels);
+        if (!c.error) {
+            EXPECT_EQ(image.dataSize, static_cast<int>(c.pixels.size()));
+        }
+    }
+}
+
+TEST(TgaReader, HeaderAloneAndMissingFiles) {
+    TempFolder folder;
+    Bytes head = header(10, 300, 2, 32);
+    writeFile(folder / "h.tga", std::string(head.begin(), head.end()));
+    ImageData image = tga.loadHeader(absolute(folder / "h.tga"));
+    EXPECT_TRUE(image.loaded);
+    EXPECT_EQ(image.data, nullptr);
+    EXPECT_EQ(image.width, 300);
+    EXPECT_EQ(image.height, 2);
+    EXPECT_EQ(image.bitsPerPixel, 32);
+    EXPECT_EQ(image.bytesPerPixel, 4u);
+    EXPECT_EQ(image.dataSize, 300 * 2 * 4);
+
+    for (bool headerOnly : {false, true}) {
+        ImageData missing = headerOnly ? tga.loadHeader(absolute(folder / "none.tga")) : tga.load(absolute(folder / "none.tga"));
+        EXPECT_FALSE(missing.loaded);
+        EXPECT_EQ(missing.error, "File doesn't exist");
+    }
+}
+
+TEST(TgaReader, ReadsFromTheStreamsPositionAndClosesIt) {
+    TempFolder folder;
+    Bytes file = Bytes{'j', 'u', 'n', 'k'} + header(2, 1, 1, 24) + Bytes{1, 2, 3};
+    writeFile(folder / "lib", std::string(file.begin(), file.end()));
+    std::FILE* stream = std::fopen((folder / "lib").c_str(), "rb");
+    ASSERT_NE(stream, nullptr);
+    std::fseek(stream, 4, SEEK_SET);
+    ImageData image = tga.load(stream, Path("in/library.tga"));
+    ASSERT_TRUE(image.loaded) << image.error;
+    EXPECT_EQ(Bytes(image.data, image.data + 3), (Bytes{3, 2, 1}));
+    delete[] image.data;
+    --leaks[LeakSite::imageDataData];
+}
+
+} // namespace

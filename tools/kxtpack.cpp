@@ -1,0 +1,96 @@
+// Packs image files into a texture library (".kxt").
+//   kxtpack <out.kxt> <folder> <relative file>...
+// Each file <folder>/<relative file> is stored under its relative path, which
+// is the name the engine looks it up by ("textures/rock.tga"). The library is
+// "KXT1", 256 zero bytes, the file count (u32), a directory of String records
+// each followed by the u32 end of its file in the data area, then the files.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "String.hpp"
+
+namespace {
+
+void writeU32(std::ostream& out, uint32_t value) {
+    const char bytes[4] = {static_cast<char>(value & 0xff), static_cast<char>((value >> 8) & 0xff),
+                           static_cast<char>((value >> 16) & 0xff), static_cast<char>((value >> 24) & 0xff)};
+    out.write(bytes, 4);
+}
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "kxtpack: %s\n", message.c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: kxtpack <out.kxt> <folder> <relative file>...\n");
+        return 2;
+    }
+    const std::string output = argv[1];
+    const std::filesystem::path folder = argv[2];
+
+    std::vector<String> names;
+    std::vector<uint32_t> ends;
+    uint64_t end = 0;
+    for (int i = 3; i < argc; ++i) {
+        names.push_back(String(argv[i]));
+        std::error_code error;
+        const uintmax_t size = std::filesystem::file_size(folder / argv[i], error);
+        if (error) return fail((folder / argv[i]).string() + ": " + error.message());
+        end += size;
+        if (end > UINT32_MAX) return fail("the stored files pass the 4 GiB a library can address");
+        ends.push_back(static_cast<uint32_t>(end));
+    }
+
+    // Written beside the target and renamed into place, so a reader (or a
+    // second build writing the same library) never sees half a file.
+    const std::string temporary = output + ".tmp" + std::to_string(getpid());
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) return fail("cannot write " + temporary);
+        out.write("KXT1", 4);
+        const std::string reserved(256, '\0');
+        out.write(reserved.data(), static_cast<std::streamsize>(reserved.size()));
+        writeU32(out, static_cast<uint32_t>(names.size()));
+        for (size_t i = 0; i < names.size(); ++i) {
+            names[i].write(&out);
+            writeU32(out, ends[i]);
+        }
+        const std::streamoff dataStart = out.tellp();
+        std::vector<char> buffer(1 << 16);
+        for (size_t i = 0; i < names.size(); ++i) {
+            const std::string source = (folder / std::string(names[i])).string();
+            std::ifstream in(source, std::ios::binary);
+            while (in && out) {
+                in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+                out.write(buffer.data(), in.gcount());
+            }
+            // A file that changed size since it was measured would shift every offset after it.
+            if (!in.eof() || !out || static_cast<uint64_t>(out.tellp() - dataStart) != ends[i]) {
+                out.close();
+                std::remove(temporary.c_str());
+                return fail("cannot store " + source);
+            }
+        }
+        out.close();
+        if (out.fail()) {
+            std::remove(temporary.c_str());
+            return fail("cannot write " + temporary);
+        }
+    }
+    if (std::rename(temporary.c_str(), output.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return fail("cannot replace " + output);
+    }
+    return 0;
+}
