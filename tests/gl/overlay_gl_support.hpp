@@ -9,11 +9,11 @@
 #include <GL/freeglut.h>
 #include <stdlib.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Log.hpp"
+#include "os_test_support.hpp"
 
 namespace overlaygl {
 
@@ -65,17 +65,11 @@ int countPixels(int x0, int y0, int x1, int y1, Test test) {
     return found;
 }
 
-// The main log's lines without their time stamps.
-inline std::vector<std::string> mainLogTexts() {
-    String text = applicationFolderText() + "/logs/main.log";
-    std::ifstream in(text[0] == '~' ? std::string(Path(text).getAbsolute()) : std::string(text));
-    std::vector<std::string> result;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::string::size_type stamp = line.find("]: ");
-        result.push_back(stamp == std::string::npos ? line : line.substr(stamp + 3));
-    }
-    return result;
+// The lines of one of this process's channel logs ("main", "audio", ...),
+// without their time stamps.
+inline std::vector<std::string> logTexts(const char* channel) {
+    String file = applicationFolderText() + "/logs/" + channel + ".log";
+    return logLineTexts(file[0] == '~' ? std::string(Path(file).getAbsolute()) : std::string(file));
 }
 
 }  // namespace overlaygl

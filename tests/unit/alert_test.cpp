@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <regex>
 #include <csignal>
 #include <sys/wait.h>
 #include <thread>
@@ -75,21 +74,6 @@ TEST(AlertWindow, GoesToStandardErrorWithoutADisplay)
     showAlert("no display");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "no display\n");
 }
-
-namespace {
-
-// The main log's lines with their stamps taken off.
-std::vector<std::string> mainLogTexts(const std::string& home)
-{
-    std::vector<std::string> texts;
-    std::istringstream lines(readFile(home + "/.local/share/org.orrery.engine/logs/main.log"));
-    std::string line;
-    const std::regex stamp(R"(^\[[0-9/]+ [0-9:]+\]: )");
-    while (std::getline(lines, line)) texts.push_back(std::regex_replace(line, stamp, ""));
-    return texts;
-}
-
-} // namespace
 
 TEST(ErrorAlert, LogsTheWholeMessageAndShowsAtMost255Characters)
 {

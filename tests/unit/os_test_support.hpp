@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -67,6 +69,23 @@ inline std::string readFile(const std::string& path)
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+// The texts of a log file's lines with their time stamps taken off.
+inline std::vector<std::string> logLineTexts(const std::string& file)
+{
+    std::vector<std::string> texts;
+    std::istringstream lines(readFile(file));
+    std::string line;
+    const std::regex stamp(R"(^\[[0-9/]+ [0-9:]+\]: )");
+    while (std::getline(lines, line)) texts.push_back(std::regex_replace(line, stamp, ""));
+    return texts;
+}
+
+// The lines of the main log that a run with that home wrote, without their stamps.
+inline std::vector<std::string> mainLogTexts(const std::string& home)
+{
+    return logLineTexts(home + "/.local/share/org.orrery.engine/logs/main.log");
 }
 
 // A scratch folder that a threadsafe death-test child shares with its parent:

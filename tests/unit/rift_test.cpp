@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -195,16 +193,6 @@ TEST(HmdPoseKit, RotationsAndPoses) {
     EXPECT_NEAR(p.z, 6, 1e-5);
     ovrPosef out = moved;
     EXPECT_NEAR(out.Orientation.y, std::sin(pi / 4), 1e-6);
-}
-
-// The main log's lines without their stamps.
-std::vector<std::string> mainLogTexts(const std::string& home) {
-    std::vector<std::string> texts;
-    std::istringstream lines(readFile(home + "/.local/share/org.orrery.engine/logs/main.log"));
-    std::string line;
-    const std::regex stamp(R"(^\[[0-9/]+ [0-9:]+\]: )");
-    while (std::getline(lines, line)) texts.push_back(std::regex_replace(line, stamp, ""));
-    return texts;
 }
 
 TEST(RiftInit, EyeTextureSizeIsZeroUntilSet) {

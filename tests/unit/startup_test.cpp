@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,18 +34,6 @@ Conf readArguments(const std::vector<std::string>& arguments) {
     settings.currentWindowed = true;
     readCommandLine(static_cast<int>(argv.size()), argv.data(), settings);
     return settings;
-}
-
-// The main log's lines without their time stamps.
-std::vector<std::string> mainLogLines(const std::string& home) {
-    std::istringstream lines(readFile(home + "/.local/share/org.orrery.engine/logs/main.log"));
-    std::vector<std::string> texts;
-    std::string line;
-    while (std::getline(lines, line)) {
-        size_t stamp = line.find("]: ");
-        texts.push_back(stamp == std::string::npos ? line : line.substr(stamp + 3));
-    }
-    return texts;
 }
 
 bool contains(const std::vector<std::string>& lines, const std::string& text) {
@@ -152,7 +139,7 @@ TEST(StartEngine, GameModeRunsTheStartScript) {
             p.exit();
         },
         ::testing::ExitedWithCode(0), "");
-    std::vector<std::string> lines = mainLogLines(home.path);
+    std::vector<std::string> lines = mainLogTexts(home.path);
     EXPECT_TRUE(contains(lines, "user script load success"));
     EXPECT_TRUE(contains(lines, "script init success"));
 }
@@ -185,7 +172,7 @@ TEST(StartEngine, EditorMarkerRunsAnEmptyMainInstead) {
             p.exit();
         },
         ::testing::ExitedWithCode(0), "");
-    std::vector<std::string> lines = mainLogLines(home.path);
+    std::vector<std::string> lines = mainLogTexts(home.path);
     EXPECT_FALSE(contains(lines, "user script load success"));
     EXPECT_TRUE(contains(lines, "script init success"));
 }
