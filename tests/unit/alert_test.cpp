@@ -78,9 +78,7 @@ TEST(AlertWindow, GoesToStandardErrorWithoutADisplay)
 TEST(ErrorAlert, LogsTheWholeMessageAndShowsAtMost255Characters)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    SharedTempFolder home;
-    ScopedEnv setHome("HOME", home.path.c_str());
-    ScopedEnv noXdg("XDG_DATA_HOME", nullptr);
+    SharedHome home;
     ScopedEnv toStderr("ORRERY_ALERTS", "stderr");
     std::string longMessage = std::string(250, 'a') + std::string(50, 'b');
     struct Case { std::string message; std::string shown; } cases[] = {

@@ -96,9 +96,7 @@ TEST(ScriptConsole, RepeatFolding) {
 
     // The script log is written by a child with a home of its own, one marker line before each case.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    SharedTempFolder home;
-    ScopedEnv setHome("HOME", home.path.c_str());
-    ScopedEnv noXdg("XDG_DATA_HOME", nullptr);
+    SharedHome home;
     EXPECT_EXIT(
         {
             for (int k = 0; k < caseCount; k++) {

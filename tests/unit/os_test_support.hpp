@@ -118,3 +118,10 @@ private:
     static constexpr const char* variable = "ORRERY_TEST_SHARED_FOLDER";
     std::unique_ptr<TempFolder> owned;
 };
+
+// A scratch home shared with a threadsafe death-test child: HOME points at it
+// and XDG_DATA_HOME is unset, so the logs the child opens land in it.
+class SharedHome : public SharedTempFolder {
+    ScopedEnv setHome{"HOME", path.c_str()};
+    ScopedEnv noXdg{"XDG_DATA_HOME", nullptr};
+};

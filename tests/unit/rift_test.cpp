@@ -243,9 +243,7 @@ TEST(RiftInit, WithoutADeviceTheEyesStillHaveUsableValues) {
 
 TEST(RiftInit, WithoutADeviceTheLogSaysSo) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    SharedTempFolder home;
-    ScopedEnv setHome("HOME", home.path.c_str());
-    ScopedEnv noXdg("XDG_DATA_HOME", nullptr);
+    SharedHome home;
     ScopedEnv noDevice("ORRERY_HMD", nullptr);
     EXPECT_EXIT(
         {
