@@ -39,17 +39,7 @@ void showNothing() {}
 // Makes the window once per process; false without a display.
 bool openWindow() {
     static bool open = [] {
-        if (getenv("DISPLAY") == nullptr) return false;
-        if (!glutGet(GLUT_INIT_STATE)) {
-            int argc = 1;
-            char name[] = "frame_gl_test";
-            char* argv[] = {name, nullptr};
-            glutInit(&argc, argv);
-        }
-        glutInitDisplayString("rgba double depth=24 stencil");
-        glutInitWindowPosition(0, 0);
-        glutInitWindowSize(windowWidth, windowHeight);
-        glutCreateWindow("frame test");
+        if (overlaygl::createWindow("frame test", windowWidth, windowHeight) == 0) return false;
         glutDisplayFunc(showNothing);
         return true;
     }();

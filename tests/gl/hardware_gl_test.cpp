@@ -5,7 +5,6 @@
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <fstream>
 #include <string>
@@ -13,6 +12,7 @@
 
 #include "Log.hpp"
 #include "PlatformName.hpp"
+#include "overlay_gl_support.hpp"
 #include "shell_tables.hpp"
 
 namespace {
@@ -53,19 +53,7 @@ bool hasLine(const std::vector<std::string>& lines, const std::string& prefix) {
 
 // Makes the window once per process; false without a display.
 bool openWindow() {
-    static bool open = [] {
-        if (getenv("DISPLAY") == nullptr) return false;
-        if (!glutGet(GLUT_INIT_STATE)) {
-            int argc = 1;
-            char name[] = "hardware_gl_test";
-            char* argv[] = {name, nullptr};
-            glutInit(&argc, argv);
-        }
-        glutInitDisplayString("rgba double depth=24 stencil");
-        glutInitWindowPosition(0, 0);
-        glutInitWindowSize(64, 64);
-        return glutCreateWindow("hardware") > 0;
-    }();
+    static bool open = overlaygl::createWindow("hardware", 64, 64) > 0;
     return open;
 }
 

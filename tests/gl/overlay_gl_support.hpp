@@ -1,10 +1,10 @@
 #pragma once
 
-// A window for the drawing tests of the head-mounted-display set-up, the
-// console and the developer overlay, and ways to read back what they drew
-// and logged. GLUT can be initialised once per process and ends the process
-// without a display, so the window is made once and the tests skip without
-// DISPLAY. The process's logs are private (gl_main.cpp).
+// The GL tests' windows (one shared 800 x 600 window for the drawing tests of
+// the head-mounted-display set-up, the console and the developer overlay), and
+// ways to read back what they drew and logged. GLUT can be initialised once per
+// process and ends the process without a display, so a window is made once and
+// the tests skip without DISPLAY. The process's logs are private (gl_main.cpp).
 
 #include <GL/freeglut.h>
 #include <stdlib.h>
@@ -20,20 +20,27 @@ namespace overlaygl {
 const int windowWidth = 800;
 const int windowHeight = 600;
 
+// Initialises GLUT if nothing has yet and opens a window of that size at the
+// top left corner, with the engine's display string; its id, 0 without a display.
+inline int createWindow(const char* title, int width, int height) {
+    if (getenv("DISPLAY") == nullptr) return 0;
+    if (!glutGet(GLUT_INIT_STATE)) {
+        int argc = 1;
+        char name[] = "orrery_gl_tests";
+        char* argv[] = {name, nullptr};
+        glutInit(&argc, argv);
+    }
+    glutInitDisplayString("rgba double depth=24 stencil");
+    glutInitWindowPosition(0, 0);
+    glutInitWindowSize(width, height);
+    return glutCreateWindow(title);
+}
+
 // The 800 x 600 window, made current; false without a display.
 inline bool openWindow() {
     static int window = [] {
-        if (getenv("DISPLAY") == nullptr) return 0;
-        if (!glutGet(GLUT_INIT_STATE)) {
-            int argc = 1;
-            char name[] = "overlay_gl_test";
-            char* argv[] = {name, nullptr};
-            glutInit(&argc, argv);
-        }
-        glutInitDisplayString("rgba double depth=24 stencil");
-        glutInitWindowPosition(0, 0);
-        glutInitWindowSize(windowWidth, windowHeight);
-        int made = glutCreateWindow("overlay");
+        int made = createWindow("overlay", windowWidth, windowHeight);
+        if (made == 0) return 0;
         glutDisplayFunc([] {});
         for (int i = 0; i < 5; ++i) glutMainLoopEvent();
         return made;
