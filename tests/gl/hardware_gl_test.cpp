@@ -6,7 +6,6 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,14 +24,9 @@ public:
         logs()[logRenderer].write(mark);
     }
     std::vector<std::string> lines() const {
-        String text = applicationFolderText() + "/logs/renderer.log";
-        std::ifstream in(text[0] == '~' ? Path(text).getAbsolute() : text);
         std::vector<std::string> result;
         bool after = false;
-        std::string line;
-        while (std::getline(in, line)) {
-            std::string::size_type stamp = line.find("]: ");
-            std::string text = stamp == std::string::npos ? line : line.substr(stamp + 3);
+        for (const std::string& text : overlaygl::logTexts("renderer")) {
             if (after) result.push_back(text);
             if (text == mark) after = true;
         }
