@@ -84,11 +84,8 @@ void printRatio(const RatioReporter& reporter, const char* what, const char* our
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!runBenchmarks(argc, argv, reporter)) return 1;
     printRatio(reporter, "bound float field read+write vs plain table field", "BM_BoundFloatField",
                "BM_PlainTableField");
     printRatio(reporter, "C function through getArgs vs bare lua_CFunction", "BM_CallThroughGetArgs",

@@ -69,14 +69,11 @@ BENCHMARK(BM_PlainProduct);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (!runBenchmarks(argc, argv, reporter)) return 1;
   double plain = 0, shortcut = 0;
   if (reporter.times("BM_PlainProduct", "BM_AffineShortcutProduct", plain, shortcut))
     std::printf("affine shortcut product vs plain product: %.2fx the speed (plain time / shortcut time)\n",
                 plain / shortcut);
-  benchmark::Shutdown();
   return 0;
 }

@@ -55,11 +55,8 @@ BENCHMARK(BM_Md5_OpenSSL)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!runBenchmarks(argc, argv, reporter)) return 1;
     double ours = 0, theirs = 0;
     if (reporter.times("BM_Md5_Orrery", "BM_Md5_OpenSSL", ours, theirs))
         std::printf("MD5 over 64 MiB: Orrery %.1f ms, OpenSSL %.1f ms, Orrery takes %.2fx OpenSSL's time\n",

@@ -1,8 +1,8 @@
 #pragma once
 
-// The usual console report of a benchmark program, keeping each case's time so
-// that the program can print, once the run is over, how a case compares with
-// its baseline.
+// The run of a benchmark program and its usual console report, keeping each
+// case's time so that the program can print, once the run is over, how a case
+// compares with its baseline.
 
 #include <benchmark/benchmark.h>
 
@@ -39,3 +39,13 @@ public:
 private:
     std::map<std::string, double> seconds_;
 };
+
+// Runs the benchmarks the command line selects, reported through reporter;
+// false, after saying so, when the command line holds an argument it does not know.
+inline bool runBenchmarks(int& argc, char** argv, RatioReporter& reporter) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return false;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return true;
+}
