@@ -6,10 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
-#include <vector>
 
+#include "ratio.hpp"
 #include "script.hpp"
 
 namespace {
@@ -74,33 +73,22 @@ BENCHMARK(BM_PlainTableField);
 BENCHMARK(BM_CallThroughGetArgs);
 BENCHMARK(BM_CallBareFunction);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void ratio(const char* what, const char* ours, const char* base) const {
-        auto a = seconds.find(ours), b = seconds.find(base);
-        if (a == seconds.end() || b == seconds.end() || b->second <= 0) return;
-        double perA = a->second / loopLength * 1e9, perB = b->second / loopLength * 1e9;
-        std::printf("%s: %.1f ns beside %.1f ns per Lua iteration, ratio %.2fx\n", what, perA, perB, perA / perB);
-    }
-};
+// Prints one case beside its baseline, per Lua iteration.
+void printRatio(const RatioReporter& reporter, const char* what, const char* ours, const char* base) {
+    double a = 0, b = 0;
+    if (!reporter.times(ours, base, a, b)) return;
+    double perA = a / loopLength * 1e9, perB = b / loopLength * 1e9;
+    std::printf("%s: %.1f ns beside %.1f ns per Lua iteration, ratio %.2fx\n", what, perA, perB, perA / perB);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    reporter.ratio("bound float field read+write vs plain table field", "BM_BoundFloatField", "BM_PlainTableField");
-    reporter.ratio("C function through getArgs vs bare lua_CFunction", "BM_CallThroughGetArgs", "BM_CallBareFunction");
+    if (!runBenchmarks(argc, argv, reporter)) return 1;
+    printRatio(reporter, "bound float field read+write vs plain table field", "BM_BoundFloatField",
+               "BM_PlainTableField");
+    printRatio(reporter, "C function through getArgs vs bare lua_CFunction", "BM_CallThroughGetArgs",
+               "BM_CallBareFunction");
     return 0;
 }

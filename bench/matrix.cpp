@@ -6,9 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
+
+#include "ratio.hpp"
 
 namespace {
 
@@ -66,38 +66,14 @@ void BM_PlainProduct(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainProduct);
 
-// Prints the usual table, then the ratio of the two cases.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    // With --benchmark_repetitions the mean stands for the case; otherwise its single run does.
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
-      if (mean || (run.run_type == Run::RT_Iteration && run.repetitions <= 1))
-        times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-  }
-  void printRatio() const {
-    auto shortcut = times.find("BM_AffineShortcutProduct"), plain = times.find("BM_PlainProduct");
-    if (shortcut == times.end() || plain == times.end() || shortcut->second <= 0) return;
-    std::printf("affine shortcut product vs plain product: %.2fx the speed (plain time / shortcut time)\n",
-                plain->second / shortcut->second);
-  }
-
-private:
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatio();
-  benchmark::Shutdown();
+  if (!runBenchmarks(argc, argv, reporter)) return 1;
+  double plain = 0, shortcut = 0;
+  if (reporter.times("BM_PlainProduct", "BM_AffineShortcutProduct", plain, shortcut))
+    std::printf("affine shortcut product vs plain product: %.2fx the speed (plain time / shortcut time)\n",
+                plain / shortcut);
   return 0;
 }

@@ -3,12 +3,11 @@
 #include <openssl/evp.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "md5.hpp"
+#include "ratio.hpp"
 
 namespace {
 
@@ -53,29 +52,14 @@ void BM_Md5_OpenSSL(benchmark::State& state) {
 BENCHMARK(BM_Md5_Orrery)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Md5_OpenSSL)->Unit(benchmark::kMillisecond);
 
-// The console report, plus each benchmark's time per iteration for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    auto ours = reporter.seconds.find("BM_Md5_Orrery"), theirs = reporter.seconds.find("BM_Md5_OpenSSL");
-    if (ours != reporter.seconds.end() && theirs != reporter.seconds.end() && theirs->second > 0)
+    if (!runBenchmarks(argc, argv, reporter)) return 1;
+    double ours = 0, theirs = 0;
+    if (reporter.times("BM_Md5_Orrery", "BM_Md5_OpenSSL", ours, theirs))
         std::printf("MD5 over 64 MiB: Orrery %.1f ms, OpenSSL %.1f ms, Orrery takes %.2fx OpenSSL's time\n",
-                    ours->second * 1e3, theirs->second * 1e3, ours->second / theirs->second);
+                    ours * 1e3, theirs * 1e3, ours / theirs);
     return 0;
 }

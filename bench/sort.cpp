@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "ratio.hpp"
 #include "sort.hpp"
 
 namespace {
@@ -46,35 +46,19 @@ void stableSort(benchmark::State& state, const Array<SortItem>& items) {
     }
 }
 
-// Prints as usual, then Sort::sort's time over std::stable_sort's per case.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        // With --benchmark_repetitions the mean stands for the case.
-        for (const Run& run : runs) {
-            const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
-            if (run.run_type != Run::RT_Iteration && !mean) continue;
-            const std::string name = run.run_name.str();
-            const size_t slash = name.find('/');
-            times_[name.substr(slash + 1)][name.substr(0, slash)] = run.GetAdjustedRealTime();
-        }
+// Sort::sort's time over std::stable_sort's per case.
+void printRatios(const RatioReporter& reporter) {
+    std::printf("\n%-20s %14s %14s %10s\n", "case", "Sort::sort", "stable_sort", "ratio");
+    const std::string ours = "Sort::sort/";
+    for (const auto& entry : reporter.seconds()) {
+        if (entry.first.compare(0, ours.size(), ours) != 0) continue;
+        const std::string caseName = entry.first.substr(ours.size());
+        double engine = 0, stable = 0;
+        if (!reporter.times(entry.first, "stable_sort/" + caseName, engine, stable)) continue;
+        std::printf("%-20s %14.0f %14.0f %9.2fx\n", caseName.c_str(), engine * 1e9, stable * 1e9, engine / stable);
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\n%-20s %14s %14s %10s\n", "case", "Sort::sort", "stable_sort", "ratio");
-        for (const auto& entry : times_) {
-            const auto& t = entry.second;
-            if (!t.count("Sort::sort") || !t.count("stable_sort")) continue;
-            std::printf("%-20s %14.0f %14.0f %9.2fx\n", entry.first.c_str(), t.at("Sort::sort"),
-                        t.at("stable_sort"), t.at("Sort::sort") / t.at("stable_sort"));
-        }
-        std::printf("(ns per call; ratio above 1 means Sort::sort is slower)\n");
-    }
-
-private:
-    std::map<std::string, std::map<std::string, double>> times_;
-};
+    std::printf("(ns per call; ratio above 1 means Sort::sort is slower)\n");
+}
 
 }  // namespace
 
@@ -93,6 +77,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    printRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,10 +1,6 @@
 #include "developer.hpp"
 
-#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
-#include <GL/glext.h>
-
-#include <algorithm>
 
 #include "conf.hpp"
 #include "os.h"
@@ -36,34 +32,9 @@ void developerWatermark() {
     float width = static_cast<float>(conf->currentWidth);
     float height = static_cast<float>(conf->currentHeight);
 
-    glViewport(0, 0, conf->currentWidth, conf->currentHeight);
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, width, -height, 0, -100, 100);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_CULL_FACE);
+    windowPixelProjection(width, height);
     for (int plane = 0; plane < 4; ++plane) glDisable(GL_CLIP_PLANE0 + plane);
-    shader.reset();
-    // Only the units the hardware has; asking for more is an OpenGL error.
-    GLint units = 1;
-    glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
-    for (GLint unit = 0; unit < std::min<GLint>(units, 6); ++unit) {
-        glActiveTexture(GL_TEXTURE0 + unit);
-        if (unit < 3) glDisable(GL_TEXTURE_CUBE_MAP);
-        glDisable(GL_TEXTURE_2D);
-    }
-    glActiveTexture(GL_TEXTURE0);
-    const GLfloat white[] = {1, 1, 1, 1};
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, white);
-    glDisable(GL_FOG);
+    flatDrawingState();
     glColor4f(1, 1, 1, 0.5f);
     // Without the picture the quad is drawn plain rather than with a texture
     // name that was never made.

@@ -9,19 +9,6 @@
 
 namespace {
 
-// The single text argument, or null after writing the misuse message.
-const LuaType* textArgument(const Array<LuaType>& args) {
-    if (args.size() != 1) {
-        console()->write("Error, incorrect arguments");
-        return nullptr;
-    }
-    if (args[0].type != LuaType::STRING) {
-        console()->write("Error, incorrect arguments, bad type");
-        return nullptr;
-    }
-    return &args[0];
-}
-
 void resultDigest(lua_State* L, MD5& digest) {
     digest.finalize();
     char* hex = digest.hex_digest();
@@ -33,7 +20,7 @@ void resultDigest(lua_State* L, MD5& digest) {
 
 int luaMd5(lua_State* L) {
     Array<LuaType> args = Script::getArgs(L);
-    const LuaType* text = textArgument(args);
+    const LuaType* text = singleTextArgument(args);
     if (!text) return 0;
     MD5 digest;
     digest.update(reinterpret_cast<const unsigned char*>(text->text.data()),
@@ -46,7 +33,7 @@ int luaMd5(lua_State* L) {
 // the bytes actually read are digested, a piece at a time.
 int luaMd5File(lua_State* L) {
     Array<LuaType> args = Script::getArgs(L);
-    const LuaType* argument = textArgument(args);
+    const LuaType* argument = singleTextArgument(args);
     if (!argument) return 0;
     String notFound = "Error, file '" + argument->text + "' not found";
 

@@ -25,15 +25,9 @@ namespace {
 // message. The path is always relative to the resource folder.
 bool pathArgument(lua_State* L, Path* path) {
     Array<LuaType> args = script()->getArgs(L);
-    if (args.size() != 1) {
-        console()->write("Error, incorrect arguments");
-        return false;
-    }
-    if (args[0].type != LuaType::STRING) {
-        console()->write("Error, incorrect arguments, bad type");
-        return false;
-    }
-    path->setRelative(args[0].text);
+    const LuaType* text = singleTextArgument(args);
+    if (!text) return false;
+    path->setRelative(text->text);
     return true;
 }
 
@@ -101,15 +95,8 @@ int luaTime(lua_State* L) {
 
 int luaError(lua_State* L) {
     Array<LuaType> args = script()->getArgs(L);
-    if (args.size() != 1) {
-        console()->write("Error, incorrect arguments");
-        return 0;
-    }
-    if (args[0].type != LuaType::STRING) {
-        console()->write("Error, incorrect arguments, bad type");
-        return 0;
-    }
-    os()->error(args[0].text);
+    const LuaType* message = singleTextArgument(args);
+    if (message) os()->error(message->text);
     return 0;
 }
 

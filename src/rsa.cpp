@@ -288,10 +288,15 @@ int pow_mod(unsigned char** out, const unsigned char* base, const unsigned char*
     return result;
 }
 
-int rsa_decrypt(unsigned char** out, const unsigned char* cipher, const unsigned char* exponent,
-                const unsigned char* modulus, unsigned int k) {
+namespace {
+
+// The message of a PKCS#1 block of that type (2 encrypted, 1 signed), after the
+// exponentiation; -1, with a one-byte *out, when the result is no such block.
+int openPkcs1Block(unsigned char** out, const unsigned char* input, const unsigned char* exponent,
+                   const unsigned char* modulus, unsigned int k, unsigned char blockType) {
     unsigned char* block = nullptr;
-    if (k == 0 || pow_mod(&block, cipher, exponent, modulus, k) != int(k) || block[0] != 0 || block[1] != 2) {
+    if (k == 0 || pow_mod(&block, input, exponent, modulus, k) != int(k) || block[0] != 0 ||
+        block[1] != blockType) {
         delete[] block;
         *out = new unsigned char[1];
         return -1;
@@ -302,17 +307,16 @@ int rsa_decrypt(unsigned char** out, const unsigned char* cipher, const unsigned
     return count;
 }
 
+}  // namespace
+
+int rsa_decrypt(unsigned char** out, const unsigned char* cipher, const unsigned char* exponent,
+                const unsigned char* modulus, unsigned int k) {
+    return openPkcs1Block(out, cipher, exponent, modulus, k, 2);
+}
+
 int rsa_verify(unsigned char** out, const unsigned char* signature, const unsigned char* exponent,
                const unsigned char* modulus, unsigned int k) {
-    unsigned char* block = nullptr;
-    if (k == 0 || pow_mod(&block, signature, exponent, modulus, k) != int(k) || block[0] != 0 || block[1] != 1) {
-        delete[] block;
-        *out = new unsigned char[1];
-        return -1;
-    }
-    int count = remove_PKCS1_padding(out, block, k);
-    delete[] block;
-    return count;
+    return openPkcs1Block(out, signature, exponent, modulus, k, 1);
 }
 
 integer hex_to_integer(const unsigned char* bytes, unsigned int k, unsigned int extra) {

@@ -118,6 +118,11 @@ extern Array<LuaType*>* scriptVariableRemap;
 // text form gives "script error, unknown err (NULL)".
 String popLuaError(lua_State* L);
 
+// The one text argument of a Lua-facing function, taken from its getArgs array; null after
+// the console message "Error, incorrect arguments" (not exactly one argument) or
+// "Error, incorrect arguments, bad type" (not a string).
+const LuaType* singleTextArgument(const Array<LuaType>& args);
+
 // text as a Lua string literal (quotes included) that stands for exactly those bytes:
 // quotes, backslashes, control characters and bytes above 126 are written as escapes.
 String luaQuote(const std::string& text);

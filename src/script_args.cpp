@@ -100,6 +100,18 @@ Array<LuaType> Script::getArgs(lua_State* L) {
     return args;
 }
 
+const LuaType* singleTextArgument(const Array<LuaType>& args) {
+    if (args.size() != 1) {
+        console()->write("Error, incorrect arguments");
+        return nullptr;
+    }
+    if (args[0].type != LuaType::STRING) {
+        console()->write("Error, incorrect arguments, bad type");
+        return nullptr;
+    }
+    return &args[0];
+}
+
 void Script::getArgsTable(SafeArray<LuaType>* into, lua_State* L) {
     ArgsWalk walk;
     walk.open.push_back(lua_topointer(L, -1));

@@ -59,10 +59,6 @@ void drawGlow() {}
 void drawFramebufferEffect() {}
 void doPicking() {}
 
-namespace {
-
-// Window pixels: x from 0 at the left edge, y from 0 at the top edge down to
-// minus the height.
 void windowPixelProjection(float width, float height) {
     glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
     glMatrixMode(GL_TEXTURE);
@@ -74,17 +70,14 @@ void windowPixelProjection(float width, float height) {
     glLoadIdentity();
 }
 
-void flatState() {
+void flatDrawingState() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
-    glDisable(GL_TEXTURE_GEN_R);
-    glDisable(GL_TEXTURE_GEN_Q);
     shader.reset();
+    // Only the units the hardware has; asking for more is an OpenGL error.
     GLint units = 1;
     glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
     for (GLint unit = 0; unit < std::min<GLint>(units, 6); ++unit) {
@@ -98,13 +91,16 @@ void flatState() {
     glDisable(GL_FOG);
 }
 
-}  // namespace
-
 void drawMouse() {
     if (!mouse.visible || !mouse.virtualCursor) return;
     float width = static_cast<float>(conf->currentWidth);
     float height = static_cast<float>(conf->currentHeight);
-    flatState();
+    // Texture generation is per unit: this turns it off on the unit active on entry.
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glDisable(GL_TEXTURE_GEN_R);
+    glDisable(GL_TEXTURE_GEN_Q);
+    flatDrawingState();
     windowPixelProjection(width, height);
 
     glColor4f(mouse.color.x, mouse.color.y, mouse.color.z, mouse.color.w);

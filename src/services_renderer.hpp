@@ -54,6 +54,15 @@ void drawPanels();
 // pointer, textured with its cursor texture, while the mouse's visible and
 // virtualCursor flags are both set.
 void drawMouse();
+// The set-up of 2D drawing in window pixels, which the cursor and the developer
+// overlay share. The viewport covers the window; texture and model-view
+// matrices are the identity; x runs from 0 at the left edge to width, y from 0
+// at the top edge down to minus height.
+void windowPixelProjection(float width, float height);
+// Blending by source alpha; depth test, lighting, face culling, GPU programs,
+// fog, and cube-map and 2D texturing on the first units off; unit 0 active; a
+// white ambient light.
+void flatDrawingState();
 void drawBlur();
 void drawGlow();
 void drawFramebufferEffect();

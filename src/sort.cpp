@@ -85,6 +85,32 @@ bool settleSmallDistinctRange(SortItem* w, int first, int last) {
     return true;
 }
 
+// Partitions f..l around the pivot w[f]: items for which staysLeft holds end
+// up before it, the others after it; returns the pivot's final place. The up
+// scan starts past the pivot, which keeps it at f (in the value order the
+// pivot is never above itself, so that changes nothing); the down scan stops
+// at f at the latest. Bounded on both sides: a comparator that calls the pivot
+// greater than itself cannot move a scan out of the range or the pivot out of
+// place.
+template <typename StaysLeft>
+int partitionAroundFirst(SortItem* w, int f, int l, StaysLeft staysLeft) {
+    const SortItem pivot = w[f];
+    int up = f < l ? f + 1 : f;
+    int down = l;
+    for (;;) {
+        while (staysLeft(w[up]) && up < l) ++up;
+        while (!staysLeft(w[down]) && down > f) --down;
+        if (up < down) {
+            std::swap(w[up], w[down]);
+        } else {
+            break;
+        }
+    }
+    w[f] = w[down];
+    w[down] = pivot;
+    return down;
+}
+
 }  // namespace
 
 int tc1(const void* a, const void* b) {
@@ -116,24 +142,8 @@ void Sort::quicksort(SortItem* w, int first, int last) {
 }
 
 int Sort::partition(SortItem* w, int f, int l) {
-    const SortItem pivot = w[f];
-    const float x = pivot.value;
-    // The pivot itself is never above x, so starting past it changes nothing
-    // and keeps it at f; the down scan stops at f at the latest.
-    int up = f < l ? f + 1 : f;
-    int down = l;
-    for (;;) {
-        while (notAbove(w[up].value, x) && up < l) ++up;
-        while (above(w[down].value, x) && down > f) --down;
-        if (up < down) {
-            std::swap(w[up], w[down]);
-        } else {
-            break;
-        }
-    }
-    w[f] = w[down];
-    w[down] = pivot;
-    return down;
+    const float x = w[f].value;
+    return partitionAroundFirst(w, f, l, [x](const SortItem& item) { return notAbove(item.value, x); });
 }
 
 Array<int> Sort::sort(const Array<SortItem>& items, SortComparator compare) {
@@ -159,24 +169,9 @@ void Sort::quicksort(SortItem* w, int first, int last, SortComparator compare) {
 }
 
 int Sort::partition(SortItem* w, int f, int l, SortComparator compare) {
-    const SortItem pivot = w[f];
-    const int pivotIndex = indexOf(pivot);
-    // Bounded on both sides: a comparator that calls the pivot greater than
-    // itself cannot move a scan out of the range or the pivot out of place.
-    int up = f < l ? f + 1 : f;
-    int down = l;
-    for (;;) {
-        while (compare(indexOf(w[up]), pivotIndex) <= 0 && up < l) ++up;
-        while (compare(indexOf(w[down]), pivotIndex) > 0 && down > f) --down;
-        if (up < down) {
-            std::swap(w[up], w[down]);
-        } else {
-            break;
-        }
-    }
-    w[f] = w[down];
-    w[down] = pivot;
-    return down;
+    const int pivotIndex = indexOf(w[f]);
+    return partitionAroundFirst(w, f, l,
+                                [&](const SortItem& item) { return compare(indexOf(item), pivotIndex) <= 0; });
 }
 
 Array<int> Sort::bubbleSort(Array<SortItem> items, SortComparator compare) {

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "conf.hpp"
 #include "engine.hpp"
 #include "hardware.hpp"
+#include "overlay_gl_support.hpp"
 #include "rift.hpp"
 #include "script.hpp"
 #include "services_editor.hpp"
@@ -39,17 +39,7 @@ void showNothing() {}
 // Makes the window once per process; false without a display.
 bool openWindow() {
     static bool open = [] {
-        if (getenv("DISPLAY") == nullptr) return false;
-        if (!glutGet(GLUT_INIT_STATE)) {
-            int argc = 1;
-            char name[] = "frame_gl_test";
-            char* argv[] = {name, nullptr};
-            glutInit(&argc, argv);
-        }
-        glutInitDisplayString("rgba double depth=24 stencil");
-        glutInitWindowPosition(0, 0);
-        glutInitWindowSize(windowWidth, windowHeight);
-        glutCreateWindow("frame test");
+        if (overlaygl::createWindow("frame test", windowWidth, windowHeight) == 0) return false;
         glutDisplayFunc(showNothing);
         return true;
     }();
@@ -355,19 +345,6 @@ TEST_F(FrameGl, FramesRunWhileGlutDrawsNoWindow) {
 
 namespace {
 
-// The lines of one channel log, without their time stamps.
-std::vector<std::string> logLines(const char* channel) {
-    String folder = applicationFolderText() + "/logs/" + channel + ".log";
-    std::ifstream in(folder[0] == '~' ? Path(folder).getAbsolute() : folder);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        size_t stamp = line.find("]: ");
-        lines.push_back(stamp == std::string::npos ? line : line.substr(stamp + 3));
-    }
-    return lines;
-}
-
 size_t countOf(const std::vector<std::string>& lines, const std::string& text) {
     return static_cast<size_t>(std::count(lines.begin(), lines.end(), text));
 }
@@ -378,17 +355,17 @@ TEST_F(FrameGl, InitializeGoesOnWithoutSoundAndStopsWhenMainFails) {
     // No sound device: only logged, and scripts read hardware.audio.
     setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
     ASSERT_TRUE(script()->run("function main() end"));
-    size_t audioErrors = countOf(logLines("audio"), "audio error: init error");
-    size_t successes = countOf(logLines("main"), "END INITIALIZE:SUCCESS");
+    size_t audioErrors = countOf(overlaygl::logTexts("audio"), "audio error: init error");
+    size_t successes = countOf(overlaygl::logTexts("main"), "END INITIALIZE:SUCCESS");
     EXPECT_TRUE(Initialize());
     EXPECT_FALSE(hardware.audio);
-    EXPECT_EQ(countOf(logLines("audio"), "audio error: init error"), audioErrors + 1);
-    EXPECT_EQ(countOf(logLines("main"), "END INITIALIZE:SUCCESS"), successes + 1);
+    EXPECT_EQ(countOf(overlaygl::logTexts("audio"), "audio error: init error"), audioErrors + 1);
+    EXPECT_EQ(countOf(overlaygl::logTexts("main"), "END INITIALIZE:SUCCESS"), successes + 1);
 
     // A start script without main(): the start stops with its alert.
     ASSERT_TRUE(script()->run("main = nil"));
     EXPECT_FALSE(Initialize());
-    std::vector<std::string> lines = logLines("main");
+    std::vector<std::string> lines = overlaygl::logTexts("main");
     EXPECT_EQ(lines.back(), "ERROR:script error: error calling main function");
     EXPECT_EQ(countOf(lines, "END INITIALIZE:SUCCESS"), successes + 1);
     unsetenv("ALSOFT_DRIVERS");

@@ -5,14 +5,13 @@
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Log.hpp"
 #include "PlatformName.hpp"
+#include "overlay_gl_support.hpp"
 #include "shell_tables.hpp"
 
 namespace {
@@ -25,14 +24,9 @@ public:
         logs()[logRenderer].write(mark);
     }
     std::vector<std::string> lines() const {
-        String text = applicationFolderText() + "/logs/renderer.log";
-        std::ifstream in(text[0] == '~' ? Path(text).getAbsolute() : text);
         std::vector<std::string> result;
         bool after = false;
-        std::string line;
-        while (std::getline(in, line)) {
-            std::string::size_type stamp = line.find("]: ");
-            std::string text = stamp == std::string::npos ? line : line.substr(stamp + 3);
+        for (const std::string& text : overlaygl::logTexts("renderer")) {
             if (after) result.push_back(text);
             if (text == mark) after = true;
         }
@@ -53,19 +47,7 @@ bool hasLine(const std::vector<std::string>& lines, const std::string& prefix) {
 
 // Makes the window once per process; false without a display.
 bool openWindow() {
-    static bool open = [] {
-        if (getenv("DISPLAY") == nullptr) return false;
-        if (!glutGet(GLUT_INIT_STATE)) {
-            int argc = 1;
-            char name[] = "hardware_gl_test";
-            char* argv[] = {name, nullptr};
-            glutInit(&argc, argv);
-        }
-        glutInitDisplayString("rgba double depth=24 stencil");
-        glutInitWindowPosition(0, 0);
-        glutInitWindowSize(64, 64);
-        return glutCreateWindow("hardware") > 0;
-    }();
+    static bool open = overlaygl::createWindow("hardware", 64, 64) > 0;
     return open;
 }
 

@@ -1,39 +1,46 @@
 #pragma once
 
-// A window for the drawing tests of the head-mounted-display set-up, the
-// console and the developer overlay, and ways to read back what they drew
-// and logged. GLUT can be initialised once per process and ends the process
-// without a display, so the window is made once and the tests skip without
-// DISPLAY. The process's logs are private (gl_main.cpp).
+// The GL tests' windows (one shared 800 x 600 window for the drawing tests of
+// the head-mounted-display set-up, the console and the developer overlay), and
+// ways to read back what they drew and logged. GLUT can be initialised once per
+// process and ends the process without a display, so a window is made once and
+// the tests skip without DISPLAY. The process's logs are private (gl_main.cpp).
 
 #include <GL/freeglut.h>
 #include <stdlib.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Log.hpp"
+#include "os_test_support.hpp"
 
 namespace overlaygl {
 
 const int windowWidth = 800;
 const int windowHeight = 600;
 
+// Initialises GLUT if nothing has yet and opens a window of that size at the
+// top left corner, with the engine's display string; its id, 0 without a display.
+inline int createWindow(const char* title, int width, int height) {
+    if (getenv("DISPLAY") == nullptr) return 0;
+    if (!glutGet(GLUT_INIT_STATE)) {
+        int argc = 1;
+        char name[] = "orrery_gl_tests";
+        char* argv[] = {name, nullptr};
+        glutInit(&argc, argv);
+    }
+    glutInitDisplayString("rgba double depth=24 stencil");
+    glutInitWindowPosition(0, 0);
+    glutInitWindowSize(width, height);
+    return glutCreateWindow(title);
+}
+
 // The 800 x 600 window, made current; false without a display.
 inline bool openWindow() {
     static int window = [] {
-        if (getenv("DISPLAY") == nullptr) return 0;
-        if (!glutGet(GLUT_INIT_STATE)) {
-            int argc = 1;
-            char name[] = "overlay_gl_test";
-            char* argv[] = {name, nullptr};
-            glutInit(&argc, argv);
-        }
-        glutInitDisplayString("rgba double depth=24 stencil");
-        glutInitWindowPosition(0, 0);
-        glutInitWindowSize(windowWidth, windowHeight);
-        int made = glutCreateWindow("overlay");
+        int made = createWindow("overlay", windowWidth, windowHeight);
+        if (made == 0) return 0;
         glutDisplayFunc([] {});
         for (int i = 0; i < 5; ++i) glutMainLoopEvent();
         return made;
@@ -65,17 +72,11 @@ int countPixels(int x0, int y0, int x1, int y1, Test test) {
     return found;
 }
 
-// The main log's lines without their time stamps.
-inline std::vector<std::string> mainLogTexts() {
-    String text = applicationFolderText() + "/logs/main.log";
-    std::ifstream in(text[0] == '~' ? std::string(Path(text).getAbsolute()) : std::string(text));
-    std::vector<std::string> result;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::string::size_type stamp = line.find("]: ");
-        result.push_back(stamp == std::string::npos ? line : line.substr(stamp + 3));
-    }
-    return result;
+// The lines of one of this process's channel logs ("main", "audio", ...),
+// without their time stamps.
+inline std::vector<std::string> logTexts(const char* channel) {
+    String file = applicationFolderText() + "/logs/" + channel + ".log";
+    return logLineTexts(file[0] == '~' ? std::string(Path(file).getAbsolute()) : std::string(file));
 }
 
 }  // namespace overlaygl

@@ -47,7 +47,7 @@ TEST(RiftGl, SimulatedDeviceSetUpAndEndOfFrame) {
     ASSERT_NE(Hmd, nullptr);
 
     // The log lines in their order.
-    std::vector<std::string> lines = overlaygl::mainLogTexts();
+    std::vector<std::string> lines = overlaygl::logTexts("main");
     std::string size = "size " + std::to_string(recommenedTex0Size.w) + " " + std::to_string(recommenedTex0Size.h);
     std::vector<std::string> expected = {"Found HMD", size, "eye fov 1.3 1.3", "no tracking"};
     auto at = lines.begin();

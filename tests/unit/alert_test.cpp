@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <regex>
 #include <csignal>
 #include <sys/wait.h>
 #include <thread>
@@ -76,27 +75,10 @@ TEST(AlertWindow, GoesToStandardErrorWithoutADisplay)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "no display\n");
 }
 
-namespace {
-
-// The main log's lines with their stamps taken off.
-std::vector<std::string> mainLogTexts(const std::string& home)
-{
-    std::vector<std::string> texts;
-    std::istringstream lines(readFile(home + "/.local/share/org.orrery.engine/logs/main.log"));
-    std::string line;
-    const std::regex stamp(R"(^\[[0-9/]+ [0-9:]+\]: )");
-    while (std::getline(lines, line)) texts.push_back(std::regex_replace(line, stamp, ""));
-    return texts;
-}
-
-} // namespace
-
 TEST(ErrorAlert, LogsTheWholeMessageAndShowsAtMost255Characters)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    SharedTempFolder home;
-    ScopedEnv setHome("HOME", home.path.c_str());
-    ScopedEnv noXdg("XDG_DATA_HOME", nullptr);
+    SharedHome home;
     ScopedEnv toStderr("ORRERY_ALERTS", "stderr");
     std::string longMessage = std::string(250, 'a') + std::string(50, 'b');
     struct Case { std::string message; std::string shown; } cases[] = {

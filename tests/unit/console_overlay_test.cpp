@@ -26,21 +26,9 @@ namespace {
 int testModifiers = 0;
 int readTestModifiers() { return testModifiers; }
 
-struct Line {
-    std::string text;
-    bool fromEngine;
-    bool operator==(const Line& o) const { return text == o.text && fromEngine == o.fromEngine; }
-};
+using Line = scripttest::ConsoleLine;
 
-std::ostream& operator<<(std::ostream& out, const Line& l) {
-    return out << (l.fromEngine ? "engine:" : "user:") << l.text;
-}
-
-std::vector<Line> messages() {
-    std::vector<Line> lines;
-    for (const ConsoleMessage& m : console()->messages) lines.push_back({m.text, m.fromEngine});
-    return lines;
-}
+std::vector<Line> messages() { return scripttest::consoleLines(*console()); }
 
 class ConsoleOverlay : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 
 #include "Log.hpp"
 #include "os_test_support.hpp"
+#include "script_test_support.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,15 +28,7 @@ struct Step {
     const char* text;
 };
 
-struct Line {
-    std::string text;
-    bool fromEngine;
-    bool operator==(const Line& o) const { return text == o.text && fromEngine == o.fromEngine; }
-};
-
-std::ostream& operator<<(std::ostream& out, const Line& l) {
-    return out << (l.fromEngine ? "engine:" : "user:") << l.text;
-}
+using Line = scripttest::ConsoleLine;
 
 struct FoldCase {
     const char* name;
@@ -52,13 +45,6 @@ void run(ScriptConsole& c, const std::vector<Step>& steps) {
         else
             c.write(s.text);
     }
-}
-
-std::vector<Line> linesOf(const ScriptConsole& c) {
-    std::vector<Line> result;
-    for (const ConsoleMessage& m : c.messages)
-        result.push_back({m.text, m.fromEngine});
-    return result;
 }
 
 } // namespace
@@ -110,9 +96,7 @@ TEST(ScriptConsole, RepeatFolding) {
 
     // The script log is written by a child with a home of its own, one marker line before each case.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    SharedTempFolder home;
-    ScopedEnv setHome("HOME", home.path.c_str());
-    ScopedEnv noXdg("XDG_DATA_HOME", nullptr);
+    SharedHome home;
     EXPECT_EXIT(
         {
             for (int k = 0; k < caseCount; k++) {
@@ -137,7 +121,7 @@ TEST(ScriptConsole, RepeatFolding) {
         SCOPED_TRACE(fc.name);
         ScriptConsole c;
         run(c, fc.steps);
-        EXPECT_EQ(linesOf(c), fc.messages);
+        EXPECT_EQ(scripttest::consoleLines(c), fc.messages);
         EXPECT_EQ(c.repeatCount, fc.repeatCount);
         EXPECT_EQ(logged[k], fc.logged);
     }

@@ -27,10 +27,7 @@ protected:
         saved = conf;
         conf = &settings;
         setDisplayModeSource(screen);
-        resetDisplayModeSwitch();
-        macModes.clear();
-        macStartMode = nullptr;
-        glutIsFullscreen = false;
+        forgetModeSwitches();
         keyboard = KEYBOARD();
         mouse = Mouse();
         // A line of its own, so that the console folds no repeat into the next one.
@@ -40,6 +37,11 @@ protected:
     void TearDown() override {
         conf = saved;
         setDisplayModeSource(nullptr);
+        forgetModeSwitches();
+    }
+
+    // Windowed again, with no recorded switch, mode list or start mode.
+    static void forgetModeSwitches() {
         resetDisplayModeSwitch();
         macModes.clear();
         macStartMode = nullptr;

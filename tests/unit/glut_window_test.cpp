@@ -27,6 +27,7 @@
 #include "mouseMac.hpp"
 #include "private_x_server.hpp"
 #include "script.hpp"
+#include "shell_tables.hpp"
 
 namespace {
 
@@ -64,15 +65,6 @@ std::string windowId(const std::string& title) {
     return id == "0" ? "" : id;
 }
 
-std::string lua(const std::string& expression) {
-    EXPECT_TRUE(script()->run(("glutWindowTestResult = tostring(" + expression + ")").c_str()));
-    lua_State* L = script()->state;
-    lua_getglobal(L, "glutWindowTestResult");
-    std::string text = lua_tostring(L, -1) ? lua_tostring(L, -1) : "<nil>";
-    lua_settop(L, 0);
-    return text;
-}
-
 // Puts the input globals back and closes GLUT's connection however the test
 // ends (before the server goes away).
 struct Restore {
@@ -92,12 +84,6 @@ struct Restore {
         conf = saved;
     }
 };
-
-bool hasGlobalTable(const char* name) {
-    for (LuaType* record : script()->globals)
-        if (record->name == name && !record->children.empty()) return true;
-    return false;
-}
 
 TEST(GlutWindow, SyntheticInputReachesKeyboardAndMouse) {
     if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs xdotool";
@@ -134,27 +120,27 @@ TEST(GlutWindow, SyntheticInputReachesKeyboardAndMouse) {
     ASSERT_TRUE(pumpUntil([] { return keyboard.rawUp['a'] && mouse.rawLeftUp; }));
     mouse.update();
     keyboard.update();
-    EXPECT_EQ(lua("keyboard.aDown"), "true");
-    EXPECT_EQ(lua("keyboard.aUp"), "true");
-    EXPECT_EQ(lua("keyboard.a"), "false");
-    EXPECT_EQ(lua("keyboard.keyDown"), "a");
-    EXPECT_EQ(lua("mouse.lDown"), "true");
-    EXPECT_EQ(lua("mouse.lUp"), "true");
-    EXPECT_EQ(lua("mouse.pos.x"), "40");
-    EXPECT_EQ(lua("mouse.pos.y"), "-30");
+    EXPECT_EQ(luaText("keyboard.aDown"), "true");
+    EXPECT_EQ(luaText("keyboard.aUp"), "true");
+    EXPECT_EQ(luaText("keyboard.a"), "false");
+    EXPECT_EQ(luaText("keyboard.keyDown"), "a");
+    EXPECT_EQ(luaText("mouse.lDown"), "true");
+    EXPECT_EQ(luaText("mouse.lUp"), "true");
+    EXPECT_EQ(luaText("mouse.pos.x"), "40");
+    EXPECT_EQ(luaText("mouse.pos.y"), "-30");
 
     // ctrl held while p is typed; freeglut sends the letter as control code 16.
     ASSERT_TRUE(xdotool("keydown ctrl key p"));
     ASSERT_TRUE(pumpUntil([] { return keyboard.rawUp['p']; }));
     mouse.update();
     keyboard.update();
-    EXPECT_EQ(lua("keyboard.ctrl"), "true");
-    EXPECT_EQ(lua("keyboard.pDown"), "true");
+    EXPECT_EQ(luaText("keyboard.ctrl"), "true");
+    EXPECT_EQ(luaText("keyboard.pDown"), "true");
     ASSERT_TRUE(xdotool("keyup ctrl"));
     ASSERT_TRUE(pumpUntil([] { return !modifierKeys.ctrl; }));
     keyboard.update();
-    EXPECT_EQ(lua("keyboard.ctrl"), "false");
-    EXPECT_EQ(lua("keyboard.ctrlUp"), "true");
+    EXPECT_EQ(luaText("keyboard.ctrl"), "false");
+    EXPECT_EQ(luaText("keyboard.ctrlUp"), "true");
 }
 
 // A script may ask for any window size; the window system ends the program for

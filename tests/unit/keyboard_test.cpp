@@ -8,6 +8,7 @@
 
 #include "GlutMac.hpp"
 #include "script.hpp"
+#include "shell_tables.hpp"
 
 namespace {
 
@@ -43,20 +44,13 @@ protected:
 
 // Publishes the table once per process, whichever test file gets there first.
 void registerTable() {
-    for (LuaType* record : script()->globals)
-        if (record->name == "keyboard" && !record->children.empty()) return;
-    keyboard.scriptInit();
+    if (!hasGlobalTable("keyboard")) keyboard.scriptInit();
 }
 
 // Runs Lua through the host and gives the value of one expression as text.
 std::string lua(const std::string& expression) {
     registerTable();
-    EXPECT_TRUE(script()->run(("keyboardTestResult = tostring(" + expression + ")").c_str()));
-    lua_State* L = script()->state;
-    lua_getglobal(L, "keyboardTestResult");
-    std::string text = lua_tostring(L, -1) ? lua_tostring(L, -1) : "<nil>";
-    lua_settop(L, 0);
-    return text;
+    return luaText(expression);
 }
 
 TEST_F(KeyboardTest, PressAndReleaseInOneFrameReachTheScript) {
@@ -80,9 +74,7 @@ TEST_F(KeyboardTest, ScriptWritesLastUntilTheNextUpdate) {
 
 TEST_F(KeyboardTest, LuaFieldsInTheirOrder) {
     lua("1");
-    LuaType* table = nullptr;
-    for (LuaType* record : script()->globals)
-        if (record->name == "keyboard") table = record;
+    LuaType* table = globalTable("keyboard");
     ASSERT_NE(table, nullptr);
     std::vector<std::string> expected = {"keyDown", "keyNumber", "keyDownExtended"};
     for (const char* key : {"enter", "space", "backspace", "escape", "shift", "arrowDown", "arrowUp", "arrowLeft",

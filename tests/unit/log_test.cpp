@@ -45,9 +45,7 @@ protected:
 TEST(LogsSingleton, AFreshHomeGetsAllSixLogs)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    SharedTempFolder home;
-    ScopedEnv setHome("HOME", home.path.c_str());
-    ScopedEnv noXdg("XDG_DATA_HOME", nullptr);
+    SharedHome home;
     EXPECT_EXIT(
         {
             logs()[logMain].write("start engine");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "md5_script.hpp"
+#include "md5_test_vectors.hpp"
 #include "script_test_support.hpp"
 
 using namespace scripttest;
@@ -17,21 +18,7 @@ void registerMd5() {
 
 TEST(Md5Script, Rfc1321SuiteThroughLua) {
     registerMd5();
-    struct Case {
-        const char* text;
-        const char* digest;
-    };
-    const Case cases[] = {
-        {"", "d41d8cd98f00b204e9800998ecf8427e"},
-        {"a", "0cc175b9c0f1b6a831c399e269772661"},
-        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
-        {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
-        {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
-        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
-         "57edf4a22be3c955ac49da2e2107b67a"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(eval("md5('" + std::string(c.text) + "')"), c.digest) << c.text;
+    for (const Md5Vector& c : rfc1321Suite) EXPECT_EQ(eval("md5('" + std::string(c.text) + "')"), c.digest) << c.text;
     // Arguments arrive up to their first zero byte.
     EXPECT_EQ(eval("md5('a\\0b')"), "0cc175b9c0f1b6a831c399e269772661");
 }

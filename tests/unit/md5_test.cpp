@@ -10,6 +10,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "md5_test_vectors.hpp"
+
 namespace {
 
 std::string hexOf(const MD5& md5) {
@@ -38,20 +40,7 @@ const char emptyDigest[] = "d41d8cd98f00b204e9800998ecf8427e";
 }  // namespace
 
 TEST(MD5, RfcTestSuite) {
-    const struct {
-        const char* text;
-        const char* digest;
-    } cases[] = {
-        {"", "d41d8cd98f00b204e9800998ecf8427e"},
-        {"a", "0cc175b9c0f1b6a831c399e269772661"},
-        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
-        {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
-        {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
-        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
-         "57edf4a22be3c955ac49da2e2107b67a"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(digestOf(c.text), c.digest) << '"' << c.text << '"';
+    for (const Md5Vector& c : rfc1321Suite) EXPECT_EQ(digestOf(c.text), c.digest) << '"' << c.text << '"';
 }
 
 TEST(MD5, MillionLetters) { EXPECT_EQ(digestOf(std::string(1000000, 'a')), "7707d6ae4e027c70eea2a935c2296f21"); }

@@ -11,6 +11,7 @@
 #include "conf.hpp"
 #include "keyboardMac.hpp"
 #include "script.hpp"
+#include "shell_tables.hpp"
 
 namespace {
 
@@ -34,9 +35,7 @@ protected:
 
 // Publishes the table once per process, whichever test file gets there first.
 void registerTable() {
-    for (LuaType* record : script()->globals)
-        if (record->name == "mouse" && !record->children.empty()) return;
-    mouse.scriptInit();
+    if (!hasGlobalTable("mouse")) mouse.scriptInit();
 }
 
 double luaNumber(const std::string& expression) {
@@ -73,9 +72,7 @@ TEST_F(MouseTest, LeftPressInAWindow) {
 
 TEST_F(MouseTest, LuaFieldsInTheirOrder) {
     luaNumber("1");
-    LuaType* table = nullptr;
-    for (LuaType* record : script()->globals)
-        if (record->name == "mouse") table = record;
+    LuaType* table = globalTable("mouse");
     ASSERT_NE(table, nullptr);
     std::vector<std::string> names;
     for (LuaType* field : table->children) {

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -69,6 +71,23 @@ inline std::string readFile(const std::string& path)
     return text.str();
 }
 
+// The texts of a log file's lines with their time stamps taken off.
+inline std::vector<std::string> logLineTexts(const std::string& file)
+{
+    std::vector<std::string> texts;
+    std::istringstream lines(readFile(file));
+    std::string line;
+    const std::regex stamp(R"(^\[[0-9/]+ [0-9:]+\]: )");
+    while (std::getline(lines, line)) texts.push_back(std::regex_replace(line, stamp, ""));
+    return texts;
+}
+
+// The lines of the main log that a run with that home wrote, without their stamps.
+inline std::vector<std::string> mainLogTexts(const std::string& home)
+{
+    return logLineTexts(home + "/.local/share/org.orrery.engine/logs/main.log");
+}
+
 // A scratch folder that a threadsafe death-test child shares with its parent:
 // the child runs the test body again and adopts the parent's folder through
 // the environment instead of making its own.
@@ -98,4 +117,11 @@ public:
 private:
     static constexpr const char* variable = "ORRERY_TEST_SHARED_FOLDER";
     std::unique_ptr<TempFolder> owned;
+};
+
+// A scratch home shared with a threadsafe death-test child: HOME points at it
+// and XDG_DATA_HOME is unset, so the logs the child opens land in it.
+class SharedHome : public SharedTempFolder {
+    ScopedEnv setHome{"HOME", path.c_str()};
+    ScopedEnv noXdg{"XDG_DATA_HOME", nullptr};
 };

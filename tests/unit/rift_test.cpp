@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -197,16 +195,6 @@ TEST(HmdPoseKit, RotationsAndPoses) {
     EXPECT_NEAR(out.Orientation.y, std::sin(pi / 4), 1e-6);
 }
 
-// The main log's lines without their stamps.
-std::vector<std::string> mainLogTexts(const std::string& home) {
-    std::vector<std::string> texts;
-    std::istringstream lines(readFile(home + "/.local/share/org.orrery.engine/logs/main.log"));
-    std::string line;
-    const std::regex stamp(R"(^\[[0-9/]+ [0-9:]+\]: )");
-    while (std::getline(lines, line)) texts.push_back(std::regex_replace(line, stamp, ""));
-    return texts;
-}
-
 TEST(RiftInit, EyeTextureSizeIsZeroUntilSet) {
     Conf fresh;
     EXPECT_EQ(fresh.eyeTextureWidth, 0);
@@ -255,9 +243,7 @@ TEST(RiftInit, WithoutADeviceTheEyesStillHaveUsableValues) {
 
 TEST(RiftInit, WithoutADeviceTheLogSaysSo) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    SharedTempFolder home;
-    ScopedEnv setHome("HOME", home.path.c_str());
-    ScopedEnv noXdg("XDG_DATA_HOME", nullptr);
+    SharedHome home;
     ScopedEnv noDevice("ORRERY_HMD", nullptr);
     EXPECT_EXIT(
         {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -90,6 +91,23 @@ inline void clearConsole() {
 
 inline String lastMessage() {
     return console()->messages.empty() ? String() : console()->messages.back().text;
+}
+
+// A console message as the tests compare it: its text and whether the engine wrote it.
+struct ConsoleLine {
+    std::string text;
+    bool fromEngine;
+    bool operator==(const ConsoleLine& o) const { return text == o.text && fromEngine == o.fromEngine; }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const ConsoleLine& l) {
+    return out << (l.fromEngine ? "engine:" : "user:") << l.text;
+}
+
+inline std::vector<ConsoleLine> consoleLines(const ScriptConsole& c) {
+    std::vector<ConsoleLine> lines;
+    for (const ConsoleMessage& m : c.messages) lines.push_back({m.text, m.fromEngine});
+    return lines;
 }
 
 inline void writeFile(const std::string& path, const std::string& bytes) {

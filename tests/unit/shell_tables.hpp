@@ -26,6 +26,23 @@ inline void registerShellTables() {
     (void)registered;
 }
 
+// Whether a global table of that name is published with its fields; another
+// test file of the same process may have registered it first.
+inline bool hasGlobalTable(const char* name) {
+    for (LuaType* record : script()->globals)
+        if (record->name == name && !record->children.empty()) return true;
+    return false;
+}
+
+// The binding record of the global table of that name (the last one made);
+// null when there is none.
+inline LuaType* globalTable(const char* name) {
+    LuaType* table = nullptr;
+    for (LuaType* record : script()->globals)
+        if (record->name == name) table = record;
+    return table;
+}
+
 // The value of a Lua expression as tostring gives it; "error" when it fails.
 inline std::string luaText(const std::string& expression) {
     if (!script()->run("shellTestResult = tostring(" + expression + ")")) return "error";

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "script.hpp"
 #include "services_editor.hpp"
 #include "services_level.hpp"
+#include "shell_tables.hpp"
 #include "startup.hpp"
 
 namespace {
@@ -37,31 +37,10 @@ Conf readArguments(const std::vector<std::string>& arguments) {
     return settings;
 }
 
-// The main log's lines without their time stamps.
-std::vector<std::string> mainLogLines(const std::string& home) {
-    std::istringstream lines(readFile(home + "/.local/share/org.orrery.engine/logs/main.log"));
-    std::vector<std::string> texts;
-    std::string line;
-    while (std::getline(lines, line)) {
-        size_t stamp = line.find("]: ");
-        texts.push_back(stamp == std::string::npos ? line : line.substr(stamp + 3));
-    }
-    return texts;
-}
-
 bool contains(const std::vector<std::string>& lines, const std::string& text) {
     for (const std::string& line : lines)
         if (line == text) return true;
     return false;
-}
-
-std::string luaValue(const std::string& expression) {
-    if (!script()->run("startupTestValue = tostring(" + expression + ")")) return "error";
-    lua_getglobal(script()->state, "startupTestValue");
-    const char* text = lua_tostring(script()->state, -1);
-    std::string value = text ? text : "";
-    lua_pop(script()->state, 1);
-    return value;
 }
 
 // Collects what differs from the expectation, for the child's report.
@@ -83,6 +62,26 @@ struct Folder {
     std::string operator/(const std::string& name) const { return path + "/" + name; }
     std::string path;
 };
+
+// One scratch folder the child shares: the home and the resource folder, with
+// the start script, inside it; the environment points at them.
+struct StartFolders {
+    StartFolders() { writeFile(resources / "main.lua", startScript); }
+    SharedTempFolder scratch;
+    Folder home{scratch / "home"};
+    Folder resources{scratch / "res"};
+    ScopedEnv setHome{"HOME", home.path.c_str()};
+    ScopedEnv noXdg{"XDG_DATA_HOME", nullptr};
+    ScopedEnv setResources{"ORRERY_RESOURCES", resources.path.c_str()};
+    ScopedEnv toStderr{"ORRERY_ALERTS", "stderr"};
+};
+
+// The start as the program makes it when given no arguments.
+bool startWithoutArguments() {
+    char program[] = "orrery";
+    char* argv[] = {program};
+    return startEngine(1, argv);
+}
 
 }  // namespace
 
@@ -127,87 +126,57 @@ TEST(CommandLine, TheProgramPathIsReadLikeAnyArgument) {
 
 TEST(StartEngine, GameModeRunsTheStartScript) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // One scratch folder the child shares: the home and the resource folder inside it.
-    SharedTempFolder scratch;
-    Folder home(scratch / "home");
-    Folder resources(scratch / "res");
-    writeFile(resources / "main.lua", startScript);
-    ScopedEnv setHome("HOME", home.path.c_str());
-    ScopedEnv noXdg("XDG_DATA_HOME", nullptr);
-    ScopedEnv setResources("ORRERY_RESOURCES", resources.path.c_str());
-    ScopedEnv toStderr("ORRERY_ALERTS", "stderr");
+    StartFolders folders;
     EXPECT_EXIT(
         {
-            char program[] = "orrery";
-            char* argv[] = {program};
             Problems p;
-            p.expect(startEngine(1, argv), "start failed");
+            p.expect(startWithoutArguments(), "start failed");
             p.expect(!conf->editorMode, "editor mode");
             p.expect(conf->scriptFile == "main.lua", "script file " + conf->scriptFile);
             p.expect(!editor.isVisible(), "editor shown");
-            p.expect(luaValue("ranMainLua") == "true", "main.lua not run");
+            p.expect(luaText("ranMainLua") == "true", "main.lua not run");
             p.expect(loadedLevels.size() == 1 && loadedLevels[0] == level, "first level");
             p.expect(level->fog.color.x == 1 && level->fog.color.y == 1 && level->fog.color.z == 1, "fog colour");
             p.expect(conf->glowOn, "glow off");
             p.exit();
         },
         ::testing::ExitedWithCode(0), "");
-    std::vector<std::string> lines = mainLogLines(home.path);
+    std::vector<std::string> lines = mainLogTexts(folders.home.path);
     EXPECT_TRUE(contains(lines, "user script load success"));
     EXPECT_TRUE(contains(lines, "script init success"));
 }
 
 TEST(StartEngine, EditorMarkerRunsAnEmptyMainInstead) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // One scratch folder the child shares: the home and the resource folder inside it.
-    SharedTempFolder scratch;
-    Folder home(scratch / "home");
-    Folder resources(scratch / "res");
-    writeFile(resources / "main.lua", startScript);
-    writeFile(resources / "EDITOR", "");
-    ScopedEnv setHome("HOME", home.path.c_str());
-    ScopedEnv noXdg("XDG_DATA_HOME", nullptr);
-    ScopedEnv setResources("ORRERY_RESOURCES", resources.path.c_str());
-    ScopedEnv toStderr("ORRERY_ALERTS", "stderr");
+    StartFolders folders;
+    writeFile(folders.resources / "EDITOR", "");
     EXPECT_EXIT(
         {
-            char program[] = "orrery";
-            char* argv[] = {program};
             Problems p;
-            p.expect(startEngine(1, argv), "start failed");
+            p.expect(startWithoutArguments(), "start failed");
             p.expect(conf->editorMode, "not in editor mode");
             p.expect(conf->scriptFile.empty(), "script file " + conf->scriptFile);
             p.expect(editor.isVisible(), "editor hidden");
-            p.expect(luaValue("ranMainLua") == "nil", "main.lua was run");
-            p.expect(luaValue("type(main)") == "function", "no main function");
+            p.expect(luaText("ranMainLua") == "nil", "main.lua was run");
+            p.expect(luaText("type(main)") == "function", "no main function");
             p.expect(level->fog.color.x == 0 && level->fog.color.y == 0 && level->fog.color.z == 0, "fog colour");
             p.expect(!conf->glowOn, "glow on");
             p.exit();
         },
         ::testing::ExitedWithCode(0), "");
-    std::vector<std::string> lines = mainLogLines(home.path);
+    std::vector<std::string> lines = mainLogTexts(folders.home.path);
     EXPECT_FALSE(contains(lines, "user script load success"));
     EXPECT_TRUE(contains(lines, "script init success"));
 }
 
 TEST(StartEngine, AnEditorFolderCountsAsTheMarker) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // One scratch folder the child shares: the home and the resource folder inside it.
-    SharedTempFolder scratch;
-    Folder home(scratch / "home");
-    Folder resources(scratch / "res");
-    writeFile(resources / "main.lua", startScript);
-    std::filesystem::create_directory(resources / "EDITOR");
-    ScopedEnv setHome("HOME", home.path.c_str());
-    ScopedEnv noXdg("XDG_DATA_HOME", nullptr);
-    ScopedEnv setResources("ORRERY_RESOURCES", resources.path.c_str());
-    ScopedEnv toStderr("ORRERY_ALERTS", "stderr");
+    StartFolders folders;
+    std::filesystem::create_directory(folders.resources / "EDITOR");
     EXPECT_EXIT(
         {
-            char program[] = "orrery";
-            char* argv[] = {program};
             Problems p;
-            p.expect(startEngine(1, argv), "start failed");
+            p.expect(startWithoutArguments(), "start failed");
             p.expect(conf->editorMode && editor.isVisible(), "not in editor mode");
             p.exit();
         },

@@ -64,9 +64,7 @@ TEST(MakePowerOf2, RoundsUpFromTwoToTheLimit) {
 
 TEST(VideoSource, NotesAndErrorsGoToTheVideoLog) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    SharedTempFolder home;
-    ScopedEnv setHome("HOME", home.path.c_str());
-    ScopedEnv noXdg("XDG_DATA_HOME", nullptr);
+    SharedHome home;
     EXPECT_EXIT(
         {
             VideoSource v;
