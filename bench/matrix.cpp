@@ -15,65 +15,66 @@ namespace {
 const int pairCount = 256;
 
 std::vector<Matrix4d4d> transforms() {
-  std::vector<Matrix4d4d> out;
-  for (int i = 0; i < pairCount + 1; i++) {
-    Matrix4d4d m;
-    m.loadIdentity();
-    m.translate(i * 0.5f, -i * 0.25f, 3.0f);
-    m.rotateZ(i * 7.0f);
-    m.rotateY(i * 3.0f);
-    m.rotateX(i * 11.0f);
-    m.scale(1.0f + i * 0.01f, 2.0f, 0.5f);
-    out.push_back(m);
-  }
-  return out;
+    std::vector<Matrix4d4d> out;
+    for (int i = 0; i < pairCount + 1; i++) {
+        Matrix4d4d m;
+        m.loadIdentity();
+        m.translate(i * 0.5f, -i * 0.25f, 3.0f);
+        m.rotateZ(i * 7.0f);
+        m.rotateY(i * 3.0f);
+        m.rotateX(i * 11.0f);
+        m.scale(1.0f + i * 0.01f, 2.0f, 0.5f);
+        out.push_back(m);
+    }
+    return out;
 }
 
 // Every element summed over all four k, as a general-purpose 4x4 product would.
 __attribute__((noinline)) Matrix4d4d plainProduct(const Matrix4d4d& a, const Matrix4d4d& b) {
-  Matrix4d4d o;
-  for (int c = 0; c < 4; c++)
-    for (int r = 0; r < 4; r++)
-      o[c * 4 + r] = ((a[r] * b[c * 4] + a[4 + r] * b[c * 4 + 1]) + a[8 + r] * b[c * 4 + 2]) + a[12 + r] * b[c * 4 + 3];
-  return o;
+    Matrix4d4d o;
+    for (int c = 0; c < 4; c++)
+        for (int r = 0; r < 4; r++)
+            o[c * 4 + r] =
+                ((a[r] * b[c * 4] + a[4 + r] * b[c * 4 + 1]) + a[8 + r] * b[c * 4 + 2]) + a[12 + r] * b[c * 4 + 3];
+    return o;
 }
 
 void report(benchmark::State& state) {
-  state.SetItemsProcessed(state.iterations() * pairCount);
-  state.counters["per_product"] = benchmark::Counter(
-      pairCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetItemsProcessed(state.iterations() * pairCount);
+    state.counters["per_product"] =
+        benchmark::Counter(pairCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_AffineShortcutProduct(benchmark::State& state) {
-  std::vector<Matrix4d4d> m = transforms();
-  for (auto _ : state)
-    for (int i = 0; i < pairCount; i++) {
-      Matrix4d4d p = m[i] * m[i + 1];
-      benchmark::DoNotOptimize(p);
-    }
-  report(state);
+    std::vector<Matrix4d4d> m = transforms();
+    for (auto _ : state)
+        for (int i = 0; i < pairCount; i++) {
+            Matrix4d4d p = m[i] * m[i + 1];
+            benchmark::DoNotOptimize(p);
+        }
+    report(state);
 }
 BENCHMARK(BM_AffineShortcutProduct);
 
 void BM_PlainProduct(benchmark::State& state) {
-  std::vector<Matrix4d4d> m = transforms();
-  for (auto _ : state)
-    for (int i = 0; i < pairCount; i++) {
-      Matrix4d4d p = plainProduct(m[i], m[i + 1]);
-      benchmark::DoNotOptimize(p);
-    }
-  report(state);
+    std::vector<Matrix4d4d> m = transforms();
+    for (auto _ : state)
+        for (int i = 0; i < pairCount; i++) {
+            Matrix4d4d p = plainProduct(m[i], m[i + 1]);
+            benchmark::DoNotOptimize(p);
+        }
+    report(state);
 }
 BENCHMARK(BM_PlainProduct);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  RatioReporter reporter;
-  if (!runBenchmarks(argc, argv, reporter)) return 1;
-  double plain = 0, shortcut = 0;
-  if (reporter.times("BM_PlainProduct", "BM_AffineShortcutProduct", plain, shortcut))
-    std::printf("affine shortcut product vs plain product: %.2fx the speed (plain time / shortcut time)\n",
-                plain / shortcut);
-  return 0;
+    RatioReporter reporter;
+    if (!runBenchmarks(argc, argv, reporter)) return 1;
+    double plain = 0, shortcut = 0;
+    if (reporter.times("BM_PlainProduct", "BM_AffineShortcutProduct", plain, shortcut))
+        std::printf("affine shortcut product vs plain product: %.2fx the speed (plain time / shortcut time)\n",
+                    plain / shortcut);
+    return 0;
 }

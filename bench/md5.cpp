@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     if (!runBenchmarks(argc, argv, reporter)) return 1;
     double ours = 0, theirs = 0;
     if (reporter.times("BM_Md5_Orrery", "BM_Md5_OpenSSL", ours, theirs))
-        std::printf("MD5 over 64 MiB: Orrery %.1f ms, OpenSSL %.1f ms, Orrery takes %.2fx OpenSSL's time\n",
-                    ours * 1e3, theirs * 1e3, ours / theirs);
+        std::printf("MD5 over 64 MiB: Orrery %.1f ms, OpenSSL %.1f ms, Orrery takes %.2fx OpenSSL's time\n", ours * 1e3,
+                    theirs * 1e3, ours / theirs);
     return 0;
 }

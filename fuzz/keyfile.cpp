@@ -1,12 +1,12 @@
 // Key files are outside input: the reader must reject anything short or odd
 // without reading past the text and without leaving a partial key in place.
+#include <unistd.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "rsa.hpp"

@@ -19,17 +19,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     bool magic = size >= 4 && std::memcmp(data, "KXS1", 4) == 0;
     switch (kind) {
-    case KxsRead::notCompiled:
-        if (magic) std::abort();
-        break;
-    case KxsRead::truncated:
-        if (!magic || size >= 260 || !chunk.empty()) std::abort();
-        break;
-    case KxsRead::compiled:
-        if (!magic || size < 260 || chunk.size() != size - 260 ||
-            std::memcmp(chunk.data(), data + 260, chunk.size()) != 0)
-            std::abort();
-        break;
+        case KxsRead::notCompiled:
+            if (magic) std::abort();
+            break;
+        case KxsRead::truncated:
+            if (!magic || size >= 260 || !chunk.empty()) std::abort();
+            break;
+        case KxsRead::compiled:
+            if (!magic || size < 260 || chunk.size() != size - 260 ||
+                std::memcmp(chunk.data(), data + 260, chunk.size()) != 0)
+                std::abort();
+            break;
     }
     return 0;
 }

@@ -21,7 +21,10 @@ int main(int argc, char** argv) {
         std::filesystem::path p(argv[i]);
         if (std::filesystem::is_directory(p)) {
             for (const auto& entry : std::filesystem::recursive_directory_iterator(p)) {
-                if (entry.is_regular_file()) { runOne(entry.path()); ++count; }
+                if (entry.is_regular_file()) {
+                    runOne(entry.path());
+                    ++count;
+                }
             }
         } else if (std::filesystem::is_regular_file(p)) {
             runOne(p);

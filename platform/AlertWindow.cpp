@@ -17,22 +17,19 @@ const char* const dismissHint = "Press any key or click to continue.";
 const size_t columns = 60;
 const int margin = 16;
 
-bool alertsToStandardError()
-{
+bool alertsToStandardError() {
     const char* setting = std::getenv("ORRERY_ALERTS");
     return setting && std::strcmp(setting, "stderr") == 0;
 }
 
-void writeToStandardError(const std::string& message)
-{
+void writeToStandardError(const std::string& message) {
     std::fprintf(stderr, "%s\n", message.c_str());
     std::fflush(stderr);
 }
 
 // Breaks the message at its newlines and then at blanks so no line is longer
 // than the window is wide; an over-long word is cut.
-std::vector<std::string> wrap(const std::string& message)
-{
+std::vector<std::string> wrap(const std::string& message) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (true) {
@@ -57,8 +54,7 @@ std::vector<std::string> wrap(const std::string& message)
 int ignoreXError(Display*, XErrorEvent*) { return 0; }
 
 // Takes the keyboard so that a key press reaches the alert, not the window below.
-void takeFocus(Display* display, ::Window window)
-{
+void takeFocus(Display* display, ::Window window) {
     XErrorHandler previous = XSetErrorHandler(ignoreXError);
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XSync(display, False);
@@ -67,9 +63,7 @@ void takeFocus(Display* display, ::Window window)
 
 class Alert {
 public:
-    Alert(Display* display, const std::string& message)
-        : display(display), lines(wrap(message))
-    {
+    Alert(Display* display, const std::string& message) : display(display), lines(wrap(message)) {
         int screen = DefaultScreen(display);
         font = XLoadQueryFont(display, "fixed");
         int charWidth = font ? font->max_bounds.width : 6;
@@ -83,9 +77,8 @@ public:
         int x = std::max(0, (DisplayWidth(display, screen) - width) / 2);
         int y = std::max(0, (DisplayHeight(display, screen) - height) / 2);
 
-        window = XCreateSimpleWindow(display, RootWindow(display, screen), x, y, unsigned(width),
-                                     unsigned(height), 1, BlackPixel(display, screen),
-                                     WhitePixel(display, screen));
+        window = XCreateSimpleWindow(display, RootWindow(display, screen), x, y, unsigned(width), unsigned(height), 1,
+                                     BlackPixel(display, screen), WhitePixel(display, screen));
         XStoreName(display, window, alertWindowTitle);
         XSizeHints hints{};
         hints.flags = PPosition | PMinSize | PMaxSize;
@@ -96,16 +89,15 @@ public:
         XSetWMNormalHints(display, window, &hints);
         closeRequest = XInternAtom(display, "WM_DELETE_WINDOW", False);
         XSetWMProtocols(display, window, &closeRequest, 1);
-        XSelectInput(display, window,
-                     ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
-                         ButtonReleaseMask | StructureNotifyMask);
+        XSelectInput(
+            display, window,
+            ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);
         gc = XCreateGC(display, window, 0, nullptr);
         XSetForeground(display, gc, BlackPixel(display, screen));
         if (font) XSetFont(display, gc, font->fid);
     }
 
-    ~Alert()
-    {
+    ~Alert() {
         XFreeGC(display, gc);
         if (font) XFreeFont(display, font);
         XDestroyWindow(display, window);
@@ -116,41 +108,39 @@ public:
     Alert& operator=(const Alert&) = delete;
 
     // Shows the window and waits for a press and its release, or a close.
-    void run()
-    {
+    void run() {
         XMapRaised(display, window);
         bool pressed = false;
         while (true) {
             XEvent event;
             XNextEvent(display, &event);
             switch (event.type) {
-            case MapNotify:
-                takeFocus(display, window);
-                break;
-            case Expose:
-                if (event.xexpose.count == 0) draw();
-                break;
-            case KeyPress:
-            case ButtonPress:
-                pressed = true;
-                break;
-            case KeyRelease:
-            case ButtonRelease:
-                // The release of a key held before the alert appeared does not count.
-                if (pressed) return;
-                break;
-            case ClientMessage:
-                if (Atom(event.xclient.data.l[0]) == closeRequest) return;
-                break;
-            default:
-                break;
+                case MapNotify:
+                    takeFocus(display, window);
+                    break;
+                case Expose:
+                    if (event.xexpose.count == 0) draw();
+                    break;
+                case KeyPress:
+                case ButtonPress:
+                    pressed = true;
+                    break;
+                case KeyRelease:
+                case ButtonRelease:
+                    // The release of a key held before the alert appeared does not count.
+                    if (pressed) return;
+                    break;
+                case ClientMessage:
+                    if (Atom(event.xclient.data.l[0]) == closeRequest) return;
+                    break;
+                default:
+                    break;
             }
         }
     }
 
 private:
-    void draw()
-    {
+    void draw() {
         XClearWindow(display, window);
         int y = margin + ascent;
         for (const std::string& line : lines) {
@@ -174,10 +164,9 @@ private:
     Atom closeRequest = 0;
 };
 
-} // namespace
+}  // namespace
 
-void showAlert(const std::string& message)
-{
+void showAlert(const std::string& message) {
     if (alertsToStandardError()) {
         writeToStandardError(message);
         return;

@@ -4,8 +4,7 @@
 
 namespace {
 
-uint64_t monotonicMicroseconds()
-{
+uint64_t monotonicMicroseconds() {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     return uint64_t(now.tv_sec) * 1000000u + uint64_t(now.tv_nsec) / 1000u;
@@ -13,11 +12,8 @@ uint64_t monotonicMicroseconds()
 
 MicrosecondSource currentSource = monotonicMicroseconds;
 
-} // namespace
+}  // namespace
 
 uint64_t microsecondClock() { return currentSource(); }
 
-void setMicrosecondSource(MicrosecondSource source)
-{
-    currentSource = source ? source : monotonicMicroseconds;
-}
+void setMicrosecondSource(MicrosecondSource source) { currentSource = source ? source : monotonicMicroseconds; }

@@ -15,13 +15,14 @@ unsigned int reportedDepth(int depth) { return depth == 24 ? 32u : unsigned(dept
 class PrivateDisplay {
 public:
     PrivateDisplay() : display(XOpenDisplay(nullptr)) {}
-    ~PrivateDisplay() { if (display) XCloseDisplay(display); }
+    ~PrivateDisplay() {
+        if (display) XCloseDisplay(display);
+    }
     PrivateDisplay(const PrivateDisplay&) = delete;
     PrivateDisplay& operator=(const PrivateDisplay&) = delete;
 
     // Null when there is no display or it lacks XRandR.
-    Display* withRandr() const
-    {
+    Display* withRandr() const {
         int eventBase, errorBase;
         if (!display || !XRRQueryExtension(display, &eventBase, &errorBase)) return nullptr;
         return display;
@@ -35,22 +36,18 @@ private:
 DisplayModeSource modeSource = nullptr;
 DisplayModeHandle switchedMode = nullptr;
 
-std::deque<DisplayMode>& knownModes()
-{
-    static std::deque<DisplayMode> modes; // a deque keeps the handles stable
+std::deque<DisplayMode>& knownModes() {
+    static std::deque<DisplayMode> modes;  // a deque keeps the handles stable
     return modes;
 }
 
-} // namespace
+}  // namespace
 
-bool operator==(const DisplayMode& a, const DisplayMode& b)
-{
-    return a.width == b.width && a.height == b.height && a.bitDepth == b.bitDepth &&
-           a.refreshRate == b.refreshRate;
+bool operator==(const DisplayMode& a, const DisplayMode& b) {
+    return a.width == b.width && a.height == b.height && a.bitDepth == b.bitDepth && a.refreshRate == b.refreshRate;
 }
 
-std::vector<DisplayMode> xrandrDisplayModes()
-{
+std::vector<DisplayMode> xrandrDisplayModes() {
     std::vector<DisplayMode> modes;
     PrivateDisplay connection;
     Display* display = connection.withRandr();
@@ -67,14 +64,13 @@ std::vector<DisplayMode> xrandrDisplayModes()
             continue;
         }
         for (int r = 0; r < rateCount; ++r)
-            modes.push_back({unsigned(sizes[s].width), unsigned(sizes[s].height), depth,
-                             unsigned(rates[r] > 0 ? rates[r] : 0)});
+            modes.push_back(
+                {unsigned(sizes[s].width), unsigned(sizes[s].height), depth, unsigned(rates[r] > 0 ? rates[r] : 0)});
     }
     return modes;
 }
 
-bool xrandrCurrentMode(DisplayMode& mode)
-{
+bool xrandrCurrentMode(DisplayMode& mode) {
     PrivateDisplay connection;
     Display* display = connection.get();
     if (!display) return false;
@@ -93,16 +89,14 @@ bool xrandrCurrentMode(DisplayMode& mode)
 
 void setDisplayModeSource(DisplayModeSource source) { modeSource = source; }
 
-DisplayModeHandle displayModeHandle(const DisplayMode& mode)
-{
+DisplayModeHandle displayModeHandle(const DisplayMode& mode) {
     for (const DisplayMode& known : knownModes())
         if (known == mode) return &known;
     knownModes().push_back(mode);
     return &knownModes().back();
 }
 
-std::vector<DisplayModeHandle> displayAvailableModes()
-{
+std::vector<DisplayModeHandle> displayAvailableModes() {
     std::vector<DisplayMode> modes = modeSource ? modeSource() : xrandrDisplayModes();
     std::vector<DisplayModeHandle> handles;
     handles.reserve(modes.size());
@@ -110,8 +104,7 @@ std::vector<DisplayModeHandle> displayAvailableModes()
     return handles;
 }
 
-DisplayModeHandle displayCurrentMode()
-{
+DisplayModeHandle displayCurrentMode() {
     if (switchedMode) return switchedMode;
     if (modeSource) {
         std::vector<DisplayMode> modes = modeSource();
@@ -121,8 +114,7 @@ DisplayModeHandle displayCurrentMode()
     return xrandrCurrentMode(mode) ? displayModeHandle(mode) : nullptr;
 }
 
-bool displaySwitchToMode(DisplayModeHandle mode)
-{
+bool displaySwitchToMode(DisplayModeHandle mode) {
     if (!mode) return false;
     switchedMode = mode;
     return true;

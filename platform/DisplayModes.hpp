@@ -10,8 +10,8 @@
 struct DisplayMode {
     unsigned int width;
     unsigned int height;
-    unsigned int bitDepth;    // a 24-bit visual reports 32
-    unsigned int refreshRate; // whole hertz, 0 when unknown
+    unsigned int bitDepth;     // a 24-bit visual reports 32
+    unsigned int refreshRate;  // whole hertz, 0 when unknown
 };
 
 bool operator==(const DisplayMode& a, const DisplayMode& b);

@@ -1,9 +1,6 @@
 #include "HmdKit.hpp"
 
-#define GL_GLEXT_PROTOTYPES
-#include <GL/freeglut.h>
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include "gl.hpp"
 
 #include <cmath>
 #include <cstdlib>
@@ -19,7 +16,7 @@ const float simulatedPixelsPerTan = 400.0f;
 const float simulatedHalfIpd = 0.032f;
 
 struct SimulatedHmd {
-    ovrHmdDesc desc;   // first, so that an ovrHmd points at the whole record
+    ovrHmdDesc desc;  // first, so that an ovrHmd points at the whole record
     bool renderingConfigured = false;
     unsigned int trackingCaps = 0;
     double lastFrameSeconds = 0;
@@ -74,7 +71,7 @@ void drawEyeQuad(const ovrGLTexture& eye, float x0, float x1) {
     glEnd();
 }
 
-} // namespace
+}  // namespace
 
 extern "C" {
 
@@ -236,4 +233,4 @@ ovrMatrix4f ovrMatrix4f_Projection(ovrFovPort fov, float znear, float zfar, ovrB
     return m;
 }
 
-} // extern "C"
+}  // extern "C"

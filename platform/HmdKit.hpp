@@ -14,17 +14,37 @@ typedef char ovrBool;
 #define ovrTrue 1
 #define ovrFalse 0
 
-typedef struct ovrVector2i_ { int x, y; } ovrVector2i;
-typedef struct ovrSizei_ { int w, h; } ovrSizei;
-typedef struct ovrRecti_ { ovrVector2i Pos; ovrSizei Size; } ovrRecti;
-typedef struct ovrVector2f_ { float x, y; } ovrVector2f;
-typedef struct ovrVector3f_ { float x, y, z; } ovrVector3f;
-typedef struct ovrQuatf_ { float x, y, z, w; } ovrQuatf;
+typedef struct ovrVector2i_ {
+    int x, y;
+} ovrVector2i;
+typedef struct ovrSizei_ {
+    int w, h;
+} ovrSizei;
+typedef struct ovrRecti_ {
+    ovrVector2i Pos;
+    ovrSizei Size;
+} ovrRecti;
+typedef struct ovrVector2f_ {
+    float x, y;
+} ovrVector2f;
+typedef struct ovrVector3f_ {
+    float x, y, z;
+} ovrVector3f;
+typedef struct ovrQuatf_ {
+    float x, y, z, w;
+} ovrQuatf;
 // Row by row: M[row][column]. OpenGL takes it with glLoadTransposeMatrixf.
-typedef struct ovrMatrix4f_ { float M[4][4]; } ovrMatrix4f;
-typedef struct ovrPosef_ { ovrQuatf Orientation; ovrVector3f Position; } ovrPosef;
+typedef struct ovrMatrix4f_ {
+    float M[4][4];
+} ovrMatrix4f;
+typedef struct ovrPosef_ {
+    ovrQuatf Orientation;
+    ovrVector3f Position;
+} ovrPosef;
 // A field of view as the tangents of its four half-angles.
-typedef struct ovrFovPort_ { float UpTan, DownTan, LeftTan, RightTan; } ovrFovPort;
+typedef struct ovrFovPort_ {
+    float UpTan, DownTan, LeftTan, RightTan;
+} ovrFovPort;
 
 typedef enum { ovrHmd_None = 0, ovrHmd_DK1, ovrHmd_DK2 } ovrHmdType;
 typedef enum { ovrEye_Left = 0, ovrEye_Right = 1, ovrEye_Count = 2 } ovrEyeType;
@@ -51,18 +71,18 @@ typedef enum { ovrRenderAPI_None = 0, ovrRenderAPI_OpenGL } ovrRenderAPIType;
 typedef struct ovrHmdDesc_ {
     ovrHmdType Type;
     const char* ProductName;
-    ovrSizei Resolution;            // the panel, both eyes
+    ovrSizei Resolution;  // the panel, both eyes
     ovrFovPort DefaultEyeFov[2];
-    ovrEyeType EyeRenderOrder[2];   // the order in which to draw the eyes
+    ovrEyeType EyeRenderOrder[2];  // the order in which to draw the eyes
 } ovrHmdDesc;
 typedef const ovrHmdDesc* ovrHmd;
 
 typedef struct ovrEyeRenderDesc_ {
     ovrEyeType Eye;
     ovrFovPort Fov;
-    ovrRecti DistortedViewport;            // the eye's part of the render target
+    ovrRecti DistortedViewport;  // the eye's part of the render target
     ovrVector2f PixelsPerTanAngleAtCenter;
-    ovrVector3f ViewAdjust;                // eye offset from the head centre
+    ovrVector3f ViewAdjust;  // eye offset from the head centre
 } ovrEyeRenderDesc;
 
 typedef struct ovrPoseStatef_ {
@@ -72,7 +92,7 @@ typedef struct ovrPoseStatef_ {
 
 typedef struct ovrTrackingState_ {
     ovrPoseStatef HeadPose;
-    unsigned int StatusFlags;   // ovrStatusBits; 0 when nothing is tracked
+    unsigned int StatusFlags;  // ovrStatusBits; 0 when nothing is tracked
 } ovrTrackingState;
 
 typedef struct ovrFrameTiming_ {

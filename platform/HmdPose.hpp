@@ -39,7 +39,7 @@ struct Vector3 {
 
 template <class T>
 struct Quat {
-    T x = 0, y = 0, z = 0, w = 1;   // identity by default
+    T x = 0, y = 0, z = 0, w = 1;  // identity by default
 
     Quat() = default;
     Quat(T x, T y, T z, T w) : x(x), y(y), z(z), w(w) {}
@@ -57,10 +57,8 @@ struct Quat {
 
     // Applies b first, then this.
     Quat operator*(const Quat& b) const {
-        return {w * b.x + x * b.w + y * b.z - z * b.y,
-                w * b.y - x * b.z + y * b.w + z * b.x,
-                w * b.z + x * b.y - y * b.x + z * b.w,
-                w * b.w - x * b.x - y * b.y - z * b.z};
+        return {w * b.x + x * b.w + y * b.z - z * b.y, w * b.y - x * b.z + y * b.w + z * b.x,
+                w * b.z + x * b.y - y * b.x + z * b.w, w * b.w - x * b.x - y * b.y - z * b.z};
     }
     Quat Conj() const { return {-x, -y, -z, w}; }
     T LengthSq() const { return x * x + y * y + z * z + w * w; }
@@ -142,4 +140,4 @@ typedef Vector3<float> Vector3f;
 typedef Quat<float> Quatf;
 typedef Pose<float> Posef;
 
-} // namespace OVR
+}  // namespace OVR

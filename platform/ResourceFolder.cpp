@@ -1,26 +1,24 @@
 #include "ResourceFolder.hpp"
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
-std::string currentFolder()
-{
+std::string currentFolder() {
     std::string buffer(256, '\0');
     while (getcwd(&buffer[0], buffer.size()) == nullptr) {
-        if (errno != ERANGE) return "/"; // the working folder is gone: fall back to the root
+        if (errno != ERANGE) return "/";  // the working folder is gone: fall back to the root
         buffer.resize(buffer.size() * 2);
     }
     buffer.resize(buffer.find('\0'));
     return buffer;
 }
 
-} // namespace
+}  // namespace
 
-std::string lookUpResourceFolder()
-{
+std::string lookUpResourceFolder() {
     const char* configured = std::getenv("ORRERY_RESOURCES");
     std::string folder = configured && *configured ? configured : currentFolder();
     if (folder[0] != '/') {

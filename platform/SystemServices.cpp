@@ -1,33 +1,30 @@
 #include "SystemServices.hpp"
 
-#include <algorithm>
-#include <cerrno>
 #include <fcntl.h>
-#include <filesystem>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
 
 extern char** environ;
 
 namespace fs = std::filesystem;
 
-bool pathExists(const std::string& path)
-{
+bool pathExists(const std::string& path) {
     struct stat status;
     return stat(path.c_str(), &status) == 0;
 }
 
-bool makeFolder(const std::string& path)
-{
+bool makeFolder(const std::string& path) {
     ::mkdir(path.c_str(), 0777);
     struct stat status;
     return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-std::vector<std::string> listFolder(const std::string& path)
-{
+std::vector<std::string> listFolder(const std::string& path) {
     std::vector<std::string> names;
     std::error_code error;
     for (fs::directory_iterator entry(path, error), end; !error && entry != end; entry.increment(error))
@@ -39,16 +36,14 @@ std::vector<std::string> listFolder(const std::string& path)
 namespace {
 
 // True when candidate is folder itself or lies somewhere inside it.
-bool isWithin(const fs::path& candidate, const fs::path& folder)
-{
+bool isWithin(const fs::path& candidate, const fs::path& folder) {
     auto mismatch = std::mismatch(folder.begin(), folder.end(), candidate.begin(), candidate.end());
     return mismatch.first == folder.end();
 }
 
-} // namespace
+}  // namespace
 
-bool copyEntry(const std::string& source, const std::string& destination)
-{
+bool copyEntry(const std::string& source, const std::string& destination) {
     std::error_code error;
     fs::file_status status = fs::status(source, error);
     if (error || !fs::exists(status)) return false;
@@ -61,8 +56,7 @@ bool copyEntry(const std::string& source, const std::string& destination)
         if (error || isWithin(to, from)) return false;
         // From the resolved source, so a linked folder copies its contents.
         fs::copy(from, target,
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing |
-                     fs::copy_options::copy_symlinks,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing | fs::copy_options::copy_symlinks,
                  error);
         return !error;
     }
@@ -82,11 +76,9 @@ public:
     posix_spawn_file_actions_t actions;
 };
 
-} // namespace
+}  // namespace
 
-std::string runProgram(const std::string& program, const std::string& argument,
-                       const std::string& folder)
-{
+std::string runProgram(const std::string& program, const std::string& argument, const std::string& folder) {
     const std::string failure = "error";
     if (program.empty()) return failure;
 
@@ -116,12 +108,13 @@ std::string runProgram(const std::string& program, const std::string& argument,
     char buffer[4096];
     while (true) {
         ssize_t got = read(output[0], buffer, sizeof buffer);
-        if (got > 0) text.append(buffer, size_t(got));
-        else if (got == 0 || errno != EINTR) break;
+        if (got > 0)
+            text.append(buffer, size_t(got));
+        else if (got == 0 || errno != EINTR)
+            break;
     }
     close(output[0]);
     int status;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     return text;
 }

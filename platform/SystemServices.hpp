@@ -28,5 +28,4 @@ bool copyEntry(const std::string& source, const std::string& destination);
 // folder (the current one when empty), with standard input from /dev/null.
 // Returns what it wrote to standard output and standard error, or "error"
 // when it could not be started.
-std::string runProgram(const std::string& program, const std::string& argument,
-                       const std::string& folder);
+std::string runProgram(const std::string& program, const std::string& argument, const std::string& folder);

@@ -1,11 +1,10 @@
 #include "TildeExpansion.hpp"
 
-#include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
+#include <cstdlib>
 
-std::string homeFolder()
-{
+std::string homeFolder() {
     std::string home;
     const char* fromEnvironment = std::getenv("HOME");
     if (fromEnvironment && *fromEnvironment) {
@@ -17,10 +16,9 @@ std::string homeFolder()
     return home;
 }
 
-std::string expandTilde(const std::string& path)
-{
+std::string expandTilde(const std::string& path) {
     if (path.empty() || path[0] != '~') return path;
-    if (path.size() > 1 && path[1] != '/') return path; // "~user" forms stay as they are
+    if (path.size() > 1 && path[1] != '/') return path;  // "~user" forms stay as they are
     std::string home = homeFolder();
     if (home.empty()) return path;
     std::string rest = path.substr(1);

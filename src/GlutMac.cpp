@@ -1,6 +1,6 @@
 #include "GlutMac.hpp"
 
-#include <GL/freeglut.h>
+#include "gl.hpp"
 
 #include <algorithm>
 
@@ -34,13 +34,26 @@ bool trackModifierKey(int key, bool down) {
     unsigned* keys = nullptr;
     unsigned bit = 0;
     switch (key) {
-        case GLUT_KEY_SHIFT_L: keys = &shiftKeys, bit = 1; break;
-        case GLUT_KEY_SHIFT_R: keys = &shiftKeys, bit = 2; break;
-        case GLUT_KEY_CTRL_L: keys = &ctrlKeys, bit = 1; break;
-        case GLUT_KEY_CTRL_R: keys = &ctrlKeys, bit = 2; break;
-        case GLUT_KEY_ALT_L: keys = &optionKeys, bit = 1; break;
-        case GLUT_KEY_ALT_R: keys = &optionKeys, bit = 2; break;
-        default: return false;
+        case GLUT_KEY_SHIFT_L:
+            keys = &shiftKeys, bit = 1;
+            break;
+        case GLUT_KEY_SHIFT_R:
+            keys = &shiftKeys, bit = 2;
+            break;
+        case GLUT_KEY_CTRL_L:
+            keys = &ctrlKeys, bit = 1;
+            break;
+        case GLUT_KEY_CTRL_R:
+            keys = &ctrlKeys, bit = 2;
+            break;
+        case GLUT_KEY_ALT_L:
+            keys = &optionKeys, bit = 1;
+            break;
+        case GLUT_KEY_ALT_R:
+            keys = &optionKeys, bit = 2;
+            break;
+        default:
+            return false;
     }
     if (down)
         *keys |= bit;
@@ -132,8 +145,8 @@ int windowSide(int side) { return std::clamp(side, 1, 16384); }
 
 // Looks a mode up without inserting anything for a missing key.
 DisplayModeHandle findMode(int width, int height, int bitDepth) {
-    auto entry = macModes.find(screenModeKey(static_cast<unsigned>(width), static_cast<unsigned>(height),
-                                             static_cast<unsigned>(bitDepth)));
+    auto entry = macModes.find(
+        screenModeKey(static_cast<unsigned>(width), static_cast<unsigned>(height), static_cast<unsigned>(bitDepth)));
     return entry == macModes.end() ? nullptr : entry->second;
 }
 
@@ -219,15 +232,24 @@ void KeyUp(unsigned char key, int x, int y) {
 
 int specialKeyCode(int glutKey) {
     switch (glutKey) {
-        case GLUT_KEY_LEFT: return keyArrowLeft;
-        case GLUT_KEY_UP: return keyArrowUp;
-        case GLUT_KEY_RIGHT: return keyArrowRight;
-        case GLUT_KEY_DOWN: return keyArrowDown;
-        case GLUT_KEY_INSERT: return keyInsert;
-        case GLUT_KEY_HOME: return keyHome;
-        case GLUT_KEY_PAGE_UP: return keyPageUp;
-        case GLUT_KEY_PAGE_DOWN: return keyPageDown;
-        default: return -1;
+        case GLUT_KEY_LEFT:
+            return keyArrowLeft;
+        case GLUT_KEY_UP:
+            return keyArrowUp;
+        case GLUT_KEY_RIGHT:
+            return keyArrowRight;
+        case GLUT_KEY_DOWN:
+            return keyArrowDown;
+        case GLUT_KEY_INSERT:
+            return keyInsert;
+        case GLUT_KEY_HOME:
+            return keyHome;
+        case GLUT_KEY_PAGE_UP:
+            return keyPageUp;
+        case GLUT_KEY_PAGE_DOWN:
+            return keyPageDown;
+        default:
+            return -1;
     }
 }
 
@@ -254,7 +276,9 @@ void mouseEvent(int button, int state, int x, int y) {
     mouse.rawY = static_cast<float>(y);
     bool down = state == GLUT_DOWN;
     switch (button) {
-        case GLUT_LEFT_BUTTON: recordButton(mouse.rawLeftDown, mouse.rawLeftUp, mouse.rawLeftLastDown, down); break;
+        case GLUT_LEFT_BUTTON:
+            recordButton(mouse.rawLeftDown, mouse.rawLeftUp, mouse.rawLeftLastDown, down);
+            break;
         case GLUT_RIGHT_BUTTON:
             recordButton(mouse.rawRightDown, mouse.rawRightUp, mouse.rawRightLastDown, down);
             break;
@@ -267,7 +291,8 @@ void mouseEvent(int button, int state, int x, int y) {
         case 4:
             if (down) mouse.rawWheelDown = true;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -12,35 +12,33 @@ const char* const channelNames[logChannelCount] = {"main", "renderer", "audio", 
 
 // A "~" text stays relative so that it resolves from the home folder; an
 // absolute one (from $XDG_DATA_HOME) is taken as it is.
-Path folderPath(const String& text)
-{
+Path folderPath(const String& text) {
     Path path;
-    if (!text.empty() && text[0] == '~') path.setRelative(text);
-    else path.setAbsolute(text);
+    if (!text.empty() && text[0] == '~')
+        path.setRelative(text);
+    else
+        path.setAbsolute(text);
     return path;
 }
 
-void makeFolderIfMissing(const Path& folder)
-{
+void makeFolderIfMissing(const Path& folder) {
     if (!os()->folderExists(folder)) os()->mkdir(folder);
 }
 
-} // namespace
+}  // namespace
 
 String applicationFolderText() { return String(userDataFolder()) + "/" + bundleIdentifier; }
 
-String logTimeStamp(const std::tm& local)
-{
+String logTimeStamp(const std::tm& local) {
     char stamp[96];
-    std::snprintf(stamp, sizeof stamp, "[%d/%d/%d %d:%d:%d]: ", local.tm_mon + 1, local.tm_mday,
-                  local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
+    std::snprintf(stamp, sizeof stamp, "[%d/%d/%d %d:%d:%d]: ", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900,
+                  local.tm_hour, local.tm_min, local.tm_sec);
     return stamp;
 }
 
 LogFile::LogFile() {}
 
-void LogFile::start(const char* name)
-{
+void LogFile::start(const char* name) {
     // userDataFolder() has made the base folders; these two are one level each.
     String application = applicationFolderText();
     makeFolderIfMissing(folderPath(application));
@@ -49,8 +47,7 @@ void LogFile::start(const char* name)
     write("Logfile started...");
 }
 
-void LogFile::write(const std::string& text)
-{
+void LogFile::write(const std::string& text) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -70,31 +67,22 @@ void LogFile::write(unsigned int value) { write(stringFunctions.toString(value))
 void LogFile::write(float value) { write(stringFunctions.toString(value)); }
 void LogFile::write(double value) { write(stringFunctions.toString(value)); }
 
-void LogFile::write(const FloatVector2d& value)
-{
-    write("[x] " + String(value.x) + "[y] " + String(value.y));
-}
+void LogFile::write(const FloatVector2d& value) { write("[x] " + String(value.x) + "[y] " + String(value.y)); }
 
-void LogFile::write(const FloatVector3d& value)
-{
+void LogFile::write(const FloatVector3d& value) {
     write("[x] " + String(value.x) + "[y] " + String(value.y) + "[z] " + String(value.z));
 }
 
-void LogFile::write(const IntVector2d& value)
-{
-    write("[x] " + String(value.x) + "[y] " + String(value.y));
-}
+void LogFile::write(const IntVector2d& value) { write("[x] " + String(value.x) + "[y] " + String(value.y)); }
 
 void LogFile::append(const std::string& text) { pending += text; }
 
-void LogFile::finishLine()
-{
+void LogFile::finishLine() {
     write(pending);
     pending.clear();
 }
 
-LogFile& operator<<(LogFile& log, const std::string& text)
-{
+LogFile& operator<<(LogFile& log, const std::string& text) {
     log.append(text);
     return log;
 }
@@ -107,29 +95,22 @@ LogFile& operator<<(LogFile& log, float value) { return log << stringFunctions.t
 LogFile& operator<<(LogFile& log, double value) { return log << stringFunctions.toString(value); }
 LogFile& operator<<(LogFile& log, bool value) { return log << stringFunctions.toString(value); }
 
-LogFile& operator<<(LogFile& log, const FloatVector2d& value)
-{
-    return log << "[x] " << value.x << " [y] " << value.y;
-}
+LogFile& operator<<(LogFile& log, const FloatVector2d& value) { return log << "[x] " << value.x << " [y] " << value.y; }
 
-LogFile& operator<<(LogFile& log, const FloatVector3d& value)
-{
+LogFile& operator<<(LogFile& log, const FloatVector3d& value) {
     return log << "[x] " << value.x << " [y] " << value.y << " [z] " << value.z;
 }
 
-LogFile& operator<<(LogFile& log, const LogFileStop&)
-{
+LogFile& operator<<(LogFile& log, const LogFileStop&) {
     log.finishLine();
     return log;
 }
 
-Logs::Logs()
-{
+Logs::Logs() {
     for (int k = 0; k < logChannelCount; ++k) channels[k].start(channelNames[k]);
 }
 
-LogFile* logs()
-{
+LogFile* logs() {
     static Logs all;
     return all.channels;
 }

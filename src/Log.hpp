@@ -39,7 +39,7 @@ public:
 
     // The pending line that the << operators build.
     void append(const std::string& text);
-    void finishLine(); // writes the pending line, then empties it
+    void finishLine();  // writes the pending line, then empties it
 
 private:
     Path path;
@@ -78,12 +78,12 @@ public:
 LogFile& operator<<(LogFile& log, const std::string& text);
 LogFile& operator<<(LogFile& log, const char* text);
 LogFile& operator<<(LogFile& log, int value);
-LogFile& operator<<(LogFile& log, unsigned int value);  // "(uint)" + decimal
-LogFile& operator<<(LogFile& log, unsigned long value); // plain decimal
-LogFile& operator<<(LogFile& log, float value);         // six decimals
-LogFile& operator<<(LogFile& log, double value);        // six decimals, like float
-LogFile& operator<<(LogFile& log, bool value);          // "true" / "false"
-LogFile& operator<<(LogFile& log, const FloatVector2d& value); // "[x] " x " [y] " y, six decimals
+LogFile& operator<<(LogFile& log, unsigned int value);          // "(uint)" + decimal
+LogFile& operator<<(LogFile& log, unsigned long value);         // plain decimal
+LogFile& operator<<(LogFile& log, float value);                 // six decimals
+LogFile& operator<<(LogFile& log, double value);                // six decimals, like float
+LogFile& operator<<(LogFile& log, bool value);                  // "true" / "false"
+LogFile& operator<<(LogFile& log, const FloatVector2d& value);  // "[x] " x " [y] " y, six decimals
 LogFile& operator<<(LogFile& log, const FloatVector3d& value);
 // Writes the pending line and empties it.
 LogFile& operator<<(LogFile& log, const LogFileStop& stop);

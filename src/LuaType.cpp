@@ -1,7 +1,6 @@
 #include "LuaType.hpp"
 
-LuaType::LuaType()
-    : text(), type(NONE), parent(nullptr), pending(true), name(), intKey(0), remapIndex(-1) {
+LuaType::LuaType() : text(), type(NONE), parent(nullptr), pending(true), name(), intKey(0), remapIndex(-1) {
     value.number = 0;
 }
 
@@ -26,8 +25,8 @@ LuaType& LuaType::operator=(const LuaType& other) {
 }
 
 bool LuaType::isPointerCode(int code) {
-    return code == DOUBLE_VAR || code == FLOAT_VAR || code == BOOL_VAR || code == INT_VAR ||
-           code == STRING_VAR || code == UNSIGNED_VAR;
+    return code == DOUBLE_VAR || code == FLOAT_VAR || code == BOOL_VAR || code == INT_VAR || code == STRING_VAR ||
+           code == UNSIGNED_VAR;
 }
 
 bool LuaType::isPointer() const { return isPointerCode(type); }

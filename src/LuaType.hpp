@@ -25,31 +25,31 @@ public:
     // Type codes. A default record holds NONE, which matches none of 0 to 13.
     enum Code {
         NONE = -1,
-        DOUBLE_VAR = 0,    // double variable, live
-        NUMBER = 1,        // number argument
-        FLOAT_VAR = 2,     // float variable, live
-        BOOL_VAR = 3,      // bool variable, live
-        TABLE = 4,         // table (binding or argument)
-        INT_VAR = 5,       // int variable, live
-        STRING_VAR = 6,    // String variable, live
-        STRING = 7,        // string constant or argument (in text)
-        FUNCTION = 8,      // C function, or a function value inside an argument table
-        BOOL = 9,          // bool constant or argument
-        INT = 10,          // int constant
-        INT_TABLE = 11,    // table at an integer key (intKey)
-        UNSIGNED_VAR = 12, // unsigned variable, live
-        UNSIGNED = 13      // unsigned constant
+        DOUBLE_VAR = 0,     // double variable, live
+        NUMBER = 1,         // number argument
+        FLOAT_VAR = 2,      // float variable, live
+        BOOL_VAR = 3,       // bool variable, live
+        TABLE = 4,          // table (binding or argument)
+        INT_VAR = 5,        // int variable, live
+        STRING_VAR = 6,     // String variable, live
+        STRING = 7,         // string constant or argument (in text)
+        FUNCTION = 8,       // C function, or a function value inside an argument table
+        BOOL = 9,           // bool constant or argument
+        INT = 10,           // int constant
+        INT_TABLE = 11,     // table at an integer key (intKey)
+        UNSIGNED_VAR = 12,  // unsigned variable, live
+        UNSIGNED = 13       // unsigned constant
     };
 
     LuaValue value;
-    String text;                 // code 7: the text; "" otherwise
-    int type;                    // one of Code
-    LuaType* parent;             // table record holding this field; null at top level and for arguments
-    bool pending;                // true until the record's Lua table exists
-    SafeArray<LuaType> children; // fields of a table record / entries of a table argument; owned
-    String name;                 // Lua key; "" for integer keys
-    int intKey;                  // integer key (code 11 records, numeric keys of argument tables)
-    int remapIndex;              // glue number: index in the host's variableRemap; -1 until uploaded
+    String text;                  // code 7: the text; "" otherwise
+    int type;                     // one of Code
+    LuaType* parent;              // table record holding this field; null at top level and for arguments
+    bool pending;                 // true until the record's Lua table exists
+    SafeArray<LuaType> children;  // fields of a table record / entries of a table argument; owned
+    String name;                  // Lua key; "" for integer keys
+    int intKey;                   // integer key (code 11 records, numeric keys of argument tables)
+    int remapIndex;               // glue number: index in the host's variableRemap; -1 until uploaded
 
     LuaType();
     LuaType(const LuaType& other);

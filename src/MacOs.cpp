@@ -16,18 +16,16 @@ namespace {
 // The alert shows at most this many characters; the log keeps them all.
 const size_t alertLength = 255;
 
-} // namespace
+}  // namespace
 
-MacSystem* os()
-{
+MacSystem* os() {
     static MacSystem system;
     return &system;
 }
 
 MacSystem::MacSystem() { macStartMode = nullptr; }
 
-String Path::getAbsolute() const
-{
+String Path::getAbsolute() const {
     if (kind == absolute) return text;
     if (!text.empty() && text[0] == '~') return expandTilde(text);
     MacSystem* system = os();
@@ -38,8 +36,7 @@ String Path::getAbsolute() const
     return system->resourceBase + text;
 }
 
-bool MacSystem::error(std::string message)
-{
+bool MacSystem::error(std::string message) {
     logs()[logMain].write("ERROR:" + message);
     showAlert(message.substr(0, alertLength));
     return true;
@@ -51,20 +48,17 @@ bool MacSystem::folderExists(Path path) { return pathExists(path.getAbsolute());
 
 bool MacSystem::mkdir(Path path) { return makeFolder(path.getAbsolute()); }
 
-Array<Path> MacSystem::folderContents(Path path)
-{
+Array<Path> MacSystem::folderContents(Path path) {
     Array<Path> entries;
     for (const std::string& name : listFolder(path.getAbsolute())) entries.pushBack(Path(String(name)));
     return entries;
 }
 
-String screenModeKey(unsigned int width, unsigned int height, unsigned int bitDepth)
-{
+String screenModeKey(unsigned int width, unsigned int height, unsigned int bitDepth) {
     return String(width) + "X" + String(height) + "X" + String(bitDepth);
 }
 
-Array<ScreenMode> MacSystem::screenModes()
-{
+Array<ScreenMode> MacSystem::screenModes() {
     Array<ScreenMode> modes;
     for (DisplayModeHandle handle : displayAvailableModes()) {
         const DisplayMode& mode = *handle;

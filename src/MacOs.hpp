@@ -10,13 +10,13 @@ class MacSystem : public Os {
 public:
     MacSystem();
 
-    String resourceBase;            // the resource folder followed by "/", looked up on first need
+    String resourceBase;  // the resource folder followed by "/", looked up on first need
     bool resourceBaseKnown = false;
 
     // "ERROR:" + message to the main log, then a modal alert until dismissed.
     bool error(std::string message);
-    bool fileExists(Path path);     // anything (file or folder) is there
-    bool folderExists(Path path);   // the same test as fileExists
+    bool fileExists(Path path);    // anything (file or folder) is there
+    bool folderExists(Path path);  // the same test as fileExists
     // Creates one folder (the parent must exist); true when the folder
     // exists afterwards.
     bool mkdir(Path path);

@@ -8,7 +8,7 @@ namespace {
 
 String repeatSuffix(int count) { return String(" [X") + count + "]"; }
 
-} // namespace
+}  // namespace
 
 void boundConsoleMessages(ScriptConsole& console) {
     int n = static_cast<int>(console.messages.size());

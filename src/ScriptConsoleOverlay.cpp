@@ -1,7 +1,6 @@
 #include "ScriptConsoleOverlay.hpp"
 
-#define GL_GLEXT_PROTOTYPES
-#include <GL/gl.h>
+#include "gl.hpp"
 
 #include <algorithm>
 #include <vector>
@@ -22,11 +21,11 @@ struct TimerLine {
 };
 
 const TimerLine timerLines[] = {
-    {"script: ", "script"},       {"     syncto: ", "syncto"},   {"     syncfrom: ", "syncfrom"},
-    {"total render: ", "render"}, {"     sort: ", "sort"},       {"     glow: ", "glow"},
-    {"overhead: ", "overhead"},   {"     update: ", "update"},   {"     console: ", "console"},
-    {"     os: ", "os"},          {"     swap: ", "swap"},       {"collide: ", "collide"},
-    {"audio: ", "audio"},         {"picking3d: ", "picking"},    {"picking2d: ", "picking2d"},
+    {"script: ", "script"},       {"     syncto: ", "syncto"}, {"     syncfrom: ", "syncfrom"},
+    {"total render: ", "render"}, {"     sort: ", "sort"},     {"     glow: ", "glow"},
+    {"overhead: ", "overhead"},   {"     update: ", "update"}, {"     console: ", "console"},
+    {"     os: ", "os"},          {"     swap: ", "swap"},     {"collide: ", "collide"},
+    {"audio: ", "audio"},         {"picking3d: ", "picking"},  {"picking2d: ", "picking2d"},
 };
 
 // The cursor offset as it applies to the current input: never past its start.
@@ -118,7 +117,7 @@ void drawConsoleBody(ScriptConsole& console, ConsoleCursor& cursor) {
     }
 }
 
-} // namespace
+}  // namespace
 
 ConsoleCursor& consoleCursor() {
     static ConsoleCursor cursor;
@@ -201,7 +200,8 @@ void consoleInputKey(ScriptConsole& console, ConsoleCursor& cursor, bool insertT
         cursor.offset = std::max(0, cursor.offset - 1);
         cursor.tick = 0;
     } else if (insertTyped && !keyboard.keyDown.empty()) {
-        console.input = console.input.substr(0, length - offset) + keyboard.keyDown + console.input.substr(length - offset);
+        console.input =
+            console.input.substr(0, length - offset) + keyboard.keyDown + console.input.substr(length - offset);
     }
 }
 

@@ -11,7 +11,6 @@
 // Lines of the message list drawn at most.
 const int consoleShownLines = 40;
 
-
 // The prompt's cursor, kept for the whole process across show and hide:
 // its distance in characters from the end of the input, and the blink phase
 // in degrees.
@@ -41,4 +40,3 @@ void consoleHistoryForward(ScriptConsole& console);
 
 // Runs every tracked expression once and gives its line, e + "=" + result, in key order.
 Array<String> consoleTrackedLines();
-

@@ -104,9 +104,7 @@ void String::replace(const char* from, const char* to) {
     }
 }
 
-void String::replace(const std::string& from, const std::string& to) {
-    replace(from.c_str(), to.c_str());
-}
+void String::replace(const std::string& from, const std::string& to) { replace(from.c_str(), to.c_str()); }
 
 bool String::contains(const char* part) const { return find(orEmpty(part)) != npos; }
 
@@ -163,9 +161,9 @@ bool String::read(std::istream* in) {
         in->setstate(std::ios::failbit);
         return false;
     }
-    const int32_t n = static_cast<int32_t>(static_cast<uint32_t>(length[0]) | static_cast<uint32_t>(length[1]) << 8 |
-                                           static_cast<uint32_t>(length[2]) << 16 |
-                                           static_cast<uint32_t>(length[3]) << 24);
+    const int32_t n =
+        static_cast<int32_t>(static_cast<uint32_t>(length[0]) | static_cast<uint32_t>(length[1]) << 8 |
+                             static_cast<uint32_t>(length[2]) << 16 | static_cast<uint32_t>(length[3]) << 24);
     if (n < 0) {
         in->setstate(std::ios::failbit);
         return false;
@@ -217,9 +215,7 @@ bool operator<(const String& a, const String& b) {
     return static_cast<const std::string&>(a) < static_cast<const std::string&>(b);
 }
 
-std::ostream& operator<<(std::ostream& out, const String& text) {
-    return out << static_cast<const std::string&>(text);
-}
+std::ostream& operator<<(std::ostream& out, const String& text) { return out << static_cast<const std::string&>(text); }
 
 String operator+(const String& a, const String& b) {
     String result(a);

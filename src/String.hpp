@@ -14,8 +14,8 @@ struct FloatVector3d;
 
 class String : public std::string {
 public:
-    using std::string::string;
     using std::string::replace;
+    using std::string::string;
 
     String() = default;
     String(const String&) = default;
@@ -27,7 +27,7 @@ public:
     String(unsigned int value);
     String(long value);
     String(unsigned long value);
-    String(float value);   // default stream format: 2.5e+06, 1e-05, 0.5
+    String(float value);  // default stream format: 2.5e+06, 1e-05, 0.5
     String(double value);
 
     String& operator=(const String&) = default;

@@ -16,11 +16,11 @@ public:
     String toString(int value) const;
     String toString(long value) const;
     String toString(unsigned long value) const;
-    String toString(unsigned int value) const;  // "(uint)" then "%u": (uint)7
-    String toString(float value) const;         // "%f": 0.500000
-    String toString(double value) const;        // "%f", so a double needs no cast
+    String toString(unsigned int value) const;          // "(uint)" then "%u": (uint)7
+    String toString(float value) const;                 // "%f": 0.500000
+    String toString(double value) const;                // "%f", so a double needs no cast
     String toString(const FloatVector3d& value) const;  // "(FloatVector3d)[x]%f[y]%f[z]%f"
-    String toString(char value) const;          // that one character; '\0' gives ""
+    String toString(char value) const;                  // that one character; '\0' gives ""
 
     bool contains(std::string text, std::string part) const;  // an empty part is contained
     // Stores only the first character of text (zero when empty) into out[0].

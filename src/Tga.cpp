@@ -107,7 +107,7 @@ bool readRunLength(std::FILE* file, size_t pixelCount, std::vector<unsigned char
     return true;
 }
 
-} // namespace
+}  // namespace
 
 ImageData Tga::load(Path path) {
     std::FILE* file = std::fopen(path.getAbsolute().c_str(), "rb");
@@ -128,8 +128,8 @@ ImageData Tga::load(std::FILE* file, Path path) {
     const size_t size = pixelCount * image.bytesPerPixel;
     std::vector<unsigned char> pixels;
     pixels.reserve(size < (1u << 20) ? size : (1u << 20));
-    const bool read = compressed ? readRunLength(file, pixelCount, pixels, image)
-                                 : readUncompressed(file, size, pixels, image);
+    const bool read =
+        compressed ? readRunLength(file, pixelCount, pixels, image) : readUncompressed(file, size, pixels, image);
     if (!read) return finish(file, image);
 
     // B, G, R (, A) to R, G, B (, A).
@@ -186,8 +186,8 @@ bool Tga::save(Path path, ImageData image) {
     header[14] = static_cast<unsigned char>(image.height % 256);
     header[15] = static_cast<unsigned char>(image.height / 256);
     header[16] = static_cast<unsigned char>(fileBytes * 8);
-    bool written = std::fwrite(header, 1, sizeof header, file) == sizeof header &&
-                   writePixelsBgr(file, image, fileBytes);
+    bool written =
+        std::fwrite(header, 1, sizeof header, file) == sizeof header && writePixelsBgr(file, image, fileBytes);
     // Buffered bytes only reach the disk at the close, so a full disk shows up there.
     if (std::fclose(file) != 0) written = false;
     return written;

@@ -26,10 +26,8 @@ void VideoSource::error(String text) { logs()[logVideo].write(text); }
 bool Video::listCaptureSources() { return true; }
 
 int makePowerOf2(int n) {
-    if (n <= 0 || n > 1024)
-        return 0;
+    if (n <= 0 || n > 1024) return 0;
     int side = 2;
-    while (side < n)
-        side *= 2;
+    while (side < n) side *= 2;
     return side;
 }

@@ -10,10 +10,10 @@
 class VideoSource {
 public:
     String source;
-    float frameRate = -1.0f;       // unknown until a back end opens a source
+    float frameRate = -1.0f;  // unknown until a back end opens a source
     // The frame the panel uploads after every getFrame: width x height pixels of 4 bytes (blue, green, red,
     // alpha). Empty (0 x 0, no pixels) until a back end delivers one.
-    unsigned int texture = 0;      // the panel's GL texture name
+    unsigned int texture = 0;  // the panel's GL texture name
     bool firstFrame = true;
     int width = 0;
     int height = 0;
@@ -22,14 +22,14 @@ public:
     int frameCount = 0;
     int deviceIndex = -1;
     int streamIndex = -1;
-    bool assigned = false;         // set by the panel once it made the source for a slot
+    bool assigned = false;  // set by the panel once it made the source for a slot
 
     VideoSource();
     ~VideoSource();
 
-    bool sourceAvi(String file);           // false: no movie decoder here
-    bool sourceCapture(short device);      // true: reports the device as open, opens nothing
-    bool getFrame();                       // true: fetches nothing, changes nothing
+    bool sourceAvi(String file);       // false: no movie decoder here
+    bool sourceCapture(short device);  // true: reports the device as open, opens nothing
+    bool getFrame();                   // true: fetches nothing, changes nothing
     bool getFrame(int frame);
     bool preload();
     // One line each in the video log.

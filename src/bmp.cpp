@@ -17,7 +17,7 @@ bool writeField(std::FILE* file, uint32_t value, int size) {
     return std::fwrite(bytes, 1, static_cast<size_t>(size), file) == static_cast<size_t>(size);
 }
 
-} // namespace
+}  // namespace
 
 bool Bmp::save(Path path, ImageData image) {
     LogFile& log = logs()[logRenderer];
@@ -27,8 +27,9 @@ bool Bmp::save(Path path, ImageData image) {
     log.write("[Bmp::save] height " + String(image.height));
 
     // The header's size fields are 32 bits; a picture they cannot describe is not written at all.
-    const uint64_t pixelCount =
-        image.width < 0 || image.height < 0 ? 0 : static_cast<uint64_t>(image.width) * static_cast<uint64_t>(image.height);
+    const uint64_t pixelCount = image.width < 0 || image.height < 0
+                                    ? 0
+                                    : static_cast<uint64_t>(image.width) * static_cast<uint64_t>(image.height);
     if (image.width < 0 || image.height < 0 || 54 + 3 * pixelCount > UINT32_MAX) {
         log.write("[Bmp save] Bad image size " + String(image.width) + "x" + String(image.height));
         return false;
@@ -60,7 +61,12 @@ bool Bmp::save(Path path, ImageData image) {
         {static_cast<uint32_t>(image.height), 4, "Error writeing height to "},
         {1, 2, "Error writeing planes to "},
         {24, 2, "[Bmp save] Error writeing bpp to "},
-        {0, 4, nullptr}, {0, 4, nullptr}, {0, 4, nullptr}, {0, 4, nullptr}, {0, 4, nullptr}, {0, 4, nullptr},
+        {0, 4, nullptr},
+        {0, 4, nullptr},
+        {0, 4, nullptr},
+        {0, 4, nullptr},
+        {0, 4, nullptr},
+        {0, 4, nullptr},
     };
     for (const auto& field : header)
         if (!writeField(file, field.value, field.size)) return fail(field.failure);
@@ -69,8 +75,8 @@ bool Bmp::save(Path path, ImageData image) {
     // into RGB, counts as none: it would be read past its end.
     const unsigned int depth = image.bytesPerPixel;
     const bool usableDepth = depth == 1 || depth == 3 || depth == 4;
-    if (!image.data || !usableDepth || image.dataSize < 0 ||
-        static_cast<size_t>(image.dataSize) < imageBytes(image) || (pixelCount > 0 && imageBytes(image) == 0)) {
+    if (!image.data || !usableDepth || image.dataSize < 0 || static_cast<size_t>(image.dataSize) < imageBytes(image) ||
+        (pixelCount > 0 && imageBytes(image) == 0)) {
         log.write("[Bmp save] No image data to write!");
         return fail(nullptr);
     }

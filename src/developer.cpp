@@ -1,6 +1,6 @@
 #include "developer.hpp"
 
-#include <GL/gl.h>
+#include "gl.hpp"
 
 #include "conf.hpp"
 #include "os.h"

@@ -1,9 +1,7 @@
 #include "engine.hpp"
 
-#define GL_GLEXT_PROTOTYPES
-#include <GL/freeglut.h>
-#include <GL/glext.h>
 #include <time.h>
+#include "gl.hpp"
 
 #include <cerrno>
 #include <cmath>
@@ -268,8 +266,7 @@ void sleepMicroseconds(double microseconds) {
     wait.tv_nsec = static_cast<long>((microseconds - whole * 1000000.0) * 1000.0);
     if (wait.tv_nsec > 999999999) wait.tv_nsec = 999999999;
     // A signal cuts the sleep short; sleep on for what is left.
-    while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
-    }
+    while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {}
 }
 
 void limitFrameRate() {

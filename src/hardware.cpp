@@ -1,6 +1,6 @@
 #include "hardware.hpp"
 
-#include <GL/gl.h>
+#include "gl.hpp"
 
 #include <cstdlib>
 #include <cstring>
@@ -112,9 +112,7 @@ String glText(GLenum name) {
     return text ? String((const char*)text) : String();
 }
 
-bool startsWith(const String& text, const char* prefix) {
-    return text.compare(0, strlen(prefix), prefix) == 0;
-}
+bool startsWith(const String& text, const char* prefix) { return text.compare(0, strlen(prefix), prefix) == 0; }
 
 }  // namespace
 

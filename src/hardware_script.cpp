@@ -14,9 +14,9 @@ int luaValidateScreenMode(lua_State* L) {
         console()->write("validateScreenMode error: bad arguments");
         return 0;
     }
-    ScreenMode mode = hardware.validateScreenMode(luaNumberToInt(args[0].value.number),
-                                                  luaNumberToInt(args[1].value.number),
-                                                  luaNumberToInt(args[2].value.number));
+    ScreenMode mode =
+        hardware.validateScreenMode(luaNumberToInt(args[0].value.number), luaNumberToInt(args[1].value.number),
+                                    luaNumberToInt(args[2].value.number));
     script()->resultTable(L);
     script()->result(L, "x", (float)mode.width);
     script()->result(L, "y", (float)mode.height);
@@ -33,14 +33,13 @@ struct CompatibilityRow {
     const char* const* programs;
 };
 
-const char* const standardPrograms[6] = {
-    "shaders/mixer1_hardware.vp", "shaders/mixer2_hardware.vp", "shaders/mixer3_hardware.vp",
-    "shaders/mixer1.fp",          "shaders/mixer2.fp",          "shaders/mixer3.fp"};
+const char* const standardPrograms[6] = {"shaders/mixer1_hardware.vp", "shaders/mixer2_hardware.vp",
+                                         "shaders/mixer3_hardware.vp", "shaders/mixer1.fp",
+                                         "shaders/mixer2.fp",          "shaders/mixer3.fp"};
 
-const char* const nvidiaPrograms[6] = {
-    "shaders/mixer1_hardware_nvidia.vp", "shaders/mixer2_hardware_nvidia.vp",
-    "shaders/mixer3_hardware_nvidia.vp", "shaders/mixer1_nvidia.fp",
-    "shaders/mixer2_nvidia.fp",          "shaders/mixer3_nvidia.fp"};
+const char* const nvidiaPrograms[6] = {"shaders/mixer1_hardware_nvidia.vp", "shaders/mixer2_hardware_nvidia.vp",
+                                       "shaders/mixer3_hardware_nvidia.vp", "shaders/mixer1_nvidia.fp",
+                                       "shaders/mixer2_nvidia.fp",          "shaders/mixer3_nvidia.fp"};
 
 const char* const programFields[6] = {"mixer1_hardware_vp", "mixer2_hardware_vp", "mixer3_hardware_vp",
                                       "mixer1_fp",          "mixer2_fp",          "mixer3_fp"};

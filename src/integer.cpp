@@ -142,8 +142,7 @@ void shift_left_one_integer(integer x) {
 
 void shift_right_one_integer(integer x) {
     int n = wordsOf(x);
-    for (int i = 0; i < n; ++i)
-        x.words[i] = uint16_t(x.words[i] >> 1 | (i + 1 < n ? (x.words[i + 1] & 1) << 15 : 0));
+    for (int i = 0; i < n; ++i) x.words[i] = uint16_t(x.words[i] >> 1 | (i + 1 < n ? (x.words[i + 1] & 1) << 15 : 0));
 }
 
 unsigned short mod_small_integer(integer x, unsigned short modulus) {

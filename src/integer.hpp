@@ -10,7 +10,7 @@ struct integer {
 };
 
 integer create_integer(int count);  // the words are not cleared
-void free_integer(integer x);        // clears, then releases the words
+void free_integer(integer x);       // clears, then releases the words
 void set_zero_integer(integer x);
 int is_zero_integer(integer x);
 void copy_integer(integer source, integer target);

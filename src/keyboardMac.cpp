@@ -60,24 +60,22 @@ const CodeRow codeRows[] = {
     {'$', &KEYBOARD::dollar, &KEYBOARD::dollarDown, &KEYBOARD::dollarUp},
 };
 
-const Flag letterHeldFlags[26] = {
-    &KEYBOARD::a, &KEYBOARD::b, &KEYBOARD::c, &KEYBOARD::d, &KEYBOARD::e, &KEYBOARD::f, &KEYBOARD::g,
-    &KEYBOARD::h, &KEYBOARD::i, &KEYBOARD::j, &KEYBOARD::k, &KEYBOARD::l, &KEYBOARD::m, &KEYBOARD::n,
-    &KEYBOARD::o, &KEYBOARD::p, &KEYBOARD::q, &KEYBOARD::r, &KEYBOARD::s, &KEYBOARD::t, &KEYBOARD::u,
-    &KEYBOARD::v, &KEYBOARD::w, &KEYBOARD::x, &KEYBOARD::y, &KEYBOARD::z};
+const Flag letterHeldFlags[26] = {&KEYBOARD::a, &KEYBOARD::b, &KEYBOARD::c, &KEYBOARD::d, &KEYBOARD::e, &KEYBOARD::f,
+                                  &KEYBOARD::g, &KEYBOARD::h, &KEYBOARD::i, &KEYBOARD::j, &KEYBOARD::k, &KEYBOARD::l,
+                                  &KEYBOARD::m, &KEYBOARD::n, &KEYBOARD::o, &KEYBOARD::p, &KEYBOARD::q, &KEYBOARD::r,
+                                  &KEYBOARD::s, &KEYBOARD::t, &KEYBOARD::u, &KEYBOARD::v, &KEYBOARD::w, &KEYBOARD::x,
+                                  &KEYBOARD::y, &KEYBOARD::z};
 const Flag letterDownFlags[26] = {
-    &KEYBOARD::aDown, &KEYBOARD::bDown, &KEYBOARD::cDown, &KEYBOARD::dDown, &KEYBOARD::eDown,
-    &KEYBOARD::fDown, &KEYBOARD::gDown, &KEYBOARD::hDown, &KEYBOARD::iDown, &KEYBOARD::jDown,
-    &KEYBOARD::kDown, &KEYBOARD::lDown, &KEYBOARD::mDown, &KEYBOARD::nDown, &KEYBOARD::oDown,
-    &KEYBOARD::pDown, &KEYBOARD::qDown, &KEYBOARD::rDown, &KEYBOARD::sDown, &KEYBOARD::tDown,
-    &KEYBOARD::uDown, &KEYBOARD::vDown, &KEYBOARD::wDown, &KEYBOARD::xDown, &KEYBOARD::yDown,
-    &KEYBOARD::zDown};
+    &KEYBOARD::aDown, &KEYBOARD::bDown, &KEYBOARD::cDown, &KEYBOARD::dDown, &KEYBOARD::eDown, &KEYBOARD::fDown,
+    &KEYBOARD::gDown, &KEYBOARD::hDown, &KEYBOARD::iDown, &KEYBOARD::jDown, &KEYBOARD::kDown, &KEYBOARD::lDown,
+    &KEYBOARD::mDown, &KEYBOARD::nDown, &KEYBOARD::oDown, &KEYBOARD::pDown, &KEYBOARD::qDown, &KEYBOARD::rDown,
+    &KEYBOARD::sDown, &KEYBOARD::tDown, &KEYBOARD::uDown, &KEYBOARD::vDown, &KEYBOARD::wDown, &KEYBOARD::xDown,
+    &KEYBOARD::yDown, &KEYBOARD::zDown};
 const Flag letterUpFlags[26] = {
-    &KEYBOARD::aUp, &KEYBOARD::bUp, &KEYBOARD::cUp, &KEYBOARD::dUp, &KEYBOARD::eUp, &KEYBOARD::fUp,
-    &KEYBOARD::gUp, &KEYBOARD::hUp, &KEYBOARD::iUp, &KEYBOARD::jUp, &KEYBOARD::kUp, &KEYBOARD::lUp,
-    &KEYBOARD::mUp, &KEYBOARD::nUp, &KEYBOARD::oUp, &KEYBOARD::pUp, &KEYBOARD::qUp, &KEYBOARD::rUp,
-    &KEYBOARD::sUp, &KEYBOARD::tUp, &KEYBOARD::uUp, &KEYBOARD::vUp, &KEYBOARD::wUp, &KEYBOARD::xUp,
-    &KEYBOARD::yUp, &KEYBOARD::zUp};
+    &KEYBOARD::aUp, &KEYBOARD::bUp, &KEYBOARD::cUp, &KEYBOARD::dUp, &KEYBOARD::eUp, &KEYBOARD::fUp, &KEYBOARD::gUp,
+    &KEYBOARD::hUp, &KEYBOARD::iUp, &KEYBOARD::jUp, &KEYBOARD::kUp, &KEYBOARD::lUp, &KEYBOARD::mUp, &KEYBOARD::nUp,
+    &KEYBOARD::oUp, &KEYBOARD::pUp, &KEYBOARD::qUp, &KEYBOARD::rUp, &KEYBOARD::sUp, &KEYBOARD::tUp, &KEYBOARD::uUp,
+    &KEYBOARD::vUp, &KEYBOARD::wUp, &KEYBOARD::xUp, &KEYBOARD::yUp, &KEYBOARD::zUp};
 
 int letterIndex(char letter) {
     if (letter >= 'A' && letter <= 'Z') return letter - 'A';
@@ -200,16 +198,25 @@ void KEYBOARD::findLetterAndDigit() {
 // count as the keys the rules name.
 void KEYBOARD::typedText() {
     static const TypedKey firstGroup[] = {
-        {&KEYBOARD::greaterDown, ">"}, {&KEYBOARD::commaDown, ","},   {&KEYBOARD::questionDown, "?"},
+        {&KEYBOARD::greaterDown, ">"}, {&KEYBOARD::commaDown, ","},     {&KEYBOARD::questionDown, "?"},
         {&KEYBOARD::tildeDown, "~"},   {&KEYBOARD::backquoteDown, "`"}, {&KEYBOARD::lessDown, "<"},
-        {&KEYBOARD::plusDown, "+"},    {&KEYBOARD::minusDown, "-"},   {&KEYBOARD::equalsDown, "="},
+        {&KEYBOARD::plusDown, "+"},    {&KEYBOARD::minusDown, "-"},     {&KEYBOARD::equalsDown, "="},
     };
     static const TypedKey secondGroup[] = {
-        {&KEYBOARD::colonDown, ":"},     {&KEYBOARD::semicolonDown, ";"}, {&KEYBOARD::asteriskDown, "*"},
-        {&KEYBOARD::slashDown, "/"},     {&KEYBOARD::backslashDown, "\\", '\\'}, {&KEYBOARD::atDown, "@"},
-        {&KEYBOARD::hashDown, "#"},      {&KEYBOARD::dollarDown, "$"},    {&KEYBOARD::percentDown, "%"},
-        {&KEYBOARD::caretDown, "^"},     {&KEYBOARD::ampersandDown, "&"}, {&KEYBOARD::barDown, "|"},
-        {&KEYBOARD::exclamationDown, "!", '!'}, {&KEYBOARD::underscoreDown, "_"},
+        {&KEYBOARD::colonDown, ":"},
+        {&KEYBOARD::semicolonDown, ";"},
+        {&KEYBOARD::asteriskDown, "*"},
+        {&KEYBOARD::slashDown, "/"},
+        {&KEYBOARD::backslashDown, "\\", '\\'},
+        {&KEYBOARD::atDown, "@"},
+        {&KEYBOARD::hashDown, "#"},
+        {&KEYBOARD::dollarDown, "$"},
+        {&KEYBOARD::percentDown, "%"},
+        {&KEYBOARD::caretDown, "^"},
+        {&KEYBOARD::ampersandDown, "&"},
+        {&KEYBOARD::barDown, "|"},
+        {&KEYBOARD::exclamationDown, "!", '!'},
+        {&KEYBOARD::underscoreDown, "_"},
     };
     auto both = [this](const char* text) {
         keyDown = text;

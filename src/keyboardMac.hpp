@@ -82,7 +82,7 @@ public:
     bool quote = false, quoteUp = false, quoteDown = false;
     bool slash = false, slashUp = false, slashDown = false;
     bool asterisk = false, asteriskUp = false, asteriskDown = false;
-    bool backslash = false, backslashUp = false, backslashDown = false;      // code 220 without shift
+    bool backslash = false, backslashUp = false, backslashDown = false;        // code 220 without shift
     bool exclamation = false, exclamationUp = false, exclamationDown = false;  // "1" with shift
     bool at = false, atUp = false, atDown = false;
     bool hash = false, hashUp = false, hashDown = false;
@@ -122,11 +122,11 @@ public:
     // The letter pressed this frame (a lower-case one wins), 255 when none.
     // Unsigned so that the "none" value compares equal to 255.
     unsigned char letterPressed = 0;
-    int digitPressed = 0;   // 0-9 pressed this frame, -1 when none
-    int keyNumber = 0;      // the highest held key code, -1 when none
+    int digitPressed = 0;  // 0-9 pressed this frame, -1 when none
+    int keyNumber = 0;     // the highest held key code, -1 when none
     bool anyDigitPressed = false;
-    String keyDown;         // the printable text typed this frame
-    String keyDownExtended; // the same with names for space, arrows, escape and delete
+    String keyDown;          // the printable text typed this frame
+    String keyDownExtended;  // the same with names for space, arrows, escape and delete
 
     void update();
     // Publishes the Lua table keyboard; always true.

@@ -29,4 +29,4 @@ inline constexpr const char* levelParticles = "Level::particles";
 inline constexpr const char* levelNulls = "Level::nulls";
 inline constexpr const char* levelLights = "Level::lights";
 inline constexpr const char* levelInstances = "Level::instances";
-} // namespace LeakSite
+}  // namespace LeakSite

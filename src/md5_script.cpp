@@ -1,7 +1,7 @@
 #include "md5_script.hpp"
 
-#include <cstdio>
 #include <sys/stat.h>
+#include <cstdio>
 
 #include "ScriptConsole.hpp"
 #include "md5.hpp"
@@ -52,8 +52,7 @@ int luaMd5File(lua_State* L) {
     MD5 digest;
     unsigned char block[16384];
     size_t got;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0)
-        digest.update(block, static_cast<unsigned int>(got));
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0) digest.update(block, static_cast<unsigned int>(got));
     bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed) {

@@ -34,9 +34,9 @@ public:
     FloatVector2d change;
     FloatVector2d changePercent;
     bool lDown = false, lUp = false, rDown = false, rUp = false, mDown = false, mUp = false;
-    bool lDouble = false;  // nothing sets it; scripts may
+    bool lDouble = false;                     // nothing sets it; scripts may
     bool wheelUp = false, wheelDown = false;  // a wheel turn, for one frame
-    int cursorTexture = -1;  // -1: an untextured cursor
+    int cursorTexture = -1;                   // -1: an untextured cursor
     FloatVector2d cursorSize{32, 32};
     FloatVector4d color{1, 1, 1, 1};
 

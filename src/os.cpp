@@ -5,33 +5,29 @@
 namespace {
 
 // Index of the last "/" or "\" above index 0; index 0 is never examined.
-size_t lastSeparator(const String& text)
-{
+size_t lastSeparator(const String& text) {
     for (size_t i = text.size(); i-- > 1;)
         if (text[i] == '/' || text[i] == '\\') return i;
     return std::string::npos;
 }
 
-String beforeFirstDot(const String& text)
-{
+String beforeFirstDot(const String& text) {
     size_t dot = text.find('.');
     return dot == std::string::npos ? text : String(text.substr(0, dot));
 }
 
-} // namespace
+}  // namespace
 
 Path::Path() : kind(relative) {}
 Path::Path(const char* text) : text(text), kind(relative) {}
 Path::Path(String text) : text(std::move(text)), kind(relative) {}
 
-void Path::setRelative(String newText)
-{
+void Path::setRelative(String newText) {
     text = std::move(newText);
     kind = relative;
 }
 
-void Path::setAbsolute(String newText)
-{
+void Path::setAbsolute(String newText) {
     text = std::move(newText);
     kind = absolute;
 }
@@ -49,22 +45,19 @@ String Path::getRelative() const { return kind == relative ? text : String(); }
 
 String Path::getRelativeNoExtension() const { return beforeFirstDot(getRelative()); }
 
-String Path::getFilename() const
-{
+String Path::getFilename() const {
     size_t separator = lastSeparator(text);
     return separator == std::string::npos ? text : String(text.substr(separator + 1));
 }
 
 String Path::getFilenameNoExtension() const { return beforeFirstDot(getFilename()); }
 
-String Path::getExtension() const
-{
+String Path::getExtension() const {
     size_t dot = text.rfind('.');
     return dot == std::string::npos ? String() : String(text.substr(dot + 1));
 }
 
-String Path::getRelativeDirectory() const
-{
+String Path::getRelativeDirectory() const {
     if (kind != relative) return String();
     size_t separator = lastSeparator(text);
     // Keeps the separator, so directory + file name gives the text back.
@@ -77,15 +70,11 @@ Os::Os() : window(new OsWindow) {}
 
 Os::~Os() { delete window; }
 
-std::string Os::execute(std::string program, std::string arguments, std::string folder)
-{
+std::string Os::execute(std::string program, std::string arguments, std::string folder) {
     return runProgram(program, arguments, folder);
 }
 
-bool Os::copy(Path source, Path destination)
-{
-    return copyEntry(source.getAbsolute(), destination.getAbsolute());
-}
+bool Os::copy(Path source, Path destination) { return copyEntry(source.getAbsolute(), destination.getAbsolute()); }
 
 int Os::time() { return 0; }
 

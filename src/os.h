@@ -14,29 +14,29 @@ class Path {
 public:
     enum Kind { relative = 0, absolute = 1 };
 
-    Path();                       // empty text, relative
-    Path(const char* text);       // relative
-    Path(String text);            // relative
+    Path();                  // empty text, relative
+    Path(const char* text);  // relative
+    Path(String text);       // relative
 
     void setRelative(String text);
     void setAbsolute(String text);
-    void clear();                 // empties the text; the kind stays
-    bool set() const;             // true when the text is not empty
+    void clear();      // empties the text; the kind stays
+    bool set() const;  // true when the text is not empty
 
-    bool operator==(const Path& other) const; // texts only, never the kind
+    bool operator==(const Path& other) const;  // texts only, never the kind
     bool operator!=(const Path& other) const;
 
     // The text to hand to the operating system: an absolute path as it is; a
     // relative one joined to the resource folder, or tilde-expanded when it
     // starts with "~".
     String getAbsolute() const;
-    String getRelative() const;              // "" for an absolute path
-    String getRelativeNoExtension() const;   // cut at the first "."
+    String getRelative() const;             // "" for an absolute path
+    String getRelativeNoExtension() const;  // cut at the first "."
     String getFilename() const;
-    String getFilenameNoExtension() const;   // cut at the first "."
-    String getExtension() const;             // after the last "." anywhere
-    String getRelativeDirectory() const;     // "" for an absolute path
-    String getRelativeTo(String base) const; // always ""
+    String getFilenameNoExtension() const;    // cut at the first "."
+    String getExtension() const;              // after the last "." anywhere
+    String getRelativeDirectory() const;      // "" for an absolute path
+    String getRelativeTo(String base) const;  // always ""
 
 private:
     friend bool operator<(const Path& a, const Path& b);
@@ -78,9 +78,9 @@ public:
     Os(const Os&) = delete;
     Os& operator=(const Os&) = delete;
 
-    std::string programPath;    // the invocation path, set by start-up
-    std::string launchPath;     // the same again
-    std::string resourceFolder; // the resource folder followed by "/", set by start-up
+    std::string programPath;     // the invocation path, set by start-up
+    std::string launchPath;      // the same again
+    std::string resourceFolder;  // the resource folder followed by "/", set by start-up
     OsWindow* window;
 
     // Runs program with the one argument (none when empty) in folder (the
@@ -89,9 +89,9 @@ public:
     std::string execute(std::string program, std::string arguments, std::string folder);
     // Copies a file or a whole folder; false when anything failed.
     bool copy(Path source, Path destination);
-    int time();                 // 0
-    bool yesNo(std::string question); // asks nothing, true
-    bool showMouse();           // true
+    int time();                        // 0
+    bool yesNo(std::string question);  // asks nothing, true
+    bool showMouse();                  // true
 
     // Hidden by the platform class's own versions: false, false, empty, empty.
     bool mkdir(Path path);

@@ -1,8 +1,6 @@
 #include "rift.hpp"
 
-#define GL_GLEXT_PROTOTYPES
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include "gl.hpp"
 
 #include <cmath>
 
@@ -94,7 +92,7 @@ void createEyeTarget(int e) {
     EyeTexture[e].TexId = eyeTex[e];
 }
 
-} // namespace
+}  // namespace
 
 ovrHmd Hmd = nullptr;
 ovrFovPort eyesFov[2] = {};
@@ -138,8 +136,8 @@ void riftInit() {
                                                 eyesFov, EyeRenderDesc);
     mainLog(String("eye fov ") + EyeRenderDesc[ovrEye_Left].Fov.UpTan + " " + EyeRenderDesc[ovrEye_Left].Fov.DownTan);
 
-    ovrHmd_ConfigureTracking(Hmd, ovrTrackingCap_Orientation | ovrTrackingCap_MagYawCorrection | ovrTrackingCap_Position,
-                             0);
+    ovrHmd_ConfigureTracking(Hmd,
+                             ovrTrackingCap_Orientation | ovrTrackingCap_MagYawCorrection | ovrTrackingCap_Position, 0);
     if (ovrHmd_GetTrackingState(Hmd, 0.0).StatusFlags == 0) mainLog("no tracking");
     if (!configured) mainLog("configure failed");
 

@@ -1,17 +1,17 @@
 #include "rsa.hpp"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
-#include <iostream>
-#include <new>
-#include <random>
 #include <string.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <new>
+#include <random>
 #include <vector>
 
 #include "kxs.hpp"
@@ -93,8 +93,7 @@ struct KeyUse {
 
 }  // namespace
 
-bool rsa_parse_key(const unsigned char* text, size_t size, unsigned char modulus[64],
-                   unsigned char exponent[64]) {
+bool rsa_parse_key(const unsigned char* text, size_t size, unsigned char modulus[64], unsigned char exponent[64]) {
     if (!text) return false;
     const unsigned char* end = text + size;
     const unsigned char* line1 = text;
@@ -116,8 +115,7 @@ std::string readkey(const char* path) {
     std::vector<unsigned char> text;
     std::string error = readKeyFileText(path, text);
     unsigned char modulus[keyLength], exponent[keyLength];
-    if (error.empty() && !rsa_parse_key(text.data(), text.size(), modulus, exponent))
-        error = "key.kxk is malformed";
+    if (error.empty() && !rsa_parse_key(text.data(), text.size(), modulus, exponent)) error = "key.kxk is malformed";
     if (error.empty()) {
         std::memcpy(file_public_modulus, modulus, keyLength);
         std::memcpy(file_private_exponent, exponent, keyLength);
@@ -202,8 +200,8 @@ std::string rsa_verify_file(const char* script) {
     return hex;
 }
 
-int rsa_sign(unsigned char** out, const unsigned char* message, unsigned int length,
-             const unsigned char* exponent, const unsigned char* modulus, unsigned int k) {
+int rsa_sign(unsigned char** out, const unsigned char* message, unsigned int length, const unsigned char* exponent,
+             const unsigned char* modulus, unsigned int k) {
     if (length > k || k - length < 11) return 0;  // written so that nothing can wrap
     std::vector<unsigned char> block(k);
     add_PKCS1_padding(block.data(), message, length, false, k);
@@ -212,8 +210,8 @@ int rsa_sign(unsigned char** out, const unsigned char* message, unsigned int len
     return result;
 }
 
-void add_PKCS1_padding(unsigned char* block, const unsigned char* message, unsigned int length,
-                       bool random, unsigned int k) {
+void add_PKCS1_padding(unsigned char* block, const unsigned char* message, unsigned int length, bool random,
+                       unsigned int k) {
     if (length > k || k - length < 3) return;  // no room for the framing: write nothing
     unsigned int padding = k - length - 3;
     block[0] = 0x00;
@@ -240,8 +238,8 @@ int remove_PKCS1_padding(unsigned char** out, const unsigned char* block, unsign
     return int(count);
 }
 
-int pow_mod(unsigned char** out, const unsigned char* base, const unsigned char* exponent,
-            const unsigned char* modulus, unsigned int k) {
+int pow_mod(unsigned char** out, const unsigned char* base, const unsigned char* exponent, const unsigned char* modulus,
+            unsigned int k) {
     std::set_new_handler(newh);
 
     // Positions of the exponent's 1 bits, lowest first.
@@ -295,8 +293,7 @@ namespace {
 int openPkcs1Block(unsigned char** out, const unsigned char* input, const unsigned char* exponent,
                    const unsigned char* modulus, unsigned int k, unsigned char blockType) {
     unsigned char* block = nullptr;
-    if (k == 0 || pow_mod(&block, input, exponent, modulus, k) != int(k) || block[0] != 0 ||
-        block[1] != blockType) {
+    if (k == 0 || pow_mod(&block, input, exponent, modulus, k) != int(k) || block[0] != 0 || block[1] != blockType) {
         delete[] block;
         *out = new unsigned char[1];
         return -1;

@@ -33,18 +33,17 @@ void rsa_forget_key();
 const size_t rsaKeyFileLimit = 64 * 1024;
 // The key file's text: two lines of 64 bytes, each as two hex digits and a
 // separator. Writes the outputs only when both lines are complete.
-bool rsa_parse_key(const unsigned char* text, size_t size, unsigned char modulus[64],
-                   unsigned char exponent[64]);
+bool rsa_parse_key(const unsigned char* text, size_t size, unsigned char modulus[64], unsigned char exponent[64]);
 
 // Numbers are k-byte arrays, most significant byte first. Outputs are new[]
 // arrays the caller releases with delete[].
-int rsa_sign(unsigned char** out, const unsigned char* message, unsigned int length,
-             const unsigned char* exponent, const unsigned char* modulus, unsigned int k);
-void add_PKCS1_padding(unsigned char* block, const unsigned char* message, unsigned int length,
-                       bool random, unsigned int k);
+int rsa_sign(unsigned char** out, const unsigned char* message, unsigned int length, const unsigned char* exponent,
+             const unsigned char* modulus, unsigned int k);
+void add_PKCS1_padding(unsigned char* block, const unsigned char* message, unsigned int length, bool random,
+                       unsigned int k);
 int remove_PKCS1_padding(unsigned char** out, const unsigned char* block, unsigned int length);
-int pow_mod(unsigned char** out, const unsigned char* base, const unsigned char* exponent,
-            const unsigned char* modulus, unsigned int k);
+int pow_mod(unsigned char** out, const unsigned char* base, const unsigned char* exponent, const unsigned char* modulus,
+            unsigned int k);
 int rsa_decrypt(unsigned char** out, const unsigned char* cipher, const unsigned char* exponent,
                 const unsigned char* modulus, unsigned int k);
 int rsa_verify(unsigned char** out, const unsigned char* signature, const unsigned char* exponent,

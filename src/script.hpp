@@ -22,46 +22,46 @@ public:
     Script& operator=(const Script&) = delete;
 
     // ---- running Lua -------------------------------------------------------------
-    bool init();                  // called by the constructor only
-    bool run(String code);        // errors go to the console; true on success
-    bool runRaw(String code);     // the same; used for the prelude and the generated glue
-    bool runFile(Path file);      // source, precompiled or "KXS1" file; errors through os()->error
-    bool reload();                // runs conf->scriptFile again; messages to the console
+    bool init();               // called by the constructor only
+    bool run(String code);     // errors go to the console; true on success
+    bool runRaw(String code);  // the same; used for the prelude and the generated glue
+    bool runFile(Path file);   // source, precompiled or "KXS1" file; errors through os()->error
+    bool reload();             // runs conf->scriptFile again; messages to the console
     void enableSync();
     void disableSync();
 
     // ---- binding (every overload returns the stored record) --------------------------
-    LuaType* add(String name);                                    // global table; reused when it exists
-    LuaType* add(String name, LuaType* parent);                   // parent[name] = {}
-    LuaType* add(int index, LuaType* parent);                     // parent[index] = {}
-    LuaType* add(String name, LuaFunction fn, LuaType* parent);   // parent[name] = fn
-    LuaType* add(String name, float* v);                          // live global float
-    LuaType* add(String name, String* v);                         // live global String
-    LuaType* add(String name, float* v, LuaType* parent);         // live fields...
+    LuaType* add(String name);                                   // global table; reused when it exists
+    LuaType* add(String name, LuaType* parent);                  // parent[name] = {}
+    LuaType* add(int index, LuaType* parent);                    // parent[index] = {}
+    LuaType* add(String name, LuaFunction fn, LuaType* parent);  // parent[name] = fn
+    LuaType* add(String name, float* v);                         // live global float
+    LuaType* add(String name, String* v);                        // live global String
+    LuaType* add(String name, float* v, LuaType* parent);        // live fields...
     LuaType* add(String name, double* v, LuaType* parent);
     LuaType* add(String name, int* v, LuaType* parent);
     LuaType* add(String name, unsigned int* v, LuaType* parent);
     LuaType* add(String name, bool* v, LuaType* parent);
     LuaType* add(String name, String* v, LuaType* parent);
-    LuaType* add(String name, int c, LuaType* parent);            // constants, copied once...
+    LuaType* add(String name, int c, LuaType* parent);  // constants, copied once...
     LuaType* add(String name, unsigned int c, LuaType* parent);
     LuaType* add(String name, bool c, LuaType* parent);
     LuaType* add(String name, String c, LuaType* parent);
     LuaType* add(String name, const char* c, LuaType* parent);
-    LuaType* add(String name, LuaFunction fn);                    // global function; no record, null
+    LuaType* add(String name, LuaFunction fn);  // global function; no record, null
 
-    bool remove(LuaType* r);        // from the parent's children (or globals); Lua is untouched
-    bool deleteGlobal(LuaType* r);  // from globals only
+    bool remove(LuaType* r);                      // from the parent's children (or globals); Lua is untouched
+    bool deleteGlobal(LuaType* r);                // from globals only
     LuaType* rename(LuaType* r, String newName);  // moves a global table; null on a Lua error
     void change(LuaType* r, double* v);
     void change(LuaType* r, float* v);
     void change(LuaType* r, bool* v);
 
-    bool syncTo(SafeArray<LuaType>* records = nullptr);    // hooks; do nothing, return true
+    bool syncTo(SafeArray<LuaType>* records = nullptr);  // hooks; do nothing, return true
     bool syncFrom(SafeArray<LuaType>* records = nullptr);
 
-    bool upload(LuaType* r);        // makes a new record visible in Lua
-    bool pushTable(LuaType* r);     // pushes the tables of r's ancestors
+    bool upload(LuaType* r);     // makes a new record visible in Lua
+    bool pushTable(LuaType* r);  // pushes the tables of r's ancestors
     // (Re)generates the glue of parent's table (the global table when parent is null).
     // path reaches the table from the global table, as tablePath writes it.
     bool bindVariablesToTable(LuaType* parent, String path);
@@ -84,7 +84,7 @@ public:
     static void result(lua_State* L, String v);
     static void result(lua_State* L, const char* v);  // keeps a literal from turning into a bool
     static void result(lua_State* L, bool v);
-    static void result(lua_State* L, String key, float v);        // into the table on top
+    static void result(lua_State* L, String key, float v);  // into the table on top
     static void result(lua_State* L, String key, LuaFunction fn);
     static void result(lua_State* L, int index, String v);
     static void resultStartTable(lua_State* L, String key);

@@ -27,42 +27,42 @@ void readTable(SafeArray<LuaType>* into, lua_State* L, ArgsWalk& walk);
 // code 8) only inside tables.
 void readValue(LuaType* r, lua_State* L, ArgsWalk& walk, bool inTable) {
     switch (lua_type(L, -1)) {
-    case LUA_TNUMBER:
-        r->type = LuaType::NUMBER;
-        r->value.number = lua_tonumber(L, -1);
-        break;
-    case LUA_TSTRING:
-        r->type = LuaType::STRING;
-        r->text = String(lua_tostring(L, -1));
-        break;
-    case LUA_TBOOLEAN:
-        r->type = LuaType::BOOL;
-        r->value.boolean = lua_toboolean(L, -1) != 0;
-        break;
-    case LUA_TTABLE: {
-        const void* self = lua_topointer(L, -1);
-        if (std::find(walk.open.begin(), walk.open.end(), self) != walk.open.end()) {
-            walk.report("Error, a table argument contains itself");
+        case LUA_TNUMBER:
+            r->type = LuaType::NUMBER;
+            r->value.number = lua_tonumber(L, -1);
+            break;
+        case LUA_TSTRING:
+            r->type = LuaType::STRING;
+            r->text = String(lua_tostring(L, -1));
+            break;
+        case LUA_TBOOLEAN:
+            r->type = LuaType::BOOL;
+            r->value.boolean = lua_toboolean(L, -1) != 0;
+            break;
+        case LUA_TTABLE: {
+            const void* self = lua_topointer(L, -1);
+            if (std::find(walk.open.begin(), walk.open.end(), self) != walk.open.end()) {
+                walk.report("Error, a table argument contains itself");
+                break;
+            }
+            if (walk.open.size() >= maxTableDepth || !lua_checkstack(L, 6)) {
+                walk.report("Error, a table argument is nested too deeply");
+                break;
+            }
+            r->type = LuaType::TABLE;
+            walk.open.push_back(self);
+            readTable(&r->children, L, walk);
+            walk.open.pop_back();
             break;
         }
-        if (walk.open.size() >= maxTableDepth || !lua_checkstack(L, 6)) {
-            walk.report("Error, a table argument is nested too deeply");
+        case LUA_TFUNCTION:
+            if (inTable) {
+                r->type = LuaType::FUNCTION;
+                r->value.function = nullptr;
+            }
             break;
-        }
-        r->type = LuaType::TABLE;
-        walk.open.push_back(self);
-        readTable(&r->children, L, walk);
-        walk.open.pop_back();
-        break;
-    }
-    case LUA_TFUNCTION:
-        if (inTable) {
-            r->type = LuaType::FUNCTION;
-            r->value.function = nullptr;
-        }
-        break;
-    default:
-        break;
+        default:
+            break;
     }
 }
 

@@ -5,16 +5,16 @@
 // Each item runs as a chunk of its own, in this order. The working globals (buffer, tlevel,
 // t, ll, l, ly, thack, fileSerializeBuffer) are globals on purpose: scripts read them.
 static const char* const items[] = {
-R"lua(function math.round(num, idp)
+    R"lua(function math.round(num, idp)
   local mult = 10 ^ (idp or 0)
   return math.floor(num * mult + 0.5) / mult
 end)lua",
 
-R"lua(function math.sinDegrees(t) return math.sin(t * (math.pi / 180)) end)lua",
-R"lua(function math.cosDegrees(t) return math.cos(t * (math.pi / 180)) end)lua",
-R"lua(function math.tanDegrees(t) return math.tan(t * (math.pi / 180)) end)lua",
+    R"lua(function math.sinDegrees(t) return math.sin(t * (math.pi / 180)) end)lua",
+    R"lua(function math.cosDegrees(t) return math.cos(t * (math.pi / 180)) end)lua",
+    R"lua(function math.tanDegrees(t) return math.tan(t * (math.pi / 180)) end)lua",
 
-R"lua(function math.multiply(a, b)
+    R"lua(function math.multiply(a, b)
   if type(a) == "number" then
     if b.x ~= nil and b.y ~= nil and b.z ~= nil then
       return {x = a * b.x, y = a * b.y, z = a * b.z}
@@ -28,7 +28,7 @@ R"lua(function math.multiply(a, b)
   end
 end)lua",
 
-R"lua(function math.subtract(a, b)
+    R"lua(function math.subtract(a, b)
   if a.x ~= nil and a.y ~= nil and a.z ~= nil then
     return {x = a.x - b.x, y = a.y - b.y, z = a.z - b.z}
   elseif a.x ~= nil and a.y ~= nil then
@@ -36,17 +36,17 @@ R"lua(function math.subtract(a, b)
   end
 end)lua",
 
-R"lua(function math.add(a, b) return {x = a.x + b.x, y = a.y + b.y, z = a.z + b.z} end)lua",
+    R"lua(function math.add(a, b) return {x = a.x + b.x, y = a.y + b.y, z = a.z + b.z} end)lua",
 
-R"lua(function math.cross(a, b)
+    R"lua(function math.cross(a, b)
   return {x = a.y * b.z - a.z * b.y, y = a.z * b.x - a.x * b.z, z = a.x * b.y - a.y * b.x}
 end)lua",
 
-R"lua(function math.dot(a, b) return a.x * b.x + a.y * b.y + a.z * b.z end)lua",
-R"lua(function math.square(a) return a * a end)lua",
-R"lua(function math.invert(a) return {x = -a.x, y = -a.y, z = -a.z} end)lua",
+    R"lua(function math.dot(a, b) return a.x * b.x + a.y * b.y + a.z * b.z end)lua",
+    R"lua(function math.square(a) return a * a end)lua",
+    R"lua(function math.invert(a) return {x = -a.x, y = -a.y, z = -a.z} end)lua",
 
-R"lua(function math.normalize(a)
+    R"lua(function math.normalize(a)
   if a.x ~= nil and a.y ~= nil and a.z ~= nil then
     local m = 1 / math.sqrt(a.x * a.x + a.y * a.y + a.z * a.z)
     return {x = m * a.x, y = m * a.y, z = m * a.z}
@@ -56,7 +56,7 @@ R"lua(function math.normalize(a)
   end
 end)lua",
 
-R"lua(function math.magnitude(a)
+    R"lua(function math.magnitude(a)
   if a.x ~= nil and a.y ~= nil and a.z ~= nil then
     return math.sqrt(a.x * a.x + a.y * a.y + a.z * a.z)
   elseif a.x ~= nil and a.y ~= nil then
@@ -64,21 +64,21 @@ R"lua(function math.magnitude(a)
   end
 end)lua",
 
-"math.e=2.718281828459045235360287471352",
+    "math.e=2.718281828459045235360287471352",
 
-"rawnext = next",
+    "rawnext = next",
 
-R"lua(function next(t, k)
+    R"lua(function next(t, k)
   local m = getmetatable(t)
   if m and m.__next then return m.__next(t, k) end
   return rawnext(t, k)
 end)lua",
 
-R"lua(function pairs(t) return next, t end)lua",
+    R"lua(function pairs(t) return next, t end)lua",
 
-R"lua(buffer = "")lua",
+    R"lua(buffer = "")lua",
 
-R"lua(function swrite(str)
+    R"lua(function swrite(str)
   if string.find(str, "\n", 1, true) then
     buffer = buffer .. str
     buffer = string.sub(buffer, 1, -2)
@@ -89,7 +89,7 @@ R"lua(function swrite(str)
   end
 end)lua",
 
-R"lua(function serialize(o, level)
+    R"lua(function serialize(o, level)
   if level == nil then level = "     " end
   if type(o) == "number" then
     swrite(o) swrite("\n")
@@ -113,9 +113,9 @@ R"lua(function serialize(o, level)
   end
 end)lua",
 
-// String keys are written with %q so that any key reads back as itself and cannot end the
-// literal early; an ordinary key comes out as ["key"].
-R"lua(function returnSerialize(o, level)
+    // String keys are written with %q so that any key reads back as itself and cannot end the
+    // literal early; an ordinary key comes out as ["key"].
+    R"lua(function returnSerialize(o, level)
   if o == nil then return "nil" end
   if level == nil then level = "     " end
   if type(o) == "number" then
@@ -144,9 +144,9 @@ R"lua(function returnSerialize(o, level)
   return ""
 end)lua",
 
-// An empty match that makes no progress (an empty delimiter at the end of the text)
-// counts as no match, so the split always ends.
-R"lua(function explode(d, p)
+    // An empty match that makes no progress (an empty delimiter at the end of the text)
+    // counts as no match, so the split always ends.
+    R"lua(function explode(d, p)
   t = {}
   ll = 0
   while true do
@@ -171,15 +171,14 @@ R"lua(function explode(d, p)
   return t
 end)lua",
 
-R"lua(function fileSerialize(table, file, tablename)
+    R"lua(function fileSerialize(table, file, tablename)
   fileSerializeBuffer = tablename .. "=" .. returnSerialize(table)
   io.output(file)
   io.write(fileSerializeBuffer)
   io.close()
 end)lua",
 
-nullptr
-};
+    nullptr};
 
 const char* const* preludeItems() { return items; }
 
@@ -192,7 +191,9 @@ String ioOutputOverride(const std::string& resourceFolder) {
            "    print(expanded)\n"
            "    io_output_hack(expanded)\n"
            "  else\n"
-           "    io_output_hack(" + luaQuote(resourceFolder) + " .. x)\n"
+           "    io_output_hack(" +
+           luaQuote(resourceFolder) +
+           " .. x)\n"
            "  end\n"
            "end\n";
 }

@@ -38,12 +38,24 @@ void pushKey(lua_State* L, const LuaType* r) {
 // Pushes the Lua value a constant, function or table record stands for.
 void pushValue(lua_State* L, const LuaType* r) {
     switch (r->type) {
-    case LuaType::STRING: lua_pushlstring(L, r->text.data(), r->text.size()); break;
-    case LuaType::BOOL: lua_pushboolean(L, r->value.boolean); break;
-    case LuaType::INT: lua_pushnumber(L, r->value.integer); break;
-    case LuaType::UNSIGNED: lua_pushnumber(L, r->value.uinteger); break;
-    case LuaType::FUNCTION: lua_pushcfunction(L, r->value.function); break;
-    default: lua_newtable(L); break;
+        case LuaType::STRING:
+            lua_pushlstring(L, r->text.data(), r->text.size());
+            break;
+        case LuaType::BOOL:
+            lua_pushboolean(L, r->value.boolean);
+            break;
+        case LuaType::INT:
+            lua_pushnumber(L, r->value.integer);
+            break;
+        case LuaType::UNSIGNED:
+            lua_pushnumber(L, r->value.uinteger);
+            break;
+        case LuaType::FUNCTION:
+            lua_pushcfunction(L, r->value.function);
+            break;
+        default:
+            lua_newtable(L);
+            break;
     }
 }
 
@@ -118,13 +130,26 @@ int luaCGetFunc(lua_State* L) {
     LuaType* r = remapRecord(L);
     if (!r) return 0;
     switch (r->type) {
-    case LuaType::DOUBLE_VAR: lua_pushnumber(L, *static_cast<double*>(r->value.pointer)); return 1;
-    case LuaType::FLOAT_VAR: lua_pushnumber(L, *static_cast<float*>(r->value.pointer)); return 1;
-    case LuaType::INT_VAR: lua_pushnumber(L, *static_cast<int*>(r->value.pointer)); return 1;
-    case LuaType::UNSIGNED_VAR: lua_pushnumber(L, *static_cast<unsigned int*>(r->value.pointer)); return 1;
-    case LuaType::BOOL_VAR: lua_pushboolean(L, *static_cast<bool*>(r->value.pointer)); return 1;
-    case LuaType::STRING_VAR: lua_pushstring(L, static_cast<String*>(r->value.pointer)->c_str()); return 1;
-    default: return 0;
+        case LuaType::DOUBLE_VAR:
+            lua_pushnumber(L, *static_cast<double*>(r->value.pointer));
+            return 1;
+        case LuaType::FLOAT_VAR:
+            lua_pushnumber(L, *static_cast<float*>(r->value.pointer));
+            return 1;
+        case LuaType::INT_VAR:
+            lua_pushnumber(L, *static_cast<int*>(r->value.pointer));
+            return 1;
+        case LuaType::UNSIGNED_VAR:
+            lua_pushnumber(L, *static_cast<unsigned int*>(r->value.pointer));
+            return 1;
+        case LuaType::BOOL_VAR:
+            lua_pushboolean(L, *static_cast<bool*>(r->value.pointer));
+            return 1;
+        case LuaType::STRING_VAR:
+            lua_pushstring(L, static_cast<String*>(r->value.pointer)->c_str());
+            return 1;
+        default:
+            return 0;
     }
 }
 
@@ -134,32 +159,39 @@ int luaCSetFunc(lua_State* L) {
     if (!r) return 0;
     void* p = r->value.pointer;
     switch (r->type) {
-    case LuaType::DOUBLE_VAR:
-    case LuaType::FLOAT_VAR:
-    case LuaType::INT_VAR:
-    case LuaType::UNSIGNED_VAR: {
-        if (lua_type(L, 2) != LUA_TNUMBER) {
-            console()->write("Error, tried to set variable '" + r->name + "' to a bad type.");
+        case LuaType::DOUBLE_VAR:
+        case LuaType::FLOAT_VAR:
+        case LuaType::INT_VAR:
+        case LuaType::UNSIGNED_VAR: {
+            if (lua_type(L, 2) != LUA_TNUMBER) {
+                console()->write("Error, tried to set variable '" + r->name + "' to a bad type.");
+                return 0;
+            }
+            double v = lua_tonumber(L, 2);
+            if (r->type == LuaType::DOUBLE_VAR)
+                *static_cast<double*>(p) = v;
+            else if (r->type == LuaType::FLOAT_VAR)
+                *static_cast<float*>(p) = toFloat(v);
+            else if (r->type == LuaType::INT_VAR)
+                *static_cast<int*>(p) = luaNumberToInt(v);
+            else
+                *static_cast<unsigned int*>(p) = luaNumberToUnsigned(v);
             return 0;
         }
-        double v = lua_tonumber(L, 2);
-        if (r->type == LuaType::DOUBLE_VAR) *static_cast<double*>(p) = v;
-        else if (r->type == LuaType::FLOAT_VAR) *static_cast<float*>(p) = toFloat(v);
-        else if (r->type == LuaType::INT_VAR) *static_cast<int*>(p) = luaNumberToInt(v);
-        else *static_cast<unsigned int*>(p) = luaNumberToUnsigned(v);
-        return 0;
-    }
-    case LuaType::BOOL_VAR: *static_cast<bool*>(p) = lua_toboolean(L, 2) != 0; return 0;
-    case LuaType::STRING_VAR:
-        if (lua_type(L, 2) == LUA_TSTRING) {
-            size_t length = 0;
-            const char* text = lua_tolstring(L, 2, &length);
-            *static_cast<String*>(p) = String(std::string(text, length));
-        } else if (lua_isnoneornil(L, 2)) {
-            *static_cast<String*>(p) = String();
-        }
-        return 0;
-    default: return 0;
+        case LuaType::BOOL_VAR:
+            *static_cast<bool*>(p) = lua_toboolean(L, 2) != 0;
+            return 0;
+        case LuaType::STRING_VAR:
+            if (lua_type(L, 2) == LUA_TSTRING) {
+                size_t length = 0;
+                const char* text = lua_tolstring(L, 2, &length);
+                *static_cast<String*>(p) = String(std::string(text, length));
+            } else if (lua_isnoneornil(L, 2)) {
+                *static_cast<String*>(p) = String();
+            }
+            return 0;
+        default:
+            return 0;
     }
 }
 
@@ -196,15 +228,31 @@ LuaType* Script::add(String name, LuaFunction fn, LuaType* parent) {
     return store(r, parent);
 }
 
-LuaType* Script::add(String name, float* v) { return store(pointerRecord(name, LuaType::FLOAT_VAR, v, nullptr), nullptr); }
-LuaType* Script::add(String name, String* v) { return store(pointerRecord(name, LuaType::STRING_VAR, v, nullptr), nullptr); }
+LuaType* Script::add(String name, float* v) {
+    return store(pointerRecord(name, LuaType::FLOAT_VAR, v, nullptr), nullptr);
+}
+LuaType* Script::add(String name, String* v) {
+    return store(pointerRecord(name, LuaType::STRING_VAR, v, nullptr), nullptr);
+}
 
-LuaType* Script::add(String name, float* v, LuaType* parent) { return store(pointerRecord(name, LuaType::FLOAT_VAR, v, parent), parent); }
-LuaType* Script::add(String name, double* v, LuaType* parent) { return store(pointerRecord(name, LuaType::DOUBLE_VAR, v, parent), parent); }
-LuaType* Script::add(String name, int* v, LuaType* parent) { return store(pointerRecord(name, LuaType::INT_VAR, v, parent), parent); }
-LuaType* Script::add(String name, unsigned int* v, LuaType* parent) { return store(pointerRecord(name, LuaType::UNSIGNED_VAR, v, parent), parent); }
-LuaType* Script::add(String name, bool* v, LuaType* parent) { return store(pointerRecord(name, LuaType::BOOL_VAR, v, parent), parent); }
-LuaType* Script::add(String name, String* v, LuaType* parent) { return store(pointerRecord(name, LuaType::STRING_VAR, v, parent), parent); }
+LuaType* Script::add(String name, float* v, LuaType* parent) {
+    return store(pointerRecord(name, LuaType::FLOAT_VAR, v, parent), parent);
+}
+LuaType* Script::add(String name, double* v, LuaType* parent) {
+    return store(pointerRecord(name, LuaType::DOUBLE_VAR, v, parent), parent);
+}
+LuaType* Script::add(String name, int* v, LuaType* parent) {
+    return store(pointerRecord(name, LuaType::INT_VAR, v, parent), parent);
+}
+LuaType* Script::add(String name, unsigned int* v, LuaType* parent) {
+    return store(pointerRecord(name, LuaType::UNSIGNED_VAR, v, parent), parent);
+}
+LuaType* Script::add(String name, bool* v, LuaType* parent) {
+    return store(pointerRecord(name, LuaType::BOOL_VAR, v, parent), parent);
+}
+LuaType* Script::add(String name, String* v, LuaType* parent) {
+    return store(pointerRecord(name, LuaType::STRING_VAR, v, parent), parent);
+}
 
 LuaType* Script::add(String name, int c, LuaType* parent) {
     LuaType r = record(name, LuaType::INT, parent);
@@ -369,8 +417,7 @@ LuaType* Script::rename(LuaType* r, String newName) {
     }
     String from = "G[" + luaQuote(r->name) + "]";
     String to = "G[" + luaQuote(newName) + "]";
-    if (!runRaw("local G = getfenv()\n" + to + " = {}\n" + to + " = " + from + "\n" + from + " = {}\n"))
-        return nullptr;
+    if (!runRaw("local G = getfenv()\n" + to + " = {}\n" + to + " = " + from + "\n" + from + " = {}\n")) return nullptr;
     r->name = newName;
     syncTo(nullptr);
     return r;

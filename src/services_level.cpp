@@ -1,6 +1,6 @@
 #include "services_level.hpp"
 
-#include <GL/gl.h>
+#include "gl.hpp"
 
 #include "script.hpp"
 

@@ -40,7 +40,7 @@ public:
     bool visible = true;               // drawn by the frame
     String maskName;                   // level whose drawing masks this one; empty for none
     String name;
-    Path path;                         // the level file last loaded
+    Path path;  // the level file last loaded
 
     // Creates the Lua globals of the current level (level, levelManager, fog,
     // camera; obj and mat too when objTablesExist is false); always true.

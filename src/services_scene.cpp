@@ -1,6 +1,6 @@
 #include "services_scene.hpp"
 
-#include <GL/gl.h>
+#include "gl.hpp"
 
 #include "HmdPose.hpp"
 #include "rift.hpp"
@@ -10,7 +10,7 @@ namespace {
 
 int eyeIndex(int eye) { return eye == 1 ? 1 : 0; }
 
-} // namespace
+}  // namespace
 
 void Camera::adjust() {
     glMatrixMode(GL_PROJECTION);
@@ -26,8 +26,9 @@ void Camera::transform() {
     float yaw = static_cast<float>(rot.y) * 3.14159265f / 180.0f;
     OVR::Quatf body(OVR::Vector3f(0, 1, 0), yaw);
     OVR::Quatf orientation = (body * head.Rotation).Normalized();
-    OVR::Vector3f eyePos = body.Rotate(head.Translation) +
-                           OVR::Vector3f(static_cast<float>(pos.x), static_cast<float>(pos.y), static_cast<float>(pos.z));
+    OVR::Vector3f eyePos =
+        body.Rotate(head.Translation) +
+        OVR::Vector3f(static_cast<float>(pos.x), static_cast<float>(pos.y), static_cast<float>(pos.z));
     OVR::Quatf inverse = orientation.Conj();
     GLfloat m[16];
     for (int row = 0; row < 3; ++row)

@@ -21,15 +21,15 @@ public:
 // The viewpoint of a level.
 class Camera {
 public:
-    int eye = 0;                 // eye being drawn: 0 left, 1 right
+    int eye = 0;  // eye being drawn: 0 left, 1 right
     float speed = 1;
     DoubleVector3d pos;
-    DoubleVector3d rot;          // degrees: x pitch, y yaw
+    DoubleVector3d rot;  // degrees: x pitch, y yaw
     bool fly = false;
     bool freeze = false;
-    float fov = 90;              // vertical, degrees
+    float fov = 90;  // vertical, degrees
     bool orthographic = false;
-    float near = 1;              // clip distances
+    float near = 1;  // clip distances
     float far = 1000;
     String name;
 
@@ -65,6 +65,6 @@ public:
 
 class Physics {
 public:
-    static bool init();       // always true
-    static void perframe();   // does nothing
+    static bool init();      // always true
+    static void perframe();  // does nothing
 };

@@ -1,9 +1,6 @@
 #include "services_text.hpp"
 
-#define GL_GLEXT_PROTOTYPES
-#include <GL/freeglut.h>
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include "gl.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -38,7 +35,7 @@ std::vector<std::string> linesOf(const String& s) {
     return lines;
 }
 
-} // namespace
+}  // namespace
 
 bool Text::init() {
     if (fonts == 0) fonts = 1;

@@ -113,9 +113,7 @@ int partitionAroundFirst(SortItem* w, int f, int l, StaysLeft staysLeft) {
 
 }  // namespace
 
-int tc1(const void* a, const void* b) {
-    return tc2(*static_cast<const int*>(a), *static_cast<const int*>(b));
-}
+int tc1(const void* a, const void* b) { return tc2(*static_cast<const int*>(a), *static_cast<const int*>(b)); }
 
 Array<int> Sort::sort(const Array<SortItem>& items, bool ascending) {
     Array<SortItem> work(items);
@@ -170,8 +168,7 @@ void Sort::quicksort(SortItem* w, int first, int last, SortComparator compare) {
 
 int Sort::partition(SortItem* w, int f, int l, SortComparator compare) {
     const int pivotIndex = indexOf(w[f]);
-    return partitionAroundFirst(w, f, l,
-                                [&](const SortItem& item) { return compare(indexOf(item), pivotIndex) <= 0; });
+    return partitionAroundFirst(w, f, l, [&](const SortItem& item) { return compare(indexOf(item), pivotIndex) <= 0; });
 }
 
 Array<int> Sort::bubbleSort(Array<SortItem> items, SortComparator compare) {

@@ -1,8 +1,6 @@
 #include "startup.hpp"
 
-#define GL_GLEXT_PROTOTYPES
-#include <GL/freeglut.h>
-#include <GL/glext.h>
+#include "gl.hpp"
 
 #include <cstdlib>
 

@@ -3,8 +3,7 @@
 // stored file's relative path, then its u32 end offset counted from the
 // start of the data area), then the stored files back to back.
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "gl.hpp"
 
 #include <cstdint>
 #include <cstdio>
@@ -115,7 +114,7 @@ int uploadMipmapped(ImageData image) {
     return static_cast<int>(name);
 }
 
-} // namespace
+}  // namespace
 
 bool TextureLibrary::libraryLoaded(Path file) {
     for (const KXT& library : libraries)

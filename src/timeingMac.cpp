@@ -15,7 +15,7 @@ double clockMicroseconds() { return static_cast<double>(microsecondClock()); }
 
 double clockSeconds() { return clockMicroseconds() * 0.000001; }
 
-} // namespace
+}  // namespace
 
 void EngineTime::calculateFps() {
     double now = clockSeconds();
@@ -28,8 +28,7 @@ void EngineTime::calculateFps() {
         windowFrames = 0;
     } else if (d > 1) {
         // A frame too long to measure: keep the last rate and start a new window.
-        if (conf == nullptr || conf->logDroppedFrames)
-            console()->write("DROPPEDFRAME");
+        if (conf == nullptr || conf->logDroppedFrames) console()->write("DROPPEDFRAME");
         windowStart = now;
         windowFrames = 0;
     }
@@ -83,8 +82,7 @@ double EngineTime::getTimerSingle(const String& name) { return clockSeconds() - 
 void EngineTime::skipNextFrame() {}
 
 double EngineTime::frameLimitWait(float rate) const {
-    if (!(rate > 0))
-        return 0;
+    if (!(rate > 0)) return 0;
     double remaining = 1000000.0 / rate - (clockMicroseconds() - lastFrameEnd);
     return std::max(0.0, remaining);
 }

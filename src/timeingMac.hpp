@@ -15,14 +15,14 @@ public:
     // Per one-shot timer: the clock at its start, in seconds.
     Map<String, double> singles;
 
-    double lastClock = 0;              // clock at the previous perFrame, microseconds
-    double frameDuration = 0;          // microseconds between the last two perFrame calls
+    double lastClock = 0;      // clock at the previous perFrame, microseconds
+    double frameDuration = 0;  // microseconds between the last two perFrame calls
     double smoothedFrameDuration = 0;
-    float targetFps = 60;              // the rate at which timeScale is 1
-    float fps = 0;                     // Lua fps
-    float timeScale = 1;               // Lua time: targetFps / max(1, fps)
-    float frameTime = 0;               // Lua frameTime: seconds since the current measuring window began
-    float frame = 0;                   // Lua engine.frame
+    float targetFps = 60;  // the rate at which timeScale is 1
+    float fps = 0;         // Lua fps
+    float timeScale = 1;   // Lua time: targetFps / max(1, fps)
+    float frameTime = 0;   // Lua frameTime: seconds since the current measuring window began
+    float frame = 0;       // Lua engine.frame
 
     // The measuring window: frames counted so far and its start in seconds. It starts at clock 0, so the
     // first frame finds a long window and reports a dropped frame.

@@ -9,123 +9,123 @@ namespace {
 double dot(const DoubleVector3d& a, const DoubleVector3d& b) { return (a.x * b.x + a.y * b.y) + a.z * b.z; }
 
 DoubleVector3d unit(const DoubleVector3d& v) {
-  double len = std::sqrt(dot(v, v));
-  return DoubleVector3d(v.x / len, v.y / len, v.z / len);
+    double len = std::sqrt(dot(v, v));
+    return DoubleVector3d(v.x / len, v.y / len, v.z / len);
 }
 
 }  // namespace
 
 double intersectRayPlane(DoubleVector3d rayOrigin, DoubleVector3d rayVector, DoubleVector3d planeOrigin,
                          DoubleVector3d planeNormal) {
-  double den = dot(rayVector, planeNormal);
-  if (den == 0) return -1;
-  return -((dot(rayOrigin, planeNormal) - dot(planeOrigin, planeNormal)) / den);
+    double den = dot(rayVector, planeNormal);
+    if (den == 0) return -1;
+    return -((dot(rayOrigin, planeNormal) - dot(planeOrigin, planeNormal)) / den);
 }
 
 double plane_dist(DoubleVector3d planeOrigin, DoubleVector3d planeNormal, DoubleVector3d point) {
-  double t = -dot(point - planeOrigin, planeNormal) / dot(planeNormal, planeNormal);
-  DoubleVector3d foot = point + t * planeNormal;
-  return (foot - point).magnitude();
+    double t = -dot(point - planeOrigin, planeNormal) / dot(planeNormal, planeNormal);
+    DoubleVector3d foot = point + t * planeNormal;
+    return (foot - point).magnitude();
 }
 
 double intersectRaySphere(DoubleVector3d rayOrigin, DoubleVector3d rayVector, DoubleVector3d sphereCenter,
                           double sphereRadius) {
-  DoubleVector3d q = sphereCenter - rayOrigin;
-  double c = q.magnitude();
-  double v = dot(q, rayVector);
-  double d = sphereRadius * sphereRadius - (c * c - v * v);
-  if (d < 0) return -1;
-  return v - std::sqrt(d);
+    DoubleVector3d q = sphereCenter - rayOrigin;
+    double c = q.magnitude();
+    double v = dot(q, rayVector);
+    double d = sphereRadius * sphereRadius - (c * c - v * v);
+    if (d < 0) return -1;
+    return v - std::sqrt(d);
 }
 
 // Degenerate input (a corner under the point, a zero-area triangle) gives NaN angles and so false.
 bool CheckPointInTriangle(DoubleVector3d point, DoubleVector3d a, DoubleVector3d b, DoubleVector3d c) {
-  DoubleVector3d ua = unit(point - a), ub = unit(point - b), uc = unit(point - c);
-  double total = 0;
-  total += std::acos(dot(ua, ub));
-  total += std::acos(dot(ub, uc));
-  total += std::acos(dot(uc, ua));
-  return std::fabs(total - 6.2831853) <= 0.005;
+    DoubleVector3d ua = unit(point - a), ub = unit(point - b), uc = unit(point - c);
+    double total = 0;
+    total += std::acos(dot(ua, ub));
+    total += std::acos(dot(ub, uc));
+    total += std::acos(dot(uc, ua));
+    return std::fabs(total - 6.2831853) <= 0.005;
 }
 
 DoubleVector3d closestPointOnLine(DoubleVector3d& a, DoubleVector3d& b, DoubleVector3d& p) {
-  DoubleVector3d ab = b - a;
-  double d = ab.magnitude();
-  DoubleVector3d v(ab.x / d, ab.y / d, ab.z / d);
-  double t = dot(v, p - a);
-  if (t < 0) return a;
-  if (t > d) return b;
-  return a + v * t;
+    DoubleVector3d ab = b - a;
+    double d = ab.magnitude();
+    DoubleVector3d v(ab.x / d, ab.y / d, ab.z / d);
+    double t = dot(v, p - a);
+    if (t < 0) return a;
+    if (t > d) return b;
+    return a + v * t;
 }
 
 DoubleVector3d closestPointOnTriangle(DoubleVector3d a, DoubleVector3d b, DoubleVector3d c, DoubleVector3d p) {
-  DoubleVector3d rab = closestPointOnLine(a, b, p);
-  DoubleVector3d rbc = closestPointOnLine(b, c, p);
-  DoubleVector3d rca = closestPointOnLine(c, a, p);
-  double dab = (p - rab).magnitude();
-  double dbc = (p - rbc).magnitude();
-  double dca = (p - rca).magnitude();
-  DoubleVector3d best = rab;
-  double min = dab;
-  if (dbc < min) {
-    best = rbc;
-    min = dbc;
-  }
-  if (dca < min) best = rca;
-  return best;
+    DoubleVector3d rab = closestPointOnLine(a, b, p);
+    DoubleVector3d rbc = closestPointOnLine(b, c, p);
+    DoubleVector3d rca = closestPointOnLine(c, a, p);
+    double dab = (p - rab).magnitude();
+    double dbc = (p - rbc).magnitude();
+    double dca = (p - rca).magnitude();
+    DoubleVector3d best = rab;
+    double min = dab;
+    if (dbc < min) {
+        best = rbc;
+        min = dbc;
+    }
+    if (dca < min) best = rca;
+    return best;
 }
 
 bool CheckPointInSphere(DoubleVector3d point, DoubleVector3d sphereCenter, double sphereRadius) {
-  return (point - sphereCenter).magnitude() <= sphereRadius;
+    return (point - sphereCenter).magnitude() <= sphereRadius;
 }
 
 DoubleVector3d tangentPlaneNormalOfEllipsoid(DoubleVector3d point, DoubleVector3d eOrigin, DoubleVector3d eRadius) {
-  DoubleVector3d q = point - eOrigin;
-  DoubleVector3d n(q.x / (eRadius.x * eRadius.x), q.y / (eRadius.y * eRadius.y), q.z / (eRadius.z * eRadius.z));
-  return unit(n);
+    DoubleVector3d q = point - eOrigin;
+    DoubleVector3d n(q.x / (eRadius.x * eRadius.x), q.y / (eRadius.y * eRadius.y), q.z / (eRadius.z * eRadius.z));
+    return unit(n);
 }
 
 int classifyPoint(DoubleVector3d point, DoubleVector3d planeOrigin, DoubleVector3d planeNormal) {
-  // The band is the float 0.001 widened, as the collision code has always used it.
-  const double band = static_cast<double>(0.001f);
-  double d = dot(planeOrigin - point, planeNormal);
-  if (d < -band) return 16;
-  if (d > band) return 1;
-  return 256;
+    // The band is the float 0.001 widened, as the collision code has always used it.
+    const double band = static_cast<double>(0.001f);
+    double d = dot(planeOrigin - point, planeNormal);
+    if (d < -band) return 16;
+    if (d > band) return 1;
+    return 256;
 }
 
 bool castRay(const FloatVector3d& direction, const FloatVector3d& origin, FloatVector3d a, FloatVector3d b,
              FloatVector3d c) {
-  FloatVector3d e1 = (a - b).normalized();
-  FloatVector3d e2 = (c - b).normalized();
-  FloatVector3d n = math.crossProduct(e1, e2).normalized();
-  float t = static_cast<float>(
-      intersectRayPlane(DoubleVector3d(origin), DoubleVector3d(direction), DoubleVector3d(a), DoubleVector3d(n)));
-  // Rejects hits behind or at the origin, the parallel -1 and NaN alike.
-  if (!(t > 0)) return false;
-  FloatVector3d hit(origin.x + direction.x * t, origin.y + direction.y * t, origin.z + direction.z * t);
-  return CheckPointInTriangle(DoubleVector3d(hit), DoubleVector3d(a), DoubleVector3d(b), DoubleVector3d(c));
+    FloatVector3d e1 = (a - b).normalized();
+    FloatVector3d e2 = (c - b).normalized();
+    FloatVector3d n = math.crossProduct(e1, e2).normalized();
+    float t = static_cast<float>(
+        intersectRayPlane(DoubleVector3d(origin), DoubleVector3d(direction), DoubleVector3d(a), DoubleVector3d(n)));
+    // Rejects hits behind or at the origin, the parallel -1 and NaN alike.
+    if (!(t > 0)) return false;
+    FloatVector3d hit(origin.x + direction.x * t, origin.y + direction.y * t, origin.z + direction.z * t);
+    return CheckPointInTriangle(DoubleVector3d(hit), DoubleVector3d(a), DoubleVector3d(b), DoubleVector3d(c));
 }
 
 bool Box3d::intersect(const FloatVector3d& origin, const FloatVector3d& direction) const {
-  if (minX < origin.x && origin.x < maxX && minY < origin.y && origin.y < maxY && minZ < origin.z && origin.z < maxZ)
-    return true;
-  // Two triangles per face, faces in the order z = minZ, x = maxX, y = maxY, y = minY, z = maxZ, x = minX.
-  const FloatVector3d faces[12][3] = {
-      {{minX, minY, minZ}, {maxX, minY, minZ}, {maxX, maxY, minZ}},
-      {{minX, minY, minZ}, {maxX, maxY, minZ}, {minX, maxY, minZ}},
-      {{maxX, minY, minZ}, {maxX, minY, maxZ}, {maxX, maxY, maxZ}},
-      {{maxX, minY, minZ}, {maxX, maxY, maxZ}, {maxX, maxY, minZ}},
-      {{minX, maxY, minZ}, {maxX, maxY, minZ}, {maxX, maxY, maxZ}},
-      {{minX, maxY, minZ}, {maxX, maxY, maxZ}, {minX, maxY, maxZ}},
-      {{minX, minY, minZ}, {maxX, minY, minZ}, {maxX, minY, maxZ}},
-      {{minX, minY, minZ}, {maxX, minY, maxZ}, {minX, minY, maxZ}},
-      {{minX, minY, maxZ}, {maxX, minY, maxZ}, {maxX, maxY, maxZ}},
-      {{minX, minY, maxZ}, {maxX, maxY, maxZ}, {minX, maxY, maxZ}},
-      {{minX, minY, minZ}, {minX, minY, maxZ}, {minX, maxY, maxZ}},
-      {{minX, minY, minZ}, {minX, maxY, maxZ}, {minX, maxY, minZ}},
-  };
-  for (const auto& f : faces)
-    if (castRay(direction, origin, f[0], f[1], f[2])) return true;
-  return false;
+    if (minX < origin.x && origin.x < maxX && minY < origin.y && origin.y < maxY && minZ < origin.z && origin.z < maxZ)
+        return true;
+    // Two triangles per face, faces in the order z = minZ, x = maxX, y = maxY, y = minY, z = maxZ, x = minX.
+    const FloatVector3d faces[12][3] = {
+        {{minX, minY, minZ}, {maxX, minY, minZ}, {maxX, maxY, minZ}},
+        {{minX, minY, minZ}, {maxX, maxY, minZ}, {minX, maxY, minZ}},
+        {{maxX, minY, minZ}, {maxX, minY, maxZ}, {maxX, maxY, maxZ}},
+        {{maxX, minY, minZ}, {maxX, maxY, maxZ}, {maxX, maxY, minZ}},
+        {{minX, maxY, minZ}, {maxX, maxY, minZ}, {maxX, maxY, maxZ}},
+        {{minX, maxY, minZ}, {maxX, maxY, maxZ}, {minX, maxY, maxZ}},
+        {{minX, minY, minZ}, {maxX, minY, minZ}, {maxX, minY, maxZ}},
+        {{minX, minY, minZ}, {maxX, minY, maxZ}, {minX, minY, maxZ}},
+        {{minX, minY, maxZ}, {maxX, minY, maxZ}, {maxX, maxY, maxZ}},
+        {{minX, minY, maxZ}, {maxX, maxY, maxZ}, {minX, maxY, maxZ}},
+        {{minX, minY, minZ}, {minX, minY, maxZ}, {minX, maxY, maxZ}},
+        {{minX, minY, minZ}, {minX, maxY, maxZ}, {minX, maxY, minZ}},
+    };
+    for (const auto& f : faces)
+        if (castRay(direction, origin, f[0], f[1], f[2])) return true;
+    return false;
 }

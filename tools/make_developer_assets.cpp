@@ -64,8 +64,10 @@ void drawText(Canvas& canvas, const char* text, int x, int y, int scale, Rgba co
                         for (int dx = 0; dx < scale; ++dx) {
                             int px = penX + column * scale + dx;
                             int py = y + row * scale + dy;
-                            if (pass == 0) canvas.set(px + 1, py + 1, shadow);
-                            else canvas.set(px, py, colour);
+                            if (pass == 0)
+                                canvas.set(px + 1, py + 1, shadow);
+                            else
+                                canvas.set(px, py, colour);
                         }
                 }
         }
@@ -100,7 +102,7 @@ Canvas drawBadge() {
     return canvas;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {

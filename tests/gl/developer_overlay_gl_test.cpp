@@ -14,9 +14,7 @@
 
 namespace {
 
-bool grey(overlaygl::Rgb p) {
-    return p.r > 110 && p.r < 145 && p.g > 110 && p.g < 145 && p.b > 110 && p.b < 145;
-}
+bool grey(overlaygl::Rgb p) { return p.r > 110 && p.r < 145 && p.g > 110 && p.g < 145 && p.b > 110 && p.b < 145; }
 bool black(overlaygl::Rgb p) { return p.r < 10 && p.g < 10 && p.b < 10; }
 
 TEST(DeveloperOverlayGl, MissingLibraryGivesOneAlertAndAPlainQuad) {
@@ -48,7 +46,7 @@ TEST(DeveloperOverlayGl, MissingLibraryGivesOneAlertAndAPlainQuad) {
         int x, y;
         bool inside;
     } probes[] = {
-        {700, 15, true}, {617, 5, true}, {794, 29, true}, {616, 15, false},
+        {700, 15, true},  {617, 5, true},  {794, 29, true},  {616, 15, false},
         {795, 15, false}, {700, 4, false}, {700, 30, false},
     };
     for (const Probe& p : probes) {

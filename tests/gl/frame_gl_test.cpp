@@ -4,11 +4,9 @@
 // choice between the plain and the head-mounted path. The levels' background
 // pass clears to their fog colour, which is what the tests read back.
 
-#define GL_GLEXT_PROTOTYPES
-#include <GL/freeglut.h>
-#include <GL/glext.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include "gl.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -295,7 +293,7 @@ TEST_F(FrameGl, TheDeferredModeCallComesInTheFifthOrFourthFrame) {
         const char* name;
         int counter;  // 0 windowed start, 1 full-screen start
         bool windowed;
-        int frames;   // frames before the call
+        int frames;  // frames before the call
     };
     const Case cases[] = {
         {"windowed start", 0, true, 4},

@@ -3,8 +3,8 @@
 // display, so the window is made once and the tests skip without DISPLAY.
 // The process's logs are private (gl_main.cpp), so they are read back whole.
 
-#include <GL/freeglut.h>
 #include <gtest/gtest.h>
+#include "gl.hpp"
 
 #include <string>
 #include <vector>

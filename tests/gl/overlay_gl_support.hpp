@@ -6,8 +6,8 @@
 // process and ends the process without a display, so a window is made once and
 // the tests skip without DISPLAY. The process's logs are private (gl_main.cpp).
 
-#include <GL/freeglut.h>
 #include <stdlib.h>
+#include "gl.hpp"
 
 #include <string>
 #include <vector>

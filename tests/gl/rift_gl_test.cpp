@@ -2,10 +2,8 @@
 // per-eye framebuffers, the projections, and the device's end of frame that
 // shows both eye images side by side.
 
-#define GL_GLEXT_PROTOTYPES
-#include <GL/gl.h>
-#include <GL/glext.h>
 #include <gtest/gtest.h>
+#include "gl.hpp"
 
 #include <algorithm>
 #include <string>
@@ -85,8 +83,10 @@ TEST(RiftGl, SimulatedDeviceSetUpAndEndOfFrame) {
     for (int slot = 0; slot < 2; ++slot) {
         ovrEyeType e = Hmd->EyeRenderOrder[slot];
         EyeRenderPose[e] = ovrHmd_GetEyePose(Hmd, e);
-        if (e == ovrEye_Left) fillEye(e, 1, 0, 0);
-        else fillEye(e, 0, 0, 1);
+        if (e == ovrEye_Left)
+            fillEye(e, 1, 0, 0);
+        else
+            fillEye(e, 0, 0, 1);
     }
     // (The end of frame is this and a swap; the window's front buffer cannot
     // be read back here.)

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <chrono>
 #include <csignal>
-#include <sys/wait.h>
 #include <thread>
 
 namespace {
@@ -20,8 +20,7 @@ const std::string findAlert = std::string("xdotool search --name '^") + alertWin
 
 bool alertIsShown() { return std::system((findAlert + " >/dev/null 2>&1").c_str()) == 0; }
 
-bool hasExited(pid_t child)
-{
+bool hasExited(pid_t child) {
     int status;
     return waitpid(child, &status, WNOHANG) == child;
 }
@@ -30,8 +29,7 @@ bool hasExited(pid_t child)
 // run; waits for the alert window, checks that it blocks, then dismisses it
 // with the given xdotool command. True when the child then returns.
 template <typename Show>
-bool showAndDismiss(Show show, const std::string& dismiss)
-{
+bool showAndDismiss(Show show, const std::string& dismiss) {
     pid_t child = fork();
     if (child == 0) {
         unsetenv("ORRERY_ALERTS");
@@ -56,18 +54,16 @@ bool showAndDismiss(Show show, const std::string& dismiss)
     return false;
 }
 
-} // namespace
+}  // namespace
 
-TEST(AlertWindow, GoesToStandardErrorWhenAsked)
-{
+TEST(AlertWindow, GoesToStandardErrorWhenAsked) {
     ScopedEnv toStderr("ORRERY_ALERTS", "stderr");
     testing::internal::CaptureStderr();
     showAlert("level failed to load");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "level failed to load\n");
 }
 
-TEST(AlertWindow, GoesToStandardErrorWithoutADisplay)
-{
+TEST(AlertWindow, GoesToStandardErrorWithoutADisplay) {
     ScopedEnv noSetting("ORRERY_ALERTS", nullptr);
     ScopedEnv noDisplay("DISPLAY", nullptr);
     testing::internal::CaptureStderr();
@@ -75,13 +71,15 @@ TEST(AlertWindow, GoesToStandardErrorWithoutADisplay)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "no display\n");
 }
 
-TEST(ErrorAlert, LogsTheWholeMessageAndShowsAtMost255Characters)
-{
+TEST(ErrorAlert, LogsTheWholeMessageAndShowsAtMost255Characters) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     SharedHome home;
     ScopedEnv toStderr("ORRERY_ALERTS", "stderr");
     std::string longMessage = std::string(250, 'a') + std::string(50, 'b');
-    struct Case { std::string message; std::string shown; } cases[] = {
+    struct Case {
+        std::string message;
+        std::string shown;
+    } cases[] = {
         {"x", "x\n"},
         {longMessage, longMessage.substr(0, 255) + "\n"},
         {"", "\n"},
@@ -100,8 +98,7 @@ TEST(ErrorAlert, LogsTheWholeMessageAndShowsAtMost255Characters)
 
 // One test for every window case, on an X server of its own: other windows on a
 // shared display would take the synthetic keys and clicks.
-TEST(ErrorAlert, BlocksInItsOwnWindowUntilAKeyOrAClick)
-{
+TEST(ErrorAlert, BlocksInItsOwnWindowUntilAKeyOrAClick) {
     if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs xdotool";
     if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs Xvfb";
     PrivateXServer server;
@@ -110,8 +107,7 @@ TEST(ErrorAlert, BlocksInItsOwnWindowUntilAKeyOrAClick)
     ScopedEnv setHome("HOME", home.path.c_str());
     EXPECT_TRUE(showAndDismiss([] { os()->error("level failed to load"); }, "xdotool key space"));
 
-    std::string longMessage = "a message long enough to be wrapped over several lines " +
-                              std::string(120, 'x') + "\nand a second paragraph";
-    EXPECT_TRUE(showAndDismiss([&] { showAlert(longMessage); },
-                               findAlert + " mousemove --window %1 20 20 click 1"));
+    std::string longMessage =
+        "a message long enough to be wrapped over several lines " + std::string(120, 'x') + "\nand a second paragraph";
+    EXPECT_TRUE(showAndDismiss([&] { showAlert(longMessage); }, findAlert + " mousemove --window %1 20 20 click 1"));
 }

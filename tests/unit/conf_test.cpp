@@ -40,9 +40,9 @@ TEST(Conf, DefaultsOfANewRecord) {
     for (const String* layer : {&c.framebufferEffectLayer1, &c.framebufferEffectLayer2, &c.framebufferEffectLayer3,
                                 &c.framebufferEffectLayer4, &c.framebufferEffectLayer5, &c.framebufferEffectLayer6})
         EXPECT_EQ(*layer, "");
-    for (const FloatVector4d* p : {&c.framebufferEffectParameter0, &c.framebufferEffectParameter1,
-                                   &c.framebufferEffectParameter2, &c.framebufferEffectParameter3,
-                                   &c.framebufferEffectParameter4, &c.framebufferEffectParameter5}) {
+    for (const FloatVector4d* p :
+         {&c.framebufferEffectParameter0, &c.framebufferEffectParameter1, &c.framebufferEffectParameter2,
+          &c.framebufferEffectParameter3, &c.framebufferEffectParameter4, &c.framebufferEffectParameter5}) {
         EXPECT_EQ(p->x, 0.0f);
         EXPECT_EQ(p->y, 0.0f);
         EXPECT_EQ(p->z, 0.0f);

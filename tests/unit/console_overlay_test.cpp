@@ -6,8 +6,8 @@
 
 #include "ScriptConsoleOverlay.hpp"
 
-#include <GL/freeglut.h>
 #include <gtest/gtest.h>
+#include "gl.hpp"
 
 #include <string>
 #include <type_traits>
@@ -251,10 +251,14 @@ TEST_F(ConsoleOverlay, LineEditingTable) {
         SCOPED_TRACE(c.name);
         keyboard = KEYBOARD();
         std::string key = c.key;
-        if (key == "back") keyboard.backspaceDown = true;
-        else if (key == "left") keyboard.arrowLeftDown = true;
-        else if (key == "right") keyboard.arrowRightDown = true;
-        else keyboard.keyDown = c.key;
+        if (key == "back")
+            keyboard.backspaceDown = true;
+        else if (key == "left")
+            keyboard.arrowLeftDown = true;
+        else if (key == "right")
+            keyboard.arrowRightDown = true;
+        else
+            keyboard.keyDown = c.key;
         ScriptConsole con;
         con.input = c.input;
         ConsoleCursor cursor{c.offset, 7};
@@ -268,7 +272,7 @@ TEST_F(ConsoleOverlay, LineEditingTable) {
 struct HistoryCase {
     const char* name;
     std::vector<Line> list;
-    const char* keys;  // 'u' up, 'd' down
+    const char* keys;                                // 'u' up, 'd' down
     std::vector<std::pair<std::string, int>> after;  // input and historyPos after each key
 };
 
@@ -288,8 +292,10 @@ TEST_F(ConsoleOverlay, HistoryTable) {
         for (const Line& l : c.list) con.messages.pushBack(ConsoleMessage{l.text, l.fromEngine});
         con.input = "typed";
         for (size_t i = 0; c.keys[i]; ++i) {
-            if (c.keys[i] == 'u') consoleHistoryBack(con);
-            else consoleHistoryForward(con);
+            if (c.keys[i] == 'u')
+                consoleHistoryBack(con);
+            else
+                consoleHistoryForward(con);
             EXPECT_EQ(std::string(con.input), c.after[i].first) << "after key " << i;
             EXPECT_EQ(con.historyPos, c.after[i].second) << "after key " << i;
         }
@@ -331,10 +337,9 @@ TEST_F(ConsoleOverlay, StatisticsBlock) {
         lines.push_back(stats.substr(start, end - start));
         start = end + 1;
     }
-    const char* labels[] = {"script: ",       "     syncto: ", "     syncfrom: ", "total render: ",
-                            "     sort: ",    "     glow: ",   "overhead: ",      "     update: ",
-                            "     console: ", "     os: ",     "     swap: ",     "collide: ",
-                            "audio: ",        "picking3d: ",   "picking2d: "};
+    const char* labels[] = {"script: ",    "     syncto: ", "     syncfrom: ", "total render: ", "     sort: ",
+                            "     glow: ", "overhead: ",    "     update: ",   "     console: ", "     os: ",
+                            "     swap: ", "collide: ",     "audio: ",         "picking3d: ",    "picking2d: "};
     ASSERT_EQ(lines.size(), 18u);
     EXPECT_EQ(lines[0], "fps: 60");
     EXPECT_EQ(lines[1], "  time: 1");

@@ -47,7 +47,7 @@ void run(ScriptConsole& c, const std::vector<Step>& steps) {
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST(ScriptConsole, StartsEmpty) {
     ScriptConsole c;
@@ -86,11 +86,7 @@ TEST(ScriptConsole, RepeatFolding) {
          {{"a [X2]", true}, {"x", false}, {"x", true}},
          -1,
          {"a", "x", "x"}},
-        {"an empty text folds like any other",
-         {{false, ""}, {false, ""}},
-         {{" [X2]", true}},
-         2,
-         {""}},
+        {"an empty text folds like any other", {{false, ""}, {false, ""}}, {{" [X2]", true}}, 2, {""}},
     };
     const int caseCount = sizeof cases / sizeof cases[0];
 
@@ -129,8 +125,7 @@ TEST(ScriptConsole, RepeatFolding) {
 
 TEST(ScriptConsole, CountsPastNine) {
     ScriptConsole c;
-    for (int i = 0; i < 12; i++)
-        c.write("tick");
+    for (int i = 0; i < 12; i++) c.write("tick");
     ASSERT_EQ(c.messages.size(), 1u);
     EXPECT_EQ(c.messages[0].text, "tick [X12]");
 }

@@ -132,9 +132,9 @@ Array<ScreenMode> twoModes() {
 
 TEST_F(EngineTable, ApplyFullScreenUsesTheNearestModeAndKeepsTheRequest) {
     hardware.modeSource = twoModes;
-    ASSERT_TRUE(script()->run(
-        "engine.window.size.x = 1000 engine.window.size.y = 700 engine.window.bitDepth = 24 "
-        "engine.window.windowed = false engine.window.apply()"));
+    ASSERT_TRUE(
+        script()->run("engine.window.size.x = 1000 engine.window.size.y = 700 engine.window.bitDepth = 24 "
+                      "engine.window.windowed = false engine.window.apply()"));
     ASSERT_EQ(modeCalls.size(), 1u);
     EXPECT_TRUE(modeCalls[0].fullscreen);
     EXPECT_EQ(modeCalls[0].width, 800);
@@ -156,9 +156,9 @@ TEST_F(EngineTable, ApplyFullScreenUsesTheNearestModeAndKeepsTheRequest) {
 
 TEST_F(EngineTable, ApplyFullScreenWithoutAnyDisplayModeKeepsTheRequest) {
     hardware.modeSource = [] { return Array<ScreenMode>(); };
-    ASSERT_TRUE(script()->run(
-        "engine.window.size.x = 1000 engine.window.size.y = 700 engine.window.windowed = false "
-        "engine.window.apply()"));
+    ASSERT_TRUE(
+        script()->run("engine.window.size.x = 1000 engine.window.size.y = 700 engine.window.windowed = false "
+                      "engine.window.apply()"));
     ASSERT_EQ(modeCalls.size(), 1u);
     EXPECT_EQ(modeCalls[0].width, 1000);
     EXPECT_EQ(modeCalls[0].height, 700);

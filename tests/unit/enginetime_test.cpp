@@ -39,7 +39,7 @@ void runUntilWindowCloses(EngineTime& t, uint64_t step) {
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(EngineTimeTest, StartsAtRest) {
     EXPECT_EQ(t.fps, 0.0f);

@@ -2,22 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 struct TempFile {
     std::string path;
     explicit TempFile(const std::string& contents) {
-        path = (std::filesystem::temp_directory_path() / ("orrery-faststream-" + std::to_string(getpid()) + "-" +
-                                                          std::to_string(counter++))).string();
+        path = (std::filesystem::temp_directory_path() /
+                ("orrery-faststream-" + std::to_string(getpid()) + "-" + std::to_string(counter++)))
+                   .string();
         write(contents);
     }
-    void write(const std::string& contents) const { std::ofstream(path, std::ios::binary | std::ios::trunc) << contents; }
+    void write(const std::string& contents) const {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
+    }
     ~TempFile() { std::remove(path.c_str()); }
     static int counter;
 };

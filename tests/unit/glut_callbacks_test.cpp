@@ -1,7 +1,7 @@
 #include "GlutMac.hpp"
 
-#include <GL/freeglut.h>
 #include <gtest/gtest.h>
+#include "gl.hpp"
 
 #include <string>
 #include <vector>
@@ -31,7 +31,8 @@ protected:
         keyboard = KEYBOARD();
         mouse = Mouse();
         // A line of its own, so that the console folds no repeat into the next one.
-        console()->write("glut callbacks test " + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        console()->write("glut callbacks test " +
+                         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         messages = console()->messages.size();
     }
     void TearDown() override {

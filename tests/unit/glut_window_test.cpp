@@ -8,12 +8,12 @@
 // once per process: the first test does it in the test's process (CTest runs
 // every test in a process of its own), the other in a child of its own.
 
-#include <GL/freeglut.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "gl.hpp"
 
 #include <chrono>
 #include <cstdio>

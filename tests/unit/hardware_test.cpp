@@ -52,9 +52,9 @@ TEST(NearestValue, TiesGoToTheLowerValue) {
     };
     const Case cases[] = {
         {values({800, 1024, 1280}), 900, 800},
-        {values({800, 1024, 1280}), 912, 800},   // tie
+        {values({800, 1024, 1280}), 912, 800},  // tie
         {values({800, 1024, 1280}), 913, 1024},
-        {values({800, 1024, 1280}), 1024, 1024}, // equal is chosen
+        {values({800, 1024, 1280}), 1024, 1024},  // equal is chosen
         {values({800, 1024, 1280}), 5000, 1280},
         {values({800, 1024, 1280}), 100, 800},
         {values({800, 1024, 1280}), (unsigned int)-1, 1280},  // a negative request is above every value
@@ -201,8 +201,7 @@ TEST_F(HardwareTables, FlagsAndChoiceAreBoundLive) {
 }
 
 TEST_F(HardwareTables, LookupFallsBackToAllLevelByLevel) {
-    EXPECT_EQ(hardware.chooseCompatibility("NVIDIA Corporation", "GeForce"),
-              "['all']['NVIDIA Corporation']['all']");
+    EXPECT_EQ(hardware.chooseCompatibility("NVIDIA Corporation", "GeForce"), "['all']['NVIDIA Corporation']['all']");
     EXPECT_EQ(hardware.compatibility.mixer1_hardware_vp, "shaders/mixer1_hardware_nvidia.vp");
     EXPECT_EQ(hardware.compatibility.mixer3_fp, "shaders/mixer3_nvidia.fp");
     EXPECT_TRUE(hardware.compatibility.shaders);
@@ -217,8 +216,7 @@ TEST_F(HardwareTables, AScriptEntryForThisPlatformSteersTheChoice) {
     ASSERT_TRUE(script()->run(entry + " = {all = {all = {slowTextureLevel = false, shaders = false, "
                                       "mixer1_hardware_vp = 'a', mixer2_hardware_vp = 'b', mixer3_hardware_vp = 'c', "
                                       "mixer1_fp = 'd', mixer2_fp = 'e', mixer3_fp = 'f'}}}"));
-    EXPECT_EQ(hardware.chooseCompatibility("Mesa", "llvmpipe"),
-              std::string("['") + platformName + "']['all']['all']");
+    EXPECT_EQ(hardware.chooseCompatibility("Mesa", "llvmpipe"), std::string("['") + platformName + "']['all']['all']");
     EXPECT_FALSE(hardware.compatibility.shaders);
     EXPECT_FALSE(hardware.compatibility.slowTextureLevel);
     EXPECT_EQ(hardware.compatibility.mixer1_hardware_vp, "a");

@@ -65,9 +65,24 @@ Bytes bmpHeader(uint32_t width, uint32_t height) {
 }
 
 Bytes tgaHeader(int width, int height, int depth) {
-    return {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<unsigned char>(width % 256),
-            static_cast<unsigned char>(width / 256), static_cast<unsigned char>(height % 256),
-            static_cast<unsigned char>(height / 256), static_cast<unsigned char>(depth), 0};
+    return {0,
+            0,
+            2,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            static_cast<unsigned char>(width % 256),
+            static_cast<unsigned char>(width / 256),
+            static_cast<unsigned char>(height % 256),
+            static_cast<unsigned char>(height / 256),
+            static_cast<unsigned char>(depth),
+            0};
 }
 
 Bytes concat(Bytes a, const Bytes& b) {
@@ -124,7 +139,9 @@ TEST(TgaWriter, HeaderAndBgrPixelsForEachDepth) {
         Bytes filePixels;
     } cases[] = {
         {3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 24, {3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10}},
-        {4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, 32,
+        {4,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
+         32,
          {3, 2, 1, 4, 7, 6, 5, 8, 11, 10, 9, 12, 15, 14, 13, 16}},
         // A grey record becomes RGB: a true-colour file has no 8-bit form.
         {1, {1, 2, 3, 4}, 24, {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}},
@@ -289,4 +306,4 @@ TEST(BmpWriter, LogsEachSaveToTheRendererLog) {
     EXPECT_EQ(logLines(home / ".local/share/org.orrery.engine/logs/renderer.log"), expected);
 }
 
-} // namespace
+}  // namespace

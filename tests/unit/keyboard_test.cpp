@@ -1,7 +1,7 @@
 #include "keyboardMac.hpp"
 
-#include <GL/freeglut.h>
 #include <gtest/gtest.h>
+#include "gl.hpp"
 
 #include <string>
 #include <vector>
@@ -15,8 +15,8 @@ namespace {
 int testModifiers = 0;
 int readTestModifiers() { return testModifiers; }
 
-const int modifierSpecialKeys[] = {GLUT_KEY_CTRL_L,  GLUT_KEY_CTRL_R,  GLUT_KEY_ALT_L,
-                                   GLUT_KEY_ALT_R,   GLUT_KEY_SHIFT_L, GLUT_KEY_SHIFT_R};
+const int modifierSpecialKeys[] = {GLUT_KEY_CTRL_L, GLUT_KEY_CTRL_R,  GLUT_KEY_ALT_L,
+                                   GLUT_KEY_ALT_R,  GLUT_KEY_SHIFT_L, GLUT_KEY_SHIFT_R};
 
 class KeyboardTest : public ::testing::Test {
 protected:
@@ -173,8 +173,7 @@ TEST_F(KeyboardTest, CtrlLetterArrivesAsControlCode) {
 // The number of held keys, the polled modifiers aside.
 int heldCharacterKeys() {
     int count = 0;
-    for (int code = 0; code < 256; ++code)
-        count += keyboard.held[code] && code != keyCtrl && code != keyOption;
+    for (int code = 0; code < 256; ++code) count += keyboard.held[code] && code != keyCtrl && code != keyOption;
     return count;
 }
 
@@ -350,11 +349,11 @@ TEST_F(KeyboardTest, SpecialKeyCodes) {
         int code;
     };
     const Case cases[] = {
-        {GLUT_KEY_LEFT, 247},   {GLUT_KEY_UP, 248},        {GLUT_KEY_RIGHT, 249},      {GLUT_KEY_DOWN, 250},
-        {GLUT_KEY_INSERT, 251}, {GLUT_KEY_HOME, 252},      {GLUT_KEY_PAGE_UP, 253},    {GLUT_KEY_PAGE_DOWN, 254},
-        {GLUT_KEY_END, -1},     {GLUT_KEY_F1, -1},         {GLUT_KEY_F12, -1},         {GLUT_KEY_SHIFT_L, -1},
-        {GLUT_KEY_SHIFT_R, -1}, {GLUT_KEY_CTRL_L, -1},     {GLUT_KEY_CTRL_R, -1},      {GLUT_KEY_ALT_L, -1},
-        {GLUT_KEY_ALT_R, -1},   {GLUT_KEY_NUM_LOCK, -1},   {GLUT_KEY_DELETE, -1},
+        {GLUT_KEY_LEFT, 247},   {GLUT_KEY_UP, 248},      {GLUT_KEY_RIGHT, 249},   {GLUT_KEY_DOWN, 250},
+        {GLUT_KEY_INSERT, 251}, {GLUT_KEY_HOME, 252},    {GLUT_KEY_PAGE_UP, 253}, {GLUT_KEY_PAGE_DOWN, 254},
+        {GLUT_KEY_END, -1},     {GLUT_KEY_F1, -1},       {GLUT_KEY_F12, -1},      {GLUT_KEY_SHIFT_L, -1},
+        {GLUT_KEY_SHIFT_R, -1}, {GLUT_KEY_CTRL_L, -1},   {GLUT_KEY_CTRL_R, -1},   {GLUT_KEY_ALT_L, -1},
+        {GLUT_KEY_ALT_R, -1},   {GLUT_KEY_NUM_LOCK, -1}, {GLUT_KEY_DELETE, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.glutKey);
@@ -428,42 +427,27 @@ TEST_P(TypedTextTest, FirstMatchingRule) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, TypedTextTest,
     ::testing::Values(
-        TypedCase{"Space", {' '}, false, " ", "space"},
-        TypedCase{"SpaceBeforeLetter", {'a', ' '}, false, " ", "space"},
-        TypedCase{"ShiftBracket", {'['}, true, "{", "{"},
-        TypedCase{"BraceCharacter", {'{'}, false, "{", "{"},
-        TypedCase{"ShiftCloseBracket", {']'}, true, "}", "}"},
-        TypedCase{"CloseBraceCharacter", {'}'}, false, "}", "}"},
-        TypedCase{"ShiftParen", {'('}, true, "(", "("},
-        TypedCase{"ShiftCloseParen", {')'}, true, ")", ")"},
-        TypedCase{"ParenWithoutShift", {'('}, false, "", ""},
-        TypedCase{"Bracket", {'['}, false, "[", "["},
-        TypedCase{"CloseBracket", {']'}, false, "]", "]"},
-        TypedCase{"Period", {'.'}, false, ".", "."},
-        TypedCase{"PeriodWithShift", {'.'}, true, "", ""},
-        TypedCase{"Greater", {'>'}, false, ">", ">"},
-        TypedCase{"CommaBeforeEquals", {'=', ','}, false, ",", ","},
-        TypedCase{"Plus", {'+'}, false, "+", "+"},
-        TypedCase{"Backquote", {'`'}, false, "`", "`"},
-        TypedCase{"QuoteWithShift", {'"'}, true, "\"", "\""},
+        TypedCase{"Space", {' '}, false, " ", "space"}, TypedCase{"SpaceBeforeLetter", {'a', ' '}, false, " ", "space"},
+        TypedCase{"ShiftBracket", {'['}, true, "{", "{"}, TypedCase{"BraceCharacter", {'{'}, false, "{", "{"},
+        TypedCase{"ShiftCloseBracket", {']'}, true, "}", "}"}, TypedCase{"CloseBraceCharacter", {'}'}, false, "}", "}"},
+        TypedCase{"ShiftParen", {'('}, true, "(", "("}, TypedCase{"ShiftCloseParen", {')'}, true, ")", ")"},
+        TypedCase{"ParenWithoutShift", {'('}, false, "", ""}, TypedCase{"Bracket", {'['}, false, "[", "["},
+        TypedCase{"CloseBracket", {']'}, false, "]", "]"}, TypedCase{"Period", {'.'}, false, ".", "."},
+        TypedCase{"PeriodWithShift", {'.'}, true, "", ""}, TypedCase{"Greater", {'>'}, false, ">", ">"},
+        TypedCase{"CommaBeforeEquals", {'=', ','}, false, ",", ","}, TypedCase{"Plus", {'+'}, false, "+", "+"},
+        TypedCase{"Backquote", {'`'}, false, "`", "`"}, TypedCase{"QuoteWithShift", {'"'}, true, "\"", "\""},
         TypedCase{"QuoteWithoutShift", {'"'}, false, "'", "'"},
-        TypedCase{"ApostropheCharacter", {'\''}, false, "'", "'"},
-        TypedCase{"Colon", {':'}, false, ":", ":"},
+        TypedCase{"ApostropheCharacter", {'\''}, false, "'", "'"}, TypedCase{"Colon", {':'}, false, ":", ":"},
         TypedCase{"BackslashCharacter", {'\\'}, false, "\\", "\\"},
         TypedCase{"ExclamationCharacter", {'!'}, false, "!", "!"},
         TypedCase{"BackslashCharacterBeforeAt", {'@', '\\'}, false, "\\", "\\"},
         TypedCase{"ExclamationCharacterBeforeUnderscore", {'_', '!'}, false, "!", "!"},
-        TypedCase{"Bar", {'|'}, false, "|", "|"},
-        TypedCase{"Underscore", {'_'}, false, "_", "_"},
+        TypedCase{"Bar", {'|'}, false, "|", "|"}, TypedCase{"Underscore", {'_'}, false, "_", "_"},
         TypedCase{"PunctuationBeforeLetter", {'x', '-'}, false, "-", "-"},
-        TypedCase{"LetterBeforeDigit", {'5', 'q'}, false, "q", "q"},
-        TypedCase{"Digit", {'5'}, false, "5", "5"},
-        TypedCase{"Escape", {27}, false, "", "escape"},
-        TypedCase{"Backspace", {8}, false, "", "delete"},
-        TypedCase{"Delete", {127}, false, "", "delete"},
-        TypedCase{"EscapeAfterLetters", {27, 'k'}, false, "k", "k"},
-        TypedCase{"Enter", {13}, false, "", ""},
-        TypedCase{"Tab", {9}, false, "", ""},
+        TypedCase{"LetterBeforeDigit", {'5', 'q'}, false, "q", "q"}, TypedCase{"Digit", {'5'}, false, "5", "5"},
+        TypedCase{"Escape", {27}, false, "", "escape"}, TypedCase{"Backspace", {8}, false, "", "delete"},
+        TypedCase{"Delete", {127}, false, "", "delete"}, TypedCase{"EscapeAfterLetters", {27, 'k'}, false, "k", "k"},
+        TypedCase{"Enter", {13}, false, "", ""}, TypedCase{"Tab", {9}, false, "", ""},
         TypedCase{"Nothing", {}, false, "", ""}),
     [](const ::testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
 
@@ -476,9 +460,8 @@ TEST_F(KeyboardTest, ArrowsSetOnlyTheExtendedText) {
     EXPECT_EQ(keyboard.keyDown, ",");
     EXPECT_EQ(keyboard.keyDownExtended, "arrowLeft");
 
-    const std::pair<int, const char*> arrows[] = {{GLUT_KEY_RIGHT, "arrowRight"},
-                                                  {GLUT_KEY_UP, "arrowUp"},
-                                                  {GLUT_KEY_DOWN, "arrowDown"}};
+    const std::pair<int, const char*> arrows[] = {
+        {GLUT_KEY_RIGHT, "arrowRight"}, {GLUT_KEY_UP, "arrowUp"}, {GLUT_KEY_DOWN, "arrowDown"}};
     for (auto& arrow : arrows) {
         specialFunc(arrow.first, 0, 0);
         keyboard.update();

@@ -2,8 +2,8 @@
 // never read when loading.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <sys/stat.h>
+#include <random>
 
 #include "kxs.hpp"
 #include "rsa.hpp"
@@ -23,7 +23,8 @@ TEST(KxsRun, HostRunsCompiledAndSignedScripts) {
     std::mt19937 random{std::random_device{}()};
     std::string key;
     for (int line = 0; line < 2; ++line) {
-        for (int i = 0; i < 64; ++i) key += dechex(uint8_t(random() | (i == 0 || (line == 0 && i == 63) ? 0x81 : 0))) + ":";
+        for (int i = 0; i < 64; ++i)
+            key += dechex(uint8_t(random() | (i == 0 || (line == 0 && i == 63) ? 0x81 : 0))) + ":";
         key += "\n";
     }
     std::string keyFile = base + "kxs_run_key.kxk";
@@ -31,8 +32,8 @@ TEST(KxsRun, HostRunsCompiledAndSignedScripts) {
     chmod(keyFile.c_str(), 0600);
 
     host()->run("kxsRunAnswer = nil");
-    ASSERT_EQ(kxsCompile((base + "kxs_run_source.lua").c_str(), (base + "kxs_run_signed.kxs").c_str(),
-                         keyFile.c_str()), "");
+    ASSERT_EQ(kxsCompile((base + "kxs_run_source.lua").c_str(), (base + "kxs_run_signed.kxs").c_str(), keyFile.c_str()),
+              "");
     std::string signedFile = readFile(base + "kxs_run_signed.kxs");
     EXPECT_NE(signedFile.substr(4, 64), std::string(64, '\0'));
     EXPECT_TRUE(host()->runFile(Path("kxs_run_signed.kxs")));

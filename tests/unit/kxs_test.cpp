@@ -4,16 +4,16 @@
 
 #include "rsa.hpp"
 
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+#include <sys/stat.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <lauxlib.h>
-#include <lua.h>
-#include <lualib.h>
 #include <random>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 

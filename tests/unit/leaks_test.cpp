@@ -23,8 +23,7 @@ TEST(Leaks, SiteNames) {
         {LeakSite::levelLights, "Level::lights"},
         {LeakSite::levelInstances, "Level::instances"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(std::string(c.site), c.text);
+    for (const auto& c : cases) EXPECT_EQ(std::string(c.site), c.text);
 }
 
 TEST(Leaks, CountersRiseAndFallFromZero) {

@@ -16,8 +16,7 @@ const std::regex stampedLine(R"(^\[([1-9]|1[0-2])/([1-9]|[12][0-9]|3[01])/[1-9][
 
 // The texts of a log's lines without their stamps; a line without a stamp
 // is kept whole, behind a "!" mark.
-std::vector<std::string> lineTexts(const std::string& file)
-{
+std::vector<std::string> lineTexts(const std::string& file) {
     std::vector<std::string> texts;
     std::istringstream lines(readFile(file));
     std::string line;
@@ -40,10 +39,9 @@ protected:
     std::string mainLog = folder + "/main.log";
 };
 
-} // namespace
+}  // namespace
 
-TEST(LogsSingleton, AFreshHomeGetsAllSixLogs)
-{
+TEST(LogsSingleton, AFreshHomeGetsAllSixLogs) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     SharedHome home;
     EXPECT_EXIT(
@@ -61,8 +59,7 @@ TEST(LogsSingleton, AFreshHomeGetsAllSixLogs)
         EXPECT_EQ(lineTexts(folder + "/" + channel + ".log").at(0), "Logfile started...") << channel;
 }
 
-TEST(LogsSingleton, XdgDataHomeOverridesTheHome)
-{
+TEST(LogsSingleton, XdgDataHomeOverridesTheHome) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     SharedTempFolder root;
     std::string data = root / "data";
@@ -79,8 +76,7 @@ TEST(LogsSingleton, XdgDataHomeOverridesTheHome)
     EXPECT_FALSE(fs::exists(root / "home"));
 }
 
-TEST(LogTimeStamp, HasNoLeadingZeros)
-{
+TEST(LogTimeStamp, HasNoLeadingZeros) {
     std::tm local{};
     local.tm_sec = 3;
     local.tm_min = 5;
@@ -99,25 +95,21 @@ TEST(LogTimeStamp, HasNoLeadingZeros)
     EXPECT_EQ(logTimeStamp(local), "[12/31/1999 23:59:59]: ");
 }
 
-TEST_F(LogFileTest, EveryChannelStartsItsFile)
-{
+TEST_F(LogFileTest, EveryChannelStartsItsFile) {
     Logs local;
     for (int k = 0; k < logChannelCount; ++k)
-        EXPECT_EQ(lineTexts(folder + "/" + channels[k] + ".log"),
-                  (std::vector<std::string>{"Logfile started..."}))
+        EXPECT_EQ(lineTexts(folder + "/" + channels[k] + ".log"), (std::vector<std::string>{"Logfile started..."}))
             << channels[k];
 }
 
 template <typename Channel>
-void startsItsFile(const std::string& file)
-{
+void startsItsFile(const std::string& file) {
     Channel log;
     log.write("own line");
     EXPECT_EQ(lineTexts(file), (std::vector<std::string>{"Logfile started...", "own line"})) << file;
 }
 
-TEST_F(LogFileTest, EachChannelClassNamesItsFile)
-{
+TEST_F(LogFileTest, EachChannelClassNamesItsFile) {
     startsItsFile<MainLogFile>(folder + "/main.log");
     startsItsFile<RendererLogFile>(folder + "/renderer.log");
     startsItsFile<AudioLogFile>(folder + "/audio.log");
@@ -126,8 +118,7 @@ TEST_F(LogFileTest, EachChannelClassNamesItsFile)
     startsItsFile<VideoLogFile>(folder + "/video.log");
 }
 
-TEST_F(LogFileTest, WriteAndStreamFormatValuesTheirOwnWays)
-{
+TEST_F(LogFileTest, WriteAndStreamFormatValuesTheirOwnWays) {
     Logs local;
     LogFile& log = local.channels[logMain];
     log.write(std::string("text"));
@@ -149,15 +140,13 @@ TEST_F(LogFileTest, WriteAndStreamFormatValuesTheirOwnWays)
     log << FloatVector3d(1.5f, 2, -3) << endLine;
     log << String("s") << std::string("t") << 2.5 << endLine;
     EXPECT_EQ(lineTexts(mainLog),
-              (std::vector<std::string>{
-                  "Logfile started...", "text", "string", "chars", "-12", "(uint)7", "0.500000", "0.250000",
-                  "[x] 1.5[y] 2", "[x] 1.5[y] 2[z] 2.5e+06", "[x] 3[y] -4", "a(uint)7",
-                  "-12 7 0.500000 true false", "[x] 1.500000 [y] 2.000000",
-                  "[x] 1.500000 [y] 2.000000 [z] -3.000000", "st2.500000"}));
+              (std::vector<std::string>{"Logfile started...", "text", "string", "chars", "-12", "(uint)7", "0.500000",
+                                        "0.250000", "[x] 1.5[y] 2", "[x] 1.5[y] 2[z] 2.5e+06", "[x] 3[y] -4",
+                                        "a(uint)7", "-12 7 0.500000 true false", "[x] 1.500000 [y] 2.000000",
+                                        "[x] 1.500000 [y] 2.000000 [z] -3.000000", "st2.500000"}));
 }
 
-TEST_F(LogFileTest, PendingLinesAndPlainWritesDoNotMix)
-{
+TEST_F(LogFileTest, PendingLinesAndPlainWritesDoNotMix) {
     Logs local;
     LogFile& log = local.channels[logScript];
     log << "pending ";
@@ -169,8 +158,7 @@ TEST_F(LogFileTest, PendingLinesAndPlainWritesDoNotMix)
               (std::vector<std::string>{"Logfile started...", "at once", "pending line", "", "two", "!lines"}));
 }
 
-TEST_F(LogFileTest, EachRunRewritesTheFiles)
-{
+TEST_F(LogFileTest, EachRunRewritesTheFiles) {
     {
         Logs first;
         first.channels[logAudio].write("first run");
@@ -180,8 +168,7 @@ TEST_F(LogFileTest, EachRunRewritesTheFiles)
     EXPECT_EQ(lineTexts(folder + "/audio.log"), (std::vector<std::string>{"Logfile started...", "second run"}));
 }
 
-TEST_F(LogFileTest, AFailedOpenIsTriedAgainAtTheNextLine)
-{
+TEST_F(LogFileTest, AFailedOpenIsTriedAgainAtTheNextLine) {
     // A folder in the file's place makes the open fail.
     fs::create_directories(mainLog);
     Logs local;

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "md5_test_vectors.hpp"
 
@@ -26,8 +26,9 @@ std::string digestOf(const std::string& text) {
 struct TempFile {
     std::string path;
     explicit TempFile(const std::string& contents) {
-        path = (std::filesystem::temp_directory_path() / ("orrery-md5-" + std::to_string(getpid()) + "-" +
-                                                          std::to_string(counter++))).string();
+        path = (std::filesystem::temp_directory_path() /
+                ("orrery-md5-" + std::to_string(getpid()) + "-" + std::to_string(counter++)))
+                   .string();
         std::ofstream(path, std::ios::binary) << contents;
     }
     ~TempFile() { std::remove(path.c_str()); }

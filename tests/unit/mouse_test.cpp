@@ -1,7 +1,7 @@
 #include "mouseMac.hpp"
 
-#include <GL/freeglut.h>
 #include <gtest/gtest.h>
+#include "gl.hpp"
 
 #include <string>
 #include <vector>
@@ -79,11 +79,38 @@ TEST_F(MouseTest, LuaFieldsInTheirOrder) {
         names.push_back(field->name);
         for (LuaType* sub : field->children) names.push_back(field->name + "." + sub->name);
     }
-    std::vector<std::string> expected = {
-        "load", "virtual", "l", "lUp", "lDown", "lDouble", "r", "rUp", "rDown", "m", "mUp", "mDown",
-        "wheelUp", "wheelDown", "visible", "color", "color.r", "color.g", "color.b", "color.a",
-        "pos", "pos.x", "pos.y", "posPercent", "posPercent.x", "posPercent.y", "change", "change.x",
-        "change.y", "changePercent", "changePercent.x", "changePercent.y"};
+    std::vector<std::string> expected = {"load",
+                                         "virtual",
+                                         "l",
+                                         "lUp",
+                                         "lDown",
+                                         "lDouble",
+                                         "r",
+                                         "rUp",
+                                         "rDown",
+                                         "m",
+                                         "mUp",
+                                         "mDown",
+                                         "wheelUp",
+                                         "wheelDown",
+                                         "visible",
+                                         "color",
+                                         "color.r",
+                                         "color.g",
+                                         "color.b",
+                                         "color.a",
+                                         "pos",
+                                         "pos.x",
+                                         "pos.y",
+                                         "posPercent",
+                                         "posPercent.x",
+                                         "posPercent.y",
+                                         "change",
+                                         "change.x",
+                                         "change.y",
+                                         "changePercent",
+                                         "changePercent.x",
+                                         "changePercent.y"};
     EXPECT_EQ(names, expected);
 }
 

@@ -99,10 +99,8 @@ TEST_F(OsTable, MisuseWritesOneLineAndReturnsNothing) {
         {"os.error()", "Error, incorrect arguments"},
         {"os.error(3)", "Error, incorrect arguments, bad type"},
         {"os.execute('a')", "os.execute Error, there should be two arguments"},
-        {"os.execute(1, 'b')",
-         "os.execute Error, incorrect arguments, bad type, first argument should be a string"},
-        {"os.execute('a', 2)",
-         "os.execute Error, incorrect arguments, bad type, second argument should be a string"},
+        {"os.execute(1, 'b')", "os.execute Error, incorrect arguments, bad type, first argument should be a string"},
+        {"os.execute('a', 2)", "os.execute Error, incorrect arguments, bad type, second argument should be a string"},
     };
     for (const Case& c : cases) {
         markConsole();

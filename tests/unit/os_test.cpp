@@ -10,24 +10,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Path at(const std::string& text)
-{
+Path at(const std::string& text) {
     Path path;
     path.setAbsolute(text);
     return path;
 }
 
-std::vector<DisplayMode> partExampleModes()
-{
+std::vector<DisplayMode> partExampleModes() {
     return {{640, 480, 32, 60}, {800, 600, 16, 60}, {800, 600, 32, 60}, {1024, 768, 8, 60}};
 }
 
-std::vector<DisplayMode> refreshRateModes()
-{
+std::vector<DisplayMode> refreshRateModes() {
     // Platform order: the same size at two rates and two depths, and the
     // limits of what is usable.
     return {{1024, 768, 16, 60}, {1024, 768, 32, 60}, {1024, 768, 16, 75}, {1024, 768, 32, 75},
-            {799, 600, 32, 60},  {800, 599, 32, 60},  {800, 600, 15, 60}, {800, 600, 16, 0}};
+            {799, 600, 32, 60},  {800, 599, 32, 60},  {800, 600, 15, 60},  {800, 600, 16, 0}};
 }
 
 std::vector<DisplayMode> noModes() { return {}; }
@@ -35,25 +32,22 @@ std::vector<DisplayMode> noModes() { return {}; }
 class ScreenModesTest : public ::testing::Test {
 protected:
     void SetUp() override { macModes.clear(); }
-    void TearDown() override
-    {
+    void TearDown() override {
         setDisplayModeSource(nullptr);
         macModes.clear();
     }
 };
 
-std::vector<std::string> describe(const Array<ScreenMode>& modes)
-{
+std::vector<std::string> describe(const Array<ScreenMode>& modes) {
     std::vector<std::string> texts;
     for (const ScreenMode& mode : modes)
         texts.push_back(screenModeKey(mode.width, mode.height, mode.bitDepth) + "@" + String(mode.refreshRate));
     return texts;
 }
 
-} // namespace
+}  // namespace
 
-TEST(Os, OneExistenceTestForFilesAndFolders)
-{
+TEST(Os, OneExistenceTestForFilesAndFolders) {
     TempFolder root;
     writeFile(root / "main.lua", "");
     EXPECT_TRUE(os()->fileExists(at(root.path)));
@@ -63,8 +57,7 @@ TEST(Os, OneExistenceTestForFilesAndFolders)
     EXPECT_FALSE(os()->folderExists(at(root / "missing")));
 }
 
-TEST(Os, RelativePathsAreTestedInTheResourceFolder)
-{
+TEST(Os, RelativePathsAreTestedInTheResourceFolder) {
     TempFolder home;
     ScopedEnv setHome("HOME", home.path.c_str());
     writeFile(home / "save.txt", "");
@@ -72,8 +65,7 @@ TEST(Os, RelativePathsAreTestedInTheResourceFolder)
     EXPECT_FALSE(os()->fileExists(Path("/tmp"))) << "a relative /tmp lies inside the resource folder";
 }
 
-TEST(Os, MkdirReportsWhetherTheFolderExistsAfterwards)
-{
+TEST(Os, MkdirReportsWhetherTheFolderExistsAfterwards) {
     TempFolder root;
     writeFile(root / "file", "");
     EXPECT_TRUE(os()->mkdir(at(root / "levels")));
@@ -84,8 +76,7 @@ TEST(Os, MkdirReportsWhetherTheFolderExistsAfterwards)
     EXPECT_FALSE(os()->mkdir(at(root / "file")));
 }
 
-TEST(Os, FolderContentsAreSortedRelativeNames)
-{
+TEST(Os, FolderContentsAreSortedRelativeNames) {
     TempFolder root;
     for (const char* name : {"b.kxl", "a.lua", "Z.png"}) writeFile(root / name, "");
     fs::create_directory(root / "levels");
@@ -101,8 +92,7 @@ TEST(Os, FolderContentsAreSortedRelativeNames)
     EXPECT_TRUE(os()->folderContents(at(root / "missing")).empty());
 }
 
-TEST(Os, CopyCopiesFilesAndFoldersAndReportsFailure)
-{
+TEST(Os, CopyCopiesFilesAndFoldersAndReportsFailure) {
     TempFolder root;
     fs::create_directories(root / "project/scripts");
     writeFile(root / "project/scripts/main.lua", "function main() end");
@@ -115,16 +105,14 @@ TEST(Os, CopyCopiesFilesAndFoldersAndReportsFailure)
     EXPECT_FALSE(fs::exists(root / "x.bmp"));
 }
 
-TEST(Os, ExecuteRunsTheProgramDirectly)
-{
+TEST(Os, ExecuteRunsTheProgramDirectly) {
     TempFolder root;
     EXPECT_EQ(os()->execute("echo", "$HOME `id` > out", ""), "$HOME `id` > out\n");
     EXPECT_EQ(os()->execute("pwd", "", root.path), fs::canonical(root.path).string() + "\n");
     EXPECT_EQ(os()->execute("no-such-tool.exe", "x", ""), "error");
 }
 
-TEST(Os, FixedAnswers)
-{
+TEST(Os, FixedAnswers) {
     EXPECT_EQ(os()->time(), 0);
     EXPECT_TRUE(os()->yesNo("sure?"));
     EXPECT_TRUE(os()->showMouse());
@@ -139,8 +127,7 @@ TEST(Os, FixedAnswers)
     EXPECT_EQ(os()->window->height, 768);
 }
 
-TEST(Os, TheBaseVersionsAreHiddenByThePlatformOnes)
-{
+TEST(Os, TheBaseVersionsAreHiddenByThePlatformOnes) {
     TempFolder root;
     writeFile(root / "main.lua", "");
     Os& base = *os();
@@ -152,31 +139,29 @@ TEST(Os, TheBaseVersionsAreHiddenByThePlatformOnes)
     EXPECT_TRUE(os()->fileExists(at(root / "main.lua")));
 }
 
-TEST_F(ScreenModesTest, KeepsUsableModesInReverseWithDepthsAscending)
-{
+TEST_F(ScreenModesTest, KeepsUsableModesInReverseWithDepthsAscending) {
     setDisplayModeSource(partExampleModes);
     EXPECT_EQ(describe(os()->screenModes()), (std::vector<std::string>{"800X600X16@60", "800X600X32@60"}));
     Array<String> keys = macModes.indices();
-    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.end()), (std::vector<std::string>{"800X600X16", "800X600X32"}));
+    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.end()),
+              (std::vector<std::string>{"800X600X16", "800X600X32"}));
     ASSERT_NE(macModes["800X600X32"], nullptr);
     EXPECT_EQ(macModes["800X600X32"]->bitDepth, 32u);
 }
 
-TEST_F(ScreenModesTest, OnePassOnlyAndTheLaterRateKeepsTheKey)
-{
+TEST_F(ScreenModesTest, OnePassOnlyAndTheLaterRateKeepsTheKey) {
     setDisplayModeSource(refreshRateModes);
     // Reversed: 800x600x16@0, 1024x768x32@75, x16@75, x32@60, x16@60. The one
     // pass exchanges each neighbouring 32/16 pair, so the depths stay
     // interleaved by refresh rate.
     EXPECT_EQ(describe(os()->screenModes()),
-              (std::vector<std::string>{"800X600X16@0", "1024X768X16@75", "1024X768X32@75",
-                                        "1024X768X16@60", "1024X768X32@60"}));
+              (std::vector<std::string>{"800X600X16@0", "1024X768X16@75", "1024X768X32@75", "1024X768X16@60",
+                                        "1024X768X32@60"}));
     EXPECT_EQ(macModes.size(), 3u);
     EXPECT_EQ(macModes["1024X768X32"]->refreshRate, 75u);
 }
 
-TEST_F(ScreenModesTest, MacModesGrowsAndIsNeverCleared)
-{
+TEST_F(ScreenModesTest, MacModesGrowsAndIsNeverCleared) {
     setDisplayModeSource(partExampleModes);
     os()->screenModes();
     setDisplayModeSource(noModes);
@@ -184,15 +169,13 @@ TEST_F(ScreenModesTest, MacModesGrowsAndIsNeverCleared)
     EXPECT_EQ(macModes.size(), 2u);
 }
 
-TEST_F(ScreenModesTest, NoDisplayGivesAnEmptyList)
-{
+TEST_F(ScreenModesTest, NoDisplayGivesAnEmptyList) {
     ScopedEnv noDisplay("DISPLAY", nullptr);
     EXPECT_TRUE(os()->screenModes().empty());
     EXPECT_TRUE(macModes.empty());
 }
 
-TEST_F(ScreenModesTest, TheTestScreenReportsThirtyTwoBits)
-{
+TEST_F(ScreenModesTest, TheTestScreenReportsThirtyTwoBits) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (tools/with-xvfb)";
     Array<ScreenMode> modes = os()->screenModes();
     ASSERT_FALSE(modes.empty());
@@ -200,8 +183,7 @@ TEST_F(ScreenModesTest, TheTestScreenReportsThirtyTwoBits)
     EXPECT_EQ(macModes.count(screenModeKey(modes[0].width, modes[0].height, 32)), 1u);
 }
 
-TEST(Os, ModeKeys)
-{
+TEST(Os, ModeKeys) {
     EXPECT_EQ(screenModeKey(1024, 768, 32), "1024X768X32");
     EXPECT_EQ(macStartMode, nullptr);
 }

@@ -17,18 +17,20 @@
 class ScopedEnv {
 public:
     // value null unsets the variable for the scope.
-    ScopedEnv(const char* name, const char* value) : name(name)
-    {
+    ScopedEnv(const char* name, const char* value) : name(name) {
         const char* old = std::getenv(name);
         hadValue = old != nullptr;
         if (hadValue) oldValue = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
-    ~ScopedEnv()
-    {
-        if (hadValue) setenv(name.c_str(), oldValue.c_str(), 1);
-        else unsetenv(name.c_str());
+    ~ScopedEnv() {
+        if (hadValue)
+            setenv(name.c_str(), oldValue.c_str(), 1);
+        else
+            unsetenv(name.c_str());
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -41,13 +43,11 @@ private:
 
 class TempFolder {
 public:
-    TempFolder()
-    {
+    TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "orrery-test-XXXXXX").string();
         path = mkdtemp(&pattern[0]) ? pattern : std::string();
     }
-    ~TempFolder()
-    {
+    ~TempFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(path, ignored);
     }
@@ -58,13 +58,11 @@ public:
     std::string path;
 };
 
-inline void writeFile(const std::string& path, const std::string& text)
-{
+inline void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-inline std::string readFile(const std::string& path)
-{
+inline std::string readFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
@@ -72,8 +70,7 @@ inline std::string readFile(const std::string& path)
 }
 
 // The texts of a log file's lines with their time stamps taken off.
-inline std::vector<std::string> logLineTexts(const std::string& file)
-{
+inline std::vector<std::string> logLineTexts(const std::string& file) {
     std::vector<std::string> texts;
     std::istringstream lines(readFile(file));
     std::string line;
@@ -83,8 +80,7 @@ inline std::vector<std::string> logLineTexts(const std::string& file)
 }
 
 // The lines of the main log that a run with that home wrote, without their stamps.
-inline std::vector<std::string> mainLogTexts(const std::string& home)
-{
+inline std::vector<std::string> mainLogTexts(const std::string& home) {
     return logLineTexts(home + "/.local/share/org.orrery.engine/logs/main.log");
 }
 
@@ -93,8 +89,7 @@ inline std::vector<std::string> mainLogTexts(const std::string& home)
 // the environment instead of making its own.
 class SharedTempFolder {
 public:
-    SharedTempFolder()
-    {
+    SharedTempFolder() {
         const char* inherited = std::getenv(variable);
         if (inherited) {
             path = inherited;
@@ -104,8 +99,7 @@ public:
         path = owned->path;
         setenv(variable, path.c_str(), 1);
     }
-    ~SharedTempFolder()
-    {
+    ~SharedTempFolder() {
         if (owned) unsetenv(variable);
     }
     SharedTempFolder(const SharedTempFolder&) = delete;

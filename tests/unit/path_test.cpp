@@ -7,17 +7,15 @@
 
 namespace {
 
-Path absolutePath(const char* text)
-{
+Path absolutePath(const char* text) {
     Path path;
     path.setAbsolute(text);
     return path;
 }
 
-} // namespace
+}  // namespace
 
-TEST(Path, KindsAndSetting)
-{
+TEST(Path, KindsAndSetting) {
     Path empty;
     EXPECT_FALSE(empty.set());
     EXPECT_EQ(empty.getRelative(), "");
@@ -39,8 +37,7 @@ TEST(Path, KindsAndSetting)
     EXPECT_EQ(cleared.getAbsolute(), "") << "stays absolute, so no resource folder is added";
 }
 
-TEST(Path, ComparesTextsOnly)
-{
+TEST(Path, ComparesTextsOnly) {
     EXPECT_TRUE(Path("a/b") == absolutePath("a/b"));
     EXPECT_FALSE(Path("a/b") != absolutePath("a/b"));
     EXPECT_TRUE(Path("a/b") != Path("a/c"));
@@ -56,8 +53,7 @@ TEST(Path, ComparesTextsOnly)
     EXPECT_EQ(counts.indices()[0], Path("a.png"));
 }
 
-TEST(Path, AbsoluteJoinsTheResourceFolderOrExpandsTheHome)
-{
+TEST(Path, AbsoluteJoinsTheResourceFolderOrExpandsTheHome) {
     ScopedEnv home("HOME", "/home/player");
     String resources = Path("").getAbsolute();
     EXPECT_EQ(resources, lookUpResourceFolder());
@@ -65,9 +61,12 @@ TEST(Path, AbsoluteJoinsTheResourceFolderOrExpandsTheHome)
     EXPECT_TRUE(os()->resourceBaseKnown);
     EXPECT_EQ(resources.back(), '/');
 
-    struct Case { Path path; std::string absolute; } cases[] = {
+    struct Case {
+        Path path;
+        std::string absolute;
+    } cases[] = {
         {Path("levels/a.kxl"), resources + "levels/a.kxl"},
-        {Path("/tmp"), resources + "/tmp"}, // a relative path stays in the resource folder
+        {Path("/tmp"), resources + "/tmp"},  // a relative path stays in the resource folder
         {Path("~/x/y.log"), "/home/player/x/y.log"},
         {Path("~"), "/home/player"},
         {Path("~other/x"), "~other/x"},
@@ -77,8 +76,7 @@ TEST(Path, AbsoluteJoinsTheResourceFolderOrExpandsTheHome)
     for (const Case& c : cases) EXPECT_EQ(c.path.getAbsolute(), c.absolute) << c.absolute;
 }
 
-TEST(Path, NameOperations)
-{
+TEST(Path, NameOperations) {
     struct Case {
         const char* text;
         const char* filename;
@@ -89,7 +87,7 @@ TEST(Path, NameOperations)
     } cases[] = {
         {"a/b/c.png", "c.png", "c", "png", "a/b/c", "a/b/"},
         {"a\\b.png", "b.png", "b", "png", "a\\b", "a\\"},
-        {"/c.png", "/c.png", "/c", "png", "/c", ""}, // index 0 is never a separator
+        {"/c.png", "/c.png", "/c", "png", "/c", ""},  // index 0 is never a separator
         {"a/", "", "", "", "a/", "a/"},
         {"", "", "", "", "", ""},
         {"x.tar.gz", "x.tar.gz", "x", "gz", "x", ""},
@@ -110,8 +108,7 @@ TEST(Path, NameOperations)
     }
 }
 
-TEST(Path, AbsolutePathsHaveNoRelativeParts)
-{
+TEST(Path, AbsolutePathsHaveNoRelativeParts) {
     Path path = absolutePath("/data/map.kxl");
     EXPECT_EQ(path.getRelativeNoExtension(), "");
     EXPECT_EQ(path.getRelativeDirectory(), "");

@@ -12,25 +12,22 @@ std::vector<DisplayMode> twoModes() { return {{1024, 768, 32, 60}, {800, 600, 16
 
 class DisplayModesTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         setDisplayModeSource(nullptr);
         resetDisplayModeSwitch();
     }
 };
 
-} // namespace
+}  // namespace
 
-TEST_F(DisplayModesTest, NoDisplayGivesNoModes)
-{
+TEST_F(DisplayModesTest, NoDisplayGivesNoModes) {
     ScopedEnv noDisplay("DISPLAY", nullptr);
     EXPECT_TRUE(xrandrDisplayModes().empty());
     EXPECT_TRUE(displayAvailableModes().empty());
     EXPECT_EQ(displayCurrentMode(), nullptr);
 }
 
-TEST_F(DisplayModesTest, ReadsTheScreenThroughXrandr)
-{
+TEST_F(DisplayModesTest, ReadsTheScreenThroughXrandr) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (tools/with-xvfb)";
     std::vector<DisplayMode> modes = xrandrDisplayModes();
     ASSERT_FALSE(modes.empty());
@@ -44,8 +41,7 @@ TEST_F(DisplayModesTest, ReadsTheScreenThroughXrandr)
     EXPECT_TRUE(std::any_of(modes.begin(), modes.end(), sameSize));
 }
 
-TEST_F(DisplayModesTest, HandlesAreStableAndShared)
-{
+TEST_F(DisplayModesTest, HandlesAreStableAndShared) {
     DisplayModeHandle a = displayModeHandle({640, 480, 32, 60});
     DisplayModeHandle b = displayModeHandle({640, 480, 32, 60});
     DisplayModeHandle c = displayModeHandle({640, 480, 32, 75});
@@ -56,8 +52,7 @@ TEST_F(DisplayModesTest, HandlesAreStableAndShared)
     EXPECT_EQ(a->width, 640u);
 }
 
-TEST_F(DisplayModesTest, ASwitchOnlyRecordsTheMode)
-{
+TEST_F(DisplayModesTest, ASwitchOnlyRecordsTheMode) {
     setDisplayModeSource(twoModes);
     std::vector<DisplayModeHandle> modes = displayAvailableModes();
     ASSERT_EQ(modes.size(), 2u);

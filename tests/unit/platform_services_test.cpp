@@ -16,10 +16,9 @@ namespace {
 
 bool isFolder(const std::string& path) { return fs::is_directory(path); }
 
-} // namespace
+}  // namespace
 
-TEST(ResourceFolder, ComesFromTheSettingOrTheWorkingFolder)
-{
+TEST(ResourceFolder, ComesFromTheSettingOrTheWorkingFolder) {
     std::string cwd = fs::current_path().string();
     {
         ScopedEnv unset("ORRERY_RESOURCES", nullptr);
@@ -45,10 +44,12 @@ TEST(ResourceFolder, ComesFromTheSettingOrTheWorkingFolder)
     }
 }
 
-TEST(TildeExpansion, ExpandsOnlyTheHomeForms)
-{
+TEST(TildeExpansion, ExpandsOnlyTheHomeForms) {
     ScopedEnv home("HOME", "/home/player");
-    struct Case { const char* path; const char* expanded; } cases[] = {
+    struct Case {
+        const char* path;
+        const char* expanded;
+    } cases[] = {
         {"~", "/home/player"},
         {"~/", "/home/player/"},
         {"~/x/y.log", "/home/player/x/y.log"},
@@ -60,16 +61,14 @@ TEST(TildeExpansion, ExpandsOnlyTheHomeForms)
     for (const Case& c : cases) EXPECT_EQ(expandTilde(c.path), c.expanded) << c.path;
 }
 
-TEST(TildeExpansion, FallsBackToThePasswordDatabase)
-{
+TEST(TildeExpansion, FallsBackToThePasswordDatabase) {
     ScopedEnv home("HOME", nullptr);
     std::string expanded = expandTilde("~/x");
     EXPECT_EQ(expanded.front(), '/');
     EXPECT_EQ(expanded.substr(expanded.size() - 2), "/x");
 }
 
-TEST(ApplicationSupport, CreatesTheDataFolderWithItsParents)
-{
+TEST(ApplicationSupport, CreatesTheDataFolderWithItsParents) {
     TempFolder home;
     ScopedEnv setHome("HOME", home.path.c_str());
     {
@@ -90,8 +89,7 @@ TEST(ApplicationSupport, CreatesTheDataFolderWithItsParents)
     EXPECT_EQ(std::string(bundleIdentifier), "org.orrery.engine");
 }
 
-TEST(ApplicationSupport, MakeFoldersReportsWhatIsThere)
-{
+TEST(ApplicationSupport, MakeFoldersReportsWhatIsThere) {
     TempFolder root;
     EXPECT_TRUE(makeFolders(root / "a/b/c"));
     EXPECT_TRUE(makeFolders(root / "a/b/c"));
@@ -102,10 +100,9 @@ TEST(ApplicationSupport, MakeFoldersReportsWhatIsThere)
 namespace {
 uint64_t fakeNow = 0;
 uint64_t fakeClock() { return fakeNow; }
-} // namespace
+}  // namespace
 
-TEST(Clock, IsMonotonicAndReplaceable)
-{
+TEST(Clock, IsMonotonicAndReplaceable) {
     uint64_t first = microsecondClock();
     uint64_t second = microsecondClock();
     EXPECT_GT(first, 0u);
@@ -118,8 +115,7 @@ TEST(Clock, IsMonotonicAndReplaceable)
     EXPECT_GE(microsecondClock(), second);
 }
 
-TEST(SystemServices, ExistenceIsOneStatusTest)
-{
+TEST(SystemServices, ExistenceIsOneStatusTest) {
     TempFolder root;
     writeFile(root / "file", "x");
     EXPECT_TRUE(pathExists(root.path));
@@ -127,8 +123,7 @@ TEST(SystemServices, ExistenceIsOneStatusTest)
     EXPECT_FALSE(pathExists(root / "missing"));
 }
 
-TEST(SystemServices, MakeFolderReportsWhetherTheFolderExistsAfterwards)
-{
+TEST(SystemServices, MakeFolderReportsWhetherTheFolderExistsAfterwards) {
     TempFolder root;
     writeFile(root / "file", "x");
     EXPECT_TRUE(makeFolder(root / "new"));
@@ -139,8 +134,7 @@ TEST(SystemServices, MakeFolderReportsWhetherTheFolderExistsAfterwards)
     EXPECT_FALSE(makeFolder(root / "file")) << "a file is not a folder";
 }
 
-TEST(SystemServices, ListsAFolderSortedWithoutDots)
-{
+TEST(SystemServices, ListsAFolderSortedWithoutDots) {
     TempFolder root;
     for (const char* name : {"b.txt", "a.lua", "B", "sub"}) writeFile(root / name, "");
     fs::remove(root / "sub");
@@ -151,8 +145,7 @@ TEST(SystemServices, ListsAFolderSortedWithoutDots)
     EXPECT_TRUE(listFolder(root / "a.lua").empty());
 }
 
-TEST(SystemServices, CopiesFilesAndFolders)
-{
+TEST(SystemServices, CopiesFilesAndFolders) {
     TempFolder root;
     writeFile(root / "tool", "#!/bin/sh\n");
     chmod((root / "tool").c_str(), 0755);
@@ -179,8 +172,7 @@ TEST(SystemServices, CopiesFilesAndFolders)
     EXPECT_EQ(readFile(root / "build/tool"), "#!/bin/sh\n");
 }
 
-TEST(SystemServices, CopyReportsFailure)
-{
+TEST(SystemServices, CopyReportsFailure) {
     TempFolder root;
     writeFile(root / "file", "x");
     fs::create_directory(root / "folder");
@@ -193,8 +185,7 @@ TEST(SystemServices, CopyReportsFailure)
     EXPECT_FALSE(copyEntry(root / "folder", root / "file")) << "a folder over a file";
 }
 
-TEST(SystemServices, RunsAProgramDirectlyInItsFolder)
-{
+TEST(SystemServices, RunsAProgramDirectlyInItsFolder) {
     TempFolder root;
     // The argument reaches the program as one word, never through a shell.
     EXPECT_EQ(runProgram("echo", "a b; touch injected", ""), "a b; touch injected\n");
@@ -205,8 +196,7 @@ TEST(SystemServices, RunsAProgramDirectlyInItsFolder)
     EXPECT_EQ(runProgram("cat", "", ""), "") << "standard input is empty";
 }
 
-TEST(SystemServices, ExecuteFailsWhenTheProgramCannotRun)
-{
+TEST(SystemServices, ExecuteFailsWhenTheProgramCannotRun) {
     TempFolder root;
     EXPECT_EQ(runProgram("no-such-program-here", "x", ""), "error");
     EXPECT_EQ(runProgram("echo", "x", root / "missing"), "error");

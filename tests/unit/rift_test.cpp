@@ -44,11 +44,8 @@ struct DeviceCase {
 
 TEST(HmdKit, OnlyTheRequestedSimulationMakesADevice) {
     const DeviceCase cases[] = {
-        {nullptr, ovrHmd_DK2, false},
-        {"simulate", ovrHmd_DK2, true},
-        {"simulate", ovrHmd_DK1, false},
-        {"real", ovrHmd_DK2, false},
-        {"", ovrHmd_DK2, false},
+        {nullptr, ovrHmd_DK2, false}, {"simulate", ovrHmd_DK2, true}, {"simulate", ovrHmd_DK1, false},
+        {"real", ovrHmd_DK2, false},  {"", ovrHmd_DK2, false},
     };
     ASSERT_TRUE(ovr_Initialize());
     for (const DeviceCase& c : cases) {
@@ -88,7 +85,8 @@ TEST(HmdKit, SimulatedDeviceDescribesBothEyes) {
     EXPECT_EQ(config.Header.RTSize.w, 1920);
     EXPECT_EQ(config.Header.RTSize.h, 1080);
     EXPECT_EQ(config.Header.Multisample, 1);
-    EXPECT_TRUE(ovrHmd_ConfigureRendering(hmd, &config, ovrDistortionCap_Chromatic | ovrDistortionCap_Vignette, fov, desc));
+    EXPECT_TRUE(
+        ovrHmd_ConfigureRendering(hmd, &config, ovrDistortionCap_Chromatic | ovrDistortionCap_Vignette, fov, desc));
     EXPECT_EQ(desc[1].Eye, ovrEye_Right);
     EXPECT_EQ(desc[1].Fov.LeftTan, right.LeftTan);
 
@@ -145,7 +143,7 @@ TEST(HmdPoseKit, EulerAnglesYawPitchRoll) {
         float cwYaw;
         fromEuler(a[0], a[1], a[2])
             .GetEulerAngles<OVR::Axis_Y, OVR::Axis_X, OVR::Axis_Z, OVR::Rotate_CW, OVR::Handed_R>(&cwYaw, nullptr,
-                                                                                                 nullptr);
+                                                                                                  nullptr);
         EXPECT_NEAR(cwYaw, -a[0], 1e-5);
     }
 

@@ -4,17 +4,17 @@
 
 #include "md5.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <random>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -98,8 +98,9 @@ Bytes expectedSignature(const Bytes& file, const TestKey& key) {
 }
 
 bool keyCleared() {
-    return !keyread && std::all_of(std::begin(file_public_modulus), std::end(file_public_modulus), [](int b) { return b == 0; }) &&
-           std::all_of(std::begin(file_private_exponent), std::end(file_private_exponent), [](int b) { return b == 0; });
+    return !keyread && std::all_of(std::begin(file_public_modulus), std::end(file_public_modulus), [](int b) {
+        return b == 0;
+    }) && std::all_of(std::begin(file_private_exponent), std::end(file_private_exponent), [](int b) { return b == 0; });
 }
 
 class Rsa : public testing::Test {
@@ -154,7 +155,8 @@ TEST(Pkcs1, Padding) {
     const unsigned char message[] = {'h', 0, 'i'};
     unsigned char block[16];
     add_PKCS1_padding(block, message, 3, false, 16);
-    EXPECT_EQ(Bytes(block, block + 16), (Bytes{0, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 'h', 0, 'i'}));
+    EXPECT_EQ(Bytes(block, block + 16),
+              (Bytes{0, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 'h', 0, 'i'}));
 
     add_PKCS1_padding(block, message, 3, true, 16);
     EXPECT_EQ(block[0], 0);
@@ -260,10 +262,10 @@ TEST_F(Rsa, MalformedKeyFilesLeaveNoKey) {
     std::string line1 = good.substr(0, 192), line2 = good.substr(193, 191);
     const std::string cases[] = {
         "",
-        line1,                                   // one line
-        line1 + "\n",                            // empty second line
-        line1 + "\n" + line2.substr(0, 190),     // second line one character short
-        line1.substr(0, 190) + "\n" + line2,     // first line one character short
+        line1,                                // one line
+        line1 + "\n",                         // empty second line
+        line1 + "\n" + line2.substr(0, 190),  // second line one character short
+        line1.substr(0, 190) + "\n" + line2,  // first line one character short
         "\n\n\n",
     };
     for (const std::string& text : cases) {

@@ -212,7 +212,8 @@ TEST(ScriptArgs, ResultFamily) {
         local t = resultTables()
         resultKeyed = t.x .. "," .. t.y .. "," .. t[1] .. "," .. type(t.fn)
         resultNested = t.inner.z .. "," .. t.inner.innermost[2]
-    )lua")) << lastMessage();
+    )lua"))
+        << lastMessage();
     EXPECT_EQ(eval("resultFlat"), "1.5,7,2.25,text,literal,true");
     EXPECT_EQ(eval("resultKeyed"), "1.5,2,first,function");
     EXPECT_EQ(eval("resultNested"), "3,second");

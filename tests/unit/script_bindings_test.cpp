@@ -71,9 +71,15 @@ TEST(ScriptBindings, SetFuncConvertsPerTypeCode) {
         const char* lua;
         int expected;
     };
-    for (const IntCase& c : std::initializer_list<IntCase>{
-             {"2.9", 2}, {"-2.9", -2}, {"2147483647", INT_MAX}, {"1e100", INT_MAX}, {"-1e100", INT_MIN},
-             {"1/0", INT_MAX}, {"-1/0", INT_MIN}, {"0/0", 0}, {"-2147483648.5", INT_MIN}}) {
+    for (const IntCase& c : std::initializer_list<IntCase>{{"2.9", 2},
+                                                           {"-2.9", -2},
+                                                           {"2147483647", INT_MAX},
+                                                           {"1e100", INT_MAX},
+                                                           {"-1e100", INT_MIN},
+                                                           {"1/0", INT_MAX},
+                                                           {"-1/0", INT_MIN},
+                                                           {"0/0", 0},
+                                                           {"-2147483648.5", INT_MIN}}) {
         i = 7;
         EXPECT_TRUE(host()->run(std::string("typesTbl.i = ") + c.lua));
         EXPECT_EQ(i, c.expected) << c.lua;
@@ -83,9 +89,14 @@ TEST(ScriptBindings, SetFuncConvertsPerTypeCode) {
         const char* lua;
         unsigned int expected;
     };
-    for (const UnsignedCase& c : std::initializer_list<UnsignedCase>{
-             {"-1", 4294967295u}, {"2.9", 2u}, {"4294967296 + 5", 5u}, {"-4294967297", 4294967295u},
-             {"1e300", 4294967295u}, {"-1e300", 0u}, {"1/0", 4294967295u}, {"0/0", 0u}}) {
+    for (const UnsignedCase& c : std::initializer_list<UnsignedCase>{{"-1", 4294967295u},
+                                                                     {"2.9", 2u},
+                                                                     {"4294967296 + 5", 5u},
+                                                                     {"-4294967297", 4294967295u},
+                                                                     {"1e300", 4294967295u},
+                                                                     {"-1e300", 0u},
+                                                                     {"1/0", 4294967295u},
+                                                                     {"0/0", 0u}}) {
         u = 7;
         EXPECT_TRUE(host()->run(std::string("typesTbl.u = ") + c.lua));
         EXPECT_EQ(u, c.expected) << c.lua;
@@ -196,10 +207,13 @@ TEST(ScriptBindings, ConstantsFunctionsAndNestedTables) {
     EXPECT_EQ(numbered->type, LuaType::INT_TABLE);
     EXPECT_EQ(numbered->intKey, 3);
     host()->add("deep", "yes", numbered);
-    host()->add("fn", [](lua_State* L) -> int {
-        Script::result(L, 42);
-        return 1;
-    }, numbered);
+    host()->add(
+        "fn",
+        [](lua_State* L) -> int {
+            Script::result(L, 42);
+            return 1;
+        },
+        numbered);
     static float bound = 6;
     host()->add("bound", &bound, numbered);
 

@@ -23,8 +23,10 @@ public:
         setenv("HOME", home.c_str(), 1);
     }
     ~ScopedHome() {
-        if (had) setenv("HOME", previous.c_str(), 1);
-        else unsetenv("HOME");
+        if (had)
+            setenv("HOME", previous.c_str(), 1);
+        else
+            unsetenv("HOME");
     }
 
 private:
@@ -288,11 +290,13 @@ TEST(ScriptHost, ReloadRerunsTheMainScriptAndKeepsBindings) {
     LuaType* table = host()->add("reloadTable");
     host()->add("bound", &bound, table);
 
-    writeFile(resources() + "script_test_main.lua", "reloadCount = (reloadCount or 0) + 1\nfunction reloadFn() return 1 end");
+    writeFile(resources() + "script_test_main.lua",
+              "reloadCount = (reloadCount or 0) + 1\nfunction reloadFn() return 1 end");
     clearConsole();
     EXPECT_TRUE(host()->reload());
     EXPECT_EQ(lastMessage(), "reloading script 'script_test_main.lua'");
-    writeFile(resources() + "script_test_main.lua", "reloadCount = (reloadCount or 0) + 1\nfunction reloadFn() return 2 end");
+    writeFile(resources() + "script_test_main.lua",
+              "reloadCount = (reloadCount or 0) + 1\nfunction reloadFn() return 2 end");
     EXPECT_TRUE(host()->reload());
     EXPECT_EQ(eval("reloadCount"), "2");
     EXPECT_EQ(eval("reloadFn()"), "2");

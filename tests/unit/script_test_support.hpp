@@ -54,8 +54,10 @@ inline const std::string& logFolder() {
             privateLogs() = true;
             return mine;
         }
-        if (had) setenv("XDG_DATA_HOME", previous.c_str(), 1);
-        else unsetenv("XDG_DATA_HOME");
+        if (had)
+            setenv("XDG_DATA_HOME", previous.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
         return expandTilde(applicationFolderText() + "/logs");
     }();
     return folder;
@@ -89,9 +91,7 @@ inline void clearConsole() {
     console()->repeatCount = -1;
 }
 
-inline String lastMessage() {
-    return console()->messages.empty() ? String() : console()->messages.back().text;
-}
+inline String lastMessage() { return console()->messages.empty() ? String() : console()->messages.back().text; }
 
 // A console message as the tests compare it: its text and whether the engine wrote it.
 struct ConsoleLine {
@@ -145,8 +145,6 @@ inline bool logsReadable() {
 }
 
 // The whole text of a channel log.
-inline std::string channelLog(const char* channel) {
-    return readFile(logFolder() + "/" + channel + ".log");
-}
+inline std::string channelLog(const char* channel) { return readFile(logFolder() + "/" + channel + ".log"); }
 
 }  // namespace scripttest

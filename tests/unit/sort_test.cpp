@@ -28,8 +28,10 @@ void referenceQuicksort(std::vector<SortItem>& w, int first, int last) {
         for (;;) {
             while (w[up].value <= x && up < last) ++up;
             while (w[down].value > x) --down;
-            if (up < down) std::swap(w[up], w[down]);
-            else break;
+            if (up < down)
+                std::swap(w[up], w[down]);
+            else
+                break;
         }
         w[first] = w[down];
         w[down] = pivot;
@@ -82,9 +84,15 @@ TEST(SortTest, MatchesTheOriginalQuicksortOnTies) {
         std::vector<float> values(n);
         for (float& v : values) v = static_cast<float>(rng() % alphabet);
         switch (round % 4) {
-            case 1: std::sort(values.begin(), values.end()); break;
-            case 2: std::sort(values.rbegin(), values.rend()); break;
-            case 3: if (n > 2) std::sort(values.begin() + 1, values.end() - 1); break;
+            case 1:
+                std::sort(values.begin(), values.end());
+                break;
+            case 2:
+                std::sort(values.rbegin(), values.rend());
+                break;
+            case 3:
+                if (n > 2) std::sort(values.begin() + 1, values.end() - 1);
+                break;
         }
         const std::vector<int> expected = referenceOrder(values);
         EXPECT_EQ(asVector(sort.sort(itemsOf(values), true)), expected) << "round " << round;

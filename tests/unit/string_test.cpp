@@ -77,13 +77,13 @@ TEST(StringRecord, MissingTerminatorEndsAfterLength) {
 // stream holds, the text stays, the stream fails.
 TEST(StringRecord, BadLengthsFailTheStream) {
     const std::string cases[] = {
-        lengthField(-1) + "abcdef",          // negative
-        lengthField(INT_MIN) + "abcdef",     // most negative
-        lengthField(INT_MAX) + "abcdef",     // would need 2 GiB
+        lengthField(-1) + "abcdef",                 // negative
+        lengthField(INT_MIN) + "abcdef",            // most negative
+        lengthField(INT_MAX) + "abcdef",            // would need 2 GiB
         lengthField(10) + std::string("abc\0", 4),  // runs past the end
-        lengthField(3) + "abc",              // terminator missing at the end
-        std::string("\x05\0", 2),            // length field cut short
-        std::string(),                       // nothing at all
+        lengthField(3) + "abc",                     // terminator missing at the end
+        std::string("\x05\0", 2),                   // length field cut short
+        std::string(),                              // nothing at all
     };
     for (const std::string& bytes : cases) {
         std::istringstream in(bytes);
@@ -150,7 +150,7 @@ TEST(StringMembers, Replace) {
         {"aaa", "a", "aa", "aaaaaa"},  // the replacement holds the searched text: ends
         {"abab", "ab", "xabx", "xabxxabx"},
         {"baa", "ba", "aabb", "aabba"},  // would grow for ever if restarted from the start
-        {"abc", "", "x", "abc"},       // empty search text changes nothing
+        {"abc", "", "x", "abc"},         // empty search text changes nothing
     };
     for (const Case& c : cases) {
         String s(c.text);
@@ -177,14 +177,10 @@ TEST(StringMembers, Explode) {
         const char* delimiter;
         std::vector<std::string> pieces;
     } cases[] = {
-        {"a/b/c", "/", {"a", "b", "c"}},
-        {"a//b", "/", {"a", "", "b"}},
-        {"/a/", "/", {"", "a", ""}},
-        {"", "/", {""}},
-        {"abc", "/", {"abc"}},
-        {"one two", " ", {"one", "two"}},
-        {"x::y", "::", {"x", "y"}},
-        {"a/b", "", {"a/b"}},  // empty delimiter: the whole text
+        {"a/b/c", "/", {"a", "b", "c"}}, {"a//b", "/", {"a", "", "b"}},
+        {"/a/", "/", {"", "a", ""}},     {"", "/", {""}},
+        {"abc", "/", {"abc"}},           {"one two", " ", {"one", "two"}},
+        {"x::y", "::", {"x", "y"}},      {"a/b", "", {"a/b"}},  // empty delimiter: the whole text
     };
     for (const Case& c : cases) {
         Array<String> pieces = String(c.text).explode(c.delimiter);

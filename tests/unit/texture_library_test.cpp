@@ -152,7 +152,8 @@ TEST_F(TextureLibraryTest, LibraryLoadedComparesPathTextsAndLoadingTwiceAppendsT
 }
 
 TEST_F(TextureLibraryTest, StoredFileKindsGoByTheLowerCasedNameEnd) {
-    write("lib.kxt", library({{"logo.png", 18}, {"PIC.TGA", 36}, {".tga", 54}}, tgaHeader(1, 1) + tgaHeader(7, 8) + tgaHeader(1, 1)));
+    write("lib.kxt", library({{"logo.png", 18}, {"PIC.TGA", 36}, {".tga", 54}},
+                             tgaHeader(1, 1) + tgaHeader(7, 8) + tgaHeader(1, 1)));
     ASSERT_TRUE(libraries.loadLibrary(Path("lib.kxt")));
 
     ImageData png = libraries.loadHeader(Path("logo.png"));
@@ -224,4 +225,4 @@ TEST(DeveloperLibrary, TheBuiltLibraryServesTheBadge) {
     EXPECT_EQ(badge.bitsPerPixel, 32);
 }
 
-} // namespace
+}  // namespace

@@ -17,10 +17,24 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 Bytes header(int type, int width, int height, int depth) {
-    return {0, 0, static_cast<unsigned char>(type), 0, 0, 0, 0, 0, 0, 0, 0, 0,
-            static_cast<unsigned char>(width % 256), static_cast<unsigned char>(width / 256),
-            static_cast<unsigned char>(height % 256), static_cast<unsigned char>(height / 256),
-            static_cast<unsigned char>(depth), 0};
+    return {0,
+            0,
+            static_cast<unsigned char>(type),
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            static_cast<unsigned char>(width % 256),
+            static_cast<unsigned char>(width / 256),
+            static_cast<unsigned char>(height % 256),
+            static_cast<unsigned char>(height / 256),
+            static_cast<unsigned char>(depth),
+            0};
 }
 
 Bytes operator+(Bytes a, const Bytes& b) {
@@ -74,20 +88,36 @@ TEST(TgaReader, ReadsWhatTheFormatAllowsAndRefusesTheRest) {
         Bytes pixels;
     } cases[] = {
         {"uncompressed 24-bit", header(2, 2, 1, 24) + Bytes{1, 2, 3, 4, 5, 6}, nullptr, 2, 1, {3, 2, 1, 6, 5, 4}},
-        {"uncompressed 32-bit keeps alpha fourth", header(2, 1, 1, 32) + Bytes{1, 2, 3, 4}, nullptr, 1, 1,
+        {"uncompressed 32-bit keeps alpha fourth",
+         header(2, 1, 1, 32) + Bytes{1, 2, 3, 4},
+         nullptr,
+         1,
+         1,
          {3, 2, 1, 4}},
-        {"rows keep file order whatever the origin bit", changed(header(2, 1, 2, 24), 17, 0x20) + Bytes{1, 2, 3, 4, 5, 6},
-         nullptr, 1, 2, {3, 2, 1, 6, 5, 4}},
+        {"rows keep file order whatever the origin bit",
+         changed(header(2, 1, 2, 24), 17, 0x20) + Bytes{1, 2, 3, 4, 5, 6},
+         nullptr,
+         1,
+         2,
+         {3, 2, 1, 6, 5, 4}},
         {"run packet 255 covers 128 pixels", header(10, 128, 1, 24) + Bytes{255} + rgb, nullptr, 128, 1,
          repeat({3, 2, 1}, 128)},
         {"raw packet 127 covers 128 pixels", header(10, 64, 2, 24) + Bytes{127} + repeat(rgb, 128), nullptr, 64, 2,
          repeat({3, 2, 1}, 128)},
         {"packets cross rows and end on the last pixel", header(10, 3, 2, 32) + Bytes{0, 1, 2, 3, 4, 132, 5, 6, 7, 8},
          nullptr, 3, 2, Bytes{3, 2, 1, 4} + repeat({7, 6, 5, 8}, 5)},
-        {"run one pixel too long", header(10, 3, 1, 24) + Bytes{0, 1, 2, 3, 130, 4, 5, 6}, "Too many pixels read", 3, 1,
+        {"run one pixel too long",
+         header(10, 3, 1, 24) + Bytes{0, 1, 2, 3, 130, 4, 5, 6},
+         "Too many pixels read",
+         3,
+         1,
          {}},
-        {"raw packet one pixel too long", header(10, 1, 1, 24) + Bytes{1, 1, 2, 3, 4, 5, 6}, "Too many pixels read", 1,
-         1, {}},
+        {"raw packet one pixel too long",
+         header(10, 1, 1, 24) + Bytes{1, 1, 2, 3, 4, 5, 6},
+         "Too many pixels read",
+         1,
+         1,
+         {}},
         {"identification field", changed(header(2, 1, 1, 24), 0, 1) + rgb, "bad header", 0, 0, {}},
         {"colour map", changed(header(2, 1, 1, 24), 1, 1) + rgb, "bad header", 0, 0, {}},
         {"x origin", changed(header(2, 1, 1, 24), 8, 1) + rgb, "bad header", 0, 0, {}},
@@ -97,14 +127,22 @@ TEST(TgaReader, ReadsWhatTheFormatAllowsAndRefusesTheRest) {
         {"shorter than the patterns", Bytes{0, 0, 2, 0, 0}, "TGAcompare", 0, 0, {}},
         {"sizes cut", cut(header(2, 1, 1, 24), 15), "header", 0, 0, {}},
         {"uncompressed pixels cut", header(2, 2, 1, 24) + Bytes{1, 2, 3, 4, 5}, "error reading file", 2, 1, {}},
-        {"no packet header left", header(10, 2, 1, 24) + Bytes{128} + rgb, "TGA error:Could not read RLE header", 2,
-         1, {}},
+        {"no packet header left",
+         header(10, 2, 1, 24) + Bytes{128} + rgb,
+         "TGA error:Could not read RLE header",
+         2,
+         1,
+         {}},
         {"raw pixel cut", header(10, 2, 1, 24) + Bytes{1, 1, 2, 3, 4}, "Could not read image data", 2, 1, {}},
         {"run pixel cut", header(10, 2, 1, 24) + Bytes{129, 1, 2}, "Could not read from file", 2, 1, {}},
         // Sizes from the header alone allocate nothing: the pixels grow with the bytes really there.
         {"huge uncompressed claim", header(2, 20000, 20000, 32) + rgb, "error reading file", 20000, 20000, {}},
-        {"huge run-length claim", header(10, 20000, 20000, 32) + Bytes{255, 1, 2, 3, 4}, "TGA error:Could not read RLE header",
-         20000, 20000, {}},
+        {"huge run-length claim",
+         header(10, 20000, 20000, 32) + Bytes{255, 1, 2, 3, 4},
+         "TGA error:Could not read RLE header",
+         20000,
+         20000,
+         {}},
         {"more bytes than the record can count", header(2, 65535, 65535, 32), "", 65535, 65535, {}},
     };
     for (const Case& c : cases) {
@@ -136,7 +174,8 @@ TEST(TgaReader, HeaderAloneAndMissingFiles) {
     EXPECT_EQ(image.dataSize, 300 * 2 * 4);
 
     for (bool headerOnly : {false, true}) {
-        ImageData missing = headerOnly ? tga.loadHeader(absolute(folder / "none.tga")) : tga.load(absolute(folder / "none.tga"));
+        ImageData missing =
+            headerOnly ? tga.loadHeader(absolute(folder / "none.tga")) : tga.load(absolute(folder / "none.tga"));
         EXPECT_FALSE(missing.loaded);
         EXPECT_EQ(missing.error, "File doesn't exist");
     }
@@ -156,4 +195,4 @@ TEST(TgaReader, ReadsFromTheStreamsPositionAndClosesIt) {
     --leaks[LeakSite::imageDataData];
 }
 
-} // namespace
+}  // namespace

@@ -54,12 +54,11 @@ TEST(MakePowerOf2, RoundsUpFromTwoToTheLimit) {
         int n;
         int side;
     } cases[] = {
-        {0, 0},      {1, 2},       {2, 2},       {3, 4},       {4, 4},     {5, 8},     {9, 16},
-        {17, 32},    {33, 64},     {64, 64},     {65, 128},    {129, 256}, {256, 256}, {257, 512},
-        {513, 1024}, {1024, 1024}, {1025, 0},    {1 << 30, 0}, {-1, 0},    {-3, 0},
+        {0, 0},      {1, 2},       {2, 2},    {3, 4},       {4, 4},     {5, 8},     {9, 16},
+        {17, 32},    {33, 64},     {64, 64},  {65, 128},    {129, 256}, {256, 256}, {257, 512},
+        {513, 1024}, {1024, 1024}, {1025, 0}, {1 << 30, 0}, {-1, 0},    {-3, 0},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(makePowerOf2(c.n), c.side) << c.n;
+    for (const auto& c : cases) EXPECT_EQ(makePowerOf2(c.n), c.side) << c.n;
 }
 
 TEST(VideoSource, NotesAndErrorsGoToTheVideoLog) {
@@ -76,7 +75,6 @@ TEST(VideoSource, NotesAndErrorsGoToTheVideoLog) {
     std::istringstream lines(readFile(home / ".local/share/org.orrery.engine/logs/video.log"));
     std::vector<std::string> texts;
     std::string line;
-    while (std::getline(lines, line))
-        texts.push_back(line.substr(line.find("]: ") + 3));
+    while (std::getline(lines, line)) texts.push_back(line.substr(line.find("]: ") + 3));
     EXPECT_EQ(texts, (std::vector<std::string>{"Logfile started...", "no capture device", "no capture device"}));
 }
