@@ -34,3 +34,5 @@ void Editor::draw() {}
 void Editor::drawStatus() {}
 
 void Editor::showProjects() {}
+
+ObjectAddress Editor::add(String name, String kind) { return ObjectAddress(); }

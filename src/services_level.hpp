@@ -8,7 +8,9 @@
 
 #include "Containers.hpp"
 #include "HelperLibString.hpp"
+#include "SceneGraph.hpp"
 #include "Types.hpp"
+#include "objects.hpp"
 #include "os.h"
 #include "services_scene.hpp"
 
@@ -36,6 +38,7 @@ public:
     FloatVector3d ambient{1, 1, 1};
     Array<Object*> reflectiveObjects;  // mirror meshes
     Object* water = nullptr;           // the water mesh, or none
+    SceneGraph sceneGraph;             // the level's hierarchy
     Camera* camera;                    // the current camera; owned
     bool visible = true;               // drawn by the frame
     String maskName;                   // level whose drawing masks this one; empty for none

@@ -44,11 +44,6 @@ void Camera::transform() {
 
 void Camera::move() {}
 
-bool SceneGraph::scriptInit() {
-    script()->add(String("sceneGraph"));
-    return true;
-}
-
 bool Animation::scriptInit() {
     script()->add(String("animation"));
     return true;

@@ -1,0 +1,7 @@
+#include "null.hpp"
+
+#include "ObjectAddress.hpp"
+
+NullObject::~NullObject() {
+    for (ObjectAddress* target : constraintTargets) delete target;
+}
