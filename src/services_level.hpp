@@ -36,6 +36,12 @@ public:
 
     Fog fog;
     FloatVector3d ambient{1, 1, 1};
+    // What the mesh update works against: the level's materials (a mesh's
+    // material index points into it), the meshes the camera collides with,
+    // and the physics list that nothing fills.
+    SafeArray<Material> materials;
+    Array<Object*> collideObjects;
+    Array<Object*> physicsObjects;
     Array<Object*> reflectiveObjects;  // mirror meshes
     Object* water = nullptr;           // the water mesh, or none
     SceneGraph sceneGraph;             // the level's hierarchy

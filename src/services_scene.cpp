@@ -56,6 +56,8 @@ bool MaterialControl::scriptInit() {
     return true;
 }
 
+Physics physics;
+
 bool Physics::init() { return true; }
 
 void Physics::perframe() {}
