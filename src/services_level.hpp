@@ -10,9 +10,9 @@
 #include "HelperLibString.hpp"
 #include "SceneGraph.hpp"
 #include "Types.hpp"
+#include "camera.hpp"
 #include "objects.hpp"
 #include "os.h"
-#include "services_scene.hpp"
 
 // A level's fog; its colour is also the level's background.
 class Fog {
@@ -26,6 +26,10 @@ public:
     bool update();
 };
 
+class Light;
+class LuaType;
+class NullObject;
+
 // One loaded scene.
 class Level {
 public:
@@ -34,6 +38,7 @@ public:
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
 
+    LuaType* luaObj = nullptr;  // the level's obj table, once scriptInit made it
     Fog fog;
     FloatVector3d ambient{1, 1, 1};
     Array<Object*> reflectiveObjects;  // mirror meshes
@@ -48,6 +53,10 @@ public:
     // Creates the Lua globals of the current level (level, levelManager, fog,
     // camera; obj and mat too when objTablesExist is false); always true.
     bool scriptInit(bool objTablesExist);
+    // Publish an element as the entry of the level's obj table under its
+    // name, fields bound to its members; 1 (0 before the table exists).
+    int luaUpload(Light* light);
+    int luaUpload(NullObject* null);
     // The per-frame update of the current level: fog and ambient light.
     void update();
     // The background pass before the level is drawn: clears the colour buffer

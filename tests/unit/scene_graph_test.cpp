@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "SceneGraph.hpp"
+#include "camera.hpp"
 #include "light.hpp"
 #include "null.hpp"
 #include "objects.hpp"
