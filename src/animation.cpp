@@ -8,7 +8,7 @@
 
 namespace {
 
-const char* const channelNames[9] = {"pos.x", "pos.y", "pos.z",   "rot.x",  "rot.y",
+const char* const channelNames[9] = {"pos.x", "pos.y",   "pos.z",   "rot.x",  "rot.y",
                                      "rot.z", "scale.x", "scale.y", "scale.z"};
 
 // The first index i >= 1 whose key lies at or after x; the last index when

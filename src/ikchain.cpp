@@ -6,21 +6,13 @@
 
 #include "HelperLibMath.hpp"
 #include "ObjectAddress.hpp"
+#include "crossMark.hpp"
 
 namespace {
 
 void segment(float ax, float ay, float az, float bx, float by, float bz) {
     glVertex3f(ax, ay, az);
     glVertex3f(bx, by, bz);
-}
-
-// Three unit arms through p, along y, x and z.
-void cross(const FloatVector3d& p) {
-    glBegin(GL_LINES);
-    segment(p.x, p.y + 1, p.z, p.x, p.y - 1, p.z);
-    segment(p.x + 1, p.y, p.z, p.x - 1, p.y, p.z);
-    segment(p.x, p.y, p.z + 1, p.x, p.y, p.z - 1);
-    glEnd();
 }
 
 // The colour the implicit-node pass draws in, restored after a figure of
@@ -44,7 +36,7 @@ IkEffector::~IkEffector() { deleteTargets(constraintTargets); }
 
 void IkRoot::draw() const {
     if (!visible) return;
-    cross(FloatVector3d());
+    drawCross(FloatVector3d());
     glColor4f(0, 0, 0.4f, 1);
     Matrix4d4d m;
     m.loadIdentity();
@@ -55,7 +47,7 @@ void IkRoot::draw() const {
         m.rotateX(joint->rot.x);
         FloatVector4d d = m * FloatVector4d(1, 0, 0, 0);
         p += FloatVector3d(d.x, d.y, d.z) * joint->length;
-        cross(p);
+        drawCross(p);
     }
     implicitColour();
 }
@@ -79,7 +71,7 @@ void IkJoint::draw() const {
 void IkEffector::draw() const {
     if (!visible) return;
     glColor4f(0.4f, 0, 0, 1);
-    cross(FloatVector3d());
+    drawCross(FloatVector3d());
     implicitColour();
 }
 

@@ -28,8 +28,8 @@ public:
     int depth = 0;  // scene-graph depth, set by the level save
     Array<ObjectAnimation> channels;
     String name;
-    bool visible = false;  // the loader sets it from the record's flags
-    Array<IkJoint*> joints;  // the chain, first joint first; not owned
+    bool visible = false;      // the loader sets it from the record's flags
+    Array<IkJoint*> joints;    // the chain, first joint first; not owned
     Array<String> jointNames;  // the chain as stored, resolved into joints after a load
     FloatVector3d pos, rot, scale;
     // The scene graph's base queries use basePos and baseRot while it is set.

@@ -10,6 +10,7 @@
 #include "HelperLibString.hpp"
 #include "SceneGraph.hpp"
 #include "Types.hpp"
+#include "camera.hpp"
 #include "objects.hpp"
 #include "os.h"
 #include "services_scene.hpp"
@@ -26,6 +27,12 @@ public:
     bool update();
 };
 
+class IkJoint;
+class IkRoot;
+class Light;
+class LuaType;
+class NullObject;
+
 // One loaded scene.
 class Level {
 public:
@@ -34,6 +41,7 @@ public:
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
 
+    LuaType* luaObj = nullptr;  // the level's obj table, once scriptInit made it
     Fog fog;
     FloatVector3d ambient{1, 1, 1};
     // What the mesh update works against: the level's materials (a mesh's
@@ -54,6 +62,12 @@ public:
     // Creates the Lua globals of the current level (level, levelManager, fog,
     // camera; obj and mat too when objTablesExist is false); always true.
     bool scriptInit(bool objTablesExist);
+    // Publish an element as the entry of the level's obj table under its
+    // name, fields bound to its members; 1 (0 before the table exists).
+    int luaUpload(Light* light);
+    int luaUpload(NullObject* null);
+    int luaUpload(IkRoot* root);
+    int luaUpload(IkJoint* joint);
     // The per-frame update of the current level: fog and ambient light.
     void update();
     // The background pass before the level is drawn: clears the colour buffer

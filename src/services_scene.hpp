@@ -1,11 +1,10 @@
 #pragma once
 
 // Stand-ins for the scene-model services that are not built yet, with their
-// final names and the least behaviour: a camera that applies the
-// head-mounted display's projection and pose of its eye but does not move,
-// the data of the curves that the scene graph places, the fields of a
-// material that the mesh update follows, empty Lua tables and no animation
-// or physics. Each goes when its component is built.
+// final names and the least behaviour: a camera that does not move, the data
+// of the curves that the scene graph places, the fields of a material that
+// the mesh update follows, empty Lua tables and no animation or physics. Each
+// goes when its component is built.
 
 #include "Containers.hpp"
 #include "HelperLibString.hpp"
@@ -14,31 +13,6 @@
 
 class Object;
 class SceneGraphNode;
-
-// The viewpoint of a level.
-class Camera {
-public:
-    int eye = 0;  // eye being drawn: 0 left, 1 right
-    float speed = 1;
-    DoubleVector3d pos;
-    DoubleVector3d rot;  // degrees: x pitch, y yaw
-    bool fly = false;
-    bool freeze = false;
-    float fov = 90;  // vertical, degrees
-    bool orthographic = false;
-    float near = 1;  // clip distances
-    float far = 1000;
-    String name;
-
-    // Loads the projection of the camera's eye (riftProjection) and returns
-    // to an identity model-view matrix.
-    void adjust();
-    // Loads the view from the camera's position and yaw and the head pose of
-    // its eye (EyeRenderPose).
-    void transform();
-    // The per-frame movement from keys and mouse; the stand-in stays put.
-    void move();
-};
 
 // A polyline path placed by its node.
 class Curve {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "feedback_gl_support.hpp"
 #include "ikchain.hpp"
 #include "overlay_gl_support.hpp"
 
@@ -23,8 +24,8 @@ struct Segment {
 // Object units map one to one onto a 64-unit cube around the origin.
 const float half = 32;
 
-Point pointAt(const GLfloat* v) {
-    return Point{v[0] - half, v[1] - half, (1 - 2 * v[2]) * half, v[3], v[4], v[5]};
+Point objectPoint(const feedbackgl::WindowPoint& w) {
+    return Point{w.x - half, w.y - half, (1 - 2 * w.z) * half, w.r, w.g, w.b};
 }
 
 std::vector<Segment> segments(const std::function<void()>& drawing) {
@@ -36,18 +37,11 @@ std::vector<Segment> segments(const std::function<void()>& drawing) {
     glLoadIdentity();
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
-    std::vector<GLfloat> buffer(1 << 14);
-    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
-    glRenderMode(GL_FEEDBACK);
-    drawing();
-    int size = glRenderMode(GL_RENDER);
+    feedbackgl::Primitives drawn = feedbackgl::feedback(drawing);
+    EXPECT_EQ(drawn.polygons + drawn.points, 0) << "only lines";
     std::vector<Segment> found;
-    for (int i = 0; i < size;) {
-        GLint token = static_cast<GLint>(buffer[i++]);
-        EXPECT_TRUE(token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) << "only lines: " << token;
-        found.push_back(Segment{pointAt(&buffer[i]), pointAt(&buffer[i + 7])});
-        i += 14;
-    }
+    for (size_t i = 0; i + 1 < drawn.lineEnds.size(); i += 2)
+        found.push_back(Segment{objectPoint(drawn.lineEnds[i]), objectPoint(drawn.lineEnds[i + 1])});
     return found;
 }
 

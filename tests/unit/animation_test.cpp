@@ -65,12 +65,22 @@ TEST(Animation, EvaluationOfTheThreeKinds) {
     };
     const ObjectAnimation eased = easedBezier();
     const Case cases[] = {
-        {step, -1, 1, 0},       {step, 9.99f, 1, 0},      {step, 10, 2, 0},      {step, 19, 2, 0},
-        {step, 25, 3, 0},       {linear, 5, 5, 1e-5f},    {linear, -3, 0, 0},    {linear, 12, 10, 0},
+        {step, -1, 1, 0},
+        {step, 9.99f, 1, 0},
+        {step, 10, 2, 0},
+        {step, 19, 2, 0},
+        {step, 25, 3, 0},
+        {linear, 5, 5, 1e-5f},
+        {linear, -3, 0, 0},
+        {linear, 12, 10, 0},
         {linear, 2.5f, 2.5f, 1e-5f},
         // Three real roots; the last one inside the segment wins.
-        {bezier, 5, 5, 1e-4f},  {eased, 5, 5, 1e-3f},     {eased, 1, 0.322f, 0.001f}, {eased, 7.5f, 8.332f, 0.001f},
-        {eased, 0, 0, 0},       {eased, 10, 10, 0},
+        {bezier, 5, 5, 1e-4f},
+        {eased, 5, 5, 1e-3f},
+        {eased, 1, 0.322f, 0.001f},
+        {eased, 7.5f, 8.332f, 0.001f},
+        {eased, 0, 0, 0},
+        {eased, 10, 10, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.channel.interpolation << " frame " << c.frame);
@@ -156,12 +166,13 @@ TEST(Animation, ChangeTest) {
 }
 
 TEST(Animation, ChannelNamesAddressTheNodesTransform) {
-    const char* const names[9] = {"pos.x", "pos.y", "pos.z", "rot.x", "rot.y", "rot.z", "scale.x", "scale.y", "scale.z"};
+    const char* const names[9] = {"pos.x", "pos.y",   "pos.z",   "rot.x",  "rot.y",
+                                  "rot.z", "scale.x", "scale.y", "scale.z"};
     Object mesh;
     NullObject null;
     IkJoint joint;
     for (int i = 0; i < 9; ++i) {
-        float* meshFields[9] = {&mesh.pos.x, &mesh.pos.y, &mesh.pos.z,   &mesh.rot.x,  &mesh.rot.y,
+        float* meshFields[9] = {&mesh.pos.x, &mesh.pos.y,   &mesh.pos.z,   &mesh.rot.x,  &mesh.rot.y,
                                 &mesh.rot.z, &mesh.scale.x, &mesh.scale.y, &mesh.scale.z};
         EXPECT_EQ(getValuePointer(&mesh, String(names[i])), meshFields[i]) << names[i];
     }

@@ -1,7 +1,10 @@
-// The effector's planar solver over its root's chain.
+// The effector's planar solver over its root's chain, and the Lua entries of
+// roots and joints.
 #include <gtest/gtest.h>
 
 #include "ikchain.hpp"
+#include "script_test_support.hpp"
+#include "services_level.hpp"
 
 namespace {
 
@@ -61,4 +64,29 @@ TEST(IkChain, SolveStepsDownTheGradient) {
     reached.effector.solveOnce();
     EXPECT_EQ(reached.joints[0].rot.z, 0);
     EXPECT_EQ(reached.joints[1].rot.z, 0);
+}
+
+TEST(IkChain, RootsAndJointsArePublishedWithTheirPose) {
+    using scripttest::eval;
+    scripttest::host();
+    // The tables live as long as the process: the level stays.
+    static Level* scene = [] {
+        Level* made = new Level;
+        made->scriptInit(false);
+        return made;
+    }();
+    static IkRoot root;
+    static IkJoint joint;
+    root.name = "hip";
+    joint.name = "knee";
+    joint.rot = FloatVector3d(0, 0, 30);
+    EXPECT_EQ(scene->luaUpload(&root), 1);
+    EXPECT_EQ(scene->luaUpload(&joint), 1);
+    EXPECT_EQ(eval("obj.hip.visible"), "false");
+    EXPECT_EQ(eval("obj.knee.rot.z"), "30");
+    EXPECT_EQ(eval("obj.knee.length"), "nil");
+    scripttest::host()->run("obj.hip.visible = true; obj.hip.scale.y = 2; obj.knee.pos.x = -1");
+    EXPECT_TRUE(root.visible);
+    EXPECT_EQ(root.scale.y, 2);
+    EXPECT_EQ(joint.pos.x, -1);
 }

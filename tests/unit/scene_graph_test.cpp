@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "SceneGraph.hpp"
+#include "camera.hpp"
 #include "ikchain.hpp"
 #include "light.hpp"
 #include "null.hpp"
 #include "objects.hpp"
 #include "scene_test_support.hpp"
 #include "script_test_support.hpp"
-#include "services_scene.hpp"
 
 using scenetest::at;
 
