@@ -28,14 +28,21 @@ float stepValue(const Array<ObjectKey>& keys, float x) {
     return value;
 }
 
-float linearValue(const Array<ObjectKey>& keys, float x) {
+// The first key's value up to the first key, the last one's from the last
+// key on, and in between the segment's own value between its two keys.
+template <class Segment>
+float segmentValue(const Array<ObjectKey>& keys, float x, Segment segment) {
     if (x <= keys[0].frame) return keys[0].value;
     if (x >= keys.back().frame) return keys.back().value;
     size_t i = segmentEnd(keys, x);
-    const ObjectKey& a = keys[i - 1];
-    const ObjectKey& b = keys[i];
-    float t = (x - a.frame) / (b.frame - a.frame);
-    return a.value + t * (b.value - a.value);
+    return segment(keys[i - 1], keys[i]);
+}
+
+float linearValue(const Array<ObjectKey>& keys, float x) {
+    return segmentValue(keys, x, [x](const ObjectKey& a, const ObjectKey& b) {
+        float t = (x - a.frame) / (b.frame - a.frame);
+        return a.value + t * (b.value - a.value);
+    });
 }
 
 float cubic(float p0, float p1, float p2, float p3, float t) {
@@ -82,15 +89,12 @@ float bezierParameter(float p0, float p1, float p2, float p3, float x, float lo,
 }
 
 float bezierValue(const Array<ObjectKey>& keys, float x) {
-    if (x <= keys[0].frame) return keys[0].value;
-    if (x >= keys.back().frame) return keys.back().value;
-    size_t i = segmentEnd(keys, x);
-    const ObjectKey& a = keys[i - 1];
-    const ObjectKey& b = keys[i];
-    float p1x = a.frame + a.outHandleFrame, p1y = a.value + a.outHandleValue;
-    float p2x = b.frame + b.inHandleFrame, p2y = b.value + b.inHandleValue;
-    float t = bezierParameter(a.frame, p1x, p2x, b.frame, x, a.frame, b.frame);
-    return cubic(a.value, p1y, p2y, b.value, t);
+    return segmentValue(keys, x, [x](const ObjectKey& a, const ObjectKey& b) {
+        float p1x = a.frame + a.outHandleFrame, p1y = a.value + a.outHandleValue;
+        float p2x = b.frame + b.inHandleFrame, p2y = b.value + b.inHandleValue;
+        float t = bezierParameter(a.frame, p1x, p2x, b.frame, x, a.frame, b.frame);
+        return cubic(a.value, p1y, p2y, b.value, t);
+    });
 }
 
 // The channel's value at its frame; false when it has none.
