@@ -138,10 +138,8 @@ void recordButton(bool& rawDown, bool& rawUp, bool& lastDown, bool down) {
     lastDown = down;
 }
 
-// The window system ends the program for a window side of 0 or less, and one
-// far beyond what GL draws into breaks the drawing: a size a script asked for
-// is kept within 1 to 16384 pixels a side.
-int windowSide(int side) { return std::clamp(side, 1, 16384); }
+// The size of the window's last reshape; 0 until the first.
+int reshapedWidth = 0, reshapedHeight = 0;
 
 // Looks a mode up without inserting anything for a missing key.
 DisplayModeHandle findMode(int width, int height, int bitDepth) {
@@ -164,6 +162,16 @@ bool enterMode(int width, int height, int bitDepth) {
 }
 
 }  // namespace
+
+// The window system ends the program for a window side of 0 or less, and one
+// far beyond what GL draws into breaks the drawing or the window system.
+int windowSide(int side) { return std::clamp(side, 1, 16384); }
+
+void windowPixelSize(int& width, int& height) {
+    bool reshaped = reshapedWidth > 0 && reshapedHeight > 0;
+    width = windowSide(reshaped ? reshapedWidth : conf->currentWidth);
+    height = windowSide(reshaped ? reshapedHeight : conf->currentHeight);
+}
 
 bool switchDisplayMode(int width, int height, int bitDepth) {
     prepareModes();
@@ -308,6 +316,8 @@ void pmFunc(int x, int y) {
 
 // A window resized by hand keeps its size through a later engine.window.apply.
 void Reshape(int width, int height) {
+    reshapedWidth = width;
+    reshapedHeight = height;
     if (!conf->currentWindowed) return;
     conf->currentWidth = conf->requestedWidth = width;
     conf->currentHeight = conf->requestedHeight = height;

@@ -19,6 +19,15 @@ extern bool glutWindowOpen;
 // created and current.
 void registerGlutCallbacks(void (*display)(), void (*idle)());
 
+// A window side (width or height) within what the window can have, 1 to 16384
+// pixels. Every path that sizes the window goes through it.
+int windowSide(int side);
+
+// The size the window's pixels really have: that of its last reshape (the
+// current size before the first), kept within windowSide. A size just asked
+// for (engine.window.apply) reaches the window only between frames.
+void windowPixelSize(int& width, int& height);
+
 // Resizes the window, and enters, changes or leaves a full-screen display mode.
 void ChangeScreenResolution(int width, int height, int bitDepth, bool fullscreen);
 

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <new>
 
 #include "GlutMac.hpp"
 #include "OrvoMidi.hpp"
@@ -280,7 +281,8 @@ ImageData readFramebuffer(int width, int height) {
     if (width < 0) width = 0;
     if (height < 0) height = 0;
     size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
-    image.data = new unsigned char[size > 0 ? size : 1];
+    image.data = new (std::nothrow) unsigned char[size > 0 ? size : 1];
+    if (image.data == nullptr) return image;
     image.bytesPerPixel = 3;
     image.bitsPerPixel = 24;
     image.width = width;
@@ -299,8 +301,13 @@ ImageData readFramebuffer(int width, int height) {
 
 void saveScreenshot() {
     if (!conf->screenshotPath.set()) return;
-    ImageData image = readFramebuffer(conf->currentWidth, conf->currentHeight);
-    saveImage(conf->screenshotPath, image);
+    int width = 0, height = 0;
+    windowPixelSize(width, height);
+    ImageData image = readFramebuffer(width, height);
+    if (image.data != nullptr)
+        saveImage(conf->screenshotPath, image);
+    else
+        console()->write(String("saveframebuffer error: no memory for ") + width + " x " + height + " pixels");
     delete[] image.data;
     conf->screenshotPath.clear();
 }

@@ -231,8 +231,8 @@ int openWindowAndRun(int argc, char** argv) {
     // Stencil for the level masks: GLUT gives none unless asked.
     glutInitDisplayString("rgba double depth=24 stencil");
 
-    conf->currentWidth = conf->requestedWidth;
-    conf->currentHeight = conf->requestedHeight;
+    conf->currentWidth = windowSide(conf->requestedWidth);
+    conf->currentHeight = windowSide(conf->requestedHeight);
     conf->currentBitDepth = conf->requestedBitDepth;
     conf->currentWindowed = conf->requestedWindowed;
 
