@@ -255,6 +255,9 @@ int openWindowAndRun(int argc, char** argv) {
     glutSetCursor(GLUT_CURSOR_NONE);
     if (rift) riftInit();
     glutPostRedisplay();
+    // The window system ends the process from inside the loop: the Lua state closes before
+    // the objects its finalizers may call are destroyed.
+    std::atexit([] { script()->close(); });
     glutMainLoop();
     return 0;
 }
