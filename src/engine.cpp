@@ -54,6 +54,17 @@ Level* findMaskLevel(const String& name) {
     return found;
 }
 
+// Whether the script defines perframe as a function. The test reads the global table itself,
+// so that a script's own global type (or a _G that objects to unknown names) cannot stop it.
+bool scriptHasPerframe() {
+    lua_State* L = script()->state;
+    lua_pushliteral(L, "perframe");
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    bool defined = lua_isfunction(L, -1);
+    lua_pop(L, 1);
+    return defined;
+}
+
 void headMountedFrame() {
     ovrHmd_BeginFrame(Hmd, 0);
     for (int slot = 0; slot < 2; ++slot) {
@@ -126,7 +137,7 @@ void update() {
             engineTime.clearTimer("syncto");
             engineTime.clearTimer("syncfrom");
             engineTime.startTimer("script");
-            script()->run("if perframe~=nil and type(perframe)=='function' then perframe() end");
+            if (scriptHasPerframe()) script()->run("perframe()");
             engineTime.endTimer("script", false);
             level->update();
             Animation::perframe();
