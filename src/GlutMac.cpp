@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "KeyRepeat.hpp"
 #include "ScriptConsole.hpp"
 #include "conf.hpp"
 #include "keyboardMac.hpp"
@@ -130,6 +131,14 @@ unsigned char otherCharacterOfKey(unsigned char code) {
     return 0;
 }
 
+// The keys a text field takes: the printable characters, enter, backspace and
+// the arrows, with the ctrl state of their own moment.
+void recordTyped(int code, int modifiers) {
+    bool textKey = (code >= 32 && code <= 126) || code == 13 || code == keyBackspace ||
+                   (code >= keyArrowLeft && code <= keyArrowDown);
+    if (textKey) keyboard.rawTyped.pushBack(TypedKey{code, (modifiers & GLUT_ACTIVE_CTRL) != 0});
+}
+
 void recordButton(bool& rawDown, bool& rawUp, bool& lastDown, bool down) {
     if (down)
         rawDown = true;
@@ -198,7 +207,11 @@ void registerGlutCallbacks(void (*display)(), void (*idle)()) {
     glutPassiveMotionFunc(pmFunc);
     glutSpecialFunc(specialFunc);
     glutSpecialUpFunc(specialUpFunc);
-    glutIgnoreKeyRepeat(1);
+    // freeglut's own filter of repeats reads the keyboard as it is when it
+    // handles a release: a release handled late (fast typing, a slow frame)
+    // while that key is down again loses the release and the next key typed.
+    // The window system can send repeats as presses alone instead.
+    glutIgnoreKeyRepeat(reportRepeatsAsPresses() ? 0 : 1);
     glutWindowOpen = true;
 }
 
@@ -223,7 +236,10 @@ void ChangeScreenResolution(int width, int height, int bitDepth, bool fullscreen
 void Key(unsigned char key, int x, int y) {
     int modifiers = readAndSyncModifiers();
     unsigned char code = keyCode(key, modifiers);
-    if (!reservedCode(code)) keyboard.rawDown[code] = true;
+    if (!reservedCode(code)) {
+        keyboard.rawDown[code] = true;
+        recordTyped(code, modifiers);
+    }
     rememberControlCharacter(key, code);
     if (modifiers == GLUT_ACTIVE_SHIFT) keyboard.rawDown[keyShift] = true;
 }
@@ -263,9 +279,11 @@ int specialKeyCode(int glutKey) {
 
 void specialFunc(int key, int x, int y) {
     if (trackModifierKey(key, true)) return;
-    readAndSyncModifiers();
+    int modifiers = readAndSyncModifiers();
     int code = specialKeyCode(key);
-    if (code >= 0) keyboard.rawDown[code] = true;
+    if (code < 0) return;
+    keyboard.rawDown[code] = true;
+    recordTyped(code, modifiers);
 }
 
 void specialUpFunc(int key, int x, int y) {

@@ -14,9 +14,10 @@ extern bool glutWindowOpen;
 
 // Registers the eleven callbacks in the start-up's order (display, reshape,
 // keyboard, keyboard up, mouse, idle, visibility, motion, passive motion,
-// special, special up), turns off GLUT's key repeat, which would arrive as
-// release/press pairs, and sets glutWindowOpen. Call it once the window is
-// created and current.
+// special, special up), has a held key repeat as presses alone (GLUT's own
+// repeat filter off) or, where the window system cannot, has GLUT drop the
+// repeats, and sets glutWindowOpen. Call it once the window is created and
+// current.
 void registerGlutCallbacks(void (*display)(), void (*idle)());
 
 // A window side (width or height) within what the window can have, 1 to 16384
