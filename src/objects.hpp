@@ -6,12 +6,15 @@
 // camera, the animation player, the level file and the editor keep on it.
 // Lights and nulls borrow the mesh's record form through a temporary Object.
 
+#include <iosfwd>
+
 #include "ConstraintSlot.hpp"
 #include "Containers.hpp"
 #include "HelperLibString.hpp"
 #include "Types.hpp"
 #include "UvTransform.hpp"
 #include "animation.hpp"
+#include "levelFile.hpp"
 
 struct ObjectAddress;
 class SceneGraphNode;
@@ -31,6 +34,11 @@ struct Vertex {
     float* weights = nullptr;
     // This corner's vertex number in the source mesh; envelopes name it.
     unsigned int vertexKey = 0;
+
+    // The 64-byte vertex record of the level file (binormal before tangent;
+    // no layer coordinates, no weights); 1.
+    int write(std::ostream* out) const;
+    static int size() { return vertexRecordBytes; }
 };
 
 // One skin bone of a mesh. The two arrays are of equal length, pairwise: the
@@ -41,6 +49,13 @@ struct ObjectEnvelope {
     int targetKind = 0;  // the bone's record kind in the level file
     Array<float> weights;
     Array<unsigned int> vertexKeys;
+
+    // The envelope record: target name and kind, then (vertex key, weight)
+    // pairs; 1. Only whole pairs are written, so two arrays of unequal
+    // length never lead past the shorter one.
+    int write(std::ostream* out) const;
+    int size() const;
+    size_t pairCount() const { return weights.size() < vertexKeys.size() ? weights.size() : vertexKeys.size(); }
 };
 
 // Meaning of the bits of Object::flags; the other bits are kept as they are.
@@ -176,6 +191,15 @@ public:
     // Every layer coordinate back to the base uv; the next update applies the
     // material's layer transforms to them again.
     void rebuildUVs();
+
+    // The object record of the level file, lights' and nulls' too: prints
+    // "write object '<name>'" to standard output, writes the record and
+    // returns 1. The stream is not checked. The vertex count written is the
+    // number of vertices in use (verticesInUse), so the record never reads
+    // past the list.
+    int write(std::ostream* out) const;
+    // The record's byte length; always what write writes.
+    int size() const;
 
     // Immediate-mode drawings under the caller's matrices.
     void draw(int mode);
