@@ -9,7 +9,7 @@
 #include <cstdint>
 
 constexpr int levelFileMagicBytes = 4;
-constexpr char levelFileMagic[] = "KXL2";         // what the writer writes
+constexpr char levelFileMagic[] = "KXL2";          // what the writer writes
 constexpr char levelFileMagicVersion1[] = "KXL1";  // read only
 constexpr uint32_t levelFileReservedBytes = 256;
 constexpr uint32_t levelFileCountsAt = levelFileMagicBytes + levelFileReservedBytes;  // 260

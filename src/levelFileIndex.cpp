@@ -162,16 +162,15 @@ void walkObject(FieldReader& file, LevelFileRecord& record, int version) {
         walkChannels(file);
         walkEnvelopes(file, record.kind);
     }
-    record.detail = "flags " + String(flags) + ", material " +
-                    String(material) + ", lightmap " + String(lightmap) +
+    record.detail = "flags " + String(flags) + ", material " + String(material) + ", lightmap " + String(lightmap) +
                     (version == 2 ? ", depth " + String(depth) : String()) + ", count " + String(count);
 }
 
 }  // namespace
 
 const char* recordKindName(int kind) {
-    static const char* const names[] = {"mesh",   "point light", "spot light",  "null",        "camera",
-                                        "ik root", "obsolete",   "ik joint",    "ik effector", "curve"};
+    static const char* const names[] = {"mesh",    "point light", "spot light", "null",        "camera",
+                                        "ik root", "obsolete",    "ik joint",   "ik effector", "curve"};
     return kind >= 0 && kind <= RECORD_CURVE ? names[kind] : "unknown";
 }
 
@@ -206,6 +205,7 @@ LevelFileIndex readLevelFileIndex(std::istream* in) {
         index.error = "the header is cut short";
         return index;
     }
+    index.headerRead = true;
 
     for (int section = 0; section < SECTION_COUNT; ++section) {
         const uint32_t count = index.counts[section];
@@ -231,6 +231,7 @@ LevelFileIndex readLevelFileIndex(std::istream* in) {
             record.length = record.complete ? file.position() - entry : 0;
             index.records[section].push_back(record);
         }
+        index.sectionsRead = section + 1;
     }
     return index;
 }

@@ -32,6 +32,8 @@ struct LevelFileIndex {
     uint64_t fileBytes = 0;
     char magic[levelFileMagicBytes] = {0, 0, 0, 0};
     int version = 0;  // 1 or 2; 0 when the file is not a level file
+    bool headerRead = false;
+    int sectionsRead = 0;  // sections whose tables were read, in file order
     uint32_t counts[SECTION_COUNT] = {0, 0, 0, 0};
     uint32_t offsets[SECTION_COUNT] = {0, 0, 0, 0};
     Array<LevelFileRecord> records[SECTION_COUNT];

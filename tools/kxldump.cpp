@@ -30,11 +30,11 @@ void printRecords(const LevelFileIndex& index, int section) {
             std::cout << "cut short";
         std::cout << ", " << record.kindName << " \"" << record.name << "\": " << record.detail << "\n";
         if (i + 1 < records.size() && record.complete) {
-            const int64_t gap = static_cast<int64_t>(records[i + 1].offset) -
-                                static_cast<int64_t>(record.offset + record.length);
+            const int64_t gap =
+                static_cast<int64_t>(records[i + 1].offset) - static_cast<int64_t>(record.offset + record.length);
             if (gap != 0)
-                std::cout << "note: " << name << " record " << i + 1 << " does not follow record " << i
-                          << " directly (" << gap << " bytes between)\n";
+                std::cout << "note: " << name << " record " << i + 1 << " does not follow record " << i << " directly ("
+                          << gap << " bytes between)\n";
         }
     }
 }
@@ -56,13 +56,11 @@ int main(int argc, char** argv) {
     std::cout << "magic ";
     for (char c : index.magic) std::cout << (c >= 32 && c < 127 ? c : '?');
     std::cout << ", version " << index.version << "\n";
-    if (index.version) {
+    if (index.headerRead)
         for (int section = 0; section < SECTION_COUNT; ++section)
             std::cout << "section " << levelFileSectionName(section) << ": count " << index.counts[section]
                       << ", offset " << index.offsets[section] << "\n";
-        for (int section = 0; section < SECTION_COUNT; ++section)
-            if (!index.records[section].empty() || index.counts[section] == 0) printRecords(index, section);
-    }
+    for (int section = 0; section < index.sectionsRead; ++section) printRecords(index, section);
     bool whole = index.error.empty();
     for (const auto& records : index.records)
         for (const LevelFileRecord& record : records) whole = whole && record.complete;

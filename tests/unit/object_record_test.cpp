@@ -91,9 +91,7 @@ TEST(ObjectRecord, SizeIsWhatWriteWrites) {
         std::function<std::pair<int, size_t>()> sizeAndBytes;
         int expected;
     };
-    auto measure = [](const auto& record) {
-        return std::make_pair(record.size(), written(record).data.size());
-    };
+    auto measure = [](const auto& record) { return std::make_pair(record.size(), written(record).data.size()); };
     const Case cases[] = {
         {"vertex", [&] { return measure(Vertex()); }, 64},
         {"envelope, 2 pairs, target arm", [&] { return measure(envelope("arm", 2)); }, 32},
@@ -205,7 +203,7 @@ TEST(ObjectRecord, MeshFieldsInOrder) {
     EXPECT_EQ(b.f32(), 0.75f);
     EXPECT_EQ(b.i32(), 3);
     EXPECT_EQ(b.u32(), 17u);
-    b.at += 64;  // vertex 2
+    b.at += 64;              // vertex 2
     EXPECT_EQ(b.u32(), 0u);  // channels
     EXPECT_EQ(b.u32(), 0u);  // envelopes
     EXPECT_EQ(b.i32(), 0);   // skin flag, also without envelopes
