@@ -6,6 +6,7 @@
 #include "os.h"
 #include "services_images.hpp"
 #include "services_renderer.hpp"
+#include "textureLibrary.hpp"
 
 bool developerWatermarkInit = false;
 int developerWatermarkId = -1;

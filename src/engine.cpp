@@ -276,16 +276,10 @@ void limitFrameRate() {
 }
 
 ImageData readFramebuffer(int width, int height) {
-    ImageData image;
     if (width < 0) width = 0;
     if (height < 0) height = 0;
     size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
-    image.data = new unsigned char[size > 0 ? size : 1];
-    image.bytesPerPixel = 3;
-    image.bitsPerPixel = 24;
-    image.width = width;
-    image.height = height;
-    image.dataSize = static_cast<int>(size);
+    ImageData image = imageRecord(new unsigned char[size > 0 ? size : 1], width, height, 3);
     if (size == 0) return image;
 
     // Rows follow each other directly, whatever the width.

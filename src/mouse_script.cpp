@@ -5,6 +5,7 @@
 #include "mouseMac.hpp"
 #include "script.hpp"
 #include "services_images.hpp"
+#include "textureLibrary.hpp"
 
 namespace {
 

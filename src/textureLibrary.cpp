@@ -15,6 +15,7 @@
 #include "hardware.hpp"
 #include "leaks.hpp"
 #include "services_images.hpp"
+#include "textureLibrary.hpp"
 
 TextureLibrary textureLibrary;
 

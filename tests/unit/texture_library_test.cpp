@@ -13,6 +13,7 @@
 #include "ScriptConsole.hpp"
 #include "os_test_support.hpp"
 #include "services_images.hpp"
+#include "textureLibrary.hpp"
 
 namespace {
 
