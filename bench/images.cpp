@@ -78,7 +78,8 @@ struct Files {
 const Files& files() {
     static const Files made = [] {
         Files f;
-        f.folder = (std::filesystem::temp_directory_path() / ("orrery-bench-images-" + std::to_string(getpid()))).string();
+        f.folder =
+            (std::filesystem::temp_directory_path() / ("orrery-bench-images-" + std::to_string(getpid()))).string();
         std::filesystem::create_directories(f.folder);
         f.jpg = f.folder + "/picture.jpg";
         f.bmp = f.folder + "/picture.bmp";

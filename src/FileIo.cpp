@@ -31,19 +31,20 @@ bool FileLoader::save(Path path, ImageData image) { return false; }
 
 ImageData loadImage(Path path) { return loadImage(path, String()); }
 
+ImageData readImageFile(Path path) {
+    const String extension = path.getExtension();
+    if (extension == "bmp") return bmp.load(path);
+    if (extension == "tga") return tga.load(path);
+    if (extension == "jpg" || extension == "jpeg") return jpg.load(path);
+    ImageData image;
+    image.error = "unknown file type '" + extension + "'";
+    return image;
+}
+
 ImageData loadImage(Path path, String name) {
     const String extension = path.getExtension();
-    ImageData image;
-    if (extension == "bmp") {
-        image = bmp.load(path);
-    } else if (extension == "tga") {
-        image = tga.load(path);
-    } else if (extension == "jpg" || extension == "jpeg") {
-        image = jpg.load(path);
-    } else {
-        image.error = "unknown file type '" + extension + "'";
-        return image;
-    }
+    ImageData image = readImageFile(path);
+    if (extension != "bmp" && extension != "tga" && extension != "jpg" && extension != "jpeg") return image;
     // Published and listed whether or not the codec succeeded: callers test loaded.
     if (name.empty()) name = path.getFilenameNoExtension();
     publishImage(name, image.width, image.height, image.bytesPerPixel);
@@ -54,6 +55,23 @@ ImageData loadImage(Path path, String name) {
     ++leaks[LeakSite::imageDataDataLoaded];
     loadedImages.pushBack(image);
     return image;
+}
+
+bool expandGrey(ImageData& image) {
+    if (image.bytesPerPixel != 1 || !image.data) return true;
+    const size_t pixels = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
+    unsigned char* rgb = newPixels(pixels * 3);
+    if (!rgb) return false;
+    for (size_t i = 0; i < pixels; ++i) rgb[3 * i] = rgb[3 * i + 1] = rgb[3 * i + 2] = image.data[i];
+    // Copies that shared the grey array learn that it is gone; this record
+    // owns the new one alone.
+    releasePixels(image);
+    image.dataLoaded = nullptr;
+    image.data = rgb;
+    image.bytesPerPixel = 3;
+    image.bitsPerPixel = 24;
+    image.dataSize = static_cast<int>(pixels * 3);
+    return true;
 }
 
 bool saveImage(Path path, ImageData image) {

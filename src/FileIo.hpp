@@ -66,6 +66,16 @@ extern Array<ImageData> loadedImages;
 ImageData loadImage(Path path);
 ImageData loadImage(Path path, String name);
 
+// Reads the file with the codec its extension names, as loadImage does, but
+// lists and publishes nothing; another extension gives a record with loaded
+// false and error "unknown file type '<extension>'".
+ImageData readImageFile(Path path);
+
+// Turns a grey image (1 byte per pixel) into RGB, each value three times, so
+// that code written for 3 or 4 bytes per pixel can take it; other images stay.
+// False when the new array cannot be had (the image then stays grey).
+bool expandGrey(ImageData& image);
+
 // Writes the image as BMP or TGA by the exact extension; false for any
 // other extension and for a failed write.
 bool saveImage(Path path, ImageData image);

@@ -43,12 +43,9 @@ bool readHeader(std::FILE* file, const String& relative, ImageData& image, Heade
         int size;
         const char* failure;
     } fields[] = {
-        {header.width, 4, "Error reading width from"},
-        {header.height, 4, "Error reading height from"},
-        {planes, 2, "Error reading planes from "},
-        {bits, 2, "Error reading bpp from"},
-        {compression, 4, "Error reading compression from"},
-        {imageSize, 4, nullptr},
+        {header.width, 4, "Error reading width from"},      {header.height, 4, "Error reading height from"},
+        {planes, 2, "Error reading planes from "},          {bits, 2, "Error reading bpp from"},
+        {compression, 4, "Error reading compression from"}, {imageSize, 4, nullptr},
     };
     for (const auto& field : fields) {
         if (!readLe(file, field.value, field.size)) {

@@ -4,8 +4,8 @@
 
 #include "conf.hpp"
 #include "os.h"
-#include "services_images.hpp"
 #include "services_renderer.hpp"
+#include "texture.hpp"
 #include "textureLibrary.hpp"
 
 bool developerWatermarkInit = false;

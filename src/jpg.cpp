@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdio>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include <csetjmp>
 #include <cstring>
@@ -51,8 +51,8 @@ void takeSizes(Decode& decode) {
 // Raises the library's error for an image larger than the readers take, so
 // that it goes the way of every other decoding error.
 void refuseOversized(Decode& decode) {
-    if (!imageSidesAllowed(decode.info.output_width, decode.info.output_height) ||
-        decode.info.output_components < 1 || decode.info.output_components > 4) {
+    if (!imageSidesAllowed(decode.info.output_width, decode.info.output_height) || decode.info.output_components < 1 ||
+        decode.info.output_components > 4) {
         decode.info.err->msg_code = JERR_IMAGE_TOO_BIG;
         decode.info.err->msg_parm.i[0] = static_cast<int>(imageSideLimit());
         (*decode.info.err->error_exit)(reinterpret_cast<j_common_ptr>(&decode.info));

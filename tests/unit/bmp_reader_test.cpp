@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bmp.hpp"
-#include "leaks.hpp"
 #include "image_test_support.hpp"
+#include "leaks.hpp"
 
 namespace {
 
@@ -40,7 +40,8 @@ Bytes header(const Fields& f) {
 }
 
 ImageData loadBytes(const Bytes& bytes, Bytes& pixels) {
-    return imagetest::loadBytes(bytes, "b.bmp", [](Path path) { return bmp.load(path); }, pixels);
+    return imagetest::loadBytes(
+        bytes, "b.bmp", [](Path path) { return bmp.load(path); }, pixels);
 }
 
 TEST(BmpReader, ReadsPaddedAndPackedRowsOfBothDepths) {
@@ -55,8 +56,7 @@ TEST(BmpReader, ReadsPaddedAndPackedRowsOfBothDepths) {
         Bytes pixels;
     } cases[] = {
         // 78 bytes: rest = 78 - 54 - 18 = 6, so 3 filler bytes after each row.
-        {"3 x 2 with four-byte rows", header({54, 3, 2}) + row0 + Bytes{0, 0, 0} + row1 + Bytes{0, 0, 0}, 3, 2, 3,
-         rgb},
+        {"3 x 2 with four-byte rows", header({54, 3, 2}) + row0 + Bytes{0, 0, 0} + row1 + Bytes{0, 0, 0}, 3, 2, 3, rgb},
         {"3 x 2 packed", header({54, 3, 2}) + row0 + row1, 3, 2, 3, rgb},
         // Bytes after the pixels count as filler too: rest 4, 2 per row.
         {"bytes appended", header({54, 3, 2}) + row0 + Bytes{9, 9} + row1 + Bytes{9, 9}, 3, 2, 3, rgb},
@@ -169,12 +169,9 @@ TEST(BmpReader, LogsEachRefusalToTheRendererLog) {
     ScopedEnv noXdg("XDG_DATA_HOME", nullptr);
     std::filesystem::create_directories(home / "game");
     const std::vector<std::pair<std::string, Bytes>> files = {
-        {"planes.bmp", header({54, 1, 1, 2})},
-        {"bpp.bmp", header({54, 1, 1, 1, 8})},
-        {"width.bmp", cut(header({}), 20)},
-        {"planescut.bmp", cut(header({}), 27)},
-        {"bppcut.bmp", cut(header({}), 29)},
-        {"short.bmp", header({54, 2, 2})},
+        {"planes.bmp", header({54, 1, 1, 2})}, {"bpp.bmp", header({54, 1, 1, 1, 8})},
+        {"width.bmp", cut(header({}), 20)},    {"planescut.bmp", cut(header({}), 27)},
+        {"bppcut.bmp", cut(header({}), 29)},   {"short.bmp", header({54, 2, 2})},
     };
     for (const auto& f : files) writeFile(home / ("game/" + f.first), std::string(f.second.begin(), f.second.end()));
     EXPECT_EXIT(

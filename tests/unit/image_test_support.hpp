@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FileIo.hpp"
+#include "leaks.hpp"
 #include "os_test_support.hpp"
 
 namespace imagetest {
@@ -67,6 +68,18 @@ ImageData loadBytes(const std::string& bytes, const char* name, Load load, Bytes
 template <class Load>
 ImageData loadBytes(const Bytes& bytes, const char* name, Load load, Bytes& pixels) {
     return loadBytes(std::string(bytes.begin(), bytes.end()), name, load, pixels);
+}
+
+// Releases what the records listed after the first `listed` hold and takes
+// them off loadedImages again.
+inline void unlistImagesFrom(size_t listed) {
+    for (size_t i = listed; i < loadedImages.size(); ++i) {
+        ImageData& image = loadedImages[i];
+        if (image.dataLoaded && *image.dataLoaded) releasePixels(image);
+        delete image.dataLoaded;
+        --leaks[LeakSite::imageDataDataLoaded];
+    }
+    loadedImages.resize(listed);
 }
 
 }  // namespace imagetest

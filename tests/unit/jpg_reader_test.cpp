@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "image_test_support.hpp"
 #include "jpeg_fixture.hpp"
 #include "jpg.hpp"
 #include "leaks.hpp"
-#include "image_test_support.hpp"
 
 namespace {
 

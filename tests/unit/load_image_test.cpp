@@ -9,6 +9,7 @@
 #include "FileIo.hpp"
 #include "FileIo_script.hpp"
 #include "bmp.hpp"
+#include "image_test_support.hpp"
 #include "jpeg_fixture.hpp"
 #include "leaks.hpp"
 #include "script_test_support.hpp"
@@ -34,15 +35,7 @@ protected:
         listed = loadedImages.size();
     }
     // Releases what the test loaded and takes its records off the list again.
-    void TearDown() override {
-        for (size_t i = listed; i < loadedImages.size(); ++i) {
-            ImageData& image = loadedImages[i];
-            if (image.dataLoaded && *image.dataLoaded) releasePixels(image);
-            delete image.dataLoaded;
-            --leaks[LeakSite::imageDataDataLoaded];
-        }
-        loadedImages.resize(listed);
-    }
+    void TearDown() override { imagetest::unlistImagesFrom(listed); }
 
     std::string folder;
     size_t listed = 0;
@@ -129,7 +122,7 @@ TEST(ImageHelpers, CheckSizeAndGetFileType) {
         char separator;
         const char* type;
     } cases[] = {
-        {"Image.BMP", '.', "bmp"}, {"abc", '.', "bc"}, {"a", '.', ""},         {"", '.', ""},
+        {"Image.BMP", '.', "bmp"}, {"abc", '.', "bc"},  {"a", '.', ""},      {"", '.', ""},
         {".tga", '.', "tga"},      {"a/b/C", '/', "c"}, {"x.y.Z", '.', "z"}, {"ab.", '.', ""},
     };
     for (const Case& c : cases) EXPECT_EQ(getFileType(c.text, c.separator), c.type) << c.text;
