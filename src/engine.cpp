@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 
+#include "Audio.hpp"
 #include "GlutMac.hpp"
 #include "OrvoMidi.hpp"
 #include "ScriptConsole.hpp"
@@ -16,7 +17,6 @@
 #include "mouseMac.hpp"
 #include "rift.hpp"
 #include "script.hpp"
-#include "services_audio.hpp"
 #include "services_editor.hpp"
 #include "services_images.hpp"
 #include "services_level.hpp"
