@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "Log.hpp"
+#include "camera.hpp"
 #include "gl.hpp"
-#include "services_scene.hpp"
 
 namespace {
 
