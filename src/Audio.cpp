@@ -11,8 +11,8 @@ Audio audio;
 
 namespace {
 
-// The listener moves with the camera's velocity, which nothing sets yet.
-DoubleVector3d cameraVelocity(const Camera& camera) { return DoubleVector3d(); }
+// The listener moves with the camera.
+DoubleVector3d cameraVelocity(const Camera& camera) { return camera.velocity; }
 
 // "major.minor" of a device; "0.0" for one that did not open.
 String versionText(ALCdevice* device) {

@@ -9,7 +9,7 @@
 
 #include "Log.hpp"
 #include "gl.hpp"
-#include "services_scene.hpp"
+#include "camera.hpp"
 
 namespace {
 
