@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "Log.hpp"
-#include "gl.hpp"
 #include "camera.hpp"
+#include "gl.hpp"
 
 namespace {
 

@@ -107,7 +107,8 @@ int luaOffset(lua_State* L) {
 
 int luaLoop(lua_State* L) {
     Array<LuaType> args = Script::getArgs(L);
-    AudioSource* sound = soundOf(args, {1, 2, badCount, "loop error: bad arguments, must be accessed as a class", nullptr});
+    AudioSource* sound =
+        soundOf(args, {1, 2, badCount, "loop error: bad arguments, must be accessed as a class", nullptr});
     if (!sound) return 0;
     if (args.size() == 1) {
         Script::result(L, sound->loop);

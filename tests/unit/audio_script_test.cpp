@@ -21,8 +21,8 @@ protected:
         ASSERT_TRUE(registered);
         ASSERT_TRUE(device_.ready());
         writeFile(resources() + "script_m.wav", toneWav(440, 0.25));
-        writeFile(resources() + "script_st.wav", riff(chunk("fmt ", fmt(1, 2, 8000, 4, 16)) +
-                                                      chunk("data", std::string(800, '\0'))));
+        writeFile(resources() + "script_st.wav",
+                  riff(chunk("fmt ", fmt(1, 2, 8000, 4, 16)) + chunk("data", std::string(800, '\0'))));
         ASSERT_TRUE(host()->run("s = audio.load('script_m.wav') st = audio.load('script_st.wav')"));
         ASSERT_EQ(eval("s.id"), "0");
         ASSERT_EQ(eval("st.id"), "1");
@@ -109,9 +109,12 @@ TEST_F(SoundTables, GettersAndSetters) {
         const char* value;
     };
     const Case cases[] = {
-        {"", "s:state()", ""},          {"", "s.state(s)", ""},
-        {"", "s:length()", "0"},        {"", "s:fade()", "0"},
-        {"", "s:volume()", "1"},        {"", "s:range()", "0"},
+        {"", "s:state()", ""},
+        {"", "s.state(s)", ""},
+        {"", "s:length()", "0"},
+        {"", "s:fade()", "0"},
+        {"", "s:volume()", "1"},
+        {"", "s:range()", "0"},
         {"", "s:directional()", "false"},
         {"s:pos(1, 2, 3)", "s:pos().y", "2"},
         {"s.pos(s, 4, 5, 6)", "s:pos().z", "6"},
