@@ -75,34 +75,45 @@ int luaRewind(lua_State* L) {
     return 0;
 }
 
-int luaFade(lua_State* L) {
+// A method with a number: the getter returns it, the setter takes a number.
+int numberMethod(lua_State* L, float (*get)(AudioSource&), void (*set)(AudioSource&, float)) {
     Array<LuaType> args = Script::getArgs(L);
     AudioSource* sound = soundOf(args, numberField);
     if (!sound) return 0;
     if (args.size() == 1) {
-        Script::result(L, sound->fadeTime);
+        Script::result(L, get(*sound));
         return 1;
     }
     if (isNumber(args, 1))
-        sound->fadeTime = numberAt(args, 1);
+        set(*sound, numberAt(args, 1));
     else
         console()->write(notANumber);
     return 0;
 }
 
+int luaFade(lua_State* L) {
+    return numberMethod(
+        L, [](AudioSource& sound) { return sound.fadeTime; },
+        [](AudioSource& sound, float seconds) { sound.fadeTime = seconds; });
+}
+
 int luaOffset(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
-    AudioSource* sound = soundOf(args, numberField);
-    if (!sound) return 0;
-    if (args.size() == 1) {
-        Script::result(L, sound->getOffset());
-        return 1;
-    }
-    if (isNumber(args, 1))
-        sound->setOffset(numberAt(args, 1));
-    else
-        console()->write(notANumber);
-    return 0;
+    return numberMethod(
+        L, [](AudioSource& sound) { return sound.getOffset(); },
+        [](AudioSource& sound, float seconds) { sound.setOffset(seconds); });
+}
+
+int luaVolume(lua_State* L) {
+    return numberMethod(
+        L, [](AudioSource& sound) { return sound.volume; },
+        [](AudioSource& sound, float target) {
+            if (sound.fadeTime > 0) {
+                // A running volume fade goes on from where it is towards the new target.
+                sound.volumeTarget = target;
+                if (sound.volumeNow == -1) sound.volumeNow = sound.volume;
+            }
+            sound.volume = target;
+        });
 }
 
 int luaLoop(lua_State* L) {
@@ -118,28 +129,6 @@ int luaLoop(lua_State* L) {
         sound->loop = args[1].value.boolean;
     else
         console()->write("loop error: bad arguments");
-    return 0;
-}
-
-int luaVolume(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
-    AudioSource* sound = soundOf(args, numberField);
-    if (!sound) return 0;
-    if (args.size() == 1) {
-        Script::result(L, sound->volume);
-        return 1;
-    }
-    if (!isNumber(args, 1)) {
-        console()->write(notANumber);
-        return 0;
-    }
-    float target = numberAt(args, 1);
-    if (sound->fadeTime > 0) {
-        // A running volume fade goes on from where it is towards the new target.
-        sound->volumeTarget = target;
-        if (sound->volumeNow == -1) sound->volumeNow = sound->volume;
-    }
-    sound->volume = target;
     return 0;
 }
 

@@ -93,16 +93,18 @@ void AudioSource::pause() {
         return;
     }
     setSlotUse(0);
-    if (fadeTime > 0) {
-        // A fade-in turned round goes down from the gain it had reached.
-        float progress = fadeIn > 0 ? 1 - fadeIn : fadeOutStop > 0 ? fadeOutStop : fadeOutPause > 0 ? fadeOutPause : 1;
-        fadeIn = 0;
-        fadeOutStop = 0;
-        fadeOutPause = progress > 0 ? progress : 0;
-        if (fadeOutPause > 0) return;
-    }
+    if (beginFadeOut(fadeOutPause)) return;
     rewindRequest = false;
     pauseNow();
+}
+
+bool AudioSource::beginFadeOut(float& fadeOut) {
+    if (!(fadeTime > 0)) return false;
+    // A running fade turns into this one from the gain it had reached.
+    float progress = fadeIn > 0 ? 1 - fadeIn : fadeOutPause > 0 ? fadeOutPause : fadeOutStop > 0 ? fadeOutStop : 1;
+    fadeIn = fadeOutPause = fadeOutStop = 0;
+    fadeOut = progress > 0 ? progress : 0;
+    return fadeOut > 0;
 }
 
 void AudioSource::pauseNow() {
@@ -122,14 +124,7 @@ void AudioSource::stop() {
         return;
     }
     if (stopped) return;
-    if (fadeTime > 0) {
-        // A fade that is running turns into the fade-out from the gain it had reached.
-        float progress = fadeIn > 0 ? 1 - fadeIn : fadeOutPause > 0 ? fadeOutPause : fadeOutStop > 0 ? fadeOutStop : 1;
-        fadeIn = 0;
-        fadeOutPause = 0;
-        fadeOutStop = progress > 0 ? progress : 0;
-        if (fadeOutStop > 0) return;
-    }
+    if (beginFadeOut(fadeOutStop)) return;
     setSlotUse(0);
     playing = false;
     paused = false;

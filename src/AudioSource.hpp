@@ -106,6 +106,9 @@ private:
     float streamOffset();
     // A paused stream resumes where it was heard.
     void seekDecoderToOffset();
+    // With fades on, starts the fade-out held in fadeOut (fadeOutPause or
+    // fadeOutStop); false when the sound is to stop or pause at once.
+    bool beginFadeOut(float& fadeOut);
     // Pauses at once (pause without a fade, and the end of a fade-out).
     void pauseNow();
     // The end of a stream that played out.

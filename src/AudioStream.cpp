@@ -1,6 +1,8 @@
 // Streamed Ogg Vorbis playback: two OpenAL buffers take turns in the source's
 // queue, each refilled from the decoder once the source has played it.
 
+#include <cmath>
+
 #include "Audio.hpp"
 #include "AudioDevice.hpp"
 #include "AudioSource.hpp"
@@ -158,8 +160,14 @@ float AudioSource::streamOffset() {
         heldOffset = -1;
     }
     float total = seconds + frontStartTime;
-    // The offset of a playing stream never goes backwards.
-    if (lastOffset != -1 && lastOffset > total && playing) total = lastOffset;
+    // A looping stream's buffers run on across its end: the offset goes back to the start at each loop.
+    bool wrapped = false;
+    if (loop && length > 0) {
+        total = std::fmod(total, length);
+        wrapped = lastOffset != -1 && lastOffset - total > length / 2;
+    }
+    // Otherwise the offset of a playing stream never goes backwards.
+    if (lastOffset != -1 && lastOffset > total && playing && !wrapped) total = lastOffset;
     lastOffset = total;
     return total;
 }

@@ -53,6 +53,16 @@ float gainOf(const AudioSource* sound) {
     return gain;
 }
 
+// A loopback device and frames at 60 per second.
+class AudioPlayback : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(device.ready()); }
+    LoopbackDevice device;
+    Frames frames;
+};
+
+class AudioPool : public AudioPlayback {};
+
 }  // namespace
 
 TEST(AudioTransport, DeviceLessClock) {
@@ -89,9 +99,7 @@ TEST(AudioTransport, DeviceLessClock) {
     emptyManager();
 }
 
-TEST(AudioTransport, StatesWithTheDevice) {
-    LoopbackDevice device;
-    ASSERT_TRUE(device.ready());
+TEST_F(AudioPlayback, StatesWithTheDevice) {
     AudioSource* sound = loadWav("play_states.wav");
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->getState(), "");
@@ -118,10 +126,7 @@ TEST(AudioTransport, StatesWithTheDevice) {
     EXPECT_LT(sound->getOffset(), 0.01f);
 }
 
-TEST(AudioTransport, RangeGain) {
-    LoopbackDevice device;
-    ASSERT_TRUE(device.ready());
-    Frames frames;
+TEST_F(AudioPlayback, RangeGain) {
     AudioSource* sound = loadWav("play_range.wav");
     ASSERT_NE(sound, nullptr);
     sound->range = 10;
@@ -145,10 +150,7 @@ TEST(AudioTransport, RangeGain) {
     EXPECT_FLOAT_EQ(gainOf(sound), 0.8f);
 }
 
-TEST(AudioTransport, Fades) {
-    LoopbackDevice device;
-    ASSERT_TRUE(device.ready());
-    Frames frames;
+TEST_F(AudioPlayback, Fades) {
     AudioSource* sound = loadWav("play_fades.wav");
     ASSERT_NE(sound, nullptr);
     sound->fadeTime = 1;
@@ -184,10 +186,7 @@ TEST(AudioTransport, Fades) {
     EXPECT_EQ(audio.slotUse[sound->slot], 0.0f);
 }
 
-TEST(AudioTransport, VolumeFade) {
-    LoopbackDevice device;
-    ASSERT_TRUE(device.ready());
-    Frames frames;
+TEST_F(AudioPlayback, VolumeFade) {
     AudioSource* sound = loadWav("play_volume.wav");
     ASSERT_NE(sound, nullptr);
     sound->volume = 0.2f;
@@ -208,9 +207,7 @@ TEST(AudioTransport, VolumeFade) {
     EXPECT_FLOAT_EQ(gainOf(sound), 1.0f);
 }
 
-TEST(AudioPool, EveryClaimedSlotGivesWayToSlotZero) {
-    LoopbackDevice device;
-    ASSERT_TRUE(device.ready());
+TEST_F(AudioPool, EveryClaimedSlotGivesWayToSlotZero) {
     AudioSource* a = loadWav("pool_a.wav");
     AudioSource* b = loadWav("pool_b.wav");
     AudioSource* c = loadWav("pool_c.wav");
@@ -245,9 +242,7 @@ TEST(AudioPool, EveryClaimedSlotGivesWayToSlotZero) {
     EXPECT_EQ(audio.slotOwner[1], a->id);
 }
 
-TEST(AudioPool, EmptyPoolLeavesTheSoundWithoutSource) {
-    LoopbackDevice device;
-    ASSERT_TRUE(device.ready());
+TEST_F(AudioPool, EmptyPoolLeavesTheSoundWithoutSource) {
     AudioSource* sound = loadWav("pool_empty.wav");
     ASSERT_NE(sound, nullptr);
     audio.slotSources.clear();

@@ -17,7 +17,8 @@ public:
         engineTime.timeScale = 1;
         level = &scene_;
         std::string file = std::string("stream_") + name + ".ogg";
-        if (!device_.ready() || !writeOggTone(resources() + file, 1, device_.rate(), seconds)) return;
+        // Seconds 0: the file is there already.
+        if (!device_.ready() || (seconds > 0 && !writeOggTone(resources() + file, 1, device_.rate(), seconds))) return;
         int id = audio.load(Path(file.c_str()));
         if (id < 0) return;
         sound_ = audio.sources[id];
@@ -114,6 +115,21 @@ TEST(AudioStream, LoopingStreamNeverEnds) {
     EXPECT_TRUE(sound->playing);
     EXPECT_FALSE(sound->streamEnded);
     EXPECT_EQ(silent, 0);
+
+    // Its offset runs within its length and goes back to the start at each loop.
+    float previous = sound->getOffset();
+    int wraps = 0;
+    for (int i = 0; i < 120; ++i) {
+        stream.frame();
+        float offset = sound->getOffset();
+        EXPECT_LE(offset, 0.7f + 0.01f);
+        if (offset < previous - 0.35f)
+            ++wraps;
+        else
+            EXPECT_GE(offset, previous) << "frame " << i;
+        previous = offset;
+    }
+    EXPECT_GE(wraps, 2);
 }
 
 TEST(AudioStream, SeekAndResume) {
@@ -145,4 +161,25 @@ TEST(AudioStream, SeekAndResume) {
     stream.frame();
     stream.frame();
     EXPECT_LT(sound->getOffset(), 0.1f);
+}
+
+// A page missing in the middle is a hole the decoder reports: the stream ends
+// there rather than queueing old samples again.
+TEST(AudioStreamDamage, DecodingErrorEndsTheStream) {
+    std::string bytes;
+    ASSERT_TRUE(oggTone(bytes, 1, 44100, 6));
+    size_t page = bytes.find("OggS", bytes.size() / 2);
+    size_t next = bytes.find("OggS", page + 4);
+    ASSERT_NE(next, std::string::npos);
+    bytes.erase(page, next - page);
+    scripttest::writeFile(resources() + "stream_damaged.ogg", bytes);
+    Stream stream("damaged", 0, false);
+    AudioSource* sound = stream.sound();
+    ASSERT_NE(sound, nullptr);
+    sound->play();
+    int frames = stream.framesUntilStopped(600);
+    EXPECT_GT(frames, 0);
+    EXPECT_LT(frames, 5 * 60);
+    EXPECT_TRUE(sound->decodeErrorLogged);
+    EXPECT_EQ(sound->getState(), "stopped");
 }
