@@ -68,8 +68,9 @@ TEST(AudioStart, AlsaMessagesGoToTheAudioLog) {
     std::string written = testing::internal::GetCapturedStderr();
     EXPECT_LT(result, 0);
     EXPECT_EQ(written, "");
-    if (scripttest::logsReadable())
+    if (scripttest::logsReadable()) {
         EXPECT_NE(scripttest::channelLog("audio").find("Unknown PCM orrery_no_such_pcm"), std::string::npos);
+    }
 }
 
 TEST(AudioFrame, WithoutDeviceClocksRunAndTheListenerRests) {
