@@ -3,7 +3,7 @@
 // Stand-ins for the scene-model services that are not built yet, with their
 // final names and the least behaviour: a camera that applies the
 // head-mounted display's projection and pose of its eye but does not move,
-// the data of the inverse-kinematics nodes and curves that the scene graph
+// the data of the inverse-kinematics nodes that the scene graph
 // places, an empty keyframe channel, empty Lua tables and no animation or
 // physics. Each goes when its component is built.
 
@@ -77,14 +77,6 @@ public:
     bool visible = false;
     FloatVector3d pos, rot, scale;
     IkRoot* root = nullptr;
-};
-
-// A polyline path placed by its node.
-class Curve {
-public:
-    SceneGraphNode* node = nullptr;
-    FloatVector3d position, rotation, scale;
-    String name;
 };
 
 class Animation {

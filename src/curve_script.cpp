@@ -1,0 +1,40 @@
+#include "curve_script.hpp"
+
+#include "ScriptConsole.hpp"
+#include "curve.hpp"
+#include "script.hpp"
+#include "services_level.hpp"
+
+int luaGetCurvePos(lua_State* L) {
+    Array<LuaType> args = Script::getArgs(L);
+    if (args.size() != 2) {
+        console()->write("Curve error: bad arguments, should be 2 arguments");
+        return 0;
+    }
+    if (args[0].type != LuaType::TABLE) {
+        console()->write("Curve error: bad arguments, should be accessed as a class");
+        return 0;
+    }
+    const LuaType* field = args[0].child(String("name"));
+    String name = field && field->type == LuaType::STRING ? field->text : String();
+    if (args[1].type != LuaType::NUMBER) {
+        console()->write("Curve error: bad arguments");
+        return 0;
+    }
+    float x = luaNumberToFloat(args[1].value.number);
+    Curve* curve = nullptr;
+    if (level) {
+        auto found = level->curveMap.find(name);
+        if (found != level->curveMap.end()) curve = found->second;
+    }
+    if (!curve) {
+        console()->write("Curve error: the curve '" + name + "' doesn't exist.");
+        return 0;
+    }
+    FloatVector3d p = curve->getPos(x);
+    Script::resultTable(L);
+    Script::result(L, String("x"), p.x);
+    Script::result(L, String("y"), p.y);
+    Script::result(L, String("z"), p.z);
+    return 1;
+}
