@@ -12,11 +12,11 @@ class RoundShape {
 public:
     FloatVector3d position;
     FloatVector3d scale{1, 1, 1};
-    FloatVector3d rotation;  // degrees
+    FloatVector3d rotation;          // degrees
     FloatVector2d detail{16, 16};    // x: steps around (u), y: steps from pole to pole (v)
     FloatVector2d extent{360, 180};  // x: degrees around (theta), y: degrees from the +y pole (phi)
     bool visible = true;
-    bool doubleSided = true;  // every face also wound the other way
+    bool doubleSided = true;         // every face also wound the other way
     SceneGraphNode* node = nullptr;  // contributes no transform
     String name;
 

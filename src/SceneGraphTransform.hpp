@@ -60,6 +60,10 @@ void applyForward(const ObjectAddress& address, Ops& ops, NodeUse use) {
     if (t.chain) applyChain(t.chain, ops, use);
 }
 
+// Multiplies T(pos)·Rz·Ry·Rx·S(scale) onto the current OpenGL matrix, angles
+// in degrees: how the scene kinds place themselves when they draw.
+void glMultTransform(const FloatVector3d& pos, const FloatVector3d& rot, const FloatVector3d& scale);
+
 // Multiplies m by the node's transform undone without scale: its own, then
 // its chain joint by joint in the given order.
 void applyInverse(const ObjectAddress& address, Matrix4d4d& m, NodeUse use, ChainOrder order);

@@ -12,7 +12,8 @@ void Sphere::draw() {
     const float stepV = 180 / detail.y;
     auto phi = [&](int i) { return extent.y / 180 * (i * stepV); };
     auto vertex = [](float t, float p) {
-        glVertex3f(math.cosDegrees(t) * math.sinDegrees(p), math.cosDegrees(p), math.sinDegrees(t) * math.sinDegrees(p));
+        glVertex3f(math.cosDegrees(t) * math.sinDegrees(p), math.cosDegrees(p),
+                   math.sinDegrees(t) * math.sinDegrees(p));
     };
     const int rows = wholeSteps(detail.y), columns = wholeSteps(detail.x);
     glBegin(GL_QUADS);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ObjectAddress.hpp"
+#include "SceneGraphTransform.hpp"
 #include "services_level.hpp"
 
 namespace {
@@ -70,11 +71,7 @@ void Curve::draw() {
     if (drawn != 1) return;
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    glTranslatef(position.x, position.y, position.z);
-    glRotatef(rotation.z, 0, 0, 1);
-    glRotatef(rotation.y, 0, 1, 0);
-    glRotatef(rotation.x, 1, 0, 0);
-    glScalef(scale.x, scale.y, scale.z);
+    glMultTransform(position, rotation, scale);
     glColor4f(0, 0.4f, 0, 1);
     glBegin(GL_LINES);
     for (size_t i = 1; i < points.size(); ++i) segment(points[i - 1], points[i]);

@@ -22,11 +22,7 @@ int luaGetCurvePos(lua_State* L) {
         return 0;
     }
     float x = luaNumberToFloat(args[1].value.number);
-    Curve* curve = nullptr;
-    if (level) {
-        auto found = level->curveMap.find(name);
-        if (found != level->curveMap.end()) curve = found->second;
-    }
+    Curve* curve = level ? level->curveMap.valueOr(name, nullptr) : nullptr;
     if (!curve) {
         console()->write("Curve error: the curve '" + name + "' doesn't exist.");
         return 0;

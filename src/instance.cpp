@@ -48,11 +48,7 @@ Instance::~Instance() {
 }
 
 void Instance::link(String objectName) {
-    Object* mesh = nullptr;
-    if (level) {
-        auto found = level->objectMap.find(objectName);
-        if (found != level->objectMap.end()) mesh = found->second;
-    }
+    Object* mesh = level ? level->objectMap.valueOr(objectName, nullptr) : nullptr;
     if (!mesh) {
         console()->write("error, unable to link because object '" + objectName + "' not found.");
         return;

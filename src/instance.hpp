@@ -16,8 +16,8 @@ class SceneGraphNode;
 // One replaced transform member of the linked mesh.
 class Override {
 public:
-    FloatVector3d value;  // drawn in place of the mesh's own
-    FloatVector3d saved;  // the mesh's own, between pre and post
+    FloatVector3d value;                              // drawn in place of the mesh's own
+    FloatVector3d saved;                              // the mesh's own, between pre and post
     float* targets[3] = {nullptr, nullptr, nullptr};  // x, y and z of the mesh member
     bool enabled = false;
     // The Lua bindings of value (the subtable) and enabled, in the instance's

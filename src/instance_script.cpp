@@ -13,8 +13,7 @@ Instance* calledOn(const LuaType& self) {
     if (self.type != LuaType::TABLE || !level) return nullptr;
     const LuaType* name = self.child(String("name"));
     if (!name || name->type != LuaType::STRING) return nullptr;
-    auto found = level->instanceMap.find(name->text);
-    return found == level->instanceMap.end() ? nullptr : found->second;
+    return level->instanceMap.valueOr(name->text, nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "HelperLibMath.hpp"
 #include "ObjectAddress.hpp"
+#include "SceneGraphTransform.hpp"
 #include "conf.hpp"
 
 namespace {
@@ -188,11 +189,7 @@ void Object::drawNormals() {
     const String solo = conf ? conf->normalsSolo : String();
     if (!solo.empty() && solo != name) return;
     glPushMatrix();
-    glTranslatef(pos.x, pos.y, pos.z);
-    glRotatef(rot.z, 0, 0, 1);
-    glRotatef(rot.y, 0, 1, 0);
-    glRotatef(rot.x, 1, 0, 0);
-    glScalef(scale.x, scale.y, scale.z);
+    glMultTransform(pos, rot, scale);
     for (const Vertex& v : vertices) {
         glColor4f(0, 0, 1, 1);
         line(v.pos, v.pos + v.normal);

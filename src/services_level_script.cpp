@@ -66,88 +66,83 @@ void bindRound(LuaType* table, RoundShape& shape) {
     script()->add(String("visible"), &shape.visible, table);
 }
 
+// The entry of a named element, its fields bound by bindFields; 1, or 0
+// without a name.
+template <class Element, class Binder>
+int publish(Element* element, Binder bindFields) {
+    LuaType* table = entry(element->name);
+    if (!table) return 0;
+    bindFields(table);
+    return 1;
+}
+
 }  // namespace
 
 int Level::luaUpload(Curve* curve) {
-    LuaType* table = entry(curve->name);
-    if (!table) return 0;
-    script()->add(String("visible"), &curve->visible, table);
-    script()->add(String("getPos"), luaGetCurvePos, table);
-    bind(table, "pos", curve->position);
-    bind(table, "rot", curve->rotation);
-    bind(table, "scale", curve->scale);
-    return 1;
+    return publish(curve, [&](LuaType* table) {
+        script()->add(String("visible"), &curve->visible, table);
+        script()->add(String("getPos"), luaGetCurvePos, table);
+        bind(table, "pos", curve->position);
+        bind(table, "rot", curve->rotation);
+        bind(table, "scale", curve->scale);
+    });
 }
 
 int Level::luaUpload(Instance* instance) {
-    LuaType* table = entry(instance->name);
-    if (!table) return 0;
-    script()->add(String("link"), luaInstanceLink, table);
-    instance->luaTable = table;
-    return 1;
+    return publish(instance, [&](LuaType* table) {
+        script()->add(String("link"), luaInstanceLink, table);
+        instance->luaTable = table;
+    });
 }
 
 int Level::luaUpload(Line3d* line) {
-    LuaType* table = entry(line->name);
-    if (!table) return 0;
-    bindLine(table, *line);
-    return 1;
+    return publish(line, [&](LuaType* table) { bindLine(table, *line); });
 }
 
 int Level::luaUpload(Line2d* line) {
-    LuaType* table = entry(line->name);
-    if (!table) return 0;
-    bindLine(table, *line);
-    script()->add(String("percent"), &line->percent, table);
-    script()->add(String("keepAspectRatio"), &line->keepAspectRatio, table);
-    return 1;
+    return publish(line, [&](LuaType* table) {
+        bindLine(table, *line);
+        script()->add(String("percent"), &line->percent, table);
+        script()->add(String("keepAspectRatio"), &line->keepAspectRatio, table);
+    });
 }
 
 int Level::luaUpload(Circle* circle) {
-    LuaType* table = entry(circle->name);
-    if (!table) return 0;
-    script()->add(String("thickness"), &circle->thickness, table);
-    bind(table, circle->colour);
-    bind(table, "pos", circle->position);
-    bind(table, "scale", circle->radius, "x", "y");
-    script()->add(String("percent"), &circle->percent, table);
-    script()->add(String("keepAspectRatio"), &circle->keepAspectRatio, table);
-    script()->add(String("visible"), &circle->visible, table);
-    return 1;
+    return publish(circle, [&](LuaType* table) {
+        script()->add(String("thickness"), &circle->thickness, table);
+        bind(table, circle->colour);
+        bind(table, "pos", circle->position);
+        bind(table, "scale", circle->radius, "x", "y");
+        script()->add(String("percent"), &circle->percent, table);
+        script()->add(String("keepAspectRatio"), &circle->keepAspectRatio, table);
+        script()->add(String("visible"), &circle->visible, table);
+    });
 }
 
 int Level::luaUpload(Box* box) {
-    LuaType* table = entry(box->name);
-    if (!table) return 0;
-    bind(table, box->colour);
-    bind(table, "pos", box->position);
-    bind(table, "scale", box->scale);
-    script()->add(String("visible"), &box->visible, table);
-    return 1;
+    return publish(box, [&](LuaType* table) {
+        bind(table, box->colour);
+        bind(table, "pos", box->position);
+        bind(table, "scale", box->scale);
+        script()->add(String("visible"), &box->visible, table);
+    });
 }
 
 int Level::luaUpload(Sphere* sphere) {
-    LuaType* table = entry(sphere->name);
-    if (!table) return 0;
-    bindRound(table, *sphere);
-    return 1;
+    return publish(sphere, [&](LuaType* table) { bindRound(table, *sphere); });
 }
 
 int Level::luaUpload(Disk* disk) {
-    LuaType* table = entry(disk->name);
-    if (!table) return 0;
-    bindRound(table, *disk);
-    return 1;
+    return publish(disk, [&](LuaType* table) { bindRound(table, *disk); });
 }
 
 int Level::luaUpload(Point3d* point) {
-    LuaType* table = entry(point->name);
-    if (!table) return 0;
-    bind(table, "pos", point->position);
-    bind(table, point->colour);
-    script()->add(String("scale"), &point->size, table);
-    script()->add(String("visible"), &point->visible, table);
-    return 1;
+    return publish(point, [&](LuaType* table) {
+        bind(table, "pos", point->position);
+        bind(table, point->colour);
+        script()->add(String("scale"), &point->size, table);
+        script()->add(String("visible"), &point->visible, table);
+    });
 }
 
 int Level::luaRemove(Instance* instance) {

@@ -6,6 +6,7 @@
 
 #include "BoxObject.hpp"
 #include "Polygon2d.hpp"
+#include "SceneGraphTransform.hpp"
 #include "ShapeState.hpp"
 #include "SphereObject.hpp"
 #include "circle.hpp"
@@ -65,11 +66,7 @@ void drawVisible(const Array<Shape*>& shapes) {
 void drawNonstaticMesh(Object* mesh) {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    glTranslatef(mesh->pos.x, mesh->pos.y, mesh->pos.z);
-    glRotatef(mesh->rot.z, 0, 0, 1);
-    glRotatef(mesh->rot.y, 0, 1, 0);
-    glRotatef(mesh->rot.x, 1, 0, 0);
-    glScalef(mesh->scale.x, mesh->scale.y, mesh->scale.z);
+    glMultTransform(mesh->pos, mesh->rot, mesh->scale);
     mesh->drawPolygon();
     glPopMatrix();
 }

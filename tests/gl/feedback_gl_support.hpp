@@ -44,8 +44,8 @@ struct Primitives {
 // Runs the drawing with the projection glOrtho(left, right, bottom, top, -10,
 // 10) over the whole window and an identity model-view matrix, and maps what
 // arrives back into that volume (z as the model-view z).
-inline Primitives feedback(const std::function<void()>& drawing, float left = -1, float right = 1,
-                           float bottom = -1, float top = 1) {
+inline Primitives feedback(const std::function<void()>& drawing, float left = -1, float right = 1, float bottom = -1,
+                           float top = 1) {
     glViewport(0, 0, overlaygl::windowWidth, overlaygl::windowHeight);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

@@ -121,7 +121,7 @@ TEST(ShapesGl, SphereQuadsFollowDetailAndExtent) {
 TEST(ShapesGl, DiskFanInTheXzPlane) {
     if (!overlaygl::openWindow()) GTEST_SKIP() << "no display";
     Disk disk;
-    disk.detail = FloatVector2d(4, 99);  // v plays no part
+    disk.detail = FloatVector2d(4, 99);       // v plays no part
     disk.rotation = FloatVector3d(90, 0, 0);  // the xz plane turned to face the viewer
     Primitives fan = feedback([&] { disk.draw(); }, -2, 2, -2, 2);
     EXPECT_EQ(fan.triangles(), 8);

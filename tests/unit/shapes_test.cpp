@@ -123,10 +123,18 @@ TEST(Shapes, EditorMakesItsOwnLinesAndPolygons) {
         EXPECT_EQ(editorLines.size() - lines, c.lines) << c.kind;
         EXPECT_EQ(editorLines2d.size() - lines2d, c.lines2d) << c.kind;
         EXPECT_EQ(editorPolygons2d.size() - polygons, c.polygons) << c.kind;
-        if (c.lines) EXPECT_EQ(made.pointer, editorLines.back());
-        if (c.lines2d) EXPECT_EQ(editorLines2d.back()->name, "grid");
-        if (c.polygons) EXPECT_EQ(made.pointer, editorPolygons2d.back());
-        if (c.type == OBJECT_NAME_TAKEN) EXPECT_EQ(made.pointer, nullptr);
+        if (c.lines) {
+            EXPECT_EQ(made.pointer, editorLines.back());
+        }
+        if (c.lines2d) {
+            EXPECT_EQ(editorLines2d.back()->name, "grid");
+        }
+        if (c.polygons) {
+            EXPECT_EQ(made.pointer, editorPolygons2d.back());
+        }
+        if (c.type == OBJECT_NAME_TAKEN) {
+            EXPECT_EQ(made.pointer, nullptr);
+        }
     }
     // The editor never lets them go; the test does.
     auto release = [](auto& list, size_t n) {
