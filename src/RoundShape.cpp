@@ -2,12 +2,12 @@
 
 #include "gl.hpp"
 
-#include "SceneGraphTransform.hpp"
+#include "drawTransform.hpp"
 
 void RoundShape::pushTransform() const {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    glMultTransform(position, rotation, scale);
+    glTranslateRotateScale(position, rotation, scale);
 }
 
 float RoundShape::theta(int j) const { return extent.x / 360 * (j * (360 / detail.x)); }

@@ -52,16 +52,6 @@ void callBack(void (*callback)(ObjectAddress), const ObjectAddress& address) {
 
 }  // namespace
 
-void glMultTransform(const FloatVector3d& pos, const FloatVector3d& rot, const FloatVector3d& scale) {
-    NodeTransform t;
-    t.present = true;
-    t.pos = pos;
-    t.rot = rot;
-    t.scale = scale;
-    GlMatrixOps gl;
-    applyOwn(t, gl, true);
-}
-
 Array<SceneGraphNode*> pathToTop(SceneGraphNode* top, SceneGraphNode* node) {
     Array<SceneGraphNode*> path;
     for (SceneGraphNode* at = node; at && at != top; at = at->parent) path.push_back(at);

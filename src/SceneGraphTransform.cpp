@@ -1,5 +1,6 @@
 #include "SceneGraphTransform.hpp"
 
+#include "camera.hpp"
 #include "curve.hpp"
 #include "light.hpp"
 #include "null.hpp"

@@ -7,6 +7,7 @@
 
 #include "ObjectAddress.hpp"
 #include "Types.hpp"
+#include "ikchain.hpp"
 #include "services_scene.hpp"
 
 class SceneGraphNode;
@@ -59,10 +60,6 @@ void applyForward(const ObjectAddress& address, Ops& ops, NodeUse use) {
     applyOwn(t, ops, use == NodeUse::drawing);
     if (t.chain) applyChain(t.chain, ops, use);
 }
-
-// Multiplies T(pos)·Rz·Ry·Rx·S(scale) onto the current OpenGL matrix, angles
-// in degrees: how the scene kinds place themselves when they draw.
-void glMultTransform(const FloatVector3d& pos, const FloatVector3d& rot, const FloatVector3d& scale);
 
 // Multiplies m by the node's transform undone without scale: its own, then
 // its chain joint by joint in the given order.

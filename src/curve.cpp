@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "ObjectAddress.hpp"
-#include "SceneGraphTransform.hpp"
+#include "drawTransform.hpp"
 #include "services_level.hpp"
 
 namespace {
@@ -71,7 +71,7 @@ void Curve::draw() {
     if (drawn != 1) return;
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    glMultTransform(position, rotation, scale);
+    glTranslateRotateScale(position, rotation, scale);
     glColor4f(0, 0.4f, 0, 1);
     glBegin(GL_LINES);
     for (size_t i = 1; i < points.size(); ++i) segment(points[i - 1], points[i]);

@@ -1,9 +1,13 @@
+// The Lua face of curves: the method getPos and the entry in the level's obj
+// table.
+
 #include "curve_script.hpp"
 
 #include "ScriptConsole.hpp"
 #include "curve.hpp"
 #include "script.hpp"
 #include "services_level.hpp"
+#include "vector_script.hpp"
 
 int luaGetCurvePos(lua_State* L) {
     Array<LuaType> args = Script::getArgs(L);
@@ -32,5 +36,17 @@ int luaGetCurvePos(lua_State* L) {
     Script::result(L, String("x"), p.x);
     Script::result(L, String("y"), p.y);
     Script::result(L, String("z"), p.z);
+    return 1;
+}
+
+int Level::luaUpload(Curve* curve) {
+    Script* host = script();
+    LuaType* table = addNamedEntry(host, luaObj, &curve->name);
+    if (!table) return 0;
+    host->add(String("visible"), &curve->visible, table);
+    host->add(String("getPos"), luaGetCurvePos, table);
+    addVector(host, "pos", &curve->position, table);
+    addVector(host, "rot", &curve->rotation, table);
+    addVector(host, "scale", &curve->scale, table);
     return 1;
 }

@@ -1,9 +1,13 @@
+// The Lua face of instances: the method link, the entry in the level's obj
+// table and its removal.
+
 #include "instance_script.hpp"
 
 #include "ScriptConsole.hpp"
 #include "instance.hpp"
 #include "script.hpp"
 #include "services_level.hpp"
+#include "vector_script.hpp"
 
 namespace {
 
@@ -28,4 +32,19 @@ int luaInstanceLink(lua_State* L) {
     if (!instance) return 0;
     instance->link(args[1].type == LuaType::STRING ? args[1].text : String());
     return 0;
+}
+
+int Level::luaUpload(Instance* instance) {
+    Script* host = script();
+    LuaType* table = addNamedEntry(host, luaObj, &instance->name);
+    if (!table) return 0;
+    host->add(String("link"), luaInstanceLink, table);
+    instance->luaTable = table;
+    return 1;
+}
+
+int Level::luaRemove(Instance* instance) {
+    script()->run("obj[" + luaQuote(instance->name) + "]=nil");
+    instance->dropLuaTable();
+    return 1;
 }

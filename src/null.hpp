@@ -8,7 +8,7 @@
 #include "Containers.hpp"
 #include "HelperLibString.hpp"
 #include "Types.hpp"
-#include "services_scene.hpp"
+#include "animation.hpp"
 
 struct ObjectAddress;
 class SceneGraphNode;
@@ -37,4 +37,13 @@ public:
     ~NullObject();
     NullObject(const NullObject&) = delete;
     NullObject& operator=(const NullObject&) = delete;
+
+    // Copies the own position, rotation and scale of the resolved constraint
+    // targets that are nulls or inverse-kinematics roots or joints; targets of
+    // other kinds are ignored.
+    void update();
+    // The cross at the null's own transform.
+    void draw();
+    // The cross in the current frame, changing no matrix and no colour.
+    void drawRaw();
 };

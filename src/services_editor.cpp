@@ -1,10 +1,10 @@
 #include "services_editor.hpp"
 
 #include "Polygon2d.hpp"
+#include "camera.hpp"
 #include "line2d.hpp"
 #include "script.hpp"
 #include "services_level.hpp"
-#include "services_scene.hpp"
 
 Editor editor;
 Array<Line3d*> editorLines;

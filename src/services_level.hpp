@@ -12,19 +12,10 @@
 #include "HelperLibString.hpp"
 #include "SceneGraph.hpp"
 #include "Types.hpp"
+#include "camera.hpp"
 #include "objects.hpp"
 #include "os.h"
 #include "services_scene.hpp"
-
-class Box;
-class Circle;
-class Curve;
-class Disk;
-class Instance;
-class Line2d;
-class Line3d;
-class Point3d;
-class Sphere;
 
 // A level's fog; its colour is also the level's background.
 class Fog {
@@ -38,6 +29,21 @@ public:
     bool update();
 };
 
+class Box;
+class Circle;
+class Curve;
+class Disk;
+class IkJoint;
+class IkRoot;
+class Instance;
+class Light;
+class Line2d;
+class Line3d;
+class LuaType;
+class NullObject;
+class Point3d;
+class Sphere;
+
 // One loaded scene.
 class Level {
 public:
@@ -46,8 +52,15 @@ public:
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
 
+    LuaType* luaObj = nullptr;  // the level's obj table, once scriptInit made it
     Fog fog;
     FloatVector3d ambient{1, 1, 1};
+    // What the mesh update works against: the level's materials (a mesh's
+    // material index points into it), the meshes the camera collides with,
+    // and the physics list that nothing fills.
+    SafeArray<Material> materials;
+    Array<Object*> collideObjects;
+    Array<Object*> physicsObjects;
     Array<Object*> nonstaticObjects;   // meshes drawn one by one every frame
     Array<Object*> reflectiveObjects;  // mirror meshes
     // The level owns the elements of these lists.
@@ -75,14 +88,13 @@ public:
     // Creates the Lua globals of the current level (level, levelManager, fog,
     // camera; obj and mat too when objTablesExist is false); always true.
     bool scriptInit(bool objTablesExist);
-    // The per-frame update of the current level: fog and ambient light.
-    void update();
-    // The background pass before the level is drawn: clears the colour buffer
-    // to the fog colour.
-    void perFrame();
-
-    // The element's entry obj[name] in Lua with its fields bound live; none
-    // for an element without a name. The results are ignored.
+    // Publish an element as the entry of the level's obj table under its
+    // name, fields bound to its members; 1 (0 before the table exists). Curves,
+    // instances and shapes without a name get no entry (0).
+    int luaUpload(Light* light);
+    int luaUpload(NullObject* null);
+    int luaUpload(IkRoot* root);
+    int luaUpload(IkJoint* joint);
     int luaUpload(Curve* curve);
     int luaUpload(Instance* instance);
     int luaUpload(Line3d* line);
@@ -94,6 +106,11 @@ public:
     int luaUpload(Point3d* point);
     // Drops the instance's obj entry, and its bindings with it.
     int luaRemove(Instance* instance);
+    // The per-frame update of the current level: fog and ambient light.
+    void update();
+    // The background pass before the level is drawn: clears the colour buffer
+    // to the fog colour.
+    void perFrame();
 };
 
 // The current level, every loaded level in load order, and whether a level

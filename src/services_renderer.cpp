@@ -6,12 +6,12 @@
 
 #include "BoxObject.hpp"
 #include "Polygon2d.hpp"
-#include "SceneGraphTransform.hpp"
 #include "ShapeState.hpp"
 #include "SphereObject.hpp"
 #include "circle.hpp"
 #include "conf.hpp"
 #include "disk.hpp"
+#include "drawTransform.hpp"
 #include "instance.hpp"
 #include "line2d.hpp"
 #include "mouseMac.hpp"
@@ -66,7 +66,7 @@ void drawVisible(const Array<Shape*>& shapes) {
 void drawNonstaticMesh(Object* mesh) {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    glMultTransform(mesh->pos, mesh->rot, mesh->scale);
+    glTranslateRotateScale(mesh->pos, mesh->rot, mesh->scale);
     mesh->drawPolygon();
     glPopMatrix();
 }

@@ -232,8 +232,8 @@ int openWindowAndRun(int argc, char** argv) {
     // Stencil for the level masks: GLUT gives none unless asked.
     glutInitDisplayString("rgba double depth=24 stencil");
 
-    conf->currentWidth = conf->requestedWidth;
-    conf->currentHeight = conf->requestedHeight;
+    conf->currentWidth = windowSide(conf->requestedWidth);
+    conf->currentHeight = windowSide(conf->requestedHeight);
     conf->currentBitDepth = conf->requestedBitDepth;
     conf->currentWindowed = conf->requestedWindowed;
 
@@ -256,6 +256,9 @@ int openWindowAndRun(int argc, char** argv) {
     glutSetCursor(GLUT_CURSOR_NONE);
     if (rift) riftInit();
     glutPostRedisplay();
+    // The window system ends the process from inside the loop: the Lua state closes before
+    // the objects its finalizers may call are destroyed.
+    std::atexit([] { script()->close(); });
     glutMainLoop();
     return 0;
 }

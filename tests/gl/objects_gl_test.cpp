@@ -4,48 +4,15 @@
 #include <gtest/gtest.h>
 #include "gl.hpp"
 
-#include <functional>
-#include <vector>
-
 #include "conf.hpp"
+#include "feedback_gl_support.hpp"
 #include "objects.hpp"
 #include "overlay_gl_support.hpp"
 
+using feedbackgl::feedback;
+using feedbackgl::Primitives;
+
 namespace {
-
-struct Primitives {
-    int polygons = 0, lines = 0, points = 0;
-};
-
-// What the drawing sends through identity matrices, inside the clip volume.
-Primitives feedback(const std::function<void()>& drawing) {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    std::vector<GLfloat> buffer(1 << 16);
-    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
-    glRenderMode(GL_FEEDBACK);
-    drawing();
-    int size = glRenderMode(GL_RENDER);
-    Primitives found;
-    for (int i = 0; i < size;) {
-        GLint token = static_cast<GLint>(buffer[i++]);
-        if (token == GL_POLYGON_TOKEN) {
-            ++found.polygons;
-            i += 1 + 3 * static_cast<int>(buffer[i]);
-        } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
-            ++found.lines;
-            i += 6;
-        } else if (token == GL_POINT_TOKEN) {
-            ++found.points;
-            i += 3;
-        } else {
-            i += 1;  // pass-through and bitmap tokens do not occur here
-        }
-    }
-    return found;
-}
 
 // A strip of four corners, then a list of two that makes no triangle.
 void fill(Object& mesh) {
@@ -69,6 +36,7 @@ TEST(ObjectsGl, DebugDrawings) {
     if (!overlaygl::openWindow()) GTEST_SKIP() << "no display";
     Conf settings;
     conf = &settings;
+    feedbackgl::identityMatrices();
     Object mesh;
     mesh.name = "mesh";
     fill(mesh);

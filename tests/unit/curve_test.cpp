@@ -132,7 +132,9 @@ TEST(Curve, LuaGetPos) {
     scripttest::host();
     CurveLevel c;
     c.giveNode();
-    c.scene.luaUpload(c.curve);
+    EXPECT_EQ(c.scene.luaUpload(c.curve), 0);  // no obj table yet
+    c.scene.luaObj = script()->add(String("obj"));
+    EXPECT_EQ(c.scene.luaUpload(c.curve), 1);
     EXPECT_EQ(scripttest::eval("obj.path:getPos(0.75).y"), "5");
     EXPECT_EQ(scripttest::eval("obj.path:getPos(0.25).x"), "5");
 

@@ -29,6 +29,7 @@ struct InstanceLevel {
         instance->name = "copy";
         scene.instances.push_back(instance);
         scene.instanceMap["copy"] = instance;
+        scene.luaObj = script()->add(String("obj"));
         scene.luaUpload(instance);
         scripttest::clearConsole();
     }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "SceneGraph.hpp"
+#include "camera.hpp"
+#include "ikchain.hpp"
 #include "light.hpp"
 #include "null.hpp"
 #include "objects.hpp"

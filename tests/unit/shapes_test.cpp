@@ -25,9 +25,10 @@ template <class Shape>
 void expectBound(const char* lua, const std::function<void(const Shape&)>& check) {
     scripttest::host();
     Level scene;
+    scene.luaObj = script()->add(String("obj"));
     Shape shape;
     shape.name = "shape";
-    scene.luaUpload(&shape);
+    EXPECT_EQ(scene.luaUpload(&shape), 1);
     EXPECT_EQ(eval("obj.shape.name"), "shape");
     EXPECT_TRUE(script()->run(lua)) << lua;
     check(shape);
@@ -100,6 +101,7 @@ TEST(Shapes, LuaFieldsReachTheShapes) {
 TEST(Shapes, UnnamedShapesGetNoEntry) {
     scripttest::host();
     Level scene;
+    scene.luaObj = script()->add(String("obj"));
     Box box;
     EXPECT_EQ(scene.luaUpload(&box), 0);
     EXPECT_EQ(eval("obj == nil or obj[''] == nil"), "true");

@@ -1,0 +1,59 @@
+#pragma once
+
+// Binding the components of an element's vectors into its Lua table: a
+// sub-table whose fields read and write the members at once; and the entry
+// of an element that scripts know only by its pose.
+
+#include "HelperLibString.hpp"
+#include "Types.hpp"
+#include "script.hpp"
+
+// parent[name] = {x, y, z} bound to v.
+inline LuaType* addVector(Script* host, const char* name, FloatVector3d* v, LuaType* parent) {
+    LuaType* table = host->add(String(name), parent);
+    host->add(String("x"), &v->x, table);
+    host->add(String("y"), &v->y, table);
+    host->add(String("z"), &v->z, table);
+    return table;
+}
+
+// parent[name] = {first, second} bound to v's x and y.
+inline LuaType* addVector(Script* host, const char* name, FloatVector2d* v, LuaType* parent, const char* first = "x",
+                          const char* second = "y") {
+    LuaType* table = host->add(String(name), parent);
+    host->add(String(first), &v->x, table);
+    host->add(String(second), &v->y, table);
+    return table;
+}
+
+// parent.color = {r, g, b, a} bound to c.
+inline LuaType* addColor(Script* host, Color* c, LuaType* parent) {
+    LuaType* table = host->add(String("color"), parent);
+    host->add(String("r"), &c->r, table);
+    host->add(String("g"), &c->g, table);
+    host->add(String("b"), &c->b, table);
+    host->add(String("a"), &c->a, table);
+    return table;
+}
+
+// obj[name] = {} with its field "name" bound to the element's name; null while
+// the obj table does not exist or when the element has no name.
+inline LuaType* addNamedEntry(Script* host, LuaType* obj, String* name) {
+    if (!obj || name->empty()) return nullptr;
+    LuaType* table = host->add(*name, obj);
+    host->add(String("name"), name, table);
+    return table;
+}
+
+// obj[name] of an element posed like a null: visible, pos, rot and scale
+// bound to its members; 1, or 0 while the obj table does not exist.
+template <class Element>
+int publishPose(Script* host, LuaType* obj, Element* element) {
+    if (!obj) return 0;
+    LuaType* table = host->add(element->name, obj);
+    host->add(String("visible"), &element->visible, table);
+    addVector(host, "pos", &element->pos, table);
+    addVector(host, "rot", &element->rot, table);
+    addVector(host, "scale", &element->scale, table);
+    return 1;
+}
