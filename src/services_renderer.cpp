@@ -18,8 +18,8 @@
 #include "point.hpp"
 #include "script.hpp"
 #include "services_editor.hpp"
-#include "services_images.hpp"
 #include "services_level.hpp"
+#include "texture.hpp"
 
 int maxLights = 0;
 Shader shader;

@@ -27,6 +27,7 @@
 #include "services_renderer.hpp"
 #include "services_scene.hpp"
 #include "services_text.hpp"
+#include "textureLibrary.hpp"
 
 namespace {
 
