@@ -7,6 +7,7 @@
 #include <cmath>
 #include <new>
 
+#include "Audio.hpp"
 #include "GlutMac.hpp"
 #include "OrvoMidi.hpp"
 #include "ScriptConsole.hpp"
@@ -18,7 +19,6 @@
 #include "mouseMac.hpp"
 #include "rift.hpp"
 #include "script.hpp"
-#include "services_audio.hpp"
 #include "services_editor.hpp"
 #include "services_images.hpp"
 #include "services_level.hpp"

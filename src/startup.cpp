@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "Audio.hpp"
 #include "GlutMac.hpp"
 #include "Log.hpp"
 #include "OrvoMidi.hpp"
@@ -20,7 +21,6 @@
 #include "os_script.hpp"
 #include "rift.hpp"
 #include "script.hpp"
-#include "services_audio.hpp"
 #include "services_editor.hpp"
 #include "services_images.hpp"
 #include "services_level.hpp"
