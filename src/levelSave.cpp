@@ -2,12 +2,14 @@
 
 #include <ostream>
 
+#include "FileIo.hpp"
 #include "LittleEndian.hpp"
 #include "SceneGraph.hpp"
 #include "ikchain.hpp"
 #include "light.hpp"
 #include "null.hpp"
 #include "objects.hpp"
+#include "texture_image.hpp"
 
 namespace {
 
@@ -68,7 +70,63 @@ void storeDepth(const ObjectAddress& address, int depth) {
     }
 }
 
+// Pixels stored in a level file: the loader leaves the file's offset.
+bool cameStored(const TextureImage& image) { return image.dataOffset != -1; }
+
+// Reads the image file again and takes over its pixels and its size, so that
+// what is written matches the record's sizes. The image registers for scripts
+// as every image read by name does; the two share the pixels and the flag
+// that tells whether they are still there. A file that does not load leaves
+// the image as it was.
+void takePixelsFromFile(TextureImage& image) {
+    if (image.absolutePath.empty()) return;
+    Path file;
+    file.setAbsolute(image.absolutePath);
+    ImageData read = loadImage(file);
+    if (!read.loaded || !read.data || !expandGrey(read)) return;
+    // Only pixels the image really holds are released: a copy that shares
+    // the flag of pixels held elsewhere leaves them alone.
+    if (image.holdsPixels()) image.releasePixels();
+    image.data = read.data;
+    image.dataLoaded = read.dataLoaded;
+    image.width = read.width;
+    image.height = read.height;
+    image.bytesPerPixel = static_cast<unsigned short>(read.bytesPerPixel);
+}
+
+// An image to be written with its pixels: from its file when it has one, from
+// its level file when the pixels came from there and were released.
+void embed(TextureImage& image) {
+    image.external = false;
+    if (cameStored(image))
+        image.load();
+    else
+        takePixelsFromFile(image);
+}
+
 }  // namespace
+
+void prepareTexturesForSave(Array<TextureImage>& textures, const String& savePath, bool references) {
+    for (TextureImage& texture : textures) {
+        if (!references || cameStored(texture)) {
+            embed(texture);
+            continue;
+        }
+        if (!texture.external && !texture.absolutePath.empty()) texture.external = true;
+        if (texture.external) texture.relativePath = relative(texture.absolutePath, savePath);
+    }
+}
+
+void prepareLightmapsForSave(Array<TextureImage>& lightmaps, const String& savePath, bool references) {
+    for (TextureImage& lightmap : lightmaps) {
+        if (!references || cameStored(lightmap)) {
+            embed(lightmap);
+            continue;
+        }
+        lightmap.external = true;
+        lightmap.relativePath = relative(lightmap.absolutePath, savePath);
+    }
+}
 
 String relative(String target, String base) {
     target.replace("/", "\\");
@@ -87,7 +145,8 @@ String relative(String target, String base) {
 
 bool hasObjectRecord(const SceneGraphNode* node) {
     const int type = node->address.type;
-    return node->parent && node->address.pointer && (type == OBJECT_MESH || type == OBJECT_LIGHT || type == OBJECT_NULL);
+    return node->parent && node->address.pointer &&
+           (type == OBJECT_MESH || type == OBJECT_LIGHT || type == OBJECT_NULL);
 }
 
 unsigned long writeObjectsHeader(SceneGraphNode* node, std::ostream* out, unsigned long offset) {

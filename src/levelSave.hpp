@@ -7,9 +7,11 @@
 
 #include <iosfwd>
 
+#include "Containers.hpp"
 #include "HelperLibString.hpp"
 
 class SceneGraphNode;
+class TextureImage;
 
 // target as a path relative to the folder of the file base, with "\"
 // separators. When the first components differ the target is kept whole;
@@ -29,3 +31,12 @@ unsigned long writeObjectsHeader(SceneGraphNode* node, std::ostream* out, unsign
 void writeObjects(SceneGraphNode* node, std::ostream* out, unsigned int depth);
 // The number of records below node.
 int getTotalObjCnt(SceneGraphNode* node);
+
+// The images' part of the preparation for a save to the file savePath (the
+// level file's relative text). With references, an image with a file becomes
+// a reference to it (relative path recomputed), every lightmap too; without,
+// every image is stored with its pixels, read again from its file. Images
+// that came stored in a level file stay stored either way, and an image that
+// is to be stored gets its pixels back from that file when they were released.
+void prepareTexturesForSave(Array<TextureImage>& textures, const String& savePath, bool references);
+void prepareLightmapsForSave(Array<TextureImage>& lightmaps, const String& savePath, bool references);

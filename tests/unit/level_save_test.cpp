@@ -6,10 +6,12 @@
 
 #include "LittleEndian.hpp"
 #include "ikchain.hpp"
+#include "image_test_support.hpp"
 #include "levelFileIndex.hpp"
 #include "levelSave.hpp"
 #include "light.hpp"
 #include "scene_test_support.hpp"
+#include "texture_image.hpp"
 
 TEST(LevelSave, RelativePaths) {
     struct Case {
@@ -104,4 +106,129 @@ TEST(LevelSave, ObjectSectionWalks) {
     EXPECT_EQ(scene.underCamera->depth, 2);
     EXPECT_EQ(scene.root.depth, 1);
     EXPECT_EQ(scene.underRoot->depth, 2);
+}
+
+namespace {
+
+using imagetest::absolute;
+
+// A 2 x 1 BMP file (blue, white) and what the tests need to clean up after
+// images read for a save.
+struct ImageFiles {
+    TempFolder folder;
+    size_t listed = loadedImages.size();
+    std::string bmp = folder / "w.bmp";
+    std::string levelFile = folder / "stored.kxl";
+
+    ImageFiles() {
+        unsigned char pixels[6] = {0, 0, 255, 255, 255, 255};
+        EXPECT_TRUE(saveImage(absolute(bmp), imageRecord(pixels, 2, 1, 3)));
+        writeFile(levelFile, "header" + std::string("\x01\x02\x03\x04\x05\x06", 6));
+    }
+    ~ImageFiles() { imagetest::unlistImagesFrom(listed); }
+
+    // A texture whose file was read and uploaded: the pixels are gone.
+    TextureImage fromFile(const std::string& file) const {
+        TextureImage image;
+        image.external = true;
+        image.absolutePath = String(file);
+        image.width = 2;
+        image.height = 1;
+        image.bytesPerPixel = 3;
+        return image;
+    }
+    // An image stored in the level file at offset 6, its pixels released after the upload.
+    TextureImage stored() const {
+        TextureImage image;
+        image.absolutePath = String(levelFile);
+        image.relativePath = image.absolutePath;
+        image.dataOffset = 6;
+        image.width = 2;
+        image.height = 1;
+        image.bytesPerPixel = 3;
+        image.dataLoaded = new bool(false);
+        return image;
+    }
+};
+
+std::string pixelsOf(const TextureImage& image) {
+    EXPECT_TRUE(image.holdsPixels());
+    if (!image.holdsPixels()) return "";
+    return std::string(image.data, image.data + image.width * image.height * image.bytesPerPixel);
+}
+
+// The record the image writes is as long as it says and carries its pixels.
+std::string recordOf(const TextureImage& image) {
+    std::ostringstream out;
+    image.write(&out);
+    EXPECT_EQ(out.str().size(), static_cast<size_t>(image.size()));
+    return out.str();
+}
+
+void releaseOwn(Array<TextureImage>& images) {
+    for (TextureImage& image : images)
+        if (image.dataOffset != -1) {
+            image.releasePixels();
+            delete image.dataLoaded;
+        }
+}
+
+}  // namespace
+
+// Without references every image is written with its pixels, read again from
+// where they came from when they were released after the upload.
+TEST(LevelSave, EmbeddingBringsReleasedPixelsBack) {
+    ImageFiles files;
+    TextureImage missing = files.fromFile(files.folder / "gone.bmp");
+    Array<TextureImage> textures{files.fromFile(files.bmp), files.stored(), missing};
+    Array<TextureImage> lightmaps{files.fromFile(files.bmp), files.stored()};
+    prepareTexturesForSave(textures, "levels/a.kxl", false);
+    prepareLightmapsForSave(lightmaps, "levels/a.kxl", false);
+
+    for (const Array<TextureImage>* images : {&textures, &lightmaps}) {
+        const TextureImage& file = (*images)[0];
+        EXPECT_FALSE(file.external);
+        EXPECT_EQ(pixelsOf(file), std::string("\x00\x00\xff\xff\xff\xff", 6));
+        EXPECT_EQ(recordOf(file).substr(11), pixelsOf(file));
+        const TextureImage& stored = (*images)[1];
+        EXPECT_FALSE(stored.external);
+        EXPECT_EQ(recordOf(stored).substr(11), "\x01\x02\x03\x04\x05\x06");
+    }
+    // No file and no pixels: stored as zeros of the size it says, never freed memory.
+    EXPECT_FALSE(textures[2].external);
+    EXPECT_EQ(recordOf(textures[2]).substr(11), std::string(6, '\0'));
+    releaseOwn(textures);
+    releaseOwn(lightmaps);
+}
+
+// With references, images with a file become references with paths relative
+// to the level file; images that came stored in a level file stay stored.
+TEST(LevelSave, ReferencesKeepStoredImagesStored) {
+    ImageFiles files;
+    TextureImage absolutePathOnly = files.fromFile("/data/tex/w.bmp");
+    TextureImage embeddedEarlier = files.fromFile("textures/w.bmp");
+    embeddedEarlier.external = false;  // a save without references stored it
+    TextureImage noFile;
+    noFile.width = noFile.height = 0;
+    Array<TextureImage> textures{absolutePathOnly, embeddedEarlier, files.stored(), noFile};
+    Array<TextureImage> lightmaps{files.fromFile("levels/maps/l.bmp"), noFile, files.stored()};
+    prepareTexturesForSave(textures, "levels/a.kxl", true);
+    prepareLightmapsForSave(lightmaps, "levels/a.kxl", true);
+
+    EXPECT_TRUE(textures[0].external);
+    EXPECT_EQ(textures[0].relativePath, "\\data\\tex\\w.bmp");  // different first components
+    EXPECT_TRUE(textures[1].external);
+    EXPECT_EQ(textures[1].relativePath, "textures\\w.bmp");
+    EXPECT_FALSE(textures[2].external);
+    EXPECT_EQ(pixelsOf(textures[2]), "\x01\x02\x03\x04\x05\x06");
+    EXPECT_FALSE(textures[3].external);  // nothing to refer to
+
+    EXPECT_TRUE(lightmaps[0].external);
+    EXPECT_EQ(lightmaps[0].relativePath, "maps\\l.bmp");
+    EXPECT_TRUE(lightmaps[1].external);  // a reference with an empty path
+    EXPECT_EQ(lightmaps[1].relativePath, "");
+    EXPECT_FALSE(lightmaps[2].external);
+    EXPECT_EQ(pixelsOf(lightmaps[2]), "\x01\x02\x03\x04\x05\x06");
+    releaseOwn(textures);
+    releaseOwn(lightmaps);
 }
