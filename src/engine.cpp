@@ -19,10 +19,10 @@
 #include "script.hpp"
 #include "services_audio.hpp"
 #include "services_editor.hpp"
-#include "services_images.hpp"
 #include "services_level.hpp"
 #include "services_renderer.hpp"
 #include "services_scene.hpp"
+#include "textureLevel.hpp"
 #include "timeingMac.hpp"
 
 bool rift = true;

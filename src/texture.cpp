@@ -61,8 +61,7 @@ FileLoader* textureCodec(const String& extension) {
 bool uploadable(ImageData& image) {
     if (!image.loaded || !image.data || !expandGrey(image)) return false;
     const size_t needed = static_cast<size_t>(image.width) * image.height * (image.bitsPerPixel == 24 ? 3 : 4);
-    return image.width > 0 && image.height > 0 && image.dataSize >= 0 &&
-           static_cast<size_t>(image.dataSize) >= needed;
+    return image.width > 0 && image.height > 0 && image.dataSize >= 0 && static_cast<size_t>(image.dataSize) >= needed;
 }
 
 // The cube-map face a level texture image goes to, first match in this
@@ -223,8 +222,8 @@ bool Texture::load(TextureImage* image) {
         built = gluBuild2DMipmaps(target, components, width, height, format, GL_UNSIGNED_BYTE, scaled.data());
     } else {
         image->appliedLevel = 0;
-        built = gluBuild2DMipmaps(target, components, image->width, image->height, format, GL_UNSIGNED_BYTE,
-                                  image->data);
+        built =
+            gluBuild2DMipmaps(target, components, image->width, image->height, format, GL_UNSIGNED_BYTE, image->data);
     }
     hardware.textureMemoryUsed += static_cast<double>(image->width) * image->height * components;
     return built == 0;

@@ -34,10 +34,10 @@ public:
     bool external;     // true: from an image file; false: pixels stored in the level file
     int width;
     int height;
-    unsigned char* data;          // rows bottom first, R, G, B (, A)
-    bool* dataLoaded;             // shared by the copies: true while data holds the pixels
+    unsigned char* data;           // rows bottom first, R, G, B (, A)
+    bool* dataLoaded;              // shared by the copies: true while data holds the pixels
     unsigned short bytesPerPixel;  // 3 or 4
-    String absolutePath;          // the image file, or the level file the stored pixels are read from
+    String absolutePath;           // the image file, or the level file the stored pixels are read from
     String relativePath;
     int dataOffset;  // where the stored pixels stand in the level file; -1 for none
     unsigned int flags;

@@ -36,9 +36,7 @@ protected:
         for (const char* file : {"pix.tga", "rgb.tga", "grey.jpg"}) ASSERT_TRUE(loadImage(Path(file)).loaded);
         scripttest::clearConsole();
     }
-    void TearDown() override {
-        imagetest::unlistImagesFrom(listed);
-    }
+    void TearDown() override { imagetest::unlistImagesFrom(listed); }
     // Runs the Lua text; the console's last line ("" when it wrote none).
     static std::string run(const std::string& code) {
         scripttest::clearConsole();

@@ -53,10 +53,13 @@ TEST(TextureImage, WriteGivesTheBytesSizePredicts) {
         const TextureImage& image;
         std::string bytes;
     } cases[] = {
-        {"stored 2 x 2 RGB", stored, std::string(1, '\0') + u32(2) + u32(2) + std::string("\x03\x00", 2) + std::string(pixels, pixels + 12)},
+        {"stored 2 x 2 RGB", stored,
+         std::string(1, '\0') + u32(2) + u32(2) + std::string("\x03\x00", 2) + std::string(pixels, pixels + 12)},
         {"external, empty paths", external, std::string(1, '\1') + u32(65) + u32(0) + u32(0)},
-        {"external with paths", named, std::string(1, '\1') + u32(65) + u32(8) + "/a/b.tga" + '\0' + u32(5) + "b.tga" + '\0'},
-        {"released pixels", released, std::string(1, '\0') + u32(2) + u32(2) + std::string("\x03\x00", 2) + std::string(12, '\0')},
+        {"external with paths", named,
+         std::string(1, '\1') + u32(65) + u32(8) + "/a/b.tga" + '\0' + u32(5) + "b.tga" + '\0'},
+        {"released pixels", released,
+         std::string(1, '\0') + u32(2) + u32(2) + std::string("\x03\x00", 2) + std::string(12, '\0')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
