@@ -10,10 +10,10 @@ void WritePixel(_pixel* image, _pixel* pixel, int x, int y) { image[x + y * gWid
 void ReadPixel(_pixel* image, _pixel* pixel, int x, int y) { *pixel = image[x + y * gWidth]; }
 
 unsigned char lowByteOf(float value) {
-    const long whole = std::isnan(value)   ? 0
-                       : value > 1e9f      ? 1000000000L
-                       : value < -1e9f     ? -1000000000L
-                                           : static_cast<long>(value);
+    const long whole = std::isnan(value) ? 0
+                       : value > 1e9f    ? 1000000000L
+                       : value < -1e9f   ? -1000000000L
+                                         : static_cast<long>(value);
     return static_cast<unsigned char>(whole & 0xff);
 }
 

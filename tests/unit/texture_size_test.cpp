@@ -14,9 +14,8 @@ namespace {
 TEST(TextureSize, PowersAndTargets) {
     const struct {
         int n, target;
-    } cases[] = {{-3, 16},    {0, 16},      {1, 16},      {15, 16},     {16, 16},     {17, 32},
-                 {100, 128},  {2047, 2048}, {2048, 2048}, {2049, 4096}, {4095, 4096}, {4096, 4096},
-                 {4097, 0},   {100000, 0}};
+    } cases[] = {{-3, 16},     {0, 16},      {1, 16},      {15, 16},     {16, 16},     {17, 32},  {100, 128},
+                 {2047, 2048}, {2048, 2048}, {2049, 4096}, {4095, 4096}, {4096, 4096}, {4097, 0}, {100000, 0}};
     for (const auto& c : cases) EXPECT_EQ(targetPowerOf2(c.n), c.target) << c.n;
     for (int n : {8, 4096, 100, 0}) EXPECT_FALSE(powerOf2(n)) << n;
     for (int n : {16, 256, 2048}) EXPECT_TRUE(powerOf2(n)) << n;
