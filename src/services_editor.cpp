@@ -1,8 +1,8 @@
 #include "services_editor.hpp"
 
 #include "camera.hpp"
+#include "level.hpp"
 #include "script.hpp"
-#include "services_level.hpp"
 
 Editor editor;
 

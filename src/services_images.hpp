@@ -28,6 +28,37 @@ public:
     String error;
 };
 
+// One image of a level's texture or lightmap array: its OpenGL texture name,
+// size and either the paths of its image file or its pixels. Copies share
+// the pixel array and its flag.
+class TextureImage {
+public:
+    int appliedLevel = -1;  // texture level of the current upload
+    bool external = false;  // from an image file rather than stored pixels
+    int width = 0;
+    int height = 0;
+    unsigned char* data = nullptr;
+    bool* dataLoaded = nullptr;
+    unsigned short bytesPerPixel = 0;
+    String absolutePath;
+    String relativePath;
+    int dataOffset = -1;
+    unsigned int flags = 0;  // cube-map face and normal-map bits
+    String name;             // key of its entry in the Lua image table
+
+    unsigned int glName() const { return textureName; }
+    void glName(unsigned int name) {
+        textureName = name;
+        nameSet = true;
+    }
+    bool glNameSet() const { return nameSet; }
+    void glNameSet(bool set) { nameSet = set; }
+
+private:
+    unsigned int textureName = 0;
+    bool nameSet = false;
+};
+
 // Writes the image as BMP or TGA by the path's extension; false otherwise.
 bool saveImage(Path path, ImageData image);
 

@@ -6,6 +6,8 @@
 // draw nothing, except the engine's cursor. The renderer replaces this file
 // pair.
 
+#include "HelperLibString.hpp"
+
 // GL_MAX_LIGHTS, read by the start-up.
 extern int maxLights;
 
@@ -67,3 +69,20 @@ void drawBlur();
 void drawGlow();
 void drawFramebufferEffect();
 void doPicking();
+
+// The renderer's element kinds of a level, as far as the level makes, names
+// and lists them.
+class Particle {
+public:
+    String name;
+};
+
+class Particle2d {
+public:
+    String name;
+};
+
+class Hair {
+public:
+    String name;
+};

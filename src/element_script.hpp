@@ -1,0 +1,21 @@
+#pragma once
+
+// What the methods of every element table share: the element's name, read
+// from the name field of the table a method is called on.
+
+#include "LuaType.hpp"
+
+// The text of the table's field "name"; "" when the argument is no table or
+// the field is missing or not a string.
+inline String elementName(const LuaType& table) {
+    if (table.type != LuaType::TABLE) return String();
+    const LuaType* field = table.child(String("name"));
+    return field && field->type == LuaType::STRING ? field->text : String();
+}
+
+// A name-map entry without adding one; null when the map has none.
+template <class MapType>
+typename MapType::mapped_type findByName(MapType& map, const String& name) {
+    auto found = map.find(name);
+    return found == map.end() ? typename MapType::mapped_type() : found->second;
+}

@@ -1,0 +1,68 @@
+// The current level's Lua globals: level, levelManager, obj, mat, fog and
+// camera, their fields bound to the level's members.
+
+#include "camera.hpp"
+#include "level.hpp"
+#include "script.hpp"
+
+bool Level::scriptInit(bool objTablesExist) {
+    Script* host = script();
+    luaLevelManager = host->add(String("levelManager"));
+
+    luaLevel = host->add(String("level"));
+    host->add(String("name"), &name, luaLevel);
+    LuaType* viewport = host->add(String("viewport"), luaLevel);
+    LuaType* viewportPosTable = host->add(String("pos"), viewport);
+    host->add(String("x"), &viewportPos.x, viewportPosTable);
+    host->add(String("y"), &viewportPos.y, viewportPosTable);
+    LuaType* viewportScaleTable = host->add(String("scale"), viewport);
+    host->add(String("x"), &viewportScale.x, viewportScaleTable);
+    host->add(String("y"), &viewportScale.y, viewportScaleTable);
+    LuaType* ambientTable = host->add(String("ambient"), luaLevel);
+    host->add(String("r"), &ambient.x, ambientTable);
+    host->add(String("g"), &ambient.y, ambientTable);
+    host->add(String("b"), &ambient.z, ambientTable);
+
+    if (!objTablesExist) {
+        luaObj = host->add(String("obj"));
+        luaMat = host->add(String("mat"));
+    }
+
+    luaFog = host->add(String("fog"));
+    host->add(String("on"), &fog.on, luaFog);
+    host->add(String("near"), &fog.near, luaFog);
+    host->add(String("far"), &fog.far, luaFog);
+    LuaType* fogColor = host->add(String("color"), luaFog);
+    host->add(String("r"), &fog.color.x, fogColor);
+    host->add(String("g"), &fog.color.y, fogColor);
+    host->add(String("b"), &fog.color.z, fogColor);
+
+    // Bound to the camera that is current now; a later change of the current
+    // camera does not move the bindings.
+    luaCamera = host->add(String("camera"));
+    host->add(String("fov"), &camera->fov, luaCamera);
+    host->add(String("orthographic"), &camera->orthographic, luaCamera);
+    host->add(String("fly"), &camera->fly, luaCamera);
+    host->add(String("speed"), &camera->speed, luaCamera);
+    host->add(String("freeze"), &camera->freeze, luaCamera);
+    host->add(String("freezeFrustum"), &camera->freezeFrustum, luaCamera);
+    for (auto [field, v] : {std::pair<const char*, DoubleVector3d*>{"pos", &camera->pos},
+                            {"rot", &camera->rot},
+                            {"scale", &camera->scale}}) {
+        LuaType* table = host->add(String(field), luaCamera);
+        host->add(String("x"), &v->x, table);
+        host->add(String("y"), &v->y, table);
+        host->add(String("z"), &v->z, table);
+    }
+    LuaType* clip = host->add(String("clip"), luaCamera);
+    host->add(String("near"), &camera->near, clip);
+    host->add(String("far"), &camera->far, clip);
+    LuaType* limit = host->add(String("limit"), luaCamera);
+    LuaType* limitX = host->add(String("x"), limit);
+    host->add(String("on"), &camera->limitXOn, limitX);
+    host->add(String("min"), &camera->limitXMin, limitX);
+    host->add(String("max"), &camera->limitXMax, limitX);
+
+    if (objTablesExist) host->syncTo(nullptr);
+    return true;
+}
