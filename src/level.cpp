@@ -114,8 +114,8 @@ void Level::perFrame() { fog.perFrame(); }
 
 bool Level::objectExists(String name) {
     return objectMap.count(name) || nullMap.count(name) || lightMap.count(name) || panelMap.count(name) ||
-           textPanelMap.count(name) || instanceMap.count(name) || ikRootMap.count(name) ||
-           ikJointMap.count(name) || ikEffectorMap.count(name);
+           textPanelMap.count(name) || instanceMap.count(name) || ikRootMap.count(name) || ikJointMap.count(name) ||
+           ikEffectorMap.count(name);
 }
 
 // Cameras have no obj entry.
@@ -124,6 +124,6 @@ int Level::luaUpload(Camera*) { return 0; }
 float Light::distance() {
     if (!level || !level->camera) return 0;
     const DoubleVector3d& eye = level->camera->pos;
-    return math.distance(static_cast<float>(eye.x), static_cast<float>(eye.y), static_cast<float>(eye.z), pos.x,
-                         pos.y, pos.z);
+    return math.distance(static_cast<float>(eye.x), static_cast<float>(eye.y), static_cast<float>(eye.z), pos.x, pos.y,
+                         pos.z);
 }

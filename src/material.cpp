@@ -82,12 +82,29 @@ void Material::update() {
 
 int materialSlotForAdd(String kind) {
     static const SlotWord words[] = {
-        {"diffuse", SLOT_DIFFUSE}, {"base", SLOT_DIFFUSE},  {"specular", SLOT_SPECULAR}, {"layer1", SLOT_LAYER1},
-        {"color 1", SLOT_LAYER1},  {"front", SLOT_LAYER1},  {"layer2", SLOT_LAYER2},     {"color 2", SLOT_LAYER2},
-        {"left", SLOT_LAYER2},     {"layer3", SLOT_LAYER3}, {"color 3", SLOT_LAYER3},    {"top", SLOT_LAYER3},
-        {"mask1", SLOT_MASK1},     {"mask 1", SLOT_MASK1},  {"back", SLOT_MASK1},        {"mask2", SLOT_MASK2},
-        {"mask 2", SLOT_MASK2},    {"right", SLOT_MASK2},   {"mask3", SLOT_MASK3},       {"mask 3", SLOT_MASK3},
-        {"bottom", SLOT_MASK3},    {"bump", SLOT_BUMP},     {"displacement", SLOT_DISPLACEMENT},
+        {"diffuse", SLOT_DIFFUSE},
+        {"base", SLOT_DIFFUSE},
+        {"specular", SLOT_SPECULAR},
+        {"layer1", SLOT_LAYER1},
+        {"color 1", SLOT_LAYER1},
+        {"front", SLOT_LAYER1},
+        {"layer2", SLOT_LAYER2},
+        {"color 2", SLOT_LAYER2},
+        {"left", SLOT_LAYER2},
+        {"layer3", SLOT_LAYER3},
+        {"color 3", SLOT_LAYER3},
+        {"top", SLOT_LAYER3},
+        {"mask1", SLOT_MASK1},
+        {"mask 1", SLOT_MASK1},
+        {"back", SLOT_MASK1},
+        {"mask2", SLOT_MASK2},
+        {"mask 2", SLOT_MASK2},
+        {"right", SLOT_MASK2},
+        {"mask3", SLOT_MASK3},
+        {"mask 3", SLOT_MASK3},
+        {"bottom", SLOT_MASK3},
+        {"bump", SLOT_BUMP},
+        {"displacement", SLOT_DISPLACEMENT},
     };
     const String lower = kind.toLower();
     for (const SlotWord& w : words)
@@ -96,7 +113,7 @@ int materialSlotForAdd(String kind) {
 }
 
 int materialSlotForDelete(String kind) {
-    static const char* const names[SLOT_COUNT] = {"diffuse", "displacement", "specular", "bump",  "layer1",
+    static const char* const names[SLOT_COUNT] = {"diffuse", "displacement", "specular", "bump",   "layer1",
                                                   "mask1",   "layer2",       "mask2",    "layer3", "mask3"};
     const String lower = kind.toLower();
     for (int slot = 0; slot < SLOT_COUNT; ++slot)

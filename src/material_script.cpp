@@ -2,10 +2,10 @@
 // bound to the colours, shininess and uv transforms, and the methods
 // addTexture, deleteTexture and shader.
 
+#include "ScriptConsole.hpp"
 #include "element_script.hpp"
 #include "level.hpp"
 #include "script.hpp"
-#include "ScriptConsole.hpp"
 
 namespace {
 
