@@ -5,6 +5,7 @@
 #include "HelperLibMath.hpp"
 #include "camera.hpp"
 #include "gl.hpp"
+#include "ikchain.hpp"
 #include "light.hpp"
 #include "null.hpp"
 #include "objects.hpp"
@@ -107,6 +108,10 @@ void Level::update() {
         Material* material = materials[i];
         if (material->uploaded || material->userCount > 0) material->update();
     }
+    for (size_t i = 0; i < nonstaticObjects.size(); ++i) nonstaticObjects[i]->update();
+    for (size_t i = 0; i < transparentObjects.size(); ++i) transparentObjects[i]->update();
+    for (size_t i = 0; i < ikEffectors.size(); ++i) ikEffectors[i]->update();
+    for (size_t i = 0; i < ikRoots.size(); ++i) ikRoots[i]->update();
     for (size_t i = 0; i < nulls.size(); ++i) nulls[i]->update();
 }
 

@@ -177,6 +177,8 @@ public:
     int luaUpload(Object* mesh);
     int luaUpload(Light* light);
     int luaUpload(NullObject* null);
+    int luaUpload(IkRoot* root);
+    int luaUpload(IkJoint* joint);
     int luaUpload(Camera* camera);
     int luaUpload(Material* material);
     int luaUpload(Panel* panel);

@@ -42,10 +42,10 @@ void moveUsersToTransparent(Material& material) {
 
 void writeColor(std::ostream* out, const FloatVector4d& c) {
     out->write(reinterpret_cast<const char*>(c.unused), sizeof c.unused);
-    writeF32(out, c.x);
-    writeF32(out, c.y);
-    writeF32(out, c.z);
-    writeF32(out, c.w);
+    writeFloat32(out, c.x);
+    writeFloat32(out, c.y);
+    writeFloat32(out, c.z);
+    writeFloat32(out, c.w);
 }
 
 struct SlotWord {
@@ -185,19 +185,19 @@ int Material::write(std::ostream* out) {
     std::cout << "name: " << name << "\n";
     std::cout << "diffuse : [" << diffuse.x << "," << diffuse.y << "," << diffuse.z << "," << diffuse.w << "] \n";
     name.write(out);
-    writeU32(out, shader);
+    writeUint32(out, shader);
     writeColor(out, diffuse);
     writeColor(out, specular);
     writeColor(out, ambient);
     writeColor(out, reflectivity);
     for (const UvTransform& layer : uvLayers) {
-        writeF32(out, layer.pos.x);
-        writeF32(out, layer.pos.y);
-        writeF32(out, layer.scale.x);
-        writeF32(out, layer.scale.y);
+        writeFloat32(out, layer.pos.x);
+        writeFloat32(out, layer.pos.y);
+        writeFloat32(out, layer.scale.x);
+        writeFloat32(out, layer.scale.y);
     }
-    writeF32(out, shiny);
-    for (int slot : textureSlots) writeI32(out, slot);
+    writeFloat32(out, shiny);
+    for (int slot : textureSlots) writeInt32(out, slot);
     return 1;
 }
 

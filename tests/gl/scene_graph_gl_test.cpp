@@ -8,6 +8,7 @@
 
 #include "SceneGraph.hpp"
 #include "camera.hpp"
+#include "ikchain.hpp"
 #include "level.hpp"
 #include "light.hpp"
 #include "overlay_gl_support.hpp"

@@ -3,6 +3,7 @@
 
 #include "ObjectAddress.hpp"
 #include "camera.hpp"
+#include "ikchain.hpp"
 #include "level.hpp"
 #include "light.hpp"
 #include "null.hpp"
