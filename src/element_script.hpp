@@ -4,6 +4,7 @@
 // from the name field of the table a method is called on.
 
 #include "LuaType.hpp"
+#include "script.hpp"
 
 // The text of the table's field "name"; "" when the argument is no table or
 // the field is missing or not a string.
@@ -18,4 +19,12 @@ template <class MapType>
 typename MapType::mapped_type findByName(MapType& map, const String& name) {
     auto found = map.find(name);
     return found == map.end() ? typename MapType::mapped_type() : found->second;
+}
+
+// parent[name] = {name = <bound to name>}; 0 without a parent table.
+inline int publishName(LuaType* parent, String& name) {
+    if (!parent) return 0;
+    Script* host = script();
+    host->add(String("name"), &name, host->add(name, parent));
+    return 1;
 }

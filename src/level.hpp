@@ -165,6 +165,9 @@ public:
     bool remove(String name);
     // Gives a level without materials the material "default"; true.
     bool defaultMaterial();
+    // Before an element is deleted: the constraint and envelope targets that
+    // resolved to it are cleared, and its node leaves the graph's name map.
+    void forgetReferencesTo(const void* element, SceneGraphNode* node);
 
     // ---- Lua ----
     // Makes the current level's Lua globals; objTablesExist says that its obj

@@ -5,6 +5,8 @@
 #include "level.hpp"
 #include "script.hpp"
 
+#include <lua.hpp>
+
 bool Level::scriptInit(bool objTablesExist) {
     Script* host = script();
     luaLevelManager = host->add(String("levelManager"));
@@ -65,4 +67,38 @@ bool Level::scriptInit(bool objTablesExist) {
 
     if (objTablesExist) host->syncTo(nullptr);
     return true;
+}
+
+namespace {
+
+// Whether the record or one below it binds a variable inside the element.
+bool bindsInto(const LuaType* record, const char* begin, const char* end) {
+    if (record->isPointer()) {
+        const char* at = static_cast<const char*>(record->value.pointer);
+        if (at >= begin && at < end) return true;
+    }
+    for (const LuaType* child : record->children)
+        if (child && bindsInto(child, begin, end)) return true;
+    return false;
+}
+
+}  // namespace
+
+void Level::dropLuaEntry(LuaType* table, const String& key, const void* element, size_t size) {
+    if (!table) return;
+    Script* host = script();
+    lua_State* L = host->state;
+    // The key goes to Lua as a value: no source text is made of a name.
+    lua_pushlstring(L, table->name.data(), table->name.size());
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    if (lua_istable(L, -1)) {
+        lua_pushlstring(L, key.data(), key.size());
+        lua_pushnil(L);
+        lua_rawset(L, -3);
+    }
+    lua_pop(L, 1);
+    // A table that a script still holds must not reach the element's storage.
+    const char* begin = static_cast<const char*>(element);
+    for (size_t i = table->children.size(); i-- > 0;)
+        if (table->children[i] && bindsInto(table->children[i], begin, begin + size)) host->remove(table->children[i]);
 }

@@ -5,7 +5,10 @@
 #include <algorithm>
 
 #include "conf.hpp"
+#include "element_script.hpp"
+#include "level.hpp"
 #include "mouseMac.hpp"
+#include "objects.hpp"
 #include "script.hpp"
 #include "services_images.hpp"
 
@@ -125,3 +128,16 @@ void drawMouse() {
     glVertex3f(x, y - h, 0);
     glEnd();
 }
+
+void drawRefreshAll() {
+    if (!level) return;
+    for (Object* mesh : level->nonstaticObjects) {
+        mesh->dirty = true;
+        mesh->renderListBuilt = false;
+    }
+}
+
+// The renderer's element kinds publish their name only.
+int Level::luaUpload(Particle* particle) { return publishName(luaObj, particle->name); }
+int Level::luaUpload(Particle2d* particle) { return publishName(luaObj, particle->name); }
+int Level::luaUpload(Hair* hair) { return publishName(luaObj, hair->name); }

@@ -41,6 +41,10 @@ bool glowInit();
 bool blurInit();
 bool drawInit();
 
+// After removals, reloads and edits: the current level's nonstatic meshes
+// build their display lists again.
+void drawRefreshAll();
+
 // The frame's passes.
 void drawLevel();
 void drawReflect();
