@@ -47,9 +47,18 @@ void deleteMeshLists(const Array<Object*>& meshes) {
     }
 }
 
+// Whether another loaded level holds the record too: a level whose name was
+// empty could not set its tables aside.
+bool sharedRecord(const Level* owner, const LuaType* record) {
+    for (const Level* other : loadedLevels)
+        if (other != owner && (other->luaObj == record || other->luaMat == record || other->luaCamera == record))
+            return true;
+    return false;
+}
+
 // Sets the global a binding record names to nil and drops the record.
-void dropGlobalTable(LuaType*& record) {
-    if (!record) return;
+void dropGlobalTable(const Level* owner, LuaType*& record) {
+    if (!record || sharedRecord(owner, record)) return;
     Script* host = script();
     lua_State* L = host->state;
     lua_pushlstring(L, record->name.data(), record->name.size());
@@ -66,9 +75,9 @@ Level::~Level() {
     // name its set-aside tables (obj + name, mat + name). Its camera table
     // stays in Lua but loses its bindings: the camera goes with the level.
     if (luaMat || luaObj || luaCamera) {
-        dropGlobalTable(luaMat);
-        dropGlobalTable(luaObj);
-        script()->deleteGlobal(luaCamera);
+        dropGlobalTable(this, luaMat);
+        dropGlobalTable(this, luaObj);
+        if (!sharedRecord(this, luaCamera)) script()->deleteGlobal(luaCamera);
         luaCamera = nullptr;
         script()->run("collectgarbage('collect')");
     }

@@ -1,18 +1,166 @@
 // The current level's Lua globals: level, levelManager, obj, mat, fog and
 // camera, their fields bound to the level's members.
 
+#include "ScriptConsole.hpp"
 #include "camera.hpp"
 #include "level.hpp"
 #include "script.hpp"
 
 #include <lua.hpp>
 
+namespace {
+
+// A name argument: a string, or a number Lua turns into one; anything else
+// raises Lua's argument error.
+String nameArgument(lua_State* L, int index) {
+    size_t length = 0;
+    const char* text = luaL_checklstring(L, index, &length);
+    return String(std::string(text, length));
+}
+
+// level.add(name, type) or level.add{name = , type = }
+int luaAdd(lua_State* L) {
+    Array<LuaType> args = Script::getArgs(L);
+    String name, type;
+    bool good = false;
+    if (args.size() == 2 && args[0].type == LuaType::STRING && args[1].type == LuaType::STRING) {
+        name = args[0].text;
+        type = args[1].text;
+        good = true;
+    } else if (args.size() == 1 && args[0].type == LuaType::TABLE) {
+        const LuaType* n = args[0].child(String("name"));
+        const LuaType* t = args[0].child(String("type"));
+        good = n && t && n->type == LuaType::STRING && t->type == LuaType::STRING;
+        if (good) {
+            name = n->text;
+            type = t->text;
+        }
+    }
+    if (!good) {
+        console()->write("add error, bad arguments");
+        return 0;
+    }
+    level->add(name, type);
+    return 0;
+}
+
+// level.copy(source, destination)
+int luaCopy(lua_State* L) {
+    const String source = nameArgument(L, 1);
+    const String destination = nameArgument(L, 2);
+    lua_settop(L, 0);
+    level->copy(source, destination);
+    return 0;
+}
+
+// level.rename(old, new)
+int luaRename(lua_State* L) {
+    const String from = nameArgument(L, 1);
+    const String to = nameArgument(L, 2);
+    lua_settop(L, 0);
+    level->rename(from, to);
+    return 0;
+}
+
+// level.delete(name)
+int luaDelete(lua_State* L) {
+    const String name = nameArgument(L, 1);
+    lua_settop(L, 0);
+    level->remove(name);
+    return 0;
+}
+
+// level.mask(name)
+int luaMask(lua_State* L) {
+    Array<LuaType> args = Script::getArgs(L);
+    if (args.size() == 1 && args[0].type == LuaType::STRING) level->maskName = args[0].text;
+    return 0;
+}
+
+// levelManager.new()
+int luaLevelNew(lua_State* L) {
+    lua_settop(L, 0);
+    newLevel();
+    return 0;
+}
+
+// levelManager.delete(name)
+int luaLevelDelete(lua_State* L) {
+    Array<LuaType> args = Script::getArgs(L);
+    if (args.size() != 1 || args[0].type != LuaType::STRING) {
+        console()->write("Error, bad arguments to levelManager.delete()");
+        return 0;
+    }
+    const String& name = args[0].text;
+    if (name == level->name) {
+        console()->write("Error, can not delete the level '" + name + "' because it is the current level.");
+        return 0;
+    }
+    deleteLevel(name);
+    return 0;
+}
+
+// levelManager.hide(name)
+int luaLevelHide(lua_State* L) {
+    const String name = nameArgument(L, 1);
+    lua_settop(L, 0);
+    hideLevel(name);
+    return 0;
+}
+
+// levelManager.show(name)
+int luaLevelShow(lua_State* L) {
+    const String name = nameArgument(L, 1);
+    lua_settop(L, 0);
+    showLevel(name);
+    return 0;
+}
+
+// levelManager.list() -> {[0] = name, ...}
+int luaLevelList(lua_State* L) {
+    lua_settop(L, 0);
+    if (loadedLevels.empty()) return 0;
+    lua_newtable(L);
+    for (size_t i = 0; i < loadedLevels.size(); ++i) {
+        lua_pushlstring(L, loadedLevels[i]->name.data(), loadedLevels[i]->name.size());
+        lua_rawseti(L, -2, static_cast<int>(i));
+    }
+    return 1;
+}
+
+// levelManager.swap(a, b): the two levels change places in the drawing order.
+int luaLevelSwap(lua_State* L) {
+    const String a = nameArgument(L, 1);
+    const String b = nameArgument(L, 2);
+    lua_settop(L, 0);
+    int first = -1, second = -1;
+    for (size_t i = 0; i < loadedLevels.size(); ++i) {
+        if (loadedLevels[i]->name == a) first = static_cast<int>(i);
+        if (loadedLevels[i]->name == b) second = static_cast<int>(i);
+    }
+    if (first >= 0 && second >= 0) std::swap(loadedLevels[first], loadedLevels[second]);
+    return 0;
+}
+
+}  // namespace
+
 bool Level::scriptInit(bool objTablesExist) {
     Script* host = script();
     luaLevelManager = host->add(String("levelManager"));
+    host->add(String("delete"), luaLevelDelete, luaLevelManager);
+    host->add(String("list"), luaLevelList, luaLevelManager);
+    host->add(String("swap"), luaLevelSwap, luaLevelManager);
+    host->add(String("hide"), luaLevelHide, luaLevelManager);
+    host->add(String("show"), luaLevelShow, luaLevelManager);
+    host->add(String("new"), luaLevelNew, luaLevelManager);
 
     luaLevel = host->add(String("level"));
+    host->add(String("add"), luaAdd, luaLevel);
+    host->add(String("mask"), luaMask, luaLevel);
+    host->add(String("delete"), luaDelete, luaLevel);
+    host->add(String("copy"), luaCopy, luaLevel);
     host->add(String("name"), &name, luaLevel);
+    host->add(String("rename"), luaRename, luaLevel);
     LuaType* viewport = host->add(String("viewport"), luaLevel);
     LuaType* viewportPosTable = host->add(String("pos"), viewport);
     host->add(String("x"), &viewportPos.x, viewportPosTable);
@@ -40,7 +188,9 @@ bool Level::scriptInit(bool objTablesExist) {
     host->add(String("b"), &fog.color.z, fogColor);
 
     // Bound to the camera that is current now; a later change of the current
-    // camera does not move the bindings.
+    // camera does not move the bindings. A table the level made before (kept
+    // under its own name while the level was not current) loses its bindings.
+    host->deleteGlobal(luaCamera);
     luaCamera = host->add(String("camera"));
     host->add(String("fov"), &camera->fov, luaCamera);
     host->add(String("orthographic"), &camera->orthographic, luaCamera);

@@ -79,3 +79,17 @@ int materialSlotForDelete(String kind);
 // piece, without the dots, and after the last "/" ("maps/my.wall.tga" gives
 // "mywall"; a text without "." gives "").
 String textureNameFromPath(const String& text);
+
+// The Lua table material: scripts add and delete the current level's
+// materials by name. No state; the one instance is the global material.
+class MaterialControl {
+public:
+    // Registers the table with add and delete; always true.
+    static bool scriptInit();
+    // Level::add of a material on the current level; 1.
+    int add(String name);
+    // Deletes the current level's material of that name unless a mesh uses
+    // it; the meshes' material indices follow the array.
+    bool deleteMaterial(String name);
+};
+extern MaterialControl material;

@@ -3,6 +3,9 @@
 // addTexture, deleteTexture and shader.
 
 #include "ScriptConsole.hpp"
+#include "objects.hpp"
+
+#include <algorithm>
 #include "element_script.hpp"
 #include "level.hpp"
 #include "script.hpp"
@@ -98,4 +101,82 @@ int Level::luaUpload(Material* material) {
     for (int layer = 0; layer < 6; ++layer)
         addUvTransform(host, "uv" + String(layer), &material->uvLayers[layer], table);
     return 1;
+}
+
+MaterialControl material;
+
+namespace {
+
+const LuaType* oneString(const Array<LuaType>& args) {
+    return args.size() == 1 && args[0].type == LuaType::STRING ? &args[0] : nullptr;
+}
+
+// material.add(name)
+int luaAddMaterial(lua_State* L) {
+    Array<LuaType> args = Script::getArgs(L);
+    if (const LuaType* name = oneString(args))
+        material.add(name->text);
+    else
+        console()->write("add material bad args");
+    return 0;
+}
+
+// material.delete(name)
+int luaDeleteMaterial(lua_State* L) {
+    Array<LuaType> args = Script::getArgs(L);
+    if (const LuaType* name = oneString(args))
+        material.deleteMaterial(name->text);
+    else
+        console()->write("delete material bad args");
+    return 0;
+}
+
+}  // namespace
+
+bool MaterialControl::scriptInit() {
+    Script* host = script();
+    LuaType* table = host->add(String("material"));
+    host->add(String("add"), luaAddMaterial, table);
+    host->add(String("delete"), luaDeleteMaterial, table);
+    return true;
+}
+
+int MaterialControl::add(String name) {
+    level->add(name, "material");
+    return 1;
+}
+
+bool MaterialControl::deleteMaterial(String name) {
+    Material* doomed = findByName(level->materialMap, name);
+    if (!doomed) {
+        console()->write("material delete error, material '" + name + "' doesn't exist");
+        return false;
+    }
+    int position = -1;
+    for (size_t i = 0; i < level->materials.size(); ++i)
+        if (level->materials[i] == doomed) position = static_cast<int>(i);
+    // Meshes made by level.add or an import hold the index without counting
+    // as users: a mesh of that index keeps the material too.
+    Array<String> holders;
+    for (Object* user : doomed->users) holders.pushBack(user->name);
+    for (Object* mesh : level->objects)
+        if (mesh->material == position &&
+            std::find(doomed->users.begin(), doomed->users.end(), mesh) == doomed->users.end())
+            holders.pushBack(mesh->name);
+    if (doomed->userCount > 0 || !holders.empty()) {
+        console()->write("error, material '" + name + "' is still referenced by an object so it can't be deleted");
+        for (const String& holder : holders) console()->write(holder);
+        return false;
+    }
+    // Only now that it goes: its entry leaves mat.
+    level->dropLuaEntry(level->luaMat, name, doomed, sizeof *doomed);
+    level->materialIndex.erase(name);
+    level->materialMap.erase(name);
+    level->materials.erase(position);
+    level->materialCount--;
+    for (Object* mesh : level->objects) {
+        if (mesh->material > position) mesh->material--;
+        if (mesh->appliedMaterial > position) mesh->appliedMaterial--;
+    }
+    return true;
 }

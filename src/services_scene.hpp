@@ -29,12 +29,6 @@ public:
     static void perframe();
 };
 
-class MaterialControl {
-public:
-    // Registers the Lua table material; always true.
-    static bool scriptInit();
-};
-
 class Physics {
 public:
     static bool init();      // always true
