@@ -56,6 +56,22 @@ function main()
 	levelManager.delete("nowhere")
 	levelManager.show("nowhere")
 
+	-- Two levels of one name: show takes the first, delete the last.
+	levelManager.new()
+	level.name = "twin"
+	fog.near = 1
+	levelManager.new()
+	level.name = "twin"
+	fog.near = 2
+	levelManager.new()
+	level.name = "other"
+	levelManager.show("twin")
+	expect(fog.near == 1, "show did not take the first twin")
+	levelManager.show("other")
+	levelManager.delete("twin")
+	names = levelManager.list()
+	expect(names[1] == "twin" and names[2] == "other" and names[3] == nil, "delete did not take the last twin")
+
 	local verdict = io.open("verdict.txt", "w")
 	verdict:write(#problems == 0 and "ok\n" or ("failed\n" .. table.concat(problems, "\n") .. "\n"))
 	verdict:close()
