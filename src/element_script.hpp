@@ -14,13 +14,6 @@ inline String elementName(const LuaType& table) {
     return field && field->type == LuaType::STRING ? field->text : String();
 }
 
-// A name-map entry without adding one; null when the map has none.
-template <class MapType>
-typename MapType::mapped_type findByName(MapType& map, const String& name) {
-    auto found = map.find(name);
-    return found == map.end() ? typename MapType::mapped_type() : found->second;
-}
-
 // parent[name] = {name = <bound to name>}; 0 without a parent table.
 inline int publishName(LuaType* parent, String& name) {
     if (!parent) return 0;

@@ -2,13 +2,22 @@
 
 #include <lua.hpp>
 
+#include "BoxObject.hpp"
 #include "HelperLibMath.hpp"
+#include "SphereObject.hpp"
 #include "camera.hpp"
+#include "circle.hpp"
+#include "curve.hpp"
+#include "disk.hpp"
 #include "gl.hpp"
 #include "ikchain.hpp"
+#include "instance.hpp"
 #include "light.hpp"
+#include "line.hpp"
+#include "line2d.hpp"
 #include "null.hpp"
 #include "objects.hpp"
+#include "point.hpp"
 #include "script.hpp"
 #include "services_renderer.hpp"
 #include "services_scene.hpp"
@@ -106,6 +115,14 @@ Level::~Level() {
     deleteAll(ikJoints);
     deleteAll(ikEffectors);
     deleteAll(curves);
+    deleteAll(lines);
+    deleteAll(lines2d);
+    deleteAll(points);
+    deleteAll(spheres);
+    deleteAll(disks);
+    deleteAll(circles);
+    deleteAll(boxes);
+    deleteAll(instances);
 }
 
 void Level::update() {
@@ -133,6 +150,32 @@ bool Level::objectExists(String name) {
 }
 
 // Cameras have no obj entry.
+namespace {
+
+// An index into an array that lost element erased: -1 where it named it,
+// one less past it.
+void followErase(int& index, int erased) {
+    if (index == erased)
+        index = -1;
+    else if (index > erased)
+        index--;
+}
+
+}  // namespace
+
+void Level::eraseTexture(int index) {
+    textures.erase(index);
+    if (textureCount > 0) textureCount--;
+    for (Material* material : materials)
+        for (int& slot : material->textureSlots) followErase(slot, index);
+}
+
+void Level::eraseLightmap(int index) {
+    lightmaps.erase(index);
+    if (lightmapCount > 0) lightmapCount--;
+    for (Object* mesh : objects) followErase(mesh->lightmap, index);
+}
+
 int Level::luaUpload(Camera*) { return 0; }
 
 float Light::distance() {

@@ -17,7 +17,7 @@
 #include "fog.hpp"
 #include "material.hpp"
 #include "os.h"
-#include "services_images.hpp"
+#include "texture_image.hpp"
 
 class Box;
 class Camera;
@@ -182,6 +182,15 @@ public:
     int luaUpload(NullObject* null);
     int luaUpload(IkRoot* root);
     int luaUpload(IkJoint* joint);
+    int luaUpload(Curve* curve);
+    int luaUpload(Instance* instance);
+    int luaUpload(Line3d* line);
+    int luaUpload(Line2d* line);
+    int luaUpload(Circle* circle);
+    int luaUpload(Box* box);
+    int luaUpload(Sphere* sphere);
+    int luaUpload(Disk* disk);
+    int luaUpload(Point3d* point);
     int luaUpload(Camera* camera);
     int luaUpload(Material* material);
     int luaUpload(Panel* panel);
@@ -194,12 +203,27 @@ public:
     // Drop the element's obj entry and every binding into the element.
     int luaRemove(Object* mesh);
     int luaRemove(Panel* panel);
+    int luaRemove(Instance* instance);
     // Sets table[key] to nil, the key passed to Lua as a string value, and
     // drops the records under table that bind into [element, element + size).
     void dropLuaEntry(LuaType* table, const String& key, const void* element, size_t size);
+    // table[key] = nil for a global table's record, through the Lua C API.
+    static void dropGlobalEntry(LuaType* table, const String& key);
+
+    // A texture or lightmap image leaves its array; the material slots and
+    // mesh lightmap indices that named it become -1 and later ones move down
+    // with their images.
+    void eraseTexture(int index);
+    void eraseLightmap(int index);
 
     // The start picture of a load: a red quad over the window, not swapped.
     void loadingScreen();
+
+private:
+    // A shape of the scripts: listed, mapped, under the root without a parent
+    // link, published.
+    template <class Shape>
+    ObjectAddress addShape(const String& name, Array<Shape*>& list, Map<String, Shape*>& map, int code);
 };
 
 // The current level, every loaded level in creation order, and whether a

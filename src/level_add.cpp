@@ -3,15 +3,24 @@
 
 #include <algorithm>
 
+#include "BoxObject.hpp"
 #include "MacOs.hpp"
 #include "ScriptConsole.hpp"
+#include "SphereObject.hpp"
 #include "camera.hpp"
+#include "circle.hpp"
+#include "curve.hpp"
+#include "disk.hpp"
 #include "ikchain.hpp"
+#include "instance.hpp"
 #include "leaks.hpp"
 #include "level.hpp"
 #include "light.hpp"
+#include "line.hpp"
+#include "line2d.hpp"
 #include "null.hpp"
 #include "objects.hpp"
+#include "point.hpp"
 #include "services_editor.hpp"
 #include "services_renderer.hpp"
 #include "services_scene.hpp"
@@ -67,6 +76,14 @@ void clearConstraints(Array<Holder*>& holders, const void* element) {
 }
 
 }  // namespace
+
+template <class Shape>
+ObjectAddress Level::addShape(const String& name, Array<Shape*>& list, Map<String, Shape*>& map, int code) {
+    Shape* shape = make(name, list, map);
+    shape->node = hang(sceneGraph, code, shape, false);
+    luaUpload(shape);
+    return ObjectAddress(code, shape);
+}
 
 ObjectAddress Level::add(String name, String type) {
     const bool materialWord = isMaterialWord(type);
@@ -134,6 +151,23 @@ ObjectAddress Level::add(String name, String type) {
         luaUpload(strands);
         return ObjectAddress(OBJECT_HAIR, strands);
     }
+    if (in({"line", "Line"}, type)) return addShape(name, lines, lineMap, OBJECT_LINE_SPHERE_BOX);
+    if (in({"instance", "Instance"}, type)) {
+        Instance* instance = make(name, instances, instanceMap);
+        instance->node = hang(sceneGraph, OBJECT_INSTANCE, instance, true);
+        luaUpload(instance);
+        return ObjectAddress(OBJECT_INSTANCE, instance);
+    }
+    if (in({"circle", "Circle"}, type)) return addShape(name, circles, circleMap, OBJECT_CIRCLE);
+    if (in({"sphere", "Sphere"}, type)) return addShape(name, spheres, sphereMap, OBJECT_LINE_SPHERE_BOX);
+    if (in({"box", "Box"}, type)) return addShape(name, boxes, boxMap, OBJECT_LINE_SPHERE_BOX);
+    if (in({"disk", "Disk"}, type)) return addShape(name, disks, diskMap, OBJECT_DISK);
+    if (in({"line2d", "Line2d"}, type)) {
+        Line2d* line = make(name, lines2d, line2dMap);
+        luaUpload(line);
+        return ObjectAddress(OBJECT_LINE_2D, line);
+    }
+    if (in({"point", "Point"}, type)) return addShape(name, points, pointMap, OBJECT_POINT);
     if (materialWord) {
         Material material;
         material.name = name;
@@ -160,6 +194,11 @@ ObjectAddress Level::add(String name, String type) {
         NullObject* null = make(name, nulls, nullMap);
         luaUpload(null);
         return ObjectAddress(OBJECT_NULL, null);
+    }
+    if (type == "curve") {
+        Curve* curve = make(name, curves, curveMap);
+        luaUpload(curve);
+        return ObjectAddress(OBJECT_CURVE, curve);
     }
     console()->write("level.add error: unknown type '" + type + "'");
     return ObjectAddress(OBJECT_UNKNOWN_KIND, nullptr);
@@ -208,6 +247,8 @@ void Level::forgetReferencesTo(const void* element, SceneGraphNode* node) {
     clearConstraints(ikEffectors, element);
     for (Object* mesh : objects)
         for (ObjectEnvelope& envelope : mesh->envelopes) clearAddress(envelope.target, element);
+    for (Instance* instance : instances)
+        if (instance->target && instance->target->pointer == element) instance->unlink();
     if (!node) return;
     for (auto entry = sceneGraph.nodeNames.begin(); entry != sceneGraph.nodeNames.end();) {
         if (entry->second == node)
@@ -283,6 +324,17 @@ bool Level::remove(String name) {
         leaks[LeakSite::levelPanels]--;
         if (!removeFrom(panels, panel)) console()->write("delete error");
         panelMap.erase(name);
+        return true;
+    }
+    if (instanceMap.count(name)) {
+        Instance* instance = instanceMap[name];
+        sceneGraph.remove(instance->node);
+        luaRemove(instance);
+        if (!removeFrom(instances, instance)) console()->write("delete error");
+        forgetReferencesTo(instance, instance->node);
+        delete instance;
+        leaks[LeakSite::levelInstances]--;
+        instanceMap.erase(name);
         return true;
     }
     console()->write("delete error: object '" + name + "' not found");

@@ -234,10 +234,9 @@ bool bindsInto(const LuaType* record, const char* begin, const char* end) {
 
 }  // namespace
 
-void Level::dropLuaEntry(LuaType* table, const String& key, const void* element, size_t size) {
+void Level::dropGlobalEntry(LuaType* table, const String& key) {
     if (!table) return;
-    Script* host = script();
-    lua_State* L = host->state;
+    lua_State* L = script()->state;
     // The key goes to Lua as a value: no source text is made of a name.
     lua_pushlstring(L, table->name.data(), table->name.size());
     lua_rawget(L, LUA_GLOBALSINDEX);
@@ -247,6 +246,12 @@ void Level::dropLuaEntry(LuaType* table, const String& key, const void* element,
         lua_rawset(L, -3);
     }
     lua_pop(L, 1);
+}
+
+void Level::dropLuaEntry(LuaType* table, const String& key, const void* element, size_t size) {
+    if (!table) return;
+    Script* host = script();
+    dropGlobalEntry(table, key);
     // A table that a script still holds must not reach the element's storage.
     const char* begin = static_cast<const char*>(element);
     for (size_t i = table->children.size(); i-- > 0;)

@@ -2,12 +2,14 @@
 
 #include <iostream>
 
+#include "FileIo.hpp"
 #include "LittleEndian.hpp"
 #include "Log.hpp"
 #include "ScriptConsole.hpp"
 #include "level.hpp"
 #include "objects.hpp"
-#include "services_images.hpp"
+#include "texture.hpp"
+#include "textureLibrary.hpp"
 
 namespace {
 

@@ -26,7 +26,7 @@ int luaAddTexture(lua_State* L) {
         console()->write("eror, material name bad");
         return 0;
     }
-    Material* material = findByName(level->materialMap, name);
+    Material* material = level->materialMap.valueOr(name, nullptr);
     if (!material) {
         console()->write("eror, material not found");
         return 0;
@@ -42,7 +42,7 @@ int luaDeleteTexture(lua_State* L) {
         console()->write("add texture error, bad arguments");
         return 0;
     }
-    Material* material = findByName(level->materialMap, elementName(args[0]));
+    Material* material = level->materialMap.valueOr(elementName(args[0]), nullptr);
     if (material) material->deleteTexture(args[1].text);
     return 0;
 }
@@ -54,7 +54,7 @@ int luaMaterialShader(lua_State* L) {
         console()->write("shader set error, bad arguments");
         return 0;
     }
-    Material* material = findByName(level->materialMap, elementName(args[0]));
+    Material* material = level->materialMap.valueOr(elementName(args[0]), nullptr);
     if (!material) {
         console()->write("eror, material not found");
         return 0;
@@ -147,7 +147,7 @@ int MaterialControl::add(String name) {
 }
 
 bool MaterialControl::deleteMaterial(String name) {
-    Material* doomed = findByName(level->materialMap, name);
+    Material* doomed = level->materialMap.valueOr(name, nullptr);
     if (!doomed) {
         console()->write("material delete error, material '" + name + "' doesn't exist");
         return false;

@@ -14,7 +14,7 @@
 
 namespace {
 
-Object* meshNamed(const String& name) { return level ? findByName(level->objectMap, name) : nullptr; }
+Object* meshNamed(const String& name) { return level ? level->objectMap.valueOr(name, nullptr) : nullptr; }
 
 Object* meshOf(const LuaType& table) { return meshNamed(elementName(table)); }
 
@@ -198,7 +198,7 @@ int luaMaterial(lua_State* L) {
         return 0;
     }
     const String wanted = args[1].type == LuaType::STRING ? args[1].text : String();
-    Material* next = findByName(level->materialMap, wanted);
+    Material* next = level->materialMap.valueOr(wanted, nullptr);
     if (!next) {
         console()->write("Error, material '" + wanted + "' not found");
         return 0;

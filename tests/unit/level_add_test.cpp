@@ -5,6 +5,7 @@
 
 #include "camera.hpp"
 #include "ikchain.hpp"
+#include "instance.hpp"
 #include "leaks.hpp"
 #include "level.hpp"
 #include "light.hpp"
@@ -249,9 +250,10 @@ TEST(MeshScript, PolygonsRunAsOneTriangleListWithATangentFrame) {
     level = scene;
     Object* mesh = static_cast<Object*>(scene->add("tri", "mesh").pointer);
     Script* host = scripttest::host();
-    ASSERT_TRUE(host->run(
-        "local function c(x, y) return {pos = {x = x, y = y, z = 0}, normal = {x = 0, y = 0, z = 1}, uv = {x = x, y = y}} end "
-        "obj.tri:addPolygon({c(0, 0), c(1, 0), c(0, 1)}) obj.tri:addPolygon({c(1, 0), c(1, 1), c(0, 1)})"));
+    ASSERT_TRUE(
+        host->run("local function c(x, y) return {pos = {x = x, y = y, z = 0}, normal = {x = 0, y = 0, z = 1}, uv = {x "
+                  "= x, y = y}} end "
+                  "obj.tri:addPolygon({c(0, 0), c(1, 0), c(0, 1)}) obj.tri:addPolygon({c(1, 0), c(1, 1), c(0, 1)})"));
     ASSERT_EQ(mesh->vertices.size(), 6u);
     const int markers[] = {3, 0, 0, 0, 0, 1};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(mesh->vertices[i].marker, markers[i]) << i;
@@ -264,4 +266,43 @@ TEST(MeshScript, PolygonsRunAsOneTriangleListWithATangentFrame) {
     EXPECT_NEAR(v.binormal.y, 1, 1e-6);
     EXPECT_EQ(mesh->vertexCount, 6);
     level = saved;
+}
+
+TEST(LevelAdd, InstancesLoseAMeshThatGoes) {
+    CurrentLevel c;
+    Level& l = c.scene;
+    l.add("cube", "mesh");
+    Instance* copy = static_cast<Instance*>(l.add("copy", "instance").pointer);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->node->parent, &l.sceneGraph.root);
+    copy->link("cube");
+    ASSERT_NE(copy->target, nullptr);
+    EXPECT_TRUE(l.remove("cube"));
+    EXPECT_EQ(copy->target, nullptr);
+    EXPECT_TRUE(copy->overrides.empty());
+    EXPECT_TRUE(l.remove("copy"));
+    EXPECT_TRUE(l.instances.empty());
+    EXPECT_TRUE(l.sceneGraph.root.children.empty());
+}
+
+TEST(LevelAdd, ShapesHangUnderTheRootWithoutAParentLink) {
+    CurrentLevel c;
+    Level& l = c.scene;
+    const std::pair<const char*, int> cases[] = {{"line", OBJECT_LINE_SPHERE_BOX}, {"Sphere", OBJECT_LINE_SPHERE_BOX},
+                                                 {"box", OBJECT_LINE_SPHERE_BOX},  {"Disk", OBJECT_DISK},
+                                                 {"circle", OBJECT_CIRCLE},        {"point", OBJECT_POINT}};
+    int made = 0;
+    for (const auto& k : cases) {
+        ObjectAddress a = l.add("s" + String(made++), k.first);
+        EXPECT_EQ(a.type, k.second) << k.first;
+        SceneGraphNode* node = l.sceneGraph.root.children.back();
+        EXPECT_EQ(node->address.pointer, a.pointer) << k.first;
+        EXPECT_EQ(node->parent, nullptr) << k.first;
+    }
+    EXPECT_EQ(l.add("flat", "line2d").type, OBJECT_LINE_2D);
+    EXPECT_EQ(l.add("path", "curve").type, OBJECT_CURVE);
+    EXPECT_EQ(l.sceneGraph.root.children.size(), 6u);  // neither has a node
+    EXPECT_EQ(l.lines.size() + l.spheres.size() + l.boxes.size() + l.disks.size() + l.circles.size() + l.points.size() +
+                  l.lines2d.size() + l.curves.size(),
+              8u);
 }

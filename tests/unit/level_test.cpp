@@ -79,3 +79,38 @@ TEST(Level, DestroyingALevelDropsItsSetAsideTables) {
     EXPECT_EQ(eval("type(cameraintro)"), "table");
     EXPECT_EQ(eval("cameraintro.fov"), "nil");
 }
+
+TEST(Level, ErasingAnImageRenumbersWhatNamedIt) {
+    Level l;
+    for (const char* name : {"a", "b", "c"}) {
+        TextureImage image;
+        image.name = name;
+        l.textures.pushBack(image);
+        l.lightmaps.pushBack(image);
+    }
+    l.textureCount = l.lightmapCount = 3;
+    l.materials.pushBack(Material());
+    Material& m = *l.materials[0];
+    m.textureSlots[SLOT_DIFFUSE] = 0;
+    m.textureSlots[SLOT_BUMP] = 1;
+    m.textureSlots[SLOT_MASK3] = 2;
+    Object* meshes[3] = {new Object, new Object, new Object};
+    for (int i = 0; i < 3; ++i) {
+        meshes[i]->lightmap = i;
+        l.objects.pushBack(meshes[i]);
+    }
+
+    l.eraseTexture(1);
+    EXPECT_EQ(l.textureCount, 2u);
+    EXPECT_EQ(l.textures[1].name, "c");
+    EXPECT_EQ(m.textureSlots[SLOT_DIFFUSE], 0);
+    EXPECT_EQ(m.textureSlots[SLOT_BUMP], -1);
+    EXPECT_EQ(m.textureSlots[SLOT_MASK3], 1);
+    EXPECT_EQ(m.textureSlots[SLOT_SPECULAR], -1);
+
+    l.eraseLightmap(0);
+    EXPECT_EQ(l.lightmapCount, 2u);
+    EXPECT_EQ(meshes[0]->lightmap, -1);
+    EXPECT_EQ(meshes[1]->lightmap, 0);
+    EXPECT_EQ(meshes[2]->lightmap, 1);
+}

@@ -118,8 +118,9 @@ TEST(Material, AlphaMovesOnlyUsersInUseAndFindsEachInTheNonstaticList) {
     t.material->update();
     EXPECT_EQ(t.scene.transparentObjects.size(), 2u);
     EXPECT_TRUE(t.scene.nonstaticObjects.empty());
-    if (scripttest::logsReadable())
+    if (scripttest::logsReadable()) {
         EXPECT_NE(scripttest::channelLog("renderer").find("MAJOR ERROR LOLOLOL"), std::string::npos);
+    }
 }
 
 TEST(Material, KindWordsOfTheSlots) {

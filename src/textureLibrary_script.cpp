@@ -1,0 +1,114 @@
+// The Lua tables texture and image.
+
+#include "FileIo.hpp"
+#include "FileIo_script.hpp"
+#include "ScriptConsole.hpp"
+#include "level.hpp"
+#include "script.hpp"
+#include "texture.hpp"
+#include "textureLibrary.hpp"
+
+namespace {
+
+// texture.loadLibrary(path): reads a texture library's directory.
+int luaTextureLibraryLoad(lua_State* L) {
+    Array<LuaType> args = Script::getArgs(L);
+    if (args.size() != 1) {
+        console()->write("Error: loadLibrary takes one argument");
+        return 0;
+    }
+    if (args[0].type != LuaType::STRING) {
+        console()->write("Error: loadLibrary bad arguments");
+        return 0;
+    }
+    textureLibrary.loadLibrary(Path(args[0].text));
+    return 0;
+}
+
+// The index of the first image of that name, or -1.
+template <class Images>
+int firstNamed(const Images& images, const String& name) {
+    for (size_t i = 0; i < images.size(); ++i)
+        if (images[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+// texture.delete(name): the image of that name leaves loadedImages and the
+// current level's texture and lightmap arrays, and its image entry goes.
+int luaTextureDelete(lua_State* L) {
+    Array<LuaType> args = Script::getArgs(L);
+    if (args.size() != 1) {
+        console()->write("Error: delete takes one argument");
+        return 0;
+    }
+    if (args[0].type != LuaType::STRING) {
+        console()->write("Error: delete bad arguments");
+        return 0;
+    }
+    const String& name = args[0].text;
+    const int textureIndex = level ? firstNamed(level->textures, name) : -1;
+    const int lightmapIndex = level ? firstNamed(level->lightmaps, name) : -1;
+    const int listed = firstNamed(loadedImages, name);
+    if (textureIndex < 0 && lightmapIndex < 0 && listed < 0) {
+        console()->write("error, texture '" + name + "' not found to delete");
+        return 0;
+    }
+    if (listed >= 0) {
+        if (loadedImages[listed].holdsPixels()) releasePixels(loadedImages[listed]);
+        loadedImages.erase(listed);
+    }
+    if (textureIndex >= 0) level->eraseTexture(textureIndex);
+    if (lightmapIndex >= 0) level->eraseLightmap(lightmapIndex);
+    Level::dropGlobalEntry(luaImage, name);
+    return 0;
+}
+
+// texture.load(path [, name]): reads the file for pixel access, lists it and
+// publishes it in the table image; the record's loaded flag.
+int luaTextureLoad(lua_State* L) {
+    Array<LuaType> args = Script::getArgs(L);
+    if (args.empty() || args.size() > 2) {
+        console()->write("Error: load takes one argument");
+        Script::result(L, false);
+        return 1;
+    }
+    if (args[0].type != LuaType::STRING || (args.size() == 2 && args[1].type != LuaType::STRING)) {
+        console()->write("Error: load bad arguments");
+        Script::result(L, false);
+        return 1;
+    }
+    const ImageData image =
+        args.size() == 2 ? loadImage(Path(args[0].text), args[1].text) : loadImage(Path(args[0].text));
+    Script::result(L, image.loaded);
+    return 1;
+}
+
+// texture.add(name, width, height, bytesPerPixel): a named blank image and
+// its texture; the numbers are truncated toward zero.
+int luaTextureAdd(lua_State* L) {
+    Array<LuaType> args = Script::getArgs(L);
+    if (args.size() != 4) {
+        console()->write("Error: add takes four arguments");
+        return 0;
+    }
+    if (args[0].type != LuaType::STRING || args[1].type != LuaType::NUMBER || args[2].type != LuaType::NUMBER ||
+        args[3].type != LuaType::NUMBER) {
+        console()->write("Error: add bad arguments");
+        return 0;
+    }
+    auto whole = [](const LuaType& number) { return static_cast<unsigned int>(luaNumberToInt(number.value.number)); };
+    EmptyTexture(args[0].text, whole(args[1]), whole(args[2]), whole(args[3]));
+    return 0;
+}
+
+}  // namespace
+
+bool TextureLibrary::scriptInit() {
+    LuaType* table = script()->add(String("texture"));
+    script()->add(String("loadLibrary"), luaTextureLibraryLoad, table);
+    script()->add(String("load"), luaTextureLoad, table);
+    script()->add(String("add"), luaTextureAdd, table);
+    script()->add(String("delete"), luaTextureDelete, table);
+    luaImage = script()->add(String("image"));
+    return true;
+}
