@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "FileIo.hpp"
+#include "Filters.hpp"
 #include "LittleEndian.hpp"
 #include "Log.hpp"
 #include "ScriptConsole.hpp"
@@ -142,21 +143,41 @@ bool Material::addTexture(String kind, Path file) {
     image.relativePath = file.getRelativeTo(level->path.getRelativeDirectory());
     image.name = textureNameFromPath(file.getRelative());
 
-    int name = texture.load(file);
-    if (name == -1) name = textureLibrary.load(file);
-    if (name == -1) {
+    auto notFound = [&] {
         const String message = "Material::addTexture error, file '" + file.getRelative() + "' not found!";
         console()->write(message);
         logs()[logRenderer].write(message);
         level->textureCount--;
         return false;
+    };
+    if (String(kind).toLower() == "bump") {
+        // The file stays listed for scripts with its own pixels; the normal
+        // map is uploaded and released.
+        ImageData normalMap = sobel(loadImage(file));
+        if (!normalMap.loaded || !normalMap.data) {
+            releasePixels(normalMap);
+            return notFound();
+        }
+        image.width = normalMap.width;
+        image.height = normalMap.height;
+        image.bytesPerPixel = static_cast<unsigned short>(normalMap.bytesPerPixel);
+        image.data = normalMap.data;
+        const bool uploaded = texture.load(&image);
+        releasePixels(normalMap);
+        image.data = nullptr;
+        if (!uploaded) return notFound();
+        level->textures.pushBack(image);
+    } else {
+        int name = texture.load(file);
+        if (name == -1) name = textureLibrary.load(file);
+        if (name == -1) return notFound();
+        const ImageData info = texture.info(name);
+        image.width = info.width;
+        image.height = info.height;
+        image.bytesPerPixel = static_cast<unsigned short>(info.bytesPerPixel);
+        image.glName(static_cast<unsigned int>(name));
+        level->textures.pushBack(image);
     }
-    const ImageData info = texture.info(name);
-    image.width = info.width;
-    image.height = info.height;
-    image.bytesPerPixel = static_cast<unsigned short>(info.bytesPerPixel);
-    image.glName(static_cast<unsigned int>(name));
-    level->textures.pushBack(image);
 
     const int slot = materialSlotForAdd(kind);
     if (slot < 0) {

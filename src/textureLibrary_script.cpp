@@ -10,7 +10,7 @@
 
 namespace {
 
-// texture.loadLibrary(path): reads a texture library's directory.
+// texture.loadLibrary(path): reads a library's directory; the result is not passed back.
 int luaTextureLibraryLoad(lua_State* L) {
     Array<LuaType> args = Script::getArgs(L);
     if (args.size() != 1) {

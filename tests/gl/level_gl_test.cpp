@@ -5,11 +5,16 @@
 
 #include "gl.hpp"
 
+#include <vector>
+
+#include "FileIo.hpp"
+#include "bmp.hpp"
 #include "camera.hpp"
 #include "conf.hpp"
 #include "level.hpp"
 #include "objects.hpp"
 #include "overlay_gl_support.hpp"
+#include "script_test_support.hpp"
 
 namespace {
 
@@ -126,4 +131,56 @@ TEST(LevelGl, BackgroundIsClearedOrPaintedInTheFogColour) {
     EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
     conf = saved;
+}
+
+TEST(LevelGl, MaterialTexturesFromAFileAndAsANormalMap) {
+    if (!overlaygl::openWindow()) GTEST_SKIP() << "no display";
+    scripttest::resources();
+    std::vector<unsigned char> pixels(16 * 8 * 3, 90);
+    pixels[5] = 250;  // a bump for the filter to find
+    ImageData picture;
+    picture.data = pixels.data();
+    picture.width = 16;
+    picture.height = 8;
+    picture.bytesPerPixel = 3;
+    picture.bitsPerPixel = 24;
+    picture.dataSize = static_cast<int>(pixels.size());
+    picture.loaded = true;
+    ASSERT_TRUE(bmp.save(Path("maps.wall.bmp"), picture));
+
+    CurrentLevel c;
+    c.scene.materials.pushBack(Material());
+    Material& m = *c.scene.materials[0];
+    Object user;
+    m.users.pushBack(&user);
+    user.renderListBuilt = true;
+
+    EXPECT_TRUE(m.addTexture("Color 1", Path("maps.wall.bmp")));
+    ASSERT_EQ(c.scene.textures.size(), 1u);
+    const TextureImage plain = c.scene.textures[0];
+    EXPECT_EQ(plain.name, "mapswall");
+    EXPECT_TRUE(plain.external);
+    EXPECT_TRUE(plain.glNameSet());
+    EXPECT_EQ(plain.width, 16);
+    EXPECT_EQ(m.textureSlots[SLOT_LAYER1], 0);
+    EXPECT_TRUE(m.changed);
+    EXPECT_FALSE(user.renderListBuilt);
+
+    EXPECT_TRUE(m.addTexture("BUMP", Path("maps.wall.bmp")));
+    ASSERT_EQ(c.scene.textures.size(), 2u);
+    const TextureImage& normals = c.scene.textures[1];
+    EXPECT_EQ(m.textureSlots[SLOT_BUMP], 1);
+    EXPECT_EQ(normals.bytesPerPixel, 3);
+    EXPECT_EQ(normals.height, 8);
+    EXPECT_TRUE(normals.glNameSet());
+    EXPECT_EQ(normals.data, nullptr);  // the appended image keeps no pixels
+    EXPECT_NE(normals.glName(), plain.glName());
+
+    // A kind outside the table keeps the image but fills no slot.
+    EXPECT_FALSE(m.addTexture("shine", Path("maps.wall.bmp")));
+    EXPECT_EQ(c.scene.textures.size(), 3u);
+    EXPECT_EQ(c.scene.textureCount, 3u);
+    EXPECT_EQ(m.textureSlots[SLOT_DIFFUSE], -1);
+    EXPECT_FALSE(m.addTexture("bump", Path("missing.bmp")));
+    EXPECT_EQ(c.scene.textureCount, 3u);
 }
