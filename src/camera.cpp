@@ -3,8 +3,8 @@
 #include "gl.hpp"
 
 #include "conf.hpp"
+#include "level.hpp"
 #include "rift.hpp"
-#include "services_level.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The Lua face of a light: its entry in the level's obj table.
 
+#include "level.hpp"
 #include "light.hpp"
-#include "services_level.hpp"
 #include "vector_script.hpp"
 
 int Level::luaUpload(Light* light) {

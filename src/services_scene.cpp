@@ -13,11 +13,6 @@ bool Animation::scriptInit() {
 
 void Animation::perframe() {}
 
-bool MaterialControl::scriptInit() {
-    script()->add(String("material"));
-    return true;
-}
-
 Physics physics;
 
 bool Physics::init() { return true; }
