@@ -219,6 +219,14 @@ public:
     // The start picture of a load: a red quad over the window, not swapped.
     void loadingScreen();
 
+    // ---- reading files ----
+    // Appends a level file (".kxl", or an OBJ file by the extension "obj")
+    // to the level; false when the file could not be read whole. What was
+    // read before a failure stays.
+    bool load(Path path);
+    // Wavefront OBJ: groups and objects become meshes of the current level.
+    bool loadObj(Path path);
+
 private:
     // A shape of the scripts: listed, mapped, under the root without a parent
     // link, published.
