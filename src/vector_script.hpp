@@ -17,6 +17,24 @@ inline LuaType* addVector(Script* host, const char* name, FloatVector3d* v, LuaT
     return table;
 }
 
+// The same for a vector of doubles.
+inline LuaType* addVector(Script* host, const char* name, DoubleVector3d* v, LuaType* parent) {
+    LuaType* table = host->add(String(name), parent);
+    host->add(String("x"), &v->x, table);
+    host->add(String("y"), &v->y, table);
+    host->add(String("z"), &v->z, table);
+    return table;
+}
+
+// parent[name] = {r, g, b} bound to the colour v holds in x, y and z.
+inline LuaType* addRgb(Script* host, const char* name, FloatVector3d* v, LuaType* parent) {
+    LuaType* table = host->add(String(name), parent);
+    host->add(String("r"), &v->x, table);
+    host->add(String("g"), &v->y, table);
+    host->add(String("b"), &v->z, table);
+    return table;
+}
+
 // parent[name] = {first, second} bound to v's x and y.
 inline LuaType* addVector(Script* host, const char* name, FloatVector2d* v, LuaType* parent, const char* first = "x",
                           const char* second = "y") {
