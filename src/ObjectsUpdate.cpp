@@ -6,6 +6,7 @@
 
 #include "envelope.hpp"
 #include "objects.hpp"
+#include "physics.hpp"
 #include "services_level.hpp"
 
 namespace {

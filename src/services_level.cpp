@@ -2,6 +2,8 @@
 
 #include "gl.hpp"
 
+#include "ikchain.hpp"
+#include "null.hpp"
 #include "script.hpp"
 
 Level* level = nullptr;
@@ -26,7 +28,24 @@ bool Fog::update() {
 
 Level::Level() : camera(new Camera) {}
 
-Level::~Level() { delete camera; }
+namespace {
+
+template <class Element>
+void deleteAll(Array<Element*>& elements) {
+    for (Element* e : elements) delete e;
+    elements.clear();
+}
+
+}  // namespace
+
+Level::~Level() {
+    deleteAll(objects);
+    deleteAll(nulls);
+    deleteAll(ikRoots);
+    deleteAll(ikJoints);
+    deleteAll(ikEffectors);
+    delete camera;
+}
 
 bool Level::scriptInit(bool objTablesExist) {
     Script* host = script();

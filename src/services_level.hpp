@@ -2,7 +2,8 @@
 
 // Stand-ins for the level-store services that the engine shell and the script
 // console call, with their final names and the least behaviour: an empty level
-// with its fog, camera and flags, the Lua globals of the current level with a
+// with its fog, camera, flags and the element lists that the mesh update, the
+// camera and the animation player read, the Lua globals of the current level with a
 // few live fields, and a background pass that clears to the fog colour. The
 // level-store component replaces this file pair.
 
@@ -27,6 +28,7 @@ public:
     bool update();
 };
 
+class IkEffector;
 class IkJoint;
 class IkRoot;
 class Light;
@@ -50,12 +52,24 @@ public:
     SafeArray<Material> materials;
     Array<Object*> collideObjects;
     Array<Object*> physicsObjects;
+    Array<Object*> nonstaticObjects;   // updated and animated every frame
     Array<Object*> reflectiveObjects;  // mirror meshes
-    Object* water = nullptr;           // the water mesh, or none
-    SceneGraph sceneGraph;             // the level's hierarchy
-    Camera* camera;                    // the current camera; owned
-    bool visible = true;               // drawn by the frame
-    String maskName;                   // level whose drawing masks this one; empty for none
+    Array<Object*> objects;            // every mesh; owned
+    // Elements by kind, in creation order; owned.
+    Array<NullObject*> nulls;
+    Array<IkRoot*> ikRoots;
+    Array<IkJoint*> ikJoints;
+    Array<IkEffector*> ikEffectors;
+    Object* water = nullptr;  // the water mesh, or none
+    // Elements by the name they had when entered.
+    Map<String, Object*> objectMap;
+    Map<String, IkRoot*> ikRootMap;
+    Map<String, IkJoint*> ikJointMap;
+    Map<String, IkEffector*> ikEffectorMap;
+    SceneGraph sceneGraph;  // the level's hierarchy
+    Camera* camera;         // the current camera; owned
+    bool visible = true;    // drawn by the frame
+    String maskName;        // level whose drawing masks this one; empty for none
     String name;
     Path path;  // the level file last loaded
 

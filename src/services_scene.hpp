@@ -1,10 +1,9 @@
 #pragma once
 
 // Stand-ins for the scene-model services that are not built yet, with their
-// final names and the least behaviour: a camera that does not move, the data
-// of the curves that the scene graph places, the fields of a material that
-// the mesh update follows, empty Lua tables and no animation or physics. Each
-// goes when its component is built.
+// final names and the least behaviour: the data of the curves that the scene
+// graph places, the fields of a material that the mesh update follows and an
+// empty material table. Each goes when its component is built.
 
 #include "Containers.hpp"
 #include "HelperLibString.hpp"
@@ -22,14 +21,6 @@ public:
     String name;
 };
 
-class Animation {
-public:
-    // Registers the Lua table animation; always true.
-    static bool scriptInit();
-    // One animation step of the current level.
-    static void perframe();
-};
-
 // The surface of a level's meshes, as far as the mesh update reads it.
 class Material {
 public:
@@ -44,15 +35,3 @@ public:
     // Registers the Lua table material; always true.
     static bool scriptInit();
 };
-
-class Physics {
-public:
-    static bool init();      // always true
-    static void perframe();  // does nothing
-    // A mesh entered the first or left the last of the collide and physics
-    // lists; both do nothing and give 1.
-    int registerObject(Object*) { return 1; }
-    int removeObject(Object*) { return 1; }
-};
-
-extern Physics physics;
