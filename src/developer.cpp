@@ -5,8 +5,9 @@
 #include "ResourceFolder.hpp"
 #include "conf.hpp"
 #include "os.h"
-#include "services_images.hpp"
 #include "services_renderer.hpp"
+#include "texture.hpp"
+#include "textureLibrary.hpp"
 
 bool developerWatermarkInit = false;
 int developerWatermarkId = -1;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <new>
 
+#include "Audio.hpp"
 #include "GlutMac.hpp"
 #include "OrvoMidi.hpp"
 #include "ScriptConsole.hpp"
@@ -20,7 +21,6 @@
 #include "physics.hpp"
 #include "rift.hpp"
 #include "script.hpp"
-#include "services_audio.hpp"
 #include "services_editor.hpp"
 #include "services_images.hpp"
 #include "services_level.hpp"
@@ -290,17 +290,12 @@ void limitFrameRate() {
 }
 
 ImageData readFramebuffer(int width, int height) {
-    ImageData image;
     if (width < 0) width = 0;
     if (height < 0) height = 0;
     size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
-    image.data = new (std::nothrow) unsigned char[size > 0 ? size : 1];
-    if (image.data == nullptr) return image;
-    image.bytesPerPixel = 3;
-    image.bitsPerPixel = 24;
-    image.width = width;
-    image.height = height;
-    image.dataSize = static_cast<int>(size);
+    unsigned char* pixels = new (std::nothrow) unsigned char[size > 0 ? size : 1];
+    ImageData image = imageRecord(pixels, width, height, 3);
+    if (pixels == nullptr) return image;
     if (size == 0) return image;
 
     // Rows follow each other directly, whatever the width.

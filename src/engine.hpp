@@ -5,7 +5,7 @@
 // into the window (the plain path) with masks, editor, post effects, console,
 // overlay, the frame limiter and a pending screenshot.
 
-#include "services_images.hpp"
+#include "FileIo.hpp"
 
 // The head-mounted-display switch: on from the start and changed by nothing.
 // The head-mounted path runs only while a device (or a simulated one) exists;

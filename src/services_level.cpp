@@ -2,8 +2,16 @@
 
 #include "gl.hpp"
 
+#include "BoxObject.hpp"
+#include "SphereObject.hpp"
+#include "circle.hpp"
+#include "curve.hpp"
+#include "disk.hpp"
 #include "ikchain.hpp"
+#include "instance.hpp"
+#include "line2d.hpp"
 #include "null.hpp"
+#include "point.hpp"
 #include "script.hpp"
 
 Level* level = nullptr;
@@ -44,6 +52,15 @@ Level::~Level() {
     deleteAll(ikRoots);
     deleteAll(ikJoints);
     deleteAll(ikEffectors);
+    deleteAll(lines);
+    deleteAll(lines2d);
+    deleteAll(points);
+    deleteAll(curves);
+    deleteAll(spheres);
+    deleteAll(disks);
+    deleteAll(circles);
+    deleteAll(boxes);
+    deleteAll(instances);
     delete camera;
 }
 

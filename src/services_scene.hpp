@@ -1,9 +1,9 @@
 #pragma once
 
 // Stand-ins for the scene-model services that are not built yet, with their
-// final names and the least behaviour: the data of the curves that the scene
-// graph places, the fields of a material that the mesh update follows and an
-// empty material table. Each goes when its component is built.
+// final names and the least behaviour: the fields of a material that the
+// mesh update follows and an empty material table. Each goes when its
+// component is built.
 
 #include "Containers.hpp"
 #include "HelperLibString.hpp"
@@ -11,15 +11,6 @@
 #include "UvTransform.hpp"
 
 class Object;
-class SceneGraphNode;
-
-// A polyline path placed by its node.
-class Curve {
-public:
-    SceneGraphNode* node = nullptr;
-    FloatVector3d position, rotation, scale;
-    String name;
-};
 
 // The surface of a level's meshes, as far as the mesh update reads it.
 class Material {

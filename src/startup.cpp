@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "Audio.hpp"
 #include "GlutMac.hpp"
 #include "Log.hpp"
 #include "OrvoMidi.hpp"
@@ -22,13 +23,13 @@
 #include "physics.hpp"
 #include "rift.hpp"
 #include "script.hpp"
-#include "services_audio.hpp"
 #include "services_editor.hpp"
 #include "services_images.hpp"
 #include "services_level.hpp"
 #include "services_renderer.hpp"
 #include "services_scene.hpp"
 #include "services_text.hpp"
+#include "textureLibrary.hpp"
 
 namespace {
 

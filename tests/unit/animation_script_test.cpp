@@ -86,9 +86,9 @@ TEST_F(AnimationTable, PlayAndRewindOneMesh) {
     EXPECT_TRUE(console()->messages.empty());
 
     run("animation.play('statue') animation.rewind('statue')");
-    EXPECT_EQ(consoleLines(*console()),
-              (std::vector<ConsoleLine>{
-                  {"error, object 'statue' is static, so animation cannot be displayed [X2]", true}}));
+    EXPECT_EQ(
+        consoleLines(*console()),
+        (std::vector<ConsoleLine>{{"error, object 'statue' is static, so animation cannot be displayed [X2]", true}}));
     EXPECT_FALSE(statue->channels[0].playing);
     EXPECT_EQ(statue->channels[0].frame, 5);
 
@@ -135,7 +135,7 @@ TEST_F(AnimationTable, OneValueFamily) {
     } cases[] = {
         {"animation.fpsAll(12)", &ObjectAnimation::fps, 0, 12},
         {"animation.fpsAll('walk', 'x')", &ObjectAnimation::fps, 1, 0},  // applied as 0
-        {"animation.fpsAll(true)", &ObjectAnimation::fps, 0, 12},       // nothing
+        {"animation.fpsAll(true)", &ObjectAnimation::fps, 0, 12},        // nothing
         {"animation.blendAll(0.25)", &ObjectAnimation::weight, 0, 0.25f},
         {"animation.blendAll(7, 0.5)", &ObjectAnimation::weight, 0, 0.5f},  // a non-string name: "default"
         {"animation.frameAll('walk', 9)", &ObjectAnimation::frame, 1, 9},
@@ -181,9 +181,9 @@ TEST_F(AnimationTable, Queries) {
         {"animation.state('knee', 'default')", "playing"},
         {"animation.state('walker', 'default')", "paused"},
         {"animation.state('hip', 'default')", "stopped"},
-        {"animation.state('knee', 'walk')", "paused"},   // frame 3, start 0
-        {"animation.state('walker', 'run')", "nil"},     // no such animation: silence
-        {"animation.state('walker')", "nil"},            // wrong count: silence
+        {"animation.state('knee', 'walk')", "paused"},  // frame 3, start 0
+        {"animation.state('walker', 'run')", "nil"},    // no such animation: silence
+        {"animation.state('walker')", "nil"},           // wrong count: silence
     };
     for (const Case& k : cases) EXPECT_EQ(eval(k.expression), k.value) << k.expression;
     // fps and pause do nothing.

@@ -22,6 +22,8 @@ inline Object* addTriangle(Level& scene, FloatVector3d a, FloatVector3d b, Float
 }
 
 // A large horizontal triangle facing up.
-inline Object* addFloor(Level& scene, float y) { return addTriangle(scene, {-100, y, 100}, {100, y, 100}, {0, y, -100}); }
+inline Object* addFloor(Level& scene, float y) {
+    return addTriangle(scene, {-100, y, 100}, {100, y, 100}, {0, y, -100});
+}
 
 }  // namespace collisiontest

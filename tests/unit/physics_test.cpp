@@ -64,8 +64,7 @@ TEST_F(PhysicsTable, BadArgumentsWriteOneLineAndGiveNothing) {
         {"1, {x=0,y=0,z=0}, {x=1,y=1,z=1}", "Trace Error: bad arguments, from must be a vector3d"},
         {"{x=0,y=0}, {x=0,y=0,z=0}, {x=1,y=1,z=1}", "Trace Error: bad arguments, from wrong size"},
         {"{x=0,y=0,z=0}, 'up', {x=1,y=1,z=1}", "Trace Error: bad arguments, velocity must be vector3d"},
-        {"{x=0,y=0,z=0}, {x=0,y=0,z=0,w=0}, {x=1,y=1,z=1}",
-         "Trace Error: bad arguments, velocity vector wrong size"},
+        {"{x=0,y=0,z=0}, {x=0,y=0,z=0,w=0}, {x=1,y=1,z=1}", "Trace Error: bad arguments, velocity vector wrong size"},
         {"{x=0,y=0,z=0}, {x=0,y=0,z=0}, true", "Trace Error: bad arguments, radius vector must be vector3d"},
         {"{x=0,y=0,z=0}, {x=0,y=0,z=0}, {}", "Trace Error: bad arguments, radius wrong number of arguments"},
         // The first failure stops the checks.
