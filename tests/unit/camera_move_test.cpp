@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "ScriptConsole.hpp"
 #include "camera.hpp"
@@ -52,190 +53,55 @@ ovrQuatf yawQuaternion(double degrees) {
     return ovrQuatf{0, static_cast<float>(std::sin(half)), 0, static_cast<float>(std::cos(half))};
 }
 
+// Whether a word stands in a list of words separated by blanks.
+bool holds(const std::string& words, const char* word) {
+    return (" " + words + " ").find(" " + std::string(word) + " ") != std::string::npos;
+}
+
 TEST_F(CameraMove, SpeedTurnAndDirection) {
     struct Case {
-        const char* what;
-        bool consoleVisible, shift, ctrl, up, down, left, right, rightButton, comma, period;
+        const char* held;  // the keys and buttons held, and "console" while it shows
         double headYaw, cameraYaw;
         DoubleVector3d move;  // from the origin, flying
         double yawAfter;
     };
     const Case cases[] = {
-        {"forward along -z",
-         false,
-         false,
-         false,
-         true,
-         false,
-         false,
-         false,
-         false,
-         false,
-         false,
-         0,
-         0,
-         {0, 0, -0.25},
-         0},
-        {"console takes the keys",
-         true,
-         false,
-         false,
-         true,
-         false,
-         true,
-         false,
-         false,
-         false,
-         false,
-         0,
-         0,
-         {0, 0, 0},
-         3},
-        {"shift moves with the console",
-         true,
-         true,
-         false,
-         true,
-         false,
-         false,
-         false,
-         false,
-         false,
-         false,
-         0,
-         0,
-         {0, 0, -0.5},
-         0},
-        {"ctrl wins over shift",
-         false,
-         true,
-         true,
-         true,
-         false,
-         false,
-         false,
-         false,
-         false,
-         false,
-         0,
-         0,
-         {0, 0, -5},
-         0},
-        {"up and right button cancel",
-         false,
-         false,
-         false,
-         true,
-         false,
-         false,
-         false,
-         true,
-         false,
-         false,
-         0,
-         0,
-         {0, 0, 0},
-         0},
-        {"back with the down arrow",
-         false,
-         false,
-         false,
-         false,
-         true,
-         false,
-         false,
-         false,
-         false,
-         false,
-         0,
-         0,
-         {0, 0, 0.25},
-         0},
-        {"right arrow turns", false, false, false, false, false, false, true, false, false, false, 0, 0, {0, 0, 0}, -3},
-        {"period moves right",
-         false,
-         false,
-         false,
-         false,
-         false,
-         false,
-         false,
-         false,
-         false,
-         true,
-         0,
-         0,
-         {0.25, 0, 0},
-         0},
-        {"comma moves left",
-         false,
-         false,
-         false,
-         false,
-         false,
-         false,
-         false,
-         false,
-         true,
-         false,
-         0,
-         0,
-         {-0.25, 0, 0},
-         0},
+        {"up", 0, 0, {0, 0, -0.25}, 0},
+        {"console up left", 0, 0, {0, 0, 0}, 3},  // the console takes the keys but turning
+        {"console shift up", 0, 0, {0, 0, -0.5}, 0},
+        {"shift ctrl up", 0, 0, {0, 0, -5}, 0},  // ctrl wins
+        {"up rightButton", 0, 0, {0, 0, 0}, 0},  // they cancel
+        {"down", 0, 0, {0, 0, 0.25}, 0},
+        {"right", 0, 0, {0, 0, 0}, -3},
+        {"period", 0, 0, {0.25, 0, 0}, 0},
+        {"comma", 0, 0, {-0.25, 0, 0}, 0},
         // Head yaw 30 and camera yaw 60 add up to a quarter turn to the left.
-        {"head and camera yaw",
-         false,
-         false,
-         false,
-         true,
-         false,
-         false,
-         false,
-         false,
-         false,
-         false,
-         30,
-         60,
-         {-0.25, 0, 0},
-         60},
+        {"up", 30, 60, {-0.25, 0, 0}, 60},
         // Sideways follows the camera's yaw alone.
-        {"sideways ignores the head",
-         false,
-         false,
-         false,
-         false,
-         false,
-         false,
-         false,
-         false,
-         false,
-         true,
-         30,
-         90,
-         {0, 0, -0.25},
-         90},
+        {"period", 30, 90, {0, 0, -0.25}, 90},
     };
     for (const Case& k : cases) {
         reset();
         camera.pos = DoubleVector3d();
         camera.rot = DoubleVector3d(0, k.cameraYaw, 0);
         camera.fly = true;
-        console()->visible = k.consoleVisible;
-        keyboard.shift = k.shift;
-        keyboard.ctrl = k.ctrl;
-        keyboard.arrowUp = k.up;
-        keyboard.arrowDown = k.down;
-        keyboard.arrowLeft = k.left;
-        keyboard.arrowRight = k.right;
-        keyboard.comma = k.comma;
-        keyboard.period = k.period;
-        mouse.r = k.rightButton;
+        console()->visible = holds(k.held, "console");
+        keyboard.shift = holds(k.held, "shift");
+        keyboard.ctrl = holds(k.held, "ctrl");
+        keyboard.arrowUp = holds(k.held, "up");
+        keyboard.arrowDown = holds(k.held, "down");
+        keyboard.arrowLeft = holds(k.held, "left");
+        keyboard.arrowRight = holds(k.held, "right");
+        keyboard.comma = holds(k.held, "comma");
+        keyboard.period = holds(k.held, "period");
+        mouse.r = holds(k.held, "rightButton");
         EyeRenderPose[0].Orientation = yawQuaternion(k.headYaw);
         camera.move();
-        EXPECT_NEAR(camera.pos.x, k.move.x, 2e-4) << k.what;
-        EXPECT_NEAR(camera.pos.y, k.move.y, 1e-9) << k.what;
-        EXPECT_NEAR(camera.pos.z, k.move.z, 2e-4) << k.what;
-        EXPECT_DOUBLE_EQ(camera.rot.y, k.yawAfter) << k.what;
+        const std::string what = std::string(k.held) + " at yaw " + std::to_string(k.cameraYaw);
+        EXPECT_NEAR(camera.pos.x, k.move.x, 2e-4) << what;
+        EXPECT_NEAR(camera.pos.y, k.move.y, 1e-9) << what;
+        EXPECT_NEAR(camera.pos.z, k.move.z, 2e-4) << what;
+        EXPECT_DOUBLE_EQ(camera.rot.y, k.yawAfter) << what;
     }
 }
 
