@@ -22,9 +22,9 @@
 #include "rift.hpp"
 #include "script.hpp"
 #include "services_editor.hpp"
-#include "services_images.hpp"
 #include "services_level.hpp"
 #include "services_renderer.hpp"
+#include "textureLevel.hpp"
 #include "timeingMac.hpp"
 
 bool rift = true;

@@ -16,6 +16,7 @@
 #include "objects.hpp"
 #include "os.h"
 #include "services_scene.hpp"
+#include "texture_image.hpp"
 
 // A level's fog; its colour is also the level's background.
 class Fog {
@@ -60,6 +61,12 @@ public:
     // material index points into it), the meshes the camera collides with,
     // and the physics list that nothing fills.
     SafeArray<Material> materials;
+    // The level's texture and lightmap images, with the counts the texture
+    // level walks.
+    unsigned int textureCount = 0;
+    Array<TextureImage> textures;
+    unsigned int lightmapCount = 0;
+    Array<TextureImage> lightmaps;
     Array<Object*> collideObjects;
     Array<Object*> physicsObjects;
     Array<Object*> nonstaticObjects;   // meshes updated, animated and drawn one by one every frame

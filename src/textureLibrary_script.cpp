@@ -9,6 +9,21 @@
 
 namespace {
 
+// texture.loadLibrary(path): reads a library's directory; the result is not passed back.
+int luaTextureLibraryLoad(lua_State* L) {
+    Array<LuaType> args = Script::getArgs(L);
+    if (args.size() != 1) {
+        console()->write("Error: loadLibrary takes one argument");
+        return 0;
+    }
+    if (args[0].type != LuaType::STRING) {
+        console()->write("Error: loadLibrary bad arguments");
+        return 0;
+    }
+    textureLibrary.loadLibrary(Path(args[0].text));
+    return 0;
+}
+
 // texture.load(path [, name]): reads the file for pixel access, lists it and
 // publishes it in the table image; the record's loaded flag.
 int luaTextureLoad(lua_State* L) {
@@ -51,6 +66,7 @@ int luaTextureAdd(lua_State* L) {
 
 bool TextureLibrary::scriptInit() {
     LuaType* table = script()->add(String("texture"));
+    script()->add(String("loadLibrary"), luaTextureLibraryLoad, table);
     script()->add(String("load"), luaTextureLoad, table);
     script()->add(String("add"), luaTextureAdd, table);
     luaImage = script()->add(String("image"));
