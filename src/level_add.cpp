@@ -25,7 +25,6 @@
 #include "point.hpp"
 #include "services_editor.hpp"
 #include "services_renderer.hpp"
-#include "services_scene.hpp"
 #include "services_text.hpp"
 
 namespace {
