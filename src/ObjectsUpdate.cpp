@@ -8,7 +8,7 @@
 #include "envelope.hpp"
 #include "level.hpp"
 #include "objects.hpp"
-#include "services_scene.hpp"
+#include "physics.hpp"
 
 namespace {
 

@@ -20,7 +20,6 @@
 #include "point.hpp"
 #include "script.hpp"
 #include "services_renderer.hpp"
-#include "services_scene.hpp"
 #include "services_text.hpp"
 
 Level* level = nullptr;

@@ -228,10 +228,13 @@ public:
     bool loadObj(Path path);
 
 private:
-    // A shape of the scripts: listed, mapped, under the root without a parent
-    // link, published.
-    template <class Shape>
-    ObjectAddress addShape(const String& name, Array<Shape*>& list, Map<String, Shape*>& map, int code);
+    // Where a new element's scene-graph node goes: none, a child of the root,
+    // or in the root's list without a parent link (the shapes).
+    enum Placement { NO_NODE, CHILD_OF_ROOT, UNDER_ROOT };
+    // A new element: named, listed, mapped, placed and published.
+    template <class Element>
+    ObjectAddress addElement(const String& name, Array<Element*>& list, Map<String, Element*>& map, int code,
+                             Placement placement);
 };
 
 // The current level, every loaded level in creation order, and whether a

@@ -2,6 +2,8 @@
 // first material of a level.
 
 #include <algorithm>
+#include <type_traits>
+#include <utility>
 
 #include "BoxObject.hpp"
 #include "MacOs.hpp"
@@ -23,7 +25,6 @@
 #include "point.hpp"
 #include "services_editor.hpp"
 #include "services_renderer.hpp"
-#include "services_scene.hpp"
 #include "services_text.hpp"
 
 namespace {
@@ -47,6 +48,12 @@ SceneGraphNode* hang(SceneGraph& graph, int type, void* element, bool parentLink
     graph.root.children.push_back(node);
     return node;
 }
+
+// Whether the kind keeps a link to its scene-graph node.
+template <class Element, class = void>
+struct hasNode : std::false_type {};
+template <class Element>
+struct hasNode<Element, std::void_t<decltype(std::declval<Element>().node)>> : std::true_type {};
 
 bool isMaterialWord(const String& type) { return type == "material" || type == "Material"; }
 
@@ -77,12 +84,14 @@ void clearConstraints(Array<Holder*>& holders, const void* element) {
 
 }  // namespace
 
-template <class Shape>
-ObjectAddress Level::addShape(const String& name, Array<Shape*>& list, Map<String, Shape*>& map, int code) {
-    Shape* shape = make(name, list, map);
-    shape->node = hang(sceneGraph, code, shape, false);
-    luaUpload(shape);
-    return ObjectAddress(code, shape);
+template <class Element>
+ObjectAddress Level::addElement(const String& name, Array<Element*>& list, Map<String, Element*>& map, int code,
+                                Placement placement) {
+    Element* element = make(name, list, map);
+    if constexpr (hasNode<Element>::value)
+        if (placement != NO_NODE) element->node = hang(sceneGraph, code, element, placement == CHILD_OF_ROOT);
+    luaUpload(element);
+    return ObjectAddress(code, element);
 }
 
 ObjectAddress Level::add(String name, String type) {
@@ -112,62 +121,33 @@ ObjectAddress Level::add(String name, String type) {
         luaUpload(mesh);
         return ObjectAddress(OBJECT_MESH, mesh);
     }
-    if (in({"camera", "Camera"}, type)) {
-        Camera* made = make(name, cameras, cameraMap);
-        luaUpload(made);
-        return ObjectAddress(OBJECT_CAMERA, made);
-    }
+    if (in({"camera", "Camera"}, type)) return addElement(name, cameras, cameraMap, OBJECT_CAMERA, NO_NODE);
     if (in({"panel", "Panel"}, type)) {
         leaks[LeakSite::levelPanels]++;
-        Panel* panel = make(name, panels, panelMap);
-        luaUpload(panel);
-        return ObjectAddress(OBJECT_PANEL, panel);
+        return addElement(name, panels, panelMap, OBJECT_PANEL, NO_NODE);
     }
-    if (in({"thumbnails", "Thumbnails"}, type)) {
-        Thumbnails* grid = make(name, thumbnails, thumbnailsMap);
-        luaUpload(grid);
-        return ObjectAddress(OBJECT_THUMBNAILS, grid);
-    }
-    if (in({"videopanel", "VideoPanel"}, type)) {
-        VideoPanel* panel = make(name, videoPanels, videoPanelMap);
-        luaUpload(panel);
-        return ObjectAddress(OBJECT_VIDEO_PANEL, panel);
-    }
-    if (in({"textpanel", "TextPanel"}, type)) {
-        TextPanel* panel = make(name, textPanels, textPanelMap);
-        luaUpload(panel);
-        return ObjectAddress(OBJECT_TEXT_PANEL, panel);
-    }
+    if (in({"thumbnails", "Thumbnails"}, type))
+        return addElement(name, thumbnails, thumbnailsMap, OBJECT_THUMBNAILS, NO_NODE);
+    if (in({"videopanel", "VideoPanel"}, type))
+        return addElement(name, videoPanels, videoPanelMap, OBJECT_VIDEO_PANEL, NO_NODE);
+    if (in({"textpanel", "TextPanel"}, type))
+        return addElement(name, textPanels, textPanelMap, OBJECT_TEXT_PANEL, NO_NODE);
     const bool spot = in({"spotlight", "SpotLight"}, type);
     if (spot || in({"pointlight", "PointLight", "Point Light"}, type)) {
-        Light* light = make(name, lights, lightMap);
-        light->spot = spot;
-        light->node = hang(sceneGraph, OBJECT_LIGHT, light, true);
-        luaUpload(light);
-        return ObjectAddress(OBJECT_LIGHT, light);
+        ObjectAddress made = addElement(name, lights, lightMap, OBJECT_LIGHT, CHILD_OF_ROOT);
+        static_cast<Light*>(made.pointer)->spot = spot;
+        return made;
     }
-    if (in({"hair", "Hair"}, type)) {
-        Hair* strands = make(name, hair, hairMap);
-        luaUpload(strands);
-        return ObjectAddress(OBJECT_HAIR, strands);
-    }
-    if (in({"line", "Line"}, type)) return addShape(name, lines, lineMap, OBJECT_LINE_SPHERE_BOX);
-    if (in({"instance", "Instance"}, type)) {
-        Instance* instance = make(name, instances, instanceMap);
-        instance->node = hang(sceneGraph, OBJECT_INSTANCE, instance, true);
-        luaUpload(instance);
-        return ObjectAddress(OBJECT_INSTANCE, instance);
-    }
-    if (in({"circle", "Circle"}, type)) return addShape(name, circles, circleMap, OBJECT_CIRCLE);
-    if (in({"sphere", "Sphere"}, type)) return addShape(name, spheres, sphereMap, OBJECT_LINE_SPHERE_BOX);
-    if (in({"box", "Box"}, type)) return addShape(name, boxes, boxMap, OBJECT_LINE_SPHERE_BOX);
-    if (in({"disk", "Disk"}, type)) return addShape(name, disks, diskMap, OBJECT_DISK);
-    if (in({"line2d", "Line2d"}, type)) {
-        Line2d* line = make(name, lines2d, line2dMap);
-        luaUpload(line);
-        return ObjectAddress(OBJECT_LINE_2D, line);
-    }
-    if (in({"point", "Point"}, type)) return addShape(name, points, pointMap, OBJECT_POINT);
+    if (in({"hair", "Hair"}, type)) return addElement(name, hair, hairMap, OBJECT_HAIR, NO_NODE);
+    if (in({"line", "Line"}, type)) return addElement(name, lines, lineMap, OBJECT_LINE_SPHERE_BOX, UNDER_ROOT);
+    if (in({"instance", "Instance"}, type))
+        return addElement(name, instances, instanceMap, OBJECT_INSTANCE, CHILD_OF_ROOT);
+    if (in({"circle", "Circle"}, type)) return addElement(name, circles, circleMap, OBJECT_CIRCLE, UNDER_ROOT);
+    if (in({"sphere", "Sphere"}, type)) return addElement(name, spheres, sphereMap, OBJECT_LINE_SPHERE_BOX, UNDER_ROOT);
+    if (in({"box", "Box"}, type)) return addElement(name, boxes, boxMap, OBJECT_LINE_SPHERE_BOX, UNDER_ROOT);
+    if (in({"disk", "Disk"}, type)) return addElement(name, disks, diskMap, OBJECT_DISK, UNDER_ROOT);
+    if (in({"line2d", "Line2d"}, type)) return addElement(name, lines2d, line2dMap, OBJECT_LINE_2D, NO_NODE);
+    if (in({"point", "Point"}, type)) return addElement(name, points, pointMap, OBJECT_POINT, UNDER_ROOT);
     if (materialWord) {
         Material material;
         material.name = name;
@@ -180,26 +160,13 @@ ObjectAddress Level::add(String name, String type) {
         made->uploaded = true;
         return ObjectAddress(OBJECT_MATERIAL, made);
     }
-    if (in({"particle", "particles", "Particle"}, type)) {
-        Particle* system = make(name, particles, particleMap);
-        luaUpload(system);
-        return ObjectAddress(OBJECT_PARTICLE, system);
-    }
-    if (in({"particle2d", "particles2d", "Particle2d"}, type)) {
-        Particle2d* system = make(name, particles2d, particle2dMap);
-        luaUpload(system);
-        return ObjectAddress(OBJECT_PARTICLE_2D, system);
-    }
-    if (type == "null") {
-        NullObject* null = make(name, nulls, nullMap);
-        luaUpload(null);
-        return ObjectAddress(OBJECT_NULL, null);
-    }
-    if (type == "curve") {
-        Curve* curve = make(name, curves, curveMap);
-        luaUpload(curve);
-        return ObjectAddress(OBJECT_CURVE, curve);
-    }
+    if (in({"particle", "particles", "Particle"}, type))
+        return addElement(name, particles, particleMap, OBJECT_PARTICLE, NO_NODE);
+    if (in({"particle2d", "particles2d", "Particle2d"}, type))
+        return addElement(name, particles2d, particle2dMap, OBJECT_PARTICLE_2D, NO_NODE);
+    // Nulls and curves made by name have no node.
+    if (type == "null") return addElement(name, nulls, nullMap, OBJECT_NULL, NO_NODE);
+    if (type == "curve") return addElement(name, curves, curveMap, OBJECT_CURVE, NO_NODE);
     console()->write("level.add error: unknown type '" + type + "'");
     return ObjectAddress(OBJECT_UNKNOWN_KIND, nullptr);
 }

@@ -6,6 +6,7 @@
 #include "level.hpp"
 #include "levelLoadProgressive.hpp"
 #include "script.hpp"
+#include "vector_script.hpp"
 
 #include <lua.hpp>
 
@@ -45,21 +46,14 @@ int luaAdd(lua_State* L) {
     return 0;
 }
 
-// level.copy(source, destination)
-int luaCopy(lua_State* L) {
-    const String source = nameArgument(L, 1);
-    const String destination = nameArgument(L, 2);
+// level.copy(source, destination) and level.rename(old, new): the two names
+// in order to the level's operation.
+template <bool (Level::*operation)(String, String)>
+int luaTwoNames(lua_State* L) {
+    const String first = nameArgument(L, 1);
+    const String second = nameArgument(L, 2);
     lua_settop(L, 0);
-    level->copy(source, destination);
-    return 0;
-}
-
-// level.rename(old, new)
-int luaRename(lua_State* L) {
-    const String from = nameArgument(L, 1);
-    const String to = nameArgument(L, 2);
-    lua_settop(L, 0);
-    level->rename(from, to);
+    (level->*operation)(first, second);
     return 0;
 }
 
@@ -160,20 +154,13 @@ bool Level::scriptInit(bool objTablesExist) {
     host->add(String("add"), luaAdd, luaLevel);
     host->add(String("mask"), luaMask, luaLevel);
     host->add(String("delete"), luaDelete, luaLevel);
-    host->add(String("copy"), luaCopy, luaLevel);
+    host->add(String("copy"), luaTwoNames<&Level::copy>, luaLevel);
     host->add(String("name"), &name, luaLevel);
-    host->add(String("rename"), luaRename, luaLevel);
+    host->add(String("rename"), luaTwoNames<&Level::rename>, luaLevel);
     LuaType* viewport = host->add(String("viewport"), luaLevel);
-    LuaType* viewportPosTable = host->add(String("pos"), viewport);
-    host->add(String("x"), &viewportPos.x, viewportPosTable);
-    host->add(String("y"), &viewportPos.y, viewportPosTable);
-    LuaType* viewportScaleTable = host->add(String("scale"), viewport);
-    host->add(String("x"), &viewportScale.x, viewportScaleTable);
-    host->add(String("y"), &viewportScale.y, viewportScaleTable);
-    LuaType* ambientTable = host->add(String("ambient"), luaLevel);
-    host->add(String("r"), &ambient.x, ambientTable);
-    host->add(String("g"), &ambient.y, ambientTable);
-    host->add(String("b"), &ambient.z, ambientTable);
+    addVector(host, "pos", &viewportPos, viewport);
+    addVector(host, "scale", &viewportScale, viewport);
+    addRgb(host, "ambient", &ambient, luaLevel);
 
     if (!objTablesExist) {
         luaObj = host->add(String("obj"));
@@ -184,10 +171,7 @@ bool Level::scriptInit(bool objTablesExist) {
     host->add(String("on"), &fog.on, luaFog);
     host->add(String("near"), &fog.near, luaFog);
     host->add(String("far"), &fog.far, luaFog);
-    LuaType* fogColor = host->add(String("color"), luaFog);
-    host->add(String("r"), &fog.color.x, fogColor);
-    host->add(String("g"), &fog.color.y, fogColor);
-    host->add(String("b"), &fog.color.z, fogColor);
+    addRgb(host, "color", &fog.color, luaFog);
 
     // Bound to the camera that is current now; a later change of the current
     // camera does not move the bindings. A table the level made before (kept
@@ -200,14 +184,9 @@ bool Level::scriptInit(bool objTablesExist) {
     host->add(String("speed"), &camera->speed, luaCamera);
     host->add(String("freeze"), &camera->freeze, luaCamera);
     host->add(String("freezeFrustum"), &camera->freezeFrustum, luaCamera);
-    for (auto [field, v] : {std::pair<const char*, DoubleVector3d*>{"pos", &camera->pos},
-                            {"rot", &camera->rot},
-                            {"scale", &camera->scale}}) {
-        LuaType* table = host->add(String(field), luaCamera);
-        host->add(String("x"), &v->x, table);
-        host->add(String("y"), &v->y, table);
-        host->add(String("z"), &v->z, table);
-    }
+    addVector(host, "pos", &camera->pos, luaCamera);
+    addVector(host, "rot", &camera->rot, luaCamera);
+    addVector(host, "scale", &camera->scale, luaCamera);
     LuaType* clip = host->add(String("clip"), luaCamera);
     host->add(String("near"), &camera->near, clip);
     host->add(String("far"), &camera->far, clip);

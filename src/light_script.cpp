@@ -20,9 +20,6 @@ int Level::luaUpload(Light* light) {
     host->add(String("stop"), &light->falloffStop, falloff);
     addVector(host, "pos", &light->pos, table);
     addVector(host, "rot", &light->rot, table);
-    LuaType* color = host->add(String("color"), table);
-    host->add(String("r"), &light->color.x, color);
-    host->add(String("g"), &light->color.y, color);
-    host->add(String("b"), &light->color.z, color);
+    addRgb(host, "color", &light->color, table);
     return 1;
 }
