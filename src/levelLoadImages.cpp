@@ -40,9 +40,7 @@ String sizeText(const TextureImage& image) {
     return String(image.width) + " " + String(image.height) + " " + String(image.bytesPerPixel);
 }
 
-void publish(const TextureImage& image) {
-    publishImage(image.name, image.width, image.height, image.bytesPerPixel);
-}
+void publish(const TextureImage& image) { publishImage(image.name, image.width, image.height, image.bytesPerPixel); }
 
 // The cube-map face each of the slots 4 to 9 is uploaded to.
 constexpr unsigned int cubeFaces[6] = {
@@ -165,8 +163,8 @@ bool LevelLoad::loadImageFile(TextureImage& image, bool lightmap) {
     if (!findImageFile(image, lightmap, found)) return false;
     ImageData file = loadImage(found);
     if (!file.loaded) {
-        log.write(String("could not load ") + kind + " file '" +
-                  (lightmap ? image.absolutePath : found.getAbsolute()) + "'");
+        log.write(String("could not load ") + kind + " file '" + (lightmap ? image.absolutePath : found.getAbsolute()) +
+                  "'");
         log.write("Error: " + file.error);
         return false;
     }

@@ -364,4 +364,3 @@ bool LevelLoad::objects() {
     logs()[logMain].write("OBJECTS:" + String(engineTime.getTimerSingle("OBJECTS")));
     return true;
 }
-

@@ -62,8 +62,8 @@ uint64_t smallestRecord(int section, int version) {
 }  // namespace
 
 LevelLoadGraphics windowGraphics() {
-    return {windowLoadingScreen, windowNewTextureName, windowUpload, windowClearScreen, windowShowScreen,
-            windowApplyTextureLevel};
+    return {windowLoadingScreen, windowNewTextureName, windowUpload,
+            windowClearScreen,   windowShowScreen,     windowApplyTextureLevel};
 }
 
 LevelLoadGraphics levelLoadGraphics = windowGraphics();
@@ -102,8 +102,8 @@ bool Level::load(Path path) {
         loaded = loadObj(path);
     } else {
         LevelLoad run(*this, path);
-        loaded = run.header() && run.textures() && run.materials() && run.lightmaps() && run.objects() &&
-                 run.endPhase();
+        loaded =
+            run.header() && run.textures() && run.materials() && run.lightmaps() && run.objects() && run.endPhase();
     }
     currentlyLoading = false;
     return loaded;
