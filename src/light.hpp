@@ -42,4 +42,7 @@ public:
     void getObj(Object& record) const;
     int write(std::ostream* out) const;
     int size() const;
+
+    // Distance from the current level's current camera.
+    float distance();
 };

@@ -17,6 +17,7 @@
 #include "levelFile.hpp"
 
 struct ObjectAddress;
+struct TCollisionPacket;
 class SceneGraphNode;
 
 // One corner of a triangle. A plain value: copying it copies the weights
@@ -200,6 +201,12 @@ public:
     int write(std::ostream* out) const;
     // The record's byte length; always what write writes.
     int size() const;
+
+    // Sweeps the packet's unit sphere along its velocity against every whole
+    // triangle (world space, divided by the packet's radii) and records the
+    // nearest hit closer than the movement's length; equal distances keep the
+    // earlier hit.
+    void CheckCollision(TCollisionPacket* packet);
 
     // Immediate-mode drawings under the caller's matrices.
     void draw(int mode);

@@ -8,7 +8,7 @@
 #include "gl.hpp"
 #include "hardware.hpp"
 #include "leaks.hpp"
-#include "services_level.hpp"
+#include "level.hpp"
 #include "texture_image.hpp"
 
 bool powerOf2(int n) { return checkSize(n); }

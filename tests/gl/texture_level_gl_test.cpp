@@ -11,8 +11,8 @@
 
 #include "conf.hpp"
 #include "hardware.hpp"
+#include "level.hpp"
 #include "overlay_gl_support.hpp"
-#include "services_level.hpp"
 #include "texture.hpp"
 #include "textureLevel.hpp"
 
