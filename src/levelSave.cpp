@@ -19,33 +19,33 @@
 
 namespace {
 
-int recordSize(const ObjectAddress& address) {
+// Calls visit with the element of a node that gets a record: a mesh, a
+// light or a null.
+template <class Visit>
+void visitRecordElement(const ObjectAddress& address, Visit visit) {
     switch (address.type) {
         case OBJECT_MESH:
-            return static_cast<const Object*>(address.pointer)->size();
+            visit(*static_cast<const Object*>(address.pointer));
+            break;
         case OBJECT_LIGHT:
-            return static_cast<const Light*>(address.pointer)->size();
+            visit(*static_cast<const Light*>(address.pointer));
+            break;
         case OBJECT_NULL:
-            return static_cast<const NullObject*>(address.pointer)->size();
+            visit(*static_cast<const NullObject*>(address.pointer));
+            break;
         default:
-            return 0;
+            break;
     }
 }
 
+int recordSize(const ObjectAddress& address) {
+    int size = 0;
+    visitRecordElement(address, [&](const auto& element) { size = element.size(); });
+    return size;
+}
+
 void writeRecord(const ObjectAddress& address, std::ostream* out) {
-    switch (address.type) {
-        case OBJECT_MESH:
-            static_cast<const Object*>(address.pointer)->write(out);
-            break;
-        case OBJECT_LIGHT:
-            static_cast<const Light*>(address.pointer)->write(out);
-            break;
-        case OBJECT_NULL:
-            static_cast<const NullObject*>(address.pointer)->write(out);
-            break;
-        default:
-            break;
-    }
+    visitRecordElement(address, [&](const auto& element) { element.write(out); });
 }
 
 // Cameras keep no depth: nothing reads one.
