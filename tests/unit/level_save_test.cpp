@@ -12,6 +12,7 @@
 #include "level.hpp"
 #include "levelFileIndex.hpp"
 #include "levelSave.hpp"
+#include "level_test_support.hpp"
 #include "light.hpp"
 #include "scene_test_support.hpp"
 #include "script_test_support.hpp"
@@ -239,16 +240,7 @@ TEST(LevelSave, ReferencesKeepStoredImagesStored) {
 
 namespace {
 
-// A level without Lua tables, current while the test runs.
-struct CurrentLevel {
-    Level scene;
-    Level* saved = level;
-    CurrentLevel() {
-        scripttest::host();
-        level = &scene;
-    }
-    ~CurrentLevel() { level = saved; }
-};
+using leveltest::CurrentLevel;
 
 LevelFileIndex indexOf(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
