@@ -1,45 +1,51 @@
 #include "levelSave.hpp"
 
+#include <cstdint>
 #include <ostream>
 
 #include "FileIo.hpp"
 #include "LittleEndian.hpp"
+#include "Log.hpp"
 #include "SceneGraph.hpp"
 #include "ikchain.hpp"
+#include "level.hpp"
+#include "levelFile.hpp"
 #include "light.hpp"
+#include "material.hpp"
 #include "null.hpp"
 #include "objects.hpp"
+#include "replaceFile.hpp"
 #include "texture_image.hpp"
 
 namespace {
 
-int recordSize(const ObjectAddress& address) {
+// Calls visit with the element of a node that gets a record: a mesh, a
+// light or a null.
+template <class Visit>
+void visitRecordElement(const ObjectAddress& address, Visit visit) {
     switch (address.type) {
         case OBJECT_MESH:
-            return static_cast<const Object*>(address.pointer)->size();
+            visit(*static_cast<const Object*>(address.pointer));
+            break;
         case OBJECT_LIGHT:
-            return static_cast<const Light*>(address.pointer)->size();
+            visit(*static_cast<const Light*>(address.pointer));
+            break;
         case OBJECT_NULL:
-            return static_cast<const NullObject*>(address.pointer)->size();
+            visit(*static_cast<const NullObject*>(address.pointer));
+            break;
         default:
-            return 0;
+            break;
     }
 }
 
+int recordSize(const ObjectAddress& address) {
+    int size = 0;
+    visitRecordElement(address, [&](const auto& element) { size = element.size(); });
+    return size;
+}
+
 void writeRecord(const ObjectAddress& address, std::ostream* out) {
-    switch (address.type) {
-        case OBJECT_MESH:
-            static_cast<const Object*>(address.pointer)->write(out);
-            break;
-        case OBJECT_LIGHT:
-            static_cast<const Light*>(address.pointer)->write(out);
-            break;
-        case OBJECT_NULL:
-            static_cast<const NullObject*>(address.pointer)->write(out);
-            break;
-        default:
-            break;
-    }
+    visitRecordElement(address, [&](const auto& element) { element.write(out); });
 }
 
 // Cameras keep no depth: nothing reads one.
@@ -102,6 +108,28 @@ void embed(TextureImage& image) {
         image.load();
     else
         takePixelsFromFile(image);
+}
+
+uint64_t imagesBytes(const Array<TextureImage>& images) {
+    uint64_t bytes = levelFileTableEntryBytes * images.size();
+    for (const TextureImage& image : images) bytes += static_cast<uint64_t>(image.size());
+    return bytes;
+}
+
+uint64_t materialsBytes(const SafeArray<Material>& materials) {
+    uint64_t bytes = levelFileTableEntryBytes * materials.size();
+    for (Material* material : materials) bytes += static_cast<uint64_t>(material->size());
+    return bytes;
+}
+
+// One table entry per record, each record's offset, starting after the table.
+template <class Records, class Size>
+void writeTable(std::ostream& out, uint64_t sectionOffset, const Records& records, Size size) {
+    uint64_t offset = sectionOffset + levelFileTableEntryBytes * records.size();
+    for (const auto& record : records) {
+        writeUint32(&out, static_cast<uint32_t>(offset));
+        offset += static_cast<uint64_t>(size(record));
+    }
 }
 
 }  // namespace
@@ -168,4 +196,75 @@ int getTotalObjCnt(SceneGraphNode* node) {
     int count = 0;
     for (SceneGraphNode* child : node->children) count += (hasObjectRecord(child) ? 1 : 0) + getTotalObjCnt(child);
     return count;
+}
+
+int getTexturesSize() { return level ? static_cast<int>(imagesBytes(level->textures)) : 0; }
+
+int getMaterialsSize() { return level ? static_cast<int>(materialsBytes(level->materials)) : 0; }
+
+int getLightmapsSize() { return level ? static_cast<int>(imagesBytes(level->lightmaps)) : 0; }
+
+bool Level::savePrep(Path path, bool references) {
+    const String file = path.getRelative();
+    prepareTexturesForSave(textures, file, references);
+    prepareLightmapsForSave(lightmaps, file, references);
+    for (Object* mesh : objects)
+        mesh->flags = mesh->visible ? mesh->flags | OBJECT_FLAG_VISIBLE : mesh->flags & ~OBJECT_FLAG_VISIBLE;
+    return true;
+}
+
+bool Level::save(Path path, bool references) {
+    update();
+    savePrep(path, references);
+    // Resolved against the working folder, as the name is given.
+    const String file = path.getRelative();
+
+    uint64_t offsets[SECTION_COUNT];
+    offsets[SECTION_TEXTURES] = levelFileHeaderBytes;
+    offsets[SECTION_MATERIALS] = offsets[SECTION_TEXTURES] + imagesBytes(textures);
+    offsets[SECTION_LIGHTMAPS] = offsets[SECTION_MATERIALS] + materialsBytes(materials);
+    offsets[SECTION_OBJECTS] = offsets[SECTION_LIGHTMAPS] + imagesBytes(lightmaps);
+    SceneGraphNode* root = &sceneGraph.root;
+    // A null a script added has no node: it follows the graph's records as a
+    // top-level one rather than being lost.
+    Array<NullObject*> looseNulls;
+    for (NullObject* null : nulls)
+        if (!null->node) looseNulls.push_back(null);
+    const uint32_t objectRecords = static_cast<uint32_t>(getTotalObjCnt(root) + looseNulls.size());
+    const uint32_t counts[SECTION_COUNT] = {static_cast<uint32_t>(textures.size()),
+                                            static_cast<uint32_t>(materials.size()),
+                                            static_cast<uint32_t>(lightmaps.size()), objectRecords};
+
+    const bool saved = replaceFile(file, [&](std::ostream& out) {
+        out.write(levelFileMagic, levelFileMagicBytes);
+        const char reserved[levelFileReservedBytes] = {};
+        out.write(reserved, levelFileReservedBytes);
+        for (uint32_t count : counts) writeUint32(&out, count);
+        for (uint64_t offset : offsets) writeUint32(&out, static_cast<uint32_t>(offset));
+
+        auto imageSize = [](const TextureImage& image) { return image.size(); };
+        writeTable(out, offsets[SECTION_TEXTURES], textures, imageSize);
+        for (const TextureImage& image : textures) image.write(&out);
+        writeTable(out, offsets[SECTION_MATERIALS], materials, [](Material* material) { return material->size(); });
+        for (Material* material : materials) material->write(&out);
+        writeTable(out, offsets[SECTION_LIGHTMAPS], lightmaps, imageSize);
+        for (const TextureImage& image : lightmaps) image.write(&out);
+        uint64_t end = writeObjectsHeader(
+            root, &out, offsets[SECTION_OBJECTS] + levelFileTableEntryBytes * static_cast<uint64_t>(objectRecords));
+        for (NullObject* null : looseNulls) {
+            writeUint32(&out, static_cast<uint32_t>(end));
+            end += static_cast<uint64_t>(null->size());
+        }
+        writeObjects(root, &out, 0);
+        for (NullObject* null : looseNulls) {
+            null->depth = 1;
+            null->write(&out);
+        }
+        // A record that wrote other than its size, or a file too long for its
+        // offsets, would be read wrongly: such a file does not replace anything.
+        const std::streamoff written = out.tellp();
+        return written >= 0 && static_cast<uint64_t>(written) == end && end <= UINT32_MAX;
+    });
+    if (!saved) logs()[logMain].write("Could not write level file '" + file + "'");
+    return saved;
 }

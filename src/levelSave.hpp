@@ -12,6 +12,7 @@
 
 class SceneGraphNode;
 class TextureImage;
+struct lua_State;
 
 // target as a path relative to the folder of the file base, with "\"
 // separators. When the first components differ the target is kept whole;
@@ -40,3 +41,13 @@ int getTotalObjCnt(SceneGraphNode* node);
 // is to be stored gets its pixels back from that file when they were released.
 void prepareTexturesForSave(Array<TextureImage>& textures, const String& savePath, bool references);
 void prepareLightmapsForSave(Array<TextureImage>& lightmaps, const String& savePath, bool references);
+
+// The byte sizes of the current level's texture, material and lightmap
+// sections: 4 per table entry and the records.
+int getTexturesSize();
+int getMaterialsSize();
+int getLightmapsSize();
+
+// level.save(path, references): saves the current level; a failed save
+// shows an alert. Any other number of arguments writes a console line.
+int luaSave(lua_State* L);

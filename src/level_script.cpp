@@ -5,6 +5,7 @@
 #include "camera.hpp"
 #include "level.hpp"
 #include "levelLoadProgressive.hpp"
+#include "levelSave.hpp"
 #include "script.hpp"
 #include "vector_script.hpp"
 
@@ -151,6 +152,7 @@ bool Level::scriptInit(bool objTablesExist) {
 
     luaLevel = host->add(String("level"));
     host->add(String("load"), luaLoad, luaLevel);
+    host->add(String("save"), luaSave, luaLevel);
     host->add(String("add"), luaAdd, luaLevel);
     host->add(String("mask"), luaMask, luaLevel);
     host->add(String("delete"), luaDelete, luaLevel);

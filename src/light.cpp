@@ -22,14 +22,6 @@ void Light::getObj(Object& record) const {
     record.vertexCount = 1;
 }
 
-int Light::write(std::ostream* out) const {
-    Object record;
-    getObj(record);
-    return record.write(out);
-}
+int Light::write(std::ostream* out) const { return writeAsObjectRecord(*this, out); }
 
-int Light::size() const {
-    Object record;
-    getObj(record);
-    return record.size();
-}
+int Light::size() const { return objectRecordSize(*this); }

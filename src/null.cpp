@@ -79,14 +79,6 @@ void NullObject::getObj(Object& record) const {
     record.baseScale = baseScale;
 }
 
-int NullObject::write(std::ostream* out) const {
-    Object record;
-    getObj(record);
-    return record.write(out);
-}
+int NullObject::write(std::ostream* out) const { return writeAsObjectRecord(*this, out); }
 
-int NullObject::size() const {
-    Object record;
-    getObj(record);
-    return record.size();
-}
+int NullObject::size() const { return objectRecordSize(*this); }

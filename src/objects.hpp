@@ -216,3 +216,19 @@ public:
     void drawNormals();
     void drawBB();
 };
+
+// The record of an element that borrows the mesh's record form (a light, a
+// null): its getObj fills a temporary mesh, which writes or measures it.
+template <class Element>
+int writeAsObjectRecord(const Element& element, std::ostream* out) {
+    Object record;
+    element.getObj(record);
+    return record.write(out);
+}
+
+template <class Element>
+int objectRecordSize(const Element& element) {
+    Object record;
+    element.getObj(record);
+    return record.size();
+}

@@ -2,15 +2,20 @@
 // records in scene-graph order with their depths, and the whole file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "LittleEndian.hpp"
 #include "ikchain.hpp"
 #include "image_test_support.hpp"
+#include "level.hpp"
 #include "levelFileIndex.hpp"
 #include "levelSave.hpp"
+#include "level_test_support.hpp"
 #include "light.hpp"
 #include "scene_test_support.hpp"
+#include "script_test_support.hpp"
 #include "texture_image.hpp"
 
 TEST(LevelSave, RelativePaths) {
@@ -231,4 +236,116 @@ TEST(LevelSave, ReferencesKeepStoredImagesStored) {
     EXPECT_EQ(pixelsOf(lightmaps[2]), "\x01\x02\x03\x04\x05\x06");
     releaseOwn(textures);
     releaseOwn(lightmaps);
+}
+
+namespace {
+
+using leveltest::CurrentLevel;
+
+LevelFileIndex indexOf(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return readLevelFileIndex(&in);
+}
+
+bool saveQuietly(Level& l, const std::string& file, bool references) {
+    testing::internal::CaptureStdout();
+    const bool saved = l.save(Path(String(file)), references);
+    testing::internal::GetCapturedStdout();
+    return saved;
+}
+
+}  // namespace
+
+TEST(LevelSave, EmptyLevelIsTheHeaderAlone) {
+    CurrentLevel c;
+    TempFolder folder;
+    ASSERT_TRUE(saveQuietly(c.scene, folder / "out.kxl", true));
+    const std::string bytes = readFile(folder / "out.kxl");
+    ASSERT_EQ(bytes.size(), 292u);
+    EXPECT_EQ(bytes.substr(0, 4), "KXL2");
+    EXPECT_EQ(bytes.substr(4, 272), std::string(272, '\0'));  // reserved bytes and four zero counts
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(bytes.substr(276 + 4 * i, 4), std::string("\x24\x01\0\0", 4));
+}
+
+// Every section placed by the sizes of the records before it, each table
+// entry the start of its record, and the records back to back to the end.
+TEST(LevelSave, SectionsAndTablesFollowTheRecordSizes) {
+    CurrentLevel c;
+    Level& l = c.scene;
+    ImageFiles files;
+    l.textures.push_back(files.fromFile(files.bmp));
+    l.textures.push_back(files.stored());
+    l.textureCount = 2;
+    l.add("stone", "material");
+    l.materials[0]->textureSlots[0] = 1;
+    l.lightmaps.push_back(files.stored());
+    l.lightmapCount = 1;
+    ObjectAddress box = l.add("box", "mesh");
+    Object* mesh = static_cast<Object*>(box.pointer);
+    for (int i = 0; i < 3; ++i) mesh->addVertex();
+    mesh->setVertexCount(3);
+    mesh->visible = false;
+    mesh->flags = OBJECT_FLAG_VISIBLE;
+    mesh->collide = true;
+    l.add("sun", "pointlight");
+    l.add("abc", "null");     // a script's null has no node
+    l.add("ball", "sphere");  // a shape gets no record
+
+    const std::string file = files.folder / "level.kxl";
+    ASSERT_TRUE(saveQuietly(l, file, true));
+    EXPECT_EQ(mesh->flags, OBJECT_FLAG_COLLIDE);  // bit 0 follows the visibility
+
+    const LevelFileIndex index = indexOf(file);
+    ASSERT_EQ(index.error, "");
+    EXPECT_EQ(index.version, 2);
+    const uint32_t counts[] = {2, 1, 1, 3};
+    uint64_t at = 292;
+    for (int section = 0; section < SECTION_COUNT; ++section) {
+        SCOPED_TRACE(levelFileSectionName(section));
+        EXPECT_EQ(index.counts[section], counts[section]);
+        EXPECT_EQ(index.offsets[section], at);
+        at += 4 * counts[section];
+        for (const LevelFileRecord& record : index.records[section]) {
+            EXPECT_TRUE(record.complete);
+            EXPECT_EQ(record.offset, at);
+            at += record.length;
+        }
+    }
+    EXPECT_EQ(at, index.fileBytes);
+
+    const auto& textures = index.records[SECTION_TEXTURES];
+    EXPECT_EQ(textures[0].kind, 1);  // a reference to its file
+    EXPECT_EQ(textures[0].length, static_cast<uint64_t>(l.textures[0].size()));
+    EXPECT_EQ(textures[1].kind, 0);  // came stored, stays stored
+    EXPECT_EQ(textures[1].length, 11u + 6);
+    EXPECT_EQ(index.records[SECTION_LIGHTMAPS][0].kind, 0);
+    const auto& objects = index.records[SECTION_OBJECTS];
+    const char* names[] = {"box", "sun", "abc"};
+    const uint64_t sizes[] = {333, 165, 141};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(objects[i].name, names[i]);
+        EXPECT_EQ(objects[i].length, sizes[i]);
+        EXPECT_TRUE(objects[i].detail.contains(", depth 1,")) << objects[i].detail;
+    }
+    releaseOwn(l.textures);
+    releaseOwn(l.lightmaps);
+}
+
+TEST(LevelSave, AFileThatCannotBeWrittenLeavesTheOldOne) {
+    CurrentLevel c;
+    TempFolder folder;
+    const std::string file = folder / "level.kxl";
+    writeFile(file, "the old level");
+    c.scene.add("box", "mesh");
+
+    Path absolute;
+    absolute.setAbsolute(String(file));
+    EXPECT_FALSE(c.scene.save(absolute, true));  // an absolute path has no file name to write to
+    EXPECT_FALSE(saveQuietly(c.scene, folder / "missing/level.kxl", true));
+    std::filesystem::create_directory(folder / "in-the-way.kxl");
+    EXPECT_FALSE(saveQuietly(c.scene, folder / "in-the-way.kxl", true));
+    EXPECT_EQ(readFile(file), "the old level");
+
+    ASSERT_TRUE(saveQuietly(c.scene, file, true));
+    EXPECT_EQ(indexOf(file).records[SECTION_OBJECTS].size(), 1u);
 }
