@@ -36,8 +36,7 @@ void checkImages(Array<TextureImage>& images, unsigned int count, std::set<bool*
 }
 
 void checkMesh(const Level& scene, const Object* mesh) {
-    if (mesh->getVertexCount() < 0 || static_cast<size_t>(mesh->getVertexCount()) > mesh->vertices.size())
-        std::abort();
+    if (mesh->getVertexCount() < 0 || static_cast<size_t>(mesh->getVertexCount()) > mesh->vertices.size()) std::abort();
     if (mesh->lightmap != -1 && (mesh->lightmap < 0 || static_cast<size_t>(mesh->lightmap) >= scene.lightmaps.size()))
         std::abort();
 }

@@ -59,12 +59,15 @@ void readVertices(LevelFileReader& file, int version, uint32_t count, Object& me
     if (count > INT32_MAX) file.fail();
     if (!file.fits(count, each)) return;
     mesh.reserveVertices(static_cast<int>(count));
-    mesh.vertices.resize(count);
     std::vector<unsigned char> block(verticesPerBlock * each);
     for (uint32_t done = 0; done < count;) {
         const uint32_t n = count - done < verticesPerBlock ? count - done : verticesPerBlock;
         if (!file.bytes(block.data(), n * each)) return;
-        for (uint32_t i = 0; i < n; ++i) decodeVertex(block.data() + i * each, version == 2, mesh.vertices[done + i]);
+        // Each vertex is made where it stays, while its memory is at hand.
+        for (uint32_t i = 0; i < n; ++i) {
+            mesh.addVertex();
+            decodeVertex(block.data() + i * each, version == 2, mesh.vertices.back());
+        }
         done += n;
     }
     mesh.setVertexCount(static_cast<int>(count));

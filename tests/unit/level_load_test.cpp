@@ -13,8 +13,8 @@
 #include "camera.hpp"
 #include "conf.hpp"
 #include "curve.hpp"
-#include "image_test_support.hpp"
 #include "ikchain.hpp"
+#include "image_test_support.hpp"
 #include "level.hpp"
 #include "levelLoad.hpp"
 #include "levelLoadProgressive.hpp"
@@ -108,8 +108,8 @@ std::string mesh(int version, Head h) {
     h.count = 3;
     if (h.material == -1) h.material = 0;
     return leveltest::object(version, h,
-                             leveltest::vertex(version, 0, 0, 0, 0.25f, 0.5f, 7) + leveltest::vertex(version, 1, 0, 0, 1, 0) +
-                                 leveltest::vertex(version, 0, 1, 0, 0, 1));
+                             leveltest::vertex(version, 0, 0, 0, 0.25f, 0.5f, 7) +
+                                 leveltest::vertex(version, 1, 0, 0, 1, 0) + leveltest::vertex(version, 0, 1, 0, 0, 1));
 }
 
 void writeBmp(const std::string& relative, int width, int height) {
@@ -149,13 +149,16 @@ TEST(LevelLoad, AcceptsLevelFilesByMagicAndExactExtension) {
         EXPECT_EQ(l.load(c.name, c.bytes), c.loads) << c.name;
         EXPECT_FALSE(currentlyLoading) << c.name;
         EXPECT_EQ(l.scene.path.getRelative(), c.name);
-        if (scripttest::logsReadable()) { EXPECT_TRUE(has(l.mainLog(), c.line)) << c.name << ":\n" << l.mainLog(); }
+        if (scripttest::logsReadable()) {
+            EXPECT_TRUE(has(l.mainLog(), c.line)) << c.name << ":\n" << l.mainLog();
+        }
     }
     Loading l;
     EXPECT_FALSE(l.scene.load(Path("missing.kxl")));
     EXPECT_FALSE(currentlyLoading);
     if (scripttest::logsReadable()) {
-        EXPECT_TRUE(has(l.mainLog(), "Could not open file: '" + scripttest::resources() + "missing.kxl'")); }
+        EXPECT_TRUE(has(l.mainLog(), "Could not open file: '" + scripttest::resources() + "missing.kxl'"));
+    }
 }
 
 TEST(LevelLoad, HeaderCountsAndProgress) {
@@ -167,7 +170,8 @@ TEST(LevelLoad, HeaderCountsAndProgress) {
     if (scripttest::logsReadable()) {
         for (const char* line : {"VERSION:2", "textureCount:1", "materialcount:1", "lightmapCount:0", "objectcount:1",
                                  "TEXTURES:", "MATERIALS:", "LIGHTMAPS:", "OBJECTS:"})
-            EXPECT_TRUE(has(l.mainLog(), line)) << line; }
+            EXPECT_TRUE(has(l.mainLog(), line)) << line;
+    }
     EXPECT_EQ(l.scene.objectCount, 1);
     EXPECT_EQ(totalPackets, progressTotal(1, 1, 0, 1));
     EXPECT_EQ(currentPacket, 4);  // the header and one step per record
@@ -227,8 +231,9 @@ TEST(LevelLoad, MaterialSlotOutsideTheTexturesFailsTheLoad) {
     EXPECT_TRUE(l.scene.materialMap.empty());
     if (!scripttest::logsReadable()) return;
     const std::string log = l.mainLog();
-    EXPECT_TRUE(has(log, "Material [0 - m]points to bad texture.  There must be an error in the file.  Try rebuilding "
-                         "the level (maybe it's in an old format or something)"));
+    EXPECT_TRUE(has(log,
+                    "Material [0 - m]points to bad texture.  There must be an error in the file.  Try rebuilding "
+                    "the level (maybe it's in an old format or something)"));
     EXPECT_TRUE(has(log, "-1 0 1 -1 -1 -1 \n"));
     EXPECT_TRUE(has(log, "TEXCNT:1"));
 }
@@ -267,7 +272,9 @@ TEST(LevelLoad, StoredImagesOfImpossibleSizesFail) {
         File file;
         file.add(c.section, Bytes().u8(0).i32(c.width).i32(c.height).u16(c.bytesPerPixel).bytes());
         EXPECT_FALSE(l.load(file)) << c.line;
-        if (scripttest::logsReadable()) { EXPECT_TRUE(has(l.mainLog(), c.line)) << c.line; }
+        if (scripttest::logsReadable()) {
+            EXPECT_TRUE(has(l.mainLog(), c.line)) << c.line;
+        }
     }
 }
 
@@ -291,7 +298,9 @@ TEST(LevelLoad, LightmapsAreNamedAndUploadedAtOnce) {
     Loading failing;
     uploadsSucceed = false;
     EXPECT_FALSE(failing.load(file));
-    if (scripttest::logsReadable()) { EXPECT_TRUE(has(failing.mainLog(), "error loading lightmap texture 0")); }
+    if (scripttest::logsReadable()) {
+        EXPECT_TRUE(has(failing.mainLog(), "error loading lightmap texture 0"));
+    }
 }
 
 TEST(LevelLoad, ImageFilesAreFoundByPathThenBesideTheLevelThenInTheProject) {
@@ -328,7 +337,8 @@ TEST(LevelLoad, ImageFilesAreFoundByPathThenBesideTheLevelThenInTheProject) {
         }
         if (scripttest::logsReadable()) {
             for (const std::string& line : c.rendererLines)
-                EXPECT_TRUE(has(l.rendererLog(), line)) << line << " in\n" << l.rendererLog(); }
+                EXPECT_TRUE(has(l.rendererLog(), line)) << line << " in\n" << l.rendererLog();
+        }
     }
     editor.projects.clear();
     editor.projectLevels.clear();
@@ -361,8 +371,8 @@ TEST(LevelLoad, TextureSidesMustBePowersOfTwo) {
     EXPECT_FALSE(l.load(file));
     EXPECT_TRUE(has(testing::internal::GetCapturedStderr(), "Non power of 2 texture error, see log"));
     if (!scripttest::logsReadable()) return;
-    EXPECT_TRUE(has(l.mainLog(), "Error, non power of 2 texture '" + scripttest::resources() +
-                                     "textures/wide.bmp' x:300 y:256"));
+    EXPECT_TRUE(has(l.mainLog(),
+                    "Error, non power of 2 texture '" + scripttest::resources() + "textures/wide.bmp' x:300 y:256"));
     EXPECT_TRUE(has(l.mainLog(), "Make sure image is rgb and not grayscale"));
 }
 
@@ -496,16 +506,22 @@ TEST(LevelLoad, RecordsOfEveryKindKeepTheirFields) {
     Head curve = head(RECORD_CURVE, "curve");
     curve.count = 2;
 
-    file.objectRecord(leveltest::object(2, [&] {
-        Head h = box;
-        h.count = 3;
-        return h;
-    }(), leveltest::vertex(2, 0, 0, 0, 0.25f, 0.5f, 7) + leveltest::vertex(2, 1, 0, 0, 1, 0) + leveltest::vertex(2, 0, 1, 0, 0, 1),
-                                        1, channel.bytes(), 1, envelope.bytes()));
+    file.objectRecord(leveltest::object(
+        2,
+        [&] {
+            Head h = box;
+            h.count = 3;
+            return h;
+        }(),
+        leveltest::vertex(2, 0, 0, 0, 0.25f, 0.5f, 7) + leveltest::vertex(2, 1, 0, 0, 1, 0) +
+            leveltest::vertex(2, 0, 1, 0, 0, 1),
+        1, channel.bytes(), 1, envelope.bytes()));
     file.objectRecord(leveltest::object(2, sun, light.bytes()));
     file.objectRecord(leveltest::object(2, camera));
-    file.objectRecord(leveltest::object(2, root, Bytes().i32(1).vec(1, 2, 3).vec(0, 45, 0).vec(1, 1, 1).str("joint").str("gone").bytes()));
-    file.objectRecord(leveltest::object(2, joint, Bytes().i32(0).vec(0, 0, 0).vec(0, 0, 10).vec(1, 1, 1).f32(2.5f).str("root").vec(1, 0, 0).bytes()));
+    file.objectRecord(leveltest::object(
+        2, root, Bytes().i32(1).vec(1, 2, 3).vec(0, 45, 0).vec(1, 1, 1).str("joint").str("gone").bytes()));
+    file.objectRecord(leveltest::object(
+        2, joint, Bytes().i32(0).vec(0, 0, 0).vec(0, 0, 10).vec(1, 1, 1).f32(2.5f).str("root").vec(1, 0, 0).bytes()));
     file.objectRecord(leveltest::object(2, curve, Bytes().i32(1).i32(1).vec(0, 0, 0).vec(1, 2, 3).bytes()));
     ASSERT_TRUE(l.load(file));
 
@@ -659,7 +675,8 @@ TEST(LevelLoad, MeshFlagsAndIndices) {
     EXPECT_EQ(l.scene.water, box);
     EXPECT_EQ(l.scene.objectMap["far"]->lightmap, -1);  // names no lightmap of the file
     if (scripttest::logsReadable()) {
-        EXPECT_TRUE(has(l.mainLog(), "object far names lightmap 3, which the file does not hold; it gets none")); }
+        EXPECT_TRUE(has(l.mainLog(), "object far names lightmap 3, which the file does not hold; it gets none"));
+    }
 }
 
 TEST(LevelLoad, AMeshWithoutAMaterialFailsTheLoad) {
@@ -677,7 +694,9 @@ TEST(LevelLoad, AMeshWithoutAMaterialFailsTheLoad) {
         EXPECT_EQ(l.scene.collideObjects.size(), 1u);
         EXPECT_TRUE(l.scene.nulls.empty());  // no later record is read
         EXPECT_TRUE(l.scene.nonstaticObjects.empty());
-        if (scripttest::logsReadable()) { EXPECT_TRUE(has(l.mainLog(), "error, object box doesn't have a material 0")); }
+        if (scripttest::logsReadable()) {
+            EXPECT_TRUE(has(l.mainLog(), "error, object box doesn't have a material 0"));
+        }
     }
 }
 
@@ -732,7 +751,8 @@ TEST(LevelLoad, DamagedFilesFailWithoutReadingPastTheirEnd) {
         {"a record cut short", bytes.substr(0, bytes.size() - 10), true},
         // kind to depth 17, "box" 8, script 4, slots 24, transform 36
         {"a vertex count past the end", patched(lastRecord + 89, 0x40000000), true},
-        {"a record entry past the end", patched(bytes.size() - mesh(2, head(RECORD_MESH, "box")).size() - 4, 0xfffffff0), true},
+        {"a record entry past the end",
+         patched(bytes.size() - mesh(2, head(RECORD_MESH, "box")).size() - 4, 0xfffffff0), true},
     };
     for (const Case& c : cases) {
         Loading l;
@@ -740,6 +760,8 @@ TEST(LevelLoad, DamagedFilesFailWithoutReadingPastTheirEnd) {
         EXPECT_FALSE(currentlyLoading);
         EXPECT_EQ(l.scene.textures.size(), c.grows ? 1u : 0u) << c.what;
         EXPECT_TRUE(l.scene.objects.empty()) << c.what;
-        if (scripttest::logsReadable()) { EXPECT_TRUE(has(l.mainLog(), "is damaged")) << c.what << "\n" << l.mainLog(); }
+        if (scripttest::logsReadable()) {
+            EXPECT_TRUE(has(l.mainLog(), "is damaged")) << c.what << "\n" << l.mainLog();
+        }
     }
 }
