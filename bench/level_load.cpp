@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
     if (!runBenchmarks(argc, argv, reporter)) return 1;
     double ours = 0, theirs = 0;
     if (reporter.times("BM_LevelFile_Orrery", "BM_Obj_Tinyobjloader", ours, theirs))
-        std::printf("100,000 triangles: level file %.2f ms, tinyobjloader's OBJ %.2f ms, the level file loads %.2fx as fast\n",
-                    ours * 1e3, theirs * 1e3, theirs / ours);
+        std::printf(
+            "100,000 triangles: level file %.2f ms, tinyobjloader's OBJ %.2f ms, the level file loads %.2fx as fast\n",
+            ours * 1e3, theirs * 1e3, theirs / ours);
     return 0;
 }

@@ -25,9 +25,10 @@ public:
     // Opens the file, stores the path, reads and accepts the magic and the
     // header, and grows the level's arrays by the file's counts.
     bool header();
-    bool textures();
+    // The texture or the lightmap section: images stored in the file or
+    // found on disk; lightmaps are uploaded at once.
+    bool images(int section);
     bool materials();
-    bool lightmaps();
     bool objects();
     bool endPhase();
 

@@ -193,28 +193,6 @@ bool LevelLoad::loadImageFile(TextureImage& image, bool lightmap) {
     return true;
 }
 
-bool LevelLoad::textures() {
-    engineTime.startTimerSingle("TEXTURES");
-    const Array<uint32_t> entries = table(SECTION_TEXTURES);
-    for (uint32_t i = 0; i < entries.size(); ++i) {
-        const unsigned int k = textureBase + i;
-        TextureImage& image = level.textures[k];
-        file.seek(entries[i]);
-        readTextureImageHead(file, image);
-        if (!file.ok()) return damaged("texture record " + String(i) + " runs past the end of the file");
-        if (!image.external) {
-            image.name = fileName + String(k);
-            image.relativePath = path.getRelative();
-            if (!readStoredPixels(image, "texture")) return false;
-        } else if (!reuseTexture(image, k) && !loadImageFile(image, false)) {
-            return false;
-        }
-        updateProgressBar();
-    }
-    logs()[logMain].write("TEXTURES:" + String(engineTime.getTimerSingle("TEXTURES")));
-    return true;
-}
-
 bool LevelLoad::materials() {
     engineTime.startTimerSingle("MATERIALS");
     LogFile& log = logs()[logMain];
@@ -269,28 +247,35 @@ bool LevelLoad::materials() {
     return true;
 }
 
-bool LevelLoad::lightmaps() {
-    engineTime.startTimerSingle("LIGHTMAPS");
-    const Array<uint32_t> entries = table(SECTION_LIGHTMAPS);
+bool LevelLoad::images(int section) {
+    const bool lightmap = section == SECTION_LIGHTMAPS;
+    const char* kind = lightmap ? "lightmap" : "texture";
+    const String timer = lightmap ? "LIGHTMAPS" : "TEXTURES";
+    engineTime.startTimerSingle(timer);
+    const Array<uint32_t> entries = table(section);
     for (uint32_t i = 0; i < entries.size(); ++i) {
-        const unsigned int k = lightmapBase + i;
-        TextureImage& image = level.lightmaps[k];
+        const unsigned int k = (lightmap ? lightmapBase : textureBase) + i;
+        TextureImage& image = lightmap ? level.lightmaps[k] : level.textures[k];
         file.seek(entries[i]);
         readTextureImageHead(file, image);
-        if (!file.ok()) return damaged("lightmap record " + String(i) + " runs past the end of the file");
+        if (!file.ok()) return damaged(String(kind) + " record " + String(i) + " runs past the end of the file");
         if (!image.external) {
-            image.name = fileName + "KX" + String(k);
-            if (!readStoredPixels(image, "lightmap")) return false;
-        } else if (!loadImageFile(image, true)) {
+            // Named after the level file; a texture's stored pixels are found again through it.
+            image.name = fileName + (lightmap ? "KX" : "") + String(k);
+            if (!lightmap) image.relativePath = path.getRelative();
+            if (!readStoredPixels(image, kind)) return false;
+        } else if ((lightmap || !reuseTexture(image, k)) && !loadImageFile(image, lightmap)) {
             return false;
         }
-        if (!levelLoadGraphics.upload(image)) {
-            logs()[logMain].write("error loading lightmap texture " + String(i));
-            return false;
+        if (lightmap) {
+            if (!levelLoadGraphics.upload(image)) {
+                logs()[logMain].write("error loading lightmap texture " + String(i));
+                return false;
+            }
+            image.releasePixels();
         }
-        image.releasePixels();
         updateProgressBar();
     }
-    logs()[logMain].write("LIGHTMAPS:" + String(engineTime.getTimerSingle("LIGHTMAPS")));
+    logs()[logMain].write(timer + ":" + String(engineTime.getTimerSingle(timer)));
     return true;
 }

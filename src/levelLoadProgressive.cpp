@@ -102,8 +102,8 @@ bool Level::load(Path path) {
         loaded = loadObj(path);
     } else {
         LevelLoad run(*this, path);
-        loaded =
-            run.header() && run.textures() && run.materials() && run.lightmaps() && run.objects() && run.endPhase();
+        loaded = run.header() && run.images(SECTION_TEXTURES) && run.materials() && run.images(SECTION_LIGHTMAPS) &&
+                 run.objects() && run.endPhase();
     }
     currentlyLoading = false;
     return loaded;
