@@ -34,12 +34,17 @@ namespace {
 
 int uploads = 0;
 bool uploadsSucceed = true;
+// The depth and the first pixel of the last image uploaded.
+unsigned short uploadedDepth = 0;
+std::vector<unsigned char> uploadedPixel;
 
 LevelLoadGraphics noWindow() {
     return {[](Level&) {},
             [] { return 77u; },
-            [](TextureImage&) {
+            [](TextureImage& image) {
                 ++uploads;
+                uploadedDepth = image.bytesPerPixel;
+                uploadedPixel.assign(image.data, image.data + (image.holdsPixels() ? image.bytesPerPixel : 0));
                 return uploadsSucceed;
             },
             [] {},
@@ -174,7 +179,8 @@ TEST(LevelLoad, HeaderCountsAndProgress) {
     }
     EXPECT_EQ(l.scene.objectCount, 1);
     EXPECT_EQ(totalPackets, progressTotal(1, 1, 0, 1));
-    EXPECT_EQ(currentPacket, 4);  // the header and one step per record
+    // The header, one step per record, and one per texture given its name at the end.
+    EXPECT_EQ(currentPacket, 5);
 
     EXPECT_EQ(progressTotal(0, 0, 0, 0), 1);
     EXPECT_EQ(progressTotal(2, 5, 0, 10), 25);
@@ -205,10 +211,11 @@ TEST(LevelLoad, StoredTexturesAndMaterialsAppendToTheLevel) {
     EXPECT_FALSE(third.external);
     EXPECT_EQ(third.absolutePath, "forest.kxl");
     EXPECT_EQ(third.relativePath, "forest.kxl");
-    ASSERT_TRUE(third.holdsPixels());
-    EXPECT_EQ(third.data[11], 5);
+    EXPECT_EQ(uploads, 2);
+    EXPECT_FALSE(third.holdsPixels());  // released once uploaded
     ASSERT_GT(third.dataOffset, 0);
     EXPECT_EQ(bytes.substr(third.dataOffset, 12), std::string(12, '\5'));
+    EXPECT_EQ(uploadedPixel, (std::vector<unsigned char>{6, 6, 6, 6}));
     EXPECT_EQ(scripttest::eval("image.forest4.bytesPerPixel"), "4");
 
     ASSERT_EQ(l.scene.materials.size(), 3u);
@@ -332,7 +339,7 @@ TEST(LevelLoad, ImageFilesAreFoundByPathThenBesideTheLevelThenInTheProject) {
         std::filesystem::create_directories(folder + "levels/one");
         EXPECT_EQ(l.load("levels/one/forest.kxl", file.bytes()), c.found) << c.absolute;
         if (c.found) {
-            EXPECT_TRUE(l.scene.textures[0].holdsPixels());
+            EXPECT_EQ(uploads, 1);
             EXPECT_EQ(l.scene.textures[0].width, 16);
         }
         if (scripttest::logsReadable()) {
@@ -382,12 +389,10 @@ TEST(LevelLoad, NormalMapFlagFiltersTheTexture) {
     File file;
     file.texture(leveltest::imageFile(scripttest::resources() + "textures/h.bmp", "", TextureImage::normalMap));
     ASSERT_TRUE(l.load(file));
-    const TextureImage& map = l.scene.textures[0];
-    ASSERT_TRUE(map.holdsPixels());
-    EXPECT_EQ(map.bytesPerPixel, 3);
+    EXPECT_EQ(l.scene.textures[0].bytesPerPixel, 3);
     // A flat height field points straight up.
-    EXPECT_EQ(map.data[0], 127);
-    EXPECT_EQ(map.data[2], 255);
+    EXPECT_EQ(uploadedDepth, 3);
+    EXPECT_EQ(uploadedPixel, (std::vector<unsigned char>{127, 127, 255}));
 }
 
 TEST(LevelLoad, SimilarPathLeadsFromTheResourceFolder) {
@@ -646,7 +651,8 @@ TEST(LevelLoad, MeshesGoToTheRenderListsTheirFlagsAndMaterialCallFor) {
         EXPECT_EQ(in(l.scene.transparentObjects), c.list == TRANSPARENT) << c.what;
         EXPECT_EQ(in(l.scene.reflectiveObjects), c.list == REFLECTIVE) << c.what;
         EXPECT_EQ(material.userCount, c.user ? 1 : 0) << c.what;
-        EXPECT_EQ(in(material.users), c.user) << c.what;
+        // The end phase's update lists every mesh with its material, once.
+        EXPECT_TRUE(in(material.users)) << c.what;
     }
 }
 
