@@ -268,6 +268,11 @@ extern int currentPacket;
 extern int skip;
 extern int currentSkip;
 
+// The mesh an OBJ import fills when geometry comes before any group: named
+// "unnamed", or the first of "unnamed0", "unnamed1", ... that is free, on the
+// current level; its address goes to made. False when it could not be made.
+bool createObjDefaultObj(ObjectAddress* made);
+
 // A new empty level becomes current; the old one's tables are set aside.
 bool newLevel();
 // The first loaded level of that name becomes visible and current.
