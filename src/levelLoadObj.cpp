@@ -4,7 +4,7 @@
 // triangles and quads, which become plain triangle lists. Material, smoothing
 // and comment lines are passed over; any other line stops the import.
 
-#include <cctype>
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstdio>
@@ -19,10 +19,58 @@
 
 namespace {
 
-bool startsWith(std::string_view line, std::string_view prefix) { return line.substr(0, prefix.size()) == prefix; }
+// Compared character by character: the prefixes are a few letters long.
+template <size_t N>
+bool startsWith(std::string_view line, const char (&prefix)[N]) {
+    if (line.size() < N - 1) return false;
+    for (size_t i = 0; i + 1 < N; ++i)
+        if (line[i] != prefix[i]) return false;
+    return true;
+}
+
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 void skipSpace(std::string_view& text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+}
+
+// Calls visit for every line of the text, numbered from 1, until it answers false;
+// false then.
+template <class Visit>
+bool eachLine(std::string_view text, Visit visit) {
+    for (int number = 1; !text.empty(); ++number) {
+        const size_t end = text.find('\n');
+        if (!visit(text.substr(0, end), number)) return false;
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return true;
+}
+
+// How much the file's lists and meshes will hold at most (the first mesh entry
+// for geometry before any group), found in one look over its lines, so that
+// nothing grows by copying while it is read.
+struct Sizes {
+    size_t positions = 0, normals = 0, coordinates = 0;
+    Array<size_t> meshVertices = Array<size_t>(1, 0);
+};
+
+Sizes measure(std::string_view text) {
+    Sizes sizes;
+    eachLine(text, [&](std::string_view line, int) {
+        if (startsWith(line, "g ") || startsWith(line, "o "))
+            sizes.meshVertices.push_back(0);
+        else if (startsWith(line, "v "))
+            ++sizes.positions;
+        else if (startsWith(line, "vn "))
+            ++sizes.normals;
+        else if (startsWith(line, "vt "))
+            ++sizes.coordinates;
+        else if (startsWith(line, "f "))
+            sizes.meshVertices.back() += std::count(line.begin() + 2, line.end(), ' ') == 3 ? 6 : 3;
+        return true;
+    });
+    return sizes;
 }
 
 // One "%f" conversion: blanks skipped, then a number; false when none stands there.
@@ -93,7 +141,11 @@ const char* const badForm = "face dropped, incorrect index size, should only inc
 
 class ObjImport {
 public:
-    explicit ObjImport(Level& into) : into(into) {}
+    ObjImport(Level& into, const Sizes& sizes) : into(into), sizes(sizes) {
+        positions.reserve(sizes.positions);
+        normals.reserve(sizes.normals);
+        coordinates.reserve(sizes.coordinates);
+    }
 
     // One line; false when the import stops.
     bool line(std::string_view text, int number) {
@@ -102,8 +154,9 @@ public:
         if (startsWith(text, "vn ")) return vector3(text.substr(2), normals);
         if (startsWith(text, "vt ")) return coordinate(text.substr(2));
         if (startsWith(text, "f ")) return face(text.substr(2));
-        for (const char* skipped : {"mtllib ", "usemtl ", "s ", "#"})
-            if (startsWith(text, skipped)) return true;
+        if (startsWith(text, "mtllib ") || startsWith(text, "usemtl ") || startsWith(text, "s ") ||
+            startsWith(text, "#"))
+            return true;
         console()->write("unknown .obj file content line " + String(number));
         return false;
     }
@@ -120,6 +173,8 @@ public:
 
 private:
     Level& into;
+    const Sizes& sizes;
+    size_t groups = 0;  // "g" and "o" lines so far
     Array<FloatVector3d> positions, normals;
     Array<FloatVector2d> coordinates;
     Object* current = nullptr;
@@ -139,6 +194,7 @@ private:
         current->visible = true;
         into.defaultMaterial();
         counter = 0;
+        reserve(++groups);
         return true;
     }
 
@@ -148,7 +204,13 @@ private:
         ObjectAddress made;
         if (!createObjDefaultObj(&made) || made.type != OBJECT_MESH) return false;
         current = static_cast<Object*>(made.pointer);
+        reserve(groups);
         return true;
+    }
+
+    void reserve(size_t mesh) {
+        if (mesh < sizes.meshVertices.size() && sizes.meshVertices[mesh] <= INT_MAX)
+            current->reserveVertices(static_cast<int>(current->vertices.size() + sizes.meshVertices[mesh]));
     }
 
     bool vector3(std::string_view text, Array<FloatVector3d>& list) {
@@ -246,14 +308,9 @@ bool Level::loadObj(Path path) {
     for (size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, n);
     std::fclose(file);
 
-    ObjImport import(*this);
-    std::string_view rest(text);
-    for (int number = 1; !rest.empty(); ++number) {
-        const size_t end = rest.find('\n');
-        if (!import.line(rest.substr(0, end), number)) return false;
-        if (end == std::string_view::npos) break;
-        rest.remove_prefix(end + 1);
-    }
+    const Sizes sizes = measure(text);
+    ObjImport import(*this, sizes);
+    if (!eachLine(text, [&](std::string_view line, int number) { return import.line(line, number); })) return false;
     import.close();
     return true;
 }
