@@ -2,16 +2,12 @@
 // the engine's import beside tinyobjloader, on the same file, with the ratio
 // printed at the end.
 #include <benchmark/benchmark.h>
-#include <tiny_obj_loader.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "MacOs.hpp"
-#include "ScriptConsole.hpp"
 #include "grid_mesh.hpp"
 #include "level.hpp"
 #include "objects.hpp"
@@ -22,21 +18,12 @@ namespace {
 const GridMesh grid{550, 436};
 
 struct File {
-    std::string folder;
+    ScratchFolder folder{"obj"};
     std::string name = "sheet.obj";
     double megabytes = 0;
     File() {
-        char pattern[] = "/tmp/orrery-bench-obj-XXXXXX";
-        folder = mkdtemp(pattern) ? pattern : "/tmp";
-        // Relative paths lead from the working folder.
-        if (chdir(folder.c_str()) != 0) std::abort();
-        os()->resourceFolder = folder + "/";
-        if (!grid.writeObj(folder + "/" + name)) std::abort();
-        megabytes = static_cast<double>(std::filesystem::file_size(folder + "/" + name)) / 1e6;
-    }
-    ~File() {
-        std::remove((folder + "/" + name).c_str());
-        rmdir(folder.c_str());
+        if (!grid.writeObj(folder.path + "/" + name)) std::abort();
+        megabytes = static_cast<double>(std::filesystem::file_size(folder.path + "/" + name)) / 1e6;
     }
 };
 
@@ -58,17 +45,7 @@ void BM_Obj_Orrery(benchmark::State& state) {
 }
 
 void BM_Obj_Tinyobjloader(benchmark::State& state) {
-    const std::string path = file().folder + "/" + file().name;
-    for (auto _ : state) {
-        tinyobj::attrib_t attrib;
-        std::vector<tinyobj::shape_t> shapes;
-        std::vector<tinyobj::material_t> materials;
-        std::string warn, err;
-        if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, path.c_str()) || shapes.empty() ||
-            shapes[0].mesh.indices.size() != static_cast<size_t>(grid.triangles()) * 3)
-            state.SkipWithError("not loaded");
-        benchmark::DoNotOptimize(shapes.data());
-    }
+    readWithTinyobjloader(state, file().folder.path + "/" + file().name, grid.triangles());
 }
 
 BENCHMARK(BM_Obj_Orrery)->Unit(benchmark::kMillisecond);

@@ -13,7 +13,7 @@
 #include "level.hpp"
 #include "levelLoadProgressive.hpp"
 #include "levelResolve.hpp"
-#include "level_file_builder.hpp"
+#include "level_load_support.hpp"
 #include "null.hpp"
 #include "objects.hpp"
 #include "script_test_support.hpp"
@@ -21,6 +21,8 @@
 using leveltest::Bytes;
 using leveltest::File;
 using leveltest::Head;
+using leveltest::Loading;
+using leveltest::uploads;
 
 namespace {
 
@@ -33,49 +35,6 @@ Element* put(Array<Element*>& list, Map<String, Element*>& map, const char* name
     map[name] = element;
     return element;
 }
-
-int uploads = 0;
-bool uploadsSucceed = true;
-
-// A current level loading without a window, with settings of its own.
-struct Loading {
-    Level scene;
-    Level* saved = level;
-    LevelLoadGraphics graphics = levelLoadGraphics;
-    Conf settings;
-    Conf* savedConf = conf;
-    size_t listed = loadedImages.size();
-
-    Loading() {
-        scripttest::host();
-        level = &scene;
-        conf = &settings;
-        settings.loadProgressive = false;
-        uploads = 0;
-        uploadsSucceed = true;
-        levelLoadGraphics = {[](Level&) {},
-                             [] { return 5u; },
-                             [](TextureImage& image) {
-                                 image.glName(static_cast<unsigned int>(100 + uploads++));
-                                 return uploadsSucceed;
-                             },
-                             [] {},
-                             [] {},
-                             [] {}};
-        scripttest::clearConsole();
-    }
-    ~Loading() {
-        for (TextureImage& image : scene.textures) image.releasePixels();
-        imagetest::unlistImagesFrom(listed);
-        level = saved;
-        conf = savedConf;
-        levelLoadGraphics = graphics;
-    }
-    bool load(const File& file, const char* name = "end.kxl") {
-        scripttest::writeFile(scripttest::resources() + name, file.bytes());
-        return scene.load(Path(name));
-    }
-};
 
 Head head(int kind, const std::string& name) {
     Head h;
@@ -228,7 +187,7 @@ TEST(LevelResolve, EndPhaseNamesTexturesAndTakesTheFirstCamera) {
     ASSERT_TRUE(l.load(file));
     EXPECT_EQ(l.scene.camera, first);
     // The third names the first texture's file: it takes that texture's name.
-    EXPECT_EQ(uploads, 2);
+    EXPECT_EQ(uploads().count, 2);
     EXPECT_EQ(l.scene.textures[0].glName(), 100u);
     EXPECT_EQ(l.scene.textures[1].glName(), 101u);
     EXPECT_EQ(l.scene.textures[2].glName(), 100u);
@@ -237,11 +196,11 @@ TEST(LevelResolve, EndPhaseNamesTexturesAndTakesTheFirstCamera) {
     EXPECT_FALSE(*l.scene.textures[0].dataLoaded);
     // A file of the next load takes the name of the earlier load's texture.
     ASSERT_TRUE(l.load(File().texture(leveltest::imageFile(image, "")), "next.kxl"));
-    EXPECT_EQ(uploads, 2);
+    EXPECT_EQ(uploads().count, 2);
     EXPECT_EQ(l.scene.textures[3].glName(), 100u);
 
     Loading failing;
-    uploadsSucceed = false;
+    uploads().succeed = false;
     EXPECT_FALSE(failing.load(File().texture(leveltest::storedImage(2, 2, 3))));
     EXPECT_FALSE(currentlyLoading);
 }

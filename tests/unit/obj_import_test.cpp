@@ -7,21 +7,13 @@
 #include <string>
 
 #include "level.hpp"
+#include "level_test_support.hpp"
 #include "objects.hpp"
-#include "script_test_support.hpp"
 
 namespace {
 
-// A level without Lua tables, current while the test runs.
-struct Importing {
-    Level scene;
-    Level* saved = level;
-    Importing() {
-        scripttest::host();
-        level = &scene;
-        scripttest::clearConsole();
-    }
-    ~Importing() { level = saved; }
+struct Importing : leveltest::CurrentLevel {
+    Importing() { scripttest::clearConsole(); }
 
     bool import(const std::string& text, const char* name = "model.obj") {
         scripttest::writeFile(scripttest::resources() + name, text);
