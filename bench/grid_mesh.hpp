@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "MacOs.hpp"
+#include "level.hpp"
 #include "objects.hpp"
 
 struct GridMesh {
@@ -120,5 +121,18 @@ inline void readWithTinyobjloader(benchmark::State& state, const std::string& fi
             shapes[0].mesh.indices.size() != static_cast<size_t>(triangles) * 3)
             state.SkipWithError("not loaded");
         benchmark::DoNotOptimize(shapes.data());
+    }
+}
+
+// The engine: Level::load of the file into a fresh current level once per
+// iteration, the level's destruction included.
+inline void loadWithEngine(benchmark::State& state, const Path& file, int triangles) {
+    for (auto _ : state) {
+        Level scene;
+        level = &scene;
+        if (!scene.load(file) || scene.objects.empty() || scene.objects[0]->getVertexCount() != triangles * 3)
+            state.SkipWithError("not loaded");
+        benchmark::DoNotOptimize(scene.objects.data());
+        level = nullptr;
     }
 }

@@ -42,17 +42,7 @@ const Files& files() {
     return made;
 }
 
-void BM_LevelFile_Orrery(benchmark::State& state) {
-    const Path path(files().level);
-    for (auto _ : state) {
-        Level scene;
-        level = &scene;
-        if (!scene.load(path) || scene.objects.empty() || scene.objects[0]->getVertexCount() != grid.triangles() * 3)
-            state.SkipWithError("not loaded");
-        benchmark::DoNotOptimize(scene.objects.data());
-        level = nullptr;
-    }
-}
+void BM_LevelFile_Orrery(benchmark::State& state) { loadWithEngine(state, Path(files().level), grid.triangles()); }
 
 void BM_Obj_Tinyobjloader(benchmark::State& state) { readWithTinyobjloader(state, files().obj, grid.triangles()); }
 

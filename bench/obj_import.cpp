@@ -32,17 +32,7 @@ const File& file() {
     return made;
 }
 
-void BM_Obj_Orrery(benchmark::State& state) {
-    const Path path(file().name);
-    for (auto _ : state) {
-        Level scene;
-        level = &scene;
-        if (!scene.load(path) || scene.objects.empty() || scene.objects[0]->getVertexCount() != grid.triangles() * 3)
-            state.SkipWithError("not imported");
-        benchmark::DoNotOptimize(scene.objects.data());
-        level = nullptr;
-    }
-}
+void BM_Obj_Orrery(benchmark::State& state) { loadWithEngine(state, Path(file().name), grid.triangles()); }
 
 void BM_Obj_Tinyobjloader(benchmark::State& state) {
     readWithTinyobjloader(state, file().folder.path + "/" + file().name, grid.triangles());
