@@ -22,6 +22,7 @@
 #include "line2d.hpp"
 #include "overlay_gl_support.hpp"
 #include "point.hpp"
+#include "rift.hpp"
 #include "scene_test_support.hpp"
 #include "services_renderer.hpp"
 
@@ -322,6 +323,49 @@ TEST(ShapesGl, InstanceDrawsItsCopyAtTheOverride) {
     s.settings.sceneGraph = false;
     frame();
     EXPECT_FALSE(lit(overlaygl::pixel(column(1), row(0))));
+    scene.nonstaticObjects.clear();  // the mesh is the test's, not the level's
+    level = savedLevel;
+}
+
+TEST(ShapesGl, LevelShowsMeshesInTheirMaterialColourFromItsCamera) {
+    if (!overlaygl::openWindow()) GTEST_SKIP() << "no display";
+    Settings s;
+    Level scene;
+    Level* savedLevel = level;
+    level = &scene;
+    scenetest::SceneElements elements(scene.sceneGraph);
+    // A square two units across at the origin, facing +z.
+    Object* mesh = elements.mesh(nullptr, FloatVector3d(0, 0, 0));
+    const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    for (const auto& c : corners) {
+        Vertex v;
+        v.pos = FloatVector3d(c[0], c[1], 0);
+        mesh->addVertex(v);
+    }
+    mesh->setVertexCount(6);
+    Material red;
+    red.diffuse = FloatVector4d(1, 0, 0, 1);
+    scene.materials.pushBack(red);
+    mesh->material = 0;
+    scene.nonstaticObjects.push_back(mesh);
+    // No headset: the eyes sit where the camera is, and a plain perspective.
+    for (ovrPosef& pose : EyeRenderPose) pose = OVR::Posef();
+    s.settings.widescreenOn = false;
+
+    auto centre = [&](double cameraX) {
+        scene.camera->pos = DoubleVector3d(cameraX, 0, 5);
+        clearWindow();
+        scene.camera->adjust();
+        drawLevel();
+        return overlaygl::pixel(overlaygl::windowWidth / 2, overlaygl::windowHeight / 2);
+    };
+    // In front of the camera, in its colour, toned no darker than half.
+    overlaygl::Rgb seen = centre(0);
+    EXPECT_GE(seen.r, 127);
+    EXPECT_EQ(seen.g + seen.b, 0);
+    // The camera moved aside: out of view.
+    EXPECT_FALSE(lit(centre(50)));
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
     scene.nonstaticObjects.clear();  // the mesh is the test's, not the level's
     level = savedLevel;
 }
