@@ -3,7 +3,7 @@
 -- louder as the camera (the listener) comes nearer and falls silent at the
 -- edge of its range, which the disk marks out.
 
-orb = {x = 52, y = 9, z = 38, range = 30}
+orb = {x = 45, y = 9, z = 25, range = 30}
 
 function orb.build()
 	level.add("orb", "sphere")

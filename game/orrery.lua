@@ -45,7 +45,6 @@ function orrery.build()
 	meshes.material("sun", 1, 0.78, 0.28)
 	meshes.material("moon", 0.75, 0.74, 0.72)
 	meshes.material("ring", 0.90, 0.82, 0.60)
-	meshes.material("brass", 0.85, 0.68, 0.30)
 
 	local sun = meshes.make("sun", "sun", meshes.sphere(5, 2))
 	sun.pos.x, sun.pos.y, sun.pos.z = orrery.centre[1], orrery.centre[2], orrery.centre[3]

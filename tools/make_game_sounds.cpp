@@ -125,8 +125,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const bool written =
-        write(folder + "hum.wav", soundfile::pcm16Wav(1, voiceRate, 4L * voiceRate,
-                                                      [&](long i, int) { return hum(i, voiceRate); })) &&
+        write(folder + "hum.wav",
+              soundfile::pcm16Wav(1, voiceRate, 4L * voiceRate, [&](long i, int) { return hum(i, voiceRate); })) &&
         write(folder + "chime.wav", soundfile::pcm16Wav(1, voiceRate, long(2.5 * voiceRate),
                                                         [&](long i, int) { return chime(i, voiceRate); })) &&
         write(folder + "music.ogg", ogg);

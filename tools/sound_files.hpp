@@ -55,8 +55,7 @@ inline std::string pcm16Wav(int channels, int rate, long frames, const Samples& 
 
 // An Ogg Vorbis stream at a variable bit rate of the given quality (-0.1 to
 // 1); false when the encoder refuses the channels or rate.
-inline bool vorbis(std::string& out, int channels, int rate, long frames, const Samples& sample,
-                   float quality = 0.4f) {
+inline bool vorbis(std::string& out, int channels, int rate, long frames, const Samples& sample, float quality = 0.4f) {
     vorbis_info info;
     vorbis_info_init(&info);
     if (vorbis_encode_init_vbr(&info, channels, rate, quality) != 0) {
