@@ -110,32 +110,37 @@ void Object::become(Object* other) {
 }
 
 void Object::buildBox() {
+    // The bounds are kept as one row of lanes (x, y, z, then u and v of each
+    // layer), each taking the lower (higher) value by a comparison rather than
+    // a branch, so that a large mesh is one plain pass the compiler can do
+    // several lanes at a time.
+    constexpr int lanes = 3 + 2 * 7;
     const float big = 1000000;
-    float minimum[3] = {big, big, big}, maximum[3] = {-big, -big, -big};
-    for (Box2d& box : uvBoxes) box = Box2d(big, -big, big, -big);
-    for (int k = 0, n = verticesInUse(); k < n; ++k) {
-        const Vertex& v = vertices[k];
-        const float p[3] = {v.pos.x, v.pos.y, v.pos.z};
-        for (int axis = 0; axis < 3; ++axis) {
-            if (p[axis] < minimum[axis]) minimum[axis] = p[axis];
-            if (p[axis] > maximum[axis]) maximum[axis] = p[axis];
-        }
+    float low[lanes], high[lanes];
+    for (int c = 0; c < lanes; ++c) {
+        low[c] = big;
+        high[c] = -big;
+    }
+    const Vertex* v = vertices.data();
+    for (int k = 0, n = verticesInUse(); k < n; ++k, ++v) {
+        float value[lanes] = {v->pos.x, v->pos.y, v->pos.z};
         for (int j = 0; j < 7; ++j) {
-            Box2d& box = uvBoxes[j];
-            const FloatVector2d& uv = v.layerUv[j];
-            if (uv.x < box.minX) box.minX = uv.x;
-            if (uv.x > box.maxX) box.maxX = uv.x;
-            if (uv.y < box.minY) box.minY = uv.y;
-            if (uv.y > box.maxY) box.maxY = uv.y;
+            value[3 + 2 * j] = v->layerUv[j].x;
+            value[4 + 2 * j] = v->layerUv[j].y;
+        }
+        for (int c = 0; c < lanes; ++c) {
+            low[c] = value[c] < low[c] ? value[c] : low[c];
+            high[c] = value[c] > high[c] ? value[c] : high[c];
         }
     }
+    for (int j = 0; j < 7; ++j) uvBoxes[j] = Box2d(low[3 + 2 * j], high[3 + 2 * j], low[4 + 2 * j], high[4 + 2 * j]);
     for (Box3d* box : {&localBox, &worldBox}) {
-        box->minX = minimum[0];
-        box->maxX = maximum[0];
-        box->minY = minimum[1];
-        box->maxY = maximum[1];
-        box->minZ = minimum[2];
-        box->maxZ = maximum[2];
+        box->minX = low[0];
+        box->maxX = high[0];
+        box->minY = low[1];
+        box->maxY = high[1];
+        box->minZ = low[2];
+        box->maxZ = high[2];
     }
 }
 
