@@ -16,8 +16,10 @@ constexpr uint64_t keyBytes = 8;
 constexpr uint64_t bezierKeyBytes = 24;
 constexpr uint64_t pointBytes = 12;
 constexpr uint64_t stringRecordMinBytes = 4;
-// Vertices are read in blocks of this many, then taken apart in memory.
-constexpr size_t verticesPerBlock = 1024;
+// Vertex records are read in blocks of this many and taken apart in batches
+// of the second number.
+constexpr size_t verticesPerBlock = 512;
+constexpr size_t verticesPerBatch = 64;
 
 uint32_t u32At(const unsigned char* b) {
     return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
@@ -59,16 +61,23 @@ void readVertices(LevelFileReader& file, int version, uint32_t count, Object& me
     if (count > INT32_MAX) file.fail();
     if (!file.fits(count, each)) return;
     mesh.reserveVertices(static_cast<int>(count));
-    std::vector<unsigned char> block(verticesPerBlock * each);
+    // Records are read a block at a time and taken apart a few at a time into
+    // vertices that stay in the core's first cache, then copied to the list
+    // in one piece. (Made one by one in the list, each vertex would be
+    // written twice, or copied from a half-written temporary.)
+    const size_t blockVertices = count < verticesPerBlock ? count : verticesPerBlock;
+    std::vector<unsigned char> block(blockVertices * each);
+    std::vector<Vertex> decoded(blockVertices < verticesPerBatch ? blockVertices : verticesPerBatch);
     for (uint32_t done = 0; done < count;) {
-        const uint32_t n = count - done < verticesPerBlock ? count - done : verticesPerBlock;
+        const size_t n = count - done < blockVertices ? count - done : blockVertices;
         if (!file.bytes(block.data(), n * each)) return;
-        // Each vertex is made where it stays, while its memory is at hand.
-        for (uint32_t i = 0; i < n; ++i) {
-            mesh.addVertex();
-            decodeVertex(block.data() + i * each, version == 2, mesh.vertices.back());
+        for (size_t first = 0; first < n; first += decoded.size()) {
+            const size_t batch = n - first < decoded.size() ? n - first : decoded.size();
+            for (size_t i = 0; i < batch; ++i)
+                decodeVertex(block.data() + (first + i) * each, version == 2, decoded[i]);
+            mesh.vertices.insert(mesh.vertices.end(), decoded.begin(), decoded.begin() + batch);
         }
-        done += n;
+        done += static_cast<uint32_t>(n);
     }
     mesh.setVertexCount(static_cast<int>(count));
 }

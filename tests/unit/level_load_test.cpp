@@ -521,6 +521,40 @@ TEST(LevelLoad, RecordsOfEveryKindKeepTheirFields) {
     EXPECT_EQ(k->points[1], FloatVector3d(1, 2, 3));
 }
 
+// Large meshes are read in blocks and taken apart in batches: every vertex
+// must land once, in order, across the seams and the last partial batch.
+TEST(LevelLoad, LargeMeshesKeepEveryVertexInOrder) {
+    const uint32_t count = 1100;
+    for (int version : {1, 2}) {
+        Loading l;
+        File file(version);
+        file.materialRecord(leveltest::material("m", {}));
+        Head big = head(RECORD_MESH, "big");
+        big.material = 0;
+        big.count = count;
+        std::string vertices;
+        for (uint32_t i = 0; i < count; ++i)
+            vertices +=
+                leveltest::vertex(version, static_cast<float>(i), -static_cast<float>(i), 1, 0.5f * i, 2, i + 10);
+        file.objectRecord(leveltest::object(version, big, vertices));
+        ASSERT_TRUE(l.load(file)) << version;
+        Object* m = l.scene.objectMap["big"];
+        ASSERT_NE(m, nullptr);
+        ASSERT_EQ(m->getVertexCount(), static_cast<int>(count));
+        ASSERT_EQ(m->vertices.size(), count);
+        for (uint32_t i = 0; i < count; ++i) {
+            const Vertex& v = m->vertices[i];
+            ASSERT_EQ(v.pos, FloatVector3d(static_cast<float>(i), -static_cast<float>(i), 1)) << version << " " << i;
+            ASSERT_EQ(v.uv, FloatVector2d(0.5f * i, 2)) << i;
+            ASSERT_EQ(v.vertexKey, version == 2 ? i + 10 : 0u) << i;
+            ASSERT_EQ(v.weights, nullptr) << i;
+        }
+        EXPECT_EQ(m->localBox.minX, 0);
+        EXPECT_EQ(m->localBox.maxX, count - 1);
+        EXPECT_EQ(m->localBox.minY, -static_cast<float>(count - 1));
+    }
+}
+
 TEST(LevelLoad, VersionOneRecordsHaveNoTreeNorAnimation) {
     Loading l;
     File file(1);
