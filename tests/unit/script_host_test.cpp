@@ -76,7 +76,6 @@ TEST(ScriptHost, FailingChunkReportsWithChunkNameAndKeepsEarlierGlobals) {
 
 TEST(ScriptHost, InitWritesItsLogLines) {
     host();
-    if (!logsReadable()) GTEST_SKIP() << "the logs were opened elsewhere in this process";
     std::string log = channelLog("script");
     size_t start = log.find("]: Script::init\n");
     ASSERT_NE(start, std::string::npos) << log;
@@ -106,9 +105,7 @@ TEST(ScriptHost, MissingFileRaisesAlertAndLogsWithoutConsole) {
     EXPECT_FALSE(host()->runFile(Path("script_test_missing.lua")));
     std::string alert = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(contains(alert, "error, script 'script_test_missing.lua' doesn't exist!")) << alert;
-    if (logsReadable()) {
-        EXPECT_TRUE(contains(channelLog("script"), "error, script file 'script_test_missing.lua' not found"));
-    }
+    EXPECT_TRUE(contains(channelLog("script"), "error, script file 'script_test_missing.lua' not found"));
     EXPECT_TRUE(console()->messages.empty());
 }
 
@@ -133,9 +130,7 @@ TEST(ScriptHost, RunsSourcePrecompiledAndCompiledFiles) {
         EXPECT_EQ(eval("fileRan"), c.expected) << c.file;
         std::remove((resources() + c.file).c_str());
     }
-    if (logsReadable()) {
-        EXPECT_TRUE(contains(channelLog("script"), "loading 'script_test_source.lua'"));
-    }
+    EXPECT_TRUE(contains(channelLog("script"), "loading 'script_test_source.lua'"));
 }
 
 TEST(ScriptHost, CompiledFileOfExactlyHeaderSizeRunsEmptyChunk) {
