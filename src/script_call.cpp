@@ -93,4 +93,6 @@ LuaOutcome protectedRun(lua_State* L, const char* code, size_t length, const cha
     return callLoaded(L, luaL_loadbuffer(L, code, length, chunkName), argumentCount, resultCount);
 }
 
-LuaOutcome protectedRunFile(lua_State* L, const char* fileName) { return callLoaded(L, luaL_loadfile(L, fileName), 0, 0); }
+LuaOutcome protectedRunFile(lua_State* L, const char* fileName) {
+    return callLoaded(L, luaL_loadfile(L, fileName), 0, 0);
+}
