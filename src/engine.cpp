@@ -9,6 +9,7 @@
 #include "GlutMac.hpp"
 #include "OrvoMidi.hpp"
 #include "ScriptConsole.hpp"
+#include "camera.hpp"
 #include "conf.hpp"
 #include "developer.hpp"
 #include "hardware.hpp"

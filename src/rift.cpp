@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "Log.hpp"
+#include "camera.hpp"
 #include "conf.hpp"
 #include "services_level.hpp"
-#include "services_scene.hpp"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "services_editor.hpp"
 
+#include "camera.hpp"
 #include "script.hpp"
 #include "services_level.hpp"
-#include "services_scene.hpp"
 
 Editor editor;
 
@@ -34,3 +34,5 @@ void Editor::draw() {}
 void Editor::drawStatus() {}
 
 void Editor::showProjects() {}
+
+ObjectAddress Editor::add(String name, String kind) { return ObjectAddress(); }

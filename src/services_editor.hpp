@@ -5,6 +5,9 @@
 // projects come with the editor components, which replace this file pair;
 // until then a shown editor draws nothing and changes nothing.
 
+#include "HelperLibString.hpp"
+#include "ObjectAddress.hpp"
+
 class Editor {
 public:
     // The editor is shown (Lua editor.visible).
@@ -31,6 +34,9 @@ public:
     void drawStatus();
     // Opens the projects dialog.
     void showProjects();
+    // Makes one of the editor's own screen elements by kind word; none of
+    // those kinds exists yet, so every kind answers type 0 with no element.
+    ObjectAddress add(String name, String kind);
 };
 
 extern Editor editor;

@@ -36,7 +36,7 @@ bool Level::scriptInit(bool objTablesExist) {
     host->add(String("name"), &name, levelTable);
 
     if (!objTablesExist) {
-        host->add(String("obj"));
+        luaObj = host->add(String("obj"));
         host->add(String("mat"));
     }
 

@@ -8,9 +8,11 @@
 
 #include "Containers.hpp"
 #include "HelperLibString.hpp"
+#include "SceneGraph.hpp"
 #include "Types.hpp"
+#include "camera.hpp"
+#include "objects.hpp"
 #include "os.h"
-#include "services_scene.hpp"
 
 // A level's fog; its colour is also the level's background.
 class Fog {
@@ -24,6 +26,10 @@ public:
     bool update();
 };
 
+class Light;
+class LuaType;
+class NullObject;
+
 // One loaded scene.
 class Level {
 public:
@@ -32,10 +38,12 @@ public:
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
 
+    LuaType* luaObj = nullptr;  // the level's obj table, once scriptInit made it
     Fog fog;
     FloatVector3d ambient{1, 1, 1};
     Array<Object*> reflectiveObjects;  // mirror meshes
     Object* water = nullptr;           // the water mesh, or none
+    SceneGraph sceneGraph;             // the level's hierarchy
     Camera* camera;                    // the current camera; owned
     bool visible = true;               // drawn by the frame
     String maskName;                   // level whose drawing masks this one; empty for none
@@ -45,6 +53,10 @@ public:
     // Creates the Lua globals of the current level (level, levelManager, fog,
     // camera; obj and mat too when objTablesExist is false); always true.
     bool scriptInit(bool objTablesExist);
+    // Publish an element as the entry of the level's obj table under its
+    // name, fields bound to its members; 1 (0 before the table exists).
+    int luaUpload(Light* light);
+    int luaUpload(NullObject* null);
     // The per-frame update of the current level: fog and ambient light.
     void update();
     // The background pass before the level is drawn: clears the colour buffer

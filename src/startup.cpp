@@ -8,6 +8,7 @@
 #include "Log.hpp"
 #include "OrvoMidi.hpp"
 #include "ResourceFolder.hpp"
+#include "SceneGraph.hpp"
 #include "StringFunctions.hpp"
 #include "conf.hpp"
 #include "engine.hpp"

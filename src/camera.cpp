@@ -1,0 +1,110 @@
+#include "camera.hpp"
+
+#include "gl.hpp"
+
+#include "conf.hpp"
+#include "rift.hpp"
+#include "services_level.hpp"
+
+namespace {
+
+const Conf& settings() {
+    static const Conf defaults;
+    return conf ? *conf : defaults;
+}
+
+// Anything but 1 is the first eye.
+int eyeIndex(int eye) { return eye == 1 ? 1 : 0; }
+
+OVR::Vector3f normalized(const OVR::Vector3f& v) {
+    float length = v.Length();
+    return OVR::Vector3f(v.x / length, v.y / length, v.z / length);
+}
+
+void applyProjection(const Camera& camera) {
+    const Conf& c = settings();
+    if (camera.orthographic) {
+        float width = camera.fov, height = camera.fov / c.widescreenRatio;
+        if (c.widescreenOn && camera.orthographicCentered)
+            glOrtho(-width, width, -height, height, camera.near, camera.far);
+        else
+            glOrtho(0, width, 0, height, camera.near, camera.far);
+    } else if (c.widescreenOn) {
+        glLoadTransposeMatrixf(&riftProjection[eyeIndex(camera.eye)].M[0][0]);
+    } else {
+        gluPerspective(camera.fov, static_cast<float>(c.currentWidth) / static_cast<float>(c.currentHeight),
+                       camera.near, camera.far);
+    }
+    // Each eye sits half the inter-pupillary distance off the centre.
+    glTranslatef(camera.eye == 1 ? -c.riftIpd : c.riftIpd, 0, 0);
+}
+
+void rotateZYX(const DoubleVector3d& rot) {
+    glRotatef(static_cast<float>(rot.z), 0, 0, 1);
+    glRotatef(static_cast<float>(rot.y), 0, 1, 0);
+    glRotatef(static_cast<float>(rot.x), 1, 0, 0);
+}
+
+}  // namespace
+
+void Camera::adjust() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    applyProjection(*this);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void Camera::projectionMatrix() { applyProjection(*this); }
+
+void Camera::transform() {
+    glLoadIdentity();
+    ovrMatrix4f view = CalculateViewFromPose(OVR::Posef(EyeRenderPose[eyeIndex(eye)]));
+    glLoadTransposeMatrixf(&view.M[0][0]);
+}
+
+void Camera::reverseTransformRot() { rotateZYX(rot); }
+
+void Camera::reverseTransform() {
+    glTranslatef(static_cast<float>(pos.x), static_cast<float>(pos.y), static_cast<float>(pos.z));
+    rotateZYX(rot);
+}
+
+Box2d Camera::getViewport() {
+    const Conf& c = settings();
+    float w = static_cast<float>(c.currentWidth), h = static_cast<float>(c.currentHeight);
+    float r = c.widescreenRatio;
+    if (!c.widescreenOn) return Box2d(0, w, 0, h);
+    if (w > h * r) {
+        float left = (w - h * r) / 2;
+        return Box2d(left, left + h * r, 0, h);
+    }
+    float bottom = (h - w / r) / 2;
+    return Box2d(0, w, bottom, bottom + w / r);
+}
+
+OVR::Posef VirtualWorldTransformfromRealPose(const OVR::Posef& pose) {
+    static const Camera still;
+    const Camera& camera = level && level->camera ? *level->camera : still;
+    const Conf& c = settings();
+    // Degrees to radians by 57.29, not 180 / pi: a yaw turns the body a little more.
+    float a = static_cast<float>(camera.rot.y) / 57.29f;
+    OVR::Quatf body(0, std::sin(a / 2), 0, std::cos(a / 2));
+    OVR::Vector3f place(static_cast<float>(camera.pos.x), static_cast<float>(camera.pos.y) + c.riftExtraHeight,
+                        static_cast<float>(camera.pos.z));
+    return OVR::Posef(body * pose.Rotation, body.Rotate(pose.Translation * c.riftScale) + place);
+}
+
+ovrMatrix4f CalculateViewFromPose(const OVR::Posef& pose) {
+    OVR::Posef world = VirtualWorldTransformfromRealPose(pose);
+    OVR::Vector3f forward = world.Rotation.Rotate(OVR::Vector3f(0, 0, -1));
+    OVR::Vector3f up = world.Rotation.Rotate(OVR::Vector3f(0, 1, 0));
+    const OVR::Vector3f& eye = world.Translation;
+    OVR::Vector3f target = eye + forward;
+    OVR::Vector3f z = normalized(eye - target);
+    OVR::Vector3f x = normalized(up.Cross(z));
+    OVR::Vector3f y = z.Cross(x);
+    ovrMatrix4f view = {
+        {{x.x, x.y, x.z, -x.Dot(eye)}, {y.x, y.y, y.z, -y.Dot(eye)}, {z.x, z.y, z.z, -z.Dot(eye)}, {0, 0, 0, 1}}};
+    return view;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+// The viewpoint of a level. Before each eye is drawn the level's current
+// camera loads the projection and the view: the camera gives its position and
+// its yaw (rot.y), the tracked head pose of that eye (EyeRenderPose) gives the
+// head's own orientation and position, so pitch and roll come from the head
+// alone. Movement and collision are the camera's per-frame move.
+
+#include <ostream>
+
+#include "HelperLibString.hpp"
+#include "HmdPose.hpp"
+#include "Types.hpp"
+
+class Camera {
+public:
+    DoubleVector3d scale{1, 8, 1};  // radii of the collision ellipsoid
+    int eye = 0;                    // the eye being drawn, 0 or 1
+    float speed = 1;
+    DoubleVector3d pos;
+    DoubleVector3d rot;  // degrees: x pitch, y yaw
+    bool fly = false;
+    bool freeze = false;         // keys and mouse neither turn nor move it
+    bool freezeFrustum = false;  // the renderer keeps the frustum it stored
+    float fov = 90;              // vertical degrees; the width of an orthographic view
+    bool orthographic = false;
+    // An orthographic view around the camera (-fov to fov) instead of from 0
+    // to fov; the editor's views set it. Only with widescreen on.
+    bool orthographicCentered = false;
+    float near = 1;
+    float far = 1000;
+    bool limitXOn = false;  // clamp the pitch
+    float limitXMax = 360;
+    float limitXMin = 0;
+    DoubleVector3d velocity;  // the audio listener's velocity; nothing moves it
+    String name;
+
+    // The projection of the current eye on an identity projection matrix, then
+    // an identity model-view matrix.
+    void adjust();
+    // The same projection multiplied onto the current matrix.
+    void projectionMatrix();
+    // The view of the current eye in place of the current matrix.
+    void transform();
+    // The camera's rotation about z, y, then x onto the current matrix.
+    void reverseTransformRot();
+    // Its translation, then the same rotations.
+    void reverseTransform();
+    // The part of the window the picture covers, (left, right, bottom, top) in
+    // pixels: the widescreen ratio leaves bars at the sides or at top and bottom.
+    Box2d getViewport();
+    // Hooks that do nothing; a camera adds nothing to a level file.
+    void draw() {}
+    void viewport() {}
+    int write(std::ostream* out) { return 1; }
+
+    // Keys and mouse move and turn the camera once per frame.
+    void move();
+};
+
+// The head pose in the world of the current level's current camera: turned
+// by the camera's yaw, its position scaled by engine.rift.scale and put at the
+// camera's position (raised by engine.rift.extraHeight).
+OVR::Posef VirtualWorldTransformfromRealPose(const OVR::Posef& pose);
+// The view matrix, row by row, of a tracked head pose: the eye at its world
+// pose, looking right-handed along the pose's -z with its +y up.
+ovrMatrix4f CalculateViewFromPose(const OVR::Posef& pose);

@@ -1,0 +1,28 @@
+// The Lua face of a light: its entry in the level's obj table.
+
+#include "light.hpp"
+#include "services_level.hpp"
+#include "vector_script.hpp"
+
+int Level::luaUpload(Light* light) {
+    if (!luaObj) return 0;
+    Script* host = script();
+    LuaType* table = host->add(light->name, luaObj);
+    host->add(String("name"), &light->name, table);
+    host->add(String("shadow"), &light->shadow, table);
+    host->add(String("shadowQuality"), &light->shadowQuality, table);
+    host->add(String("umbra"), &light->umbra, table);
+    host->add(String("intensity"), &light->intensity, table);
+    host->add(String("cone"), &light->cone, table);
+    host->add(String("spread"), &light->spread, table);
+    LuaType* falloff = host->add(String("falloff"), table);
+    host->add(String("start"), &light->falloffStart, falloff);
+    host->add(String("stop"), &light->falloffStop, falloff);
+    addVector(host, "pos", &light->pos, table);
+    addVector(host, "rot", &light->rot, table);
+    LuaType* color = host->add(String("color"), table);
+    host->add(String("r"), &light->color.x, color);
+    host->add(String("g"), &light->color.y, color);
+    host->add(String("b"), &light->color.z, color);
+    return 1;
+}

@@ -1,0 +1,67 @@
+#include "null.hpp"
+
+#include "gl.hpp"
+
+#include "ObjectAddress.hpp"
+#include "drawTransform.hpp"
+
+namespace {
+
+// The own member of the target that a slot copies, or null when the target
+// is of a kind that is not copied or was never found.
+const FloatVector3d* targetMember(const ObjectAddress* target, int slot) {
+    if (!target || !target->pointer) return nullptr;
+    switch (target->type) {
+        case OBJECT_NULL: {
+            const NullObject* n = static_cast<const NullObject*>(target->pointer);
+            return slot == 0 ? &n->pos : slot == 1 ? &n->rot : &n->scale;
+        }
+        case OBJECT_IK_ROOT: {
+            const IkRoot* r = static_cast<const IkRoot*>(target->pointer);
+            return slot == 0 ? &r->pos : slot == 1 ? &r->rot : &r->scale;
+        }
+        case OBJECT_IK_JOINT: {
+            const IkJoint* j = static_cast<const IkJoint*>(target->pointer);
+            return slot == 0 ? &j->pos : slot == 1 ? &j->rot : &j->scale;
+        }
+        default:
+            return nullptr;
+    }
+}
+
+// Three segments of length 2 through the origin, along y, x and z.
+void cross() {
+    glBegin(GL_LINES);
+    glVertex3f(0, 1, 0);
+    glVertex3f(0, -1, 0);
+    glVertex3f(1, 0, 0);
+    glVertex3f(-1, 0, 0);
+    glVertex3f(0, 0, 1);
+    glVertex3f(0, 0, -1);
+    glEnd();
+}
+
+}  // namespace
+
+NullObject::~NullObject() {
+    for (ObjectAddress* target : constraintTargets) delete target;
+}
+
+void NullObject::update() {
+    FloatVector3d* own[3] = {&pos, &rot, &scale};
+    for (int slot = 0; slot < 3; ++slot)
+        if (const FloatVector3d* value = targetMember(constraintTargets[slot], slot)) *own[slot] = *value;
+}
+
+void NullObject::draw() {
+    if (!visible) return;
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glTranslateRotateScale(pos, rot, scale);
+    cross();
+    glPopMatrix();
+}
+
+void NullObject::drawRaw() {
+    if (visible) cross();
+}

@@ -1,0 +1,225 @@
+#include "objects.hpp"
+
+#include "gl.hpp"
+
+#include "HelperLibMath.hpp"
+#include "ObjectAddress.hpp"
+#include "conf.hpp"
+#include "drawTransform.hpp"
+
+namespace {
+
+// Rotations about one axis in the right-handed sense, by a in degrees.
+void rotateAboutX(FloatVector3d& v, float c, float s) {
+    float y = v.y * c - v.z * s;
+    float z = v.y * s + v.z * c;
+    v.y = y;
+    v.z = z;
+}
+
+void rotateAboutY(FloatVector3d& v, float c, float s) {
+    float x = v.x * c + v.z * s;
+    float z = -v.x * s + v.z * c;
+    v.x = x;
+    v.z = z;
+}
+
+void rotateAboutZ(FloatVector3d& v, float c, float s) {
+    float x = v.x * c - v.y * s;
+    float y = v.x * s + v.y * c;
+    v.x = x;
+    v.y = y;
+}
+
+void rotateAll(Vertex& v, void (*rotate)(FloatVector3d&, float, float), float degrees) {
+    if (degrees == 0) return;
+    float c = math.cos(degrees), s = math.sin(degrees);
+    rotate(v.pos, c, s);
+    rotate(v.normal, c, s);
+    rotate(v.tangent, c, s);
+    rotate(v.binormal, c, s);
+}
+
+// The vertices below vertexCount that the list holds: a count read from a file
+// never leads past the list.
+int inUse(const Object& object) {
+    size_t held = object.vertices.size();
+    return object.vertexCount < 0                           ? 0
+           : static_cast<size_t>(object.vertexCount) < held ? object.vertexCount
+                                                            : static_cast<int>(held);
+}
+
+void line(const FloatVector3d& a, const FloatVector3d& b) {
+    glBegin(GL_LINES);
+    glVertex3f(a.x, a.y, a.z);
+    glVertex3f(b.x, b.y, b.z);
+    glEnd();
+}
+
+}  // namespace
+
+Object::~Object() {
+    for (Vertex& v : vertices) delete[] v.weights;
+    for (ObjectEnvelope& envelope : envelopes) delete envelope.target;
+    for (ObjectAddress* target : constraintTargets) delete target;
+}
+
+void Object::reserveVertices(int n) {
+    if (n > 0 && vertices.capacity() < static_cast<size_t>(n)) vertices.reserve(static_cast<size_t>(n));
+}
+
+Vertex& Object::setVertexRaw(int i) {
+    boxBuilt = false;
+    dirty = true;
+    return vertices[i];
+}
+
+Vertex& Object::getVertex(int i) {
+    if (worldStale) {
+        if (worldVertices.size() < vertices.size()) worldVertices.resize(vertices.size());
+        for (size_t k = 0; k < vertices.size(); ++k) worldVertices[k] = transformVertex(vertices[k], pos, rot, scale);
+        worldStale = false;
+    }
+    return worldVertices[i];
+}
+
+Vertex Object::transformVertex(Vertex v, FloatVector3d pos, FloatVector3d rot, FloatVector3d scale) {
+    v.pos.x *= scale.x;
+    v.pos.y *= scale.y;
+    v.pos.z *= scale.z;
+    rotateAll(v, rotateAboutX, rot.x);
+    rotateAll(v, rotateAboutY, rot.y);
+    rotateAll(v, rotateAboutZ, rot.z);
+    v.pos += pos;
+    return v;
+}
+
+void Object::become(Object* other) {
+    pos = other->pos;
+    rot = other->rot;
+    scale = other->scale;
+    visible = other->visible;
+    material = other->material;
+    lightmap = other->lightmap;
+    kind = other->kind;
+    flags = other->flags;
+    vertices.reserve(vertices.size() + other->vertices.size());
+    // The weights stay with the other mesh, which owns them (and its envelopes,
+    // which are not taken over): two meshes sharing them would free them twice.
+    for (const Vertex& v : other->vertices) {
+        vertices.push_back(v);
+        vertices.back().weights = nullptr;
+    }
+    vertexCount = other->vertexCount;
+}
+
+void Object::buildBox() {
+    const float big = 1000000;
+    float minimum[3] = {big, big, big}, maximum[3] = {-big, -big, -big};
+    for (Box2d& box : uvBoxes) box = Box2d(big, -big, big, -big);
+    for (int k = 0, n = inUse(*this); k < n; ++k) {
+        const Vertex& v = vertices[k];
+        const float p[3] = {v.pos.x, v.pos.y, v.pos.z};
+        for (int axis = 0; axis < 3; ++axis) {
+            if (p[axis] < minimum[axis]) minimum[axis] = p[axis];
+            if (p[axis] > maximum[axis]) maximum[axis] = p[axis];
+        }
+        for (int j = 0; j < 7; ++j) {
+            Box2d& box = uvBoxes[j];
+            const FloatVector2d& uv = v.layerUv[j];
+            if (uv.x < box.minX) box.minX = uv.x;
+            if (uv.x > box.maxX) box.maxX = uv.x;
+            if (uv.y < box.minY) box.minY = uv.y;
+            if (uv.y > box.maxY) box.maxY = uv.y;
+        }
+    }
+    for (Box3d* box : {&localBox, &worldBox}) {
+        box->minX = minimum[0];
+        box->maxX = maximum[0];
+        box->minY = minimum[1];
+        box->maxY = maximum[1];
+        box->minZ = minimum[2];
+        box->maxZ = maximum[2];
+    }
+}
+
+void Object::draw(int mode) {
+    if (!visible || vertexCount == 0) return;
+    for (int k = 0, n = inUse(*this); k < n; ++k) {
+        const Vertex& v = vertices[k];
+        if (mode == 1) {
+            if (v.marker == 3 || k % 3 == 0)
+                glBegin(GL_TRIANGLES);
+            else if (v.marker == 4)
+                glBegin(GL_TRIANGLE_STRIP);
+        } else {
+            if (v.marker == 4) glBegin(GL_TRIANGLE_STRIP);
+            if (v.marker == 3) glBegin(GL_TRIANGLES);
+        }
+        glVertex3f(v.pos.x, v.pos.y, v.pos.z);
+        bool ends = v.marker == 1 || v.marker == 2;
+        if (ends || (mode == 1 && (k + 1) % 3 == 0)) glEnd();
+    }
+}
+
+void Object::drawPolygon() { draw(1); }
+
+void Object::drawEdge() {
+    if (!visible) return;
+    glLineWidth(3);
+    for (int k = 0, n = inUse(*this); k + 2 < n; k += 3) {
+        line(vertices[k].pos, vertices[k + 1].pos);
+        line(vertices[k + 1].pos, vertices[k + 2].pos);
+        line(vertices[k + 2].pos, vertices[k].pos);
+    }
+}
+
+void Object::drawVertex() {
+    if (!visible) return;
+    glPointSize(10);
+    for (int k = 0, n = inUse(*this); k < n; ++k) {
+        glBegin(GL_POINTS);
+        glVertex3f(vertices[k].pos.x, vertices[k].pos.y, vertices[k].pos.z);
+        glEnd();
+    }
+    glPointSize(1);
+}
+
+void Object::drawNormals() {
+    const String solo = conf ? conf->normalsSolo : String();
+    if (!solo.empty() && solo != name) return;
+    glPushMatrix();
+    glTranslateRotateScale(pos, rot, scale);
+    for (const Vertex& v : vertices) {
+        glColor4f(0, 0, 1, 1);
+        line(v.pos, v.pos + v.normal);
+        glColor4f(1, 0, 0, 1);
+        line(v.pos, v.pos + v.tangent);
+        glColor4f(0, 1, 0, 1);
+        line(v.pos, v.pos + v.binormal);
+    }
+    glPopMatrix();
+}
+
+void Object::drawBB() {
+    const Box3d& b = worldBox;
+    const float xs[2] = {b.minX, b.maxX}, ys[2] = {b.minY, b.maxY}, zs[2] = {b.minZ, b.maxZ};
+    glColor4f(1, 1, 0, 1);
+    glBegin(GL_LINES);
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) {
+            glVertex3f(xs[0], ys[i], zs[j]);  // along x
+            glVertex3f(xs[1], ys[i], zs[j]);
+            glVertex3f(xs[i], ys[0], zs[j]);  // along y
+            glVertex3f(xs[i], ys[1], zs[j]);
+            glVertex3f(xs[i], ys[j], zs[0]);  // along z
+            glVertex3f(xs[i], ys[j], zs[1]);
+        }
+    glEnd();
+    glColor4f(1, 0, 0, 1);
+    glPointSize(10);
+    glBegin(GL_POINTS);
+    glVertex3f((b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2, (b.minZ + b.maxZ) / 2);
+    glEnd();
+    glPointSize(1);
+}

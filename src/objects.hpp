@@ -1,0 +1,175 @@
+#pragma once
+
+// The mesh element of a level: a flat list of vertices, three consecutive ones
+// per triangle in object space, with the mesh's transform, flags, material and
+// lightmap and the derived state that the per-frame update, the renderer, the
+// camera, the animation player, the level file and the editor keep on it.
+// Lights and nulls borrow the mesh's record form through a temporary Object.
+
+#include "ConstraintSlot.hpp"
+#include "Containers.hpp"
+#include "HelperLibString.hpp"
+#include "Types.hpp"
+#include "UvTransform.hpp"
+#include "services_scene.hpp"
+
+struct ObjectAddress;
+class SceneGraphNode;
+
+// One corner of a triangle. A plain value: copying it copies the weights
+// pointer, not the weights.
+struct Vertex {
+    FloatVector3d pos;  // object space
+    FloatVector3d normal;
+    FloatVector3d tangent;   // texture unit 3 of the water and mirror passes
+    FloatVector3d binormal;  // texture unit 4
+    FloatVector2d uv;        // base and lightmap coordinate
+    FloatVector2d layerUv[7];
+    // 3 begins a triangle list, 4 a triangle strip, 1 or 2 ends the run, 0 goes on.
+    int marker = 0;
+    // One fraction per skin envelope of the owning mesh (new float[]), or null.
+    float* weights = nullptr;
+    // This corner's vertex number in the source mesh; envelopes name it.
+    unsigned int vertexKey = 0;
+};
+
+// One skin bone of a mesh. The two arrays are of equal length, pairwise: the
+// bone moves vertex vertexKeys[i] by weights[i] percent.
+struct ObjectEnvelope {
+    ObjectAddress* target = nullptr;  // the bone, once a load resolved it; the mesh deletes it
+    String targetName;
+    int targetKind = 0;  // the bone's record kind in the level file
+    Array<float> weights;
+    Array<unsigned int> vertexKeys;
+};
+
+// Meaning of the bits of Object::flags; the other bits are kept as they are.
+enum ObjectFlag : int {
+    OBJECT_FLAG_VISIBLE = 0x001,
+    OBJECT_FLAG_COLLIDE = 0x002,
+    OBJECT_FLAG_STATIC = 0x008,
+    OBJECT_FLAG_WATER = 0x010,
+    OBJECT_FLAG_TRANSPARENT = 0x020,
+    OBJECT_FLAG_PHYSICS = 0x080,
+    OBJECT_FLAG_INSIDE_BOX_TEST = 0x100,
+    OBJECT_FLAG_NO_FOG = 0x200,
+    OBJECT_FLAG_NOCLIP = 0x400,
+};
+
+class Object {
+public:
+    // What the last update saw.
+    int lastVertexCount = 0;
+    FloatVector3d appliedPos;
+    FloatVector3d appliedRot;
+    FloatVector3d appliedScale;
+    UvTransform appliedUvLightmap;
+    UvTransform appliedUvLayers[7];
+    int appliedMaterial = -1;  // the material whose users list holds this mesh
+    bool inCollideList = false;
+    bool inPhysicsList = false;
+
+    // Vertices in use; independent of the length of the list.
+    int vertexCount = 0;
+    Array<Vertex> vertices;
+    Array<Vertex> worldVertices;  // see getVertex
+    bool worldStale = true;
+
+    // Position, rotation and scale constraints; the targets are the mesh's own.
+    ConstraintSlot constraintSlots[3];
+    ObjectAddress* constraintTargets[3] = {nullptr, nullptr, nullptr};
+
+    // Skin pieces of a mesh with many bones: per piece its corners, its
+    // envelope indices (ascending) and the renderer's display list.
+    int currentPiece = 0;  // the piece being drawn
+    Array<Array<Vertex*>> pieceVertices;
+    Array<Array<int>> pieceBones;
+    int pieceCount = 0;
+    Array<unsigned int> pieceLists;
+
+    Array<ObjectAnimation> channels;
+    Array<ObjectEnvelope> envelopes;
+
+    // Display lists, built by the renderer and the editor.
+    unsigned int renderList = 0;
+    unsigned int pickingList = 0;
+    unsigned int editorFaceList = 0;
+    bool editorFaceListBuilt = false;
+    unsigned int editorEdgeList = 0;
+    bool editorEdgeListBuilt = false;
+    unsigned int editorVertexList = 0;
+    bool editorVertexListBuilt = false;
+    // Something the display lists depend on changed.
+    bool dirty = true;
+    bool renderListBuilt = false;
+    bool pickingListBuilt = false;
+
+    bool boxBuilt = false;  // localBox and uvBoxes are current
+    Box3d localBox;
+    Box3d worldBox;
+    Box2d uvBoxes[7];  // of layerUv 0 to 6: minX/maxX are u, minY/maxY are v
+
+    bool noFog = false;
+    bool noclip = false;
+    bool insidebb = false;  // the camera is inside worldBox
+    bool collide = false;
+    bool physics = false;
+    unsigned char kind = 0;  // record kind: 0 for every mesh
+    int flags = 0;           // ObjectFlag bits
+    int material = -1;       // index into the level's materials
+    int lightmap = -1;       // index into the level's lightmaps
+    int depth = 0;           // scene-graph depth written to the level file
+    SceneGraphNode* node = nullptr;
+    bool visible = true;
+    FloatVector3d pos;
+    FloatVector3d rot;  // degrees
+    FloatVector3d scale{1, 1, 1};
+    bool useBase = false;  // as stored; the scene graph decides by the envelopes
+    FloatVector3d basePos;
+    FloatVector3d baseRot;
+    FloatVector3d baseScale;
+    String name;
+    String scriptName;          // Lua function called with "create" after a load
+    String rotMode = "global";  // or "local"
+
+    Object() = default;
+    ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    int getVertexCount() const { return vertexCount; }
+    // Neither grows nor shrinks the list.
+    void setVertexCount(int n) { vertexCount = n; }
+    // Room for exactly n entries when there is less; the length stays.
+    void reserveVertices(int n);
+    // Append to the list; the count and the flags stay.
+    void addVertex(const Vertex& v) { vertices.push_back(v); }
+    void addVertex() { vertices.emplace_back(); }
+    // Object-space entry i, unchecked.
+    const Vertex& getVertexRaw(int i) const { return vertices[i]; }
+    // The same for writing: the box and the display lists are due again (the
+    // world-space copy is not).
+    Vertex& setVertexRaw(int i);
+    Array<Vertex>& Vertices() { return vertices; }
+    // World-space entry i (the mesh's own transform, not its parents'),
+    // rebuilt first when the transform changed since the last rebuild.
+    Vertex& getVertex(int i);
+
+    // v scaled, rotated about x, y, then z (degrees), then moved: T·Rz·Ry·Rx·S
+    // on the position, the rotations alone on the three directions, which are
+    // not renormalised.
+    static Vertex transformVertex(Vertex v, FloatVector3d pos, FloatVector3d rot, FloatVector3d scale);
+
+    // Takes over another mesh's transform, indices, flags and vertices.
+    void become(Object* other);
+    // Recomputes localBox (copied into worldBox) and uvBoxes over the vertices in use.
+    void buildBox();
+
+    // Immediate-mode drawings under the caller's matrices.
+    void draw(int mode);
+    void drawPolygon();
+    void drawEdge();
+    void drawVertex();
+    void drawNormals();
+    void drawBB();
+};

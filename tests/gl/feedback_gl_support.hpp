@@ -1,0 +1,59 @@
+#pragma once
+
+// What a drawing sends to OpenGL, caught in feedback mode: the primitives it
+// makes and their vertices in window coordinates (the 800 x 600 test window,
+// identity matrices unless the caller sets others).
+
+#include "gl.hpp"
+
+#include <functional>
+#include <vector>
+
+namespace feedbackgl {
+
+struct WindowPoint {
+    float x, y, z;
+};
+
+struct Primitives {
+    int polygons = 0, lines = 0, points = 0;
+    std::vector<WindowPoint> lineEnds;  // two per line, in drawing order
+};
+
+inline void identityMatrices() {
+    glViewport(0, 0, 800, 600);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+// Runs drawing under the current matrices and counts what reached the window.
+inline Primitives feedback(const std::function<void()>& drawing) {
+    std::vector<GLfloat> buffer(1 << 16);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    drawing();
+    int size = glRenderMode(GL_RENDER);
+    Primitives found;
+    for (int i = 0; i < size;) {
+        GLint token = static_cast<GLint>(buffer[i++]);
+        if (token == GL_POLYGON_TOKEN) {
+            ++found.polygons;
+            i += 1 + 3 * static_cast<int>(buffer[i]);
+        } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+            ++found.lines;
+            found.lineEnds.push_back({buffer[i], buffer[i + 1], buffer[i + 2]});
+            found.lineEnds.push_back({buffer[i + 3], buffer[i + 4], buffer[i + 5]});
+            i += 6;
+        } else if (token == GL_POINT_TOKEN) {
+            ++found.points;
+            i += 3;
+        } else {
+            i += 1;  // pass-through and bitmap tokens do not occur here
+        }
+    }
+    return found;
+}
+
+}  // namespace feedbackgl
