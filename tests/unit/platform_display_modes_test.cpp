@@ -49,7 +49,7 @@ TEST_F(DisplayModesTest, ReadsTheScreenThroughXrandr) {
 }
 
 // A busy server refuses a connection now and then: the modes it gave before
-// still hold, and a request is never taken for a mode the screen has.
+// still hold.
 TEST_F(DisplayModesTest, ARefusedConnectionGivesTheLastGoodModes) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (tools/with-xvfb)";
     std::vector<DisplayMode> good = xrandrDisplayModes();
