@@ -7,6 +7,7 @@
 
 #include "ObjectAddress.hpp"
 #include "Types.hpp"
+#include "ikchain.hpp"
 #include "services_scene.hpp"
 
 class SceneGraphNode;

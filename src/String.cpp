@@ -1,5 +1,6 @@
 #include "String.hpp"
 
+#include "LittleEndian.hpp"
 #include "Types.hpp"
 
 #include <algorithm>
@@ -143,9 +144,7 @@ bool String::write(std::ostream* out) const {
         return false;
     }
     const uint32_t n = static_cast<uint32_t>(size());
-    const char length[4] = {static_cast<char>(n & 0xff), static_cast<char>((n >> 8) & 0xff),
-                            static_cast<char>((n >> 16) & 0xff), static_cast<char>((n >> 24) & 0xff)};
-    out->write(length, 4);
+    writeUint32(out, n);
     if (n > 0) {
         out->write(data(), static_cast<std::streamsize>(n));
         out->put('\0');

@@ -3,7 +3,9 @@
 #include "gl.hpp"
 
 #include "ObjectAddress.hpp"
+#include "crossMark.hpp"
 #include "drawTransform.hpp"
+#include "ikchain.hpp"
 
 namespace {
 
@@ -29,18 +31,6 @@ const FloatVector3d* targetMember(const ObjectAddress* target, int slot) {
     }
 }
 
-// Three segments of length 2 through the origin, along y, x and z.
-void cross() {
-    glBegin(GL_LINES);
-    glVertex3f(0, 1, 0);
-    glVertex3f(0, -1, 0);
-    glVertex3f(1, 0, 0);
-    glVertex3f(-1, 0, 0);
-    glVertex3f(0, 0, 1);
-    glVertex3f(0, 0, -1);
-    glEnd();
-}
-
 }  // namespace
 
 NullObject::~NullObject() {
@@ -58,10 +48,10 @@ void NullObject::draw() {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glTranslateRotateScale(pos, rot, scale);
-    cross();
+    drawCross(FloatVector3d());
     glPopMatrix();
 }
 
 void NullObject::drawRaw() {
-    if (visible) cross();
+    if (visible) drawCross(FloatVector3d());
 }

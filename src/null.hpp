@@ -8,7 +8,7 @@
 #include "Containers.hpp"
 #include "HelperLibString.hpp"
 #include "Types.hpp"
-#include "services_scene.hpp"
+#include "animation.hpp"
 
 struct ObjectAddress;
 class SceneGraphNode;

@@ -5,13 +5,4 @@
 #include "services_level.hpp"
 #include "vector_script.hpp"
 
-int Level::luaUpload(NullObject* null) {
-    if (!luaObj) return 0;
-    Script* host = script();
-    LuaType* table = host->add(null->name, luaObj);
-    host->add(String("visible"), &null->visible, table);
-    addVector(host, "pos", &null->pos, table);
-    addVector(host, "rot", &null->rot, table);
-    addVector(host, "scale", &null->scale, table);
-    return 1;
-}
+int Level::luaUpload(NullObject* null) { return publishPose(script(), luaObj, null); }

@@ -40,15 +40,6 @@ void rotateAll(Vertex& v, void (*rotate)(FloatVector3d&, float, float), float de
     rotate(v.binormal, c, s);
 }
 
-// The vertices below vertexCount that the list holds: a count read from a file
-// never leads past the list.
-int inUse(const Object& object) {
-    size_t held = object.vertices.size();
-    return object.vertexCount < 0                           ? 0
-           : static_cast<size_t>(object.vertexCount) < held ? object.vertexCount
-                                                            : static_cast<int>(held);
-}
-
 void line(const FloatVector3d& a, const FloatVector3d& b) {
     glBegin(GL_LINES);
     glVertex3f(a.x, a.y, a.z);
@@ -62,6 +53,11 @@ Object::~Object() {
     for (Vertex& v : vertices) delete[] v.weights;
     for (ObjectEnvelope& envelope : envelopes) delete envelope.target;
     for (ObjectAddress* target : constraintTargets) delete target;
+}
+
+int Object::verticesInUse() const {
+    size_t held = vertices.size();
+    return vertexCount < 0 ? 0 : static_cast<size_t>(vertexCount) < held ? vertexCount : static_cast<int>(held);
 }
 
 void Object::reserveVertices(int n) {
@@ -117,7 +113,7 @@ void Object::buildBox() {
     const float big = 1000000;
     float minimum[3] = {big, big, big}, maximum[3] = {-big, -big, -big};
     for (Box2d& box : uvBoxes) box = Box2d(big, -big, big, -big);
-    for (int k = 0, n = inUse(*this); k < n; ++k) {
+    for (int k = 0, n = verticesInUse(); k < n; ++k) {
         const Vertex& v = vertices[k];
         const float p[3] = {v.pos.x, v.pos.y, v.pos.z};
         for (int axis = 0; axis < 3; ++axis) {
@@ -145,7 +141,7 @@ void Object::buildBox() {
 
 void Object::draw(int mode) {
     if (!visible || vertexCount == 0) return;
-    for (int k = 0, n = inUse(*this); k < n; ++k) {
+    for (int k = 0, n = verticesInUse(); k < n; ++k) {
         const Vertex& v = vertices[k];
         if (mode == 1) {
             if (v.marker == 3 || k % 3 == 0)
@@ -167,7 +163,7 @@ void Object::drawPolygon() { draw(1); }
 void Object::drawEdge() {
     if (!visible) return;
     glLineWidth(3);
-    for (int k = 0, n = inUse(*this); k + 2 < n; k += 3) {
+    for (int k = 0, n = verticesInUse(); k + 2 < n; k += 3) {
         line(vertices[k].pos, vertices[k + 1].pos);
         line(vertices[k + 1].pos, vertices[k + 2].pos);
         line(vertices[k + 2].pos, vertices[k].pos);
@@ -177,7 +173,7 @@ void Object::drawEdge() {
 void Object::drawVertex() {
     if (!visible) return;
     glPointSize(10);
-    for (int k = 0, n = inUse(*this); k < n; ++k) {
+    for (int k = 0, n = verticesInUse(); k < n; ++k) {
         glBegin(GL_POINTS);
         glVertex3f(vertices[k].pos.x, vertices[k].pos.y, vertices[k].pos.z);
         glEnd();

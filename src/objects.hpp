@@ -11,7 +11,7 @@
 #include "HelperLibString.hpp"
 #include "Types.hpp"
 #include "UvTransform.hpp"
-#include "services_scene.hpp"
+#include "animation.hpp"
 
 struct ObjectAddress;
 class SceneGraphNode;
@@ -138,6 +138,9 @@ public:
     Object& operator=(const Object&) = delete;
 
     int getVertexCount() const { return vertexCount; }
+    // vertexCount, but never more than the list holds: a count read from a
+    // file never leads past the list.
+    int verticesInUse() const;
     // Neither grows nor shrinks the list.
     void setVertexCount(int n) { vertexCount = n; }
     // Room for exactly n entries when there is less; the length stays.
@@ -164,6 +167,15 @@ public:
     void become(Object* other);
     // Recomputes localBox (copied into worldBox) and uvBoxes over the vertices in use.
     void buildBox();
+
+    // Brings the derived state in line with the inputs that changed since the
+    // last call: display lists due, the material's users, its uv transforms
+    // applied to the vertices, the boxes, the world copy marked stale, the
+    // flags, the level's collide and physics lists, and once the skin pieces.
+    void update();
+    // Every layer coordinate back to the base uv; the next update applies the
+    // material's layer transforms to them again.
+    void rebuildUVs();
 
     // Immediate-mode drawings under the caller's matrices.
     void draw(int mode);

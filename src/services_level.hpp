@@ -13,6 +13,7 @@
 #include "camera.hpp"
 #include "objects.hpp"
 #include "os.h"
+#include "services_scene.hpp"
 
 // A level's fog; its colour is also the level's background.
 class Fog {
@@ -26,6 +27,8 @@ public:
     bool update();
 };
 
+class IkJoint;
+class IkRoot;
 class Light;
 class LuaType;
 class NullObject;
@@ -41,6 +44,12 @@ public:
     LuaType* luaObj = nullptr;  // the level's obj table, once scriptInit made it
     Fog fog;
     FloatVector3d ambient{1, 1, 1};
+    // What the mesh update works against: the level's materials (a mesh's
+    // material index points into it), the meshes the camera collides with,
+    // and the physics list that nothing fills.
+    SafeArray<Material> materials;
+    Array<Object*> collideObjects;
+    Array<Object*> physicsObjects;
     Array<Object*> reflectiveObjects;  // mirror meshes
     Object* water = nullptr;           // the water mesh, or none
     SceneGraph sceneGraph;             // the level's hierarchy
@@ -57,6 +66,8 @@ public:
     // name, fields bound to its members; 1 (0 before the table exists).
     int luaUpload(Light* light);
     int luaUpload(NullObject* null);
+    int luaUpload(IkRoot* root);
+    int luaUpload(IkJoint* joint);
     // The per-frame update of the current level: fog and ambient light.
     void update();
     // The background pass before the level is drawn: clears the colour buffer

@@ -18,6 +18,8 @@ bool MaterialControl::scriptInit() {
     return true;
 }
 
+Physics physics;
+
 bool Physics::init() { return true; }
 
 void Physics::perframe() {}

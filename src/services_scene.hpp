@@ -2,56 +2,17 @@
 
 // Stand-ins for the scene-model services that are not built yet, with their
 // final names and the least behaviour: a camera that does not move, the data
-// of the inverse-kinematics nodes and curves that the scene graph places, an
-// empty keyframe channel, empty Lua tables and no animation or physics. Each
+// of the curves that the scene graph places, the fields of a material that
+// the mesh update follows, empty Lua tables and no animation or physics. Each
 // goes when its component is built.
 
 #include "Containers.hpp"
 #include "HelperLibString.hpp"
 #include "Types.hpp"
+#include "UvTransform.hpp"
 
+class Object;
 class SceneGraphNode;
-
-// A keyframe channel of a mesh, null or inverse-kinematics node.
-class ObjectAnimation {};
-
-class IkJoint;
-
-// The head of a jointed chain: the scene graph places an effector at the end
-// of its root's joints.
-class IkRoot {
-public:
-    SceneGraphNode* node = nullptr;
-    String name;
-    bool visible = false;
-    Array<IkJoint*> joints;  // first joint first; not owned
-    FloatVector3d pos, rot, scale;
-    bool useBase = false;
-    FloatVector3d basePos, baseRot, baseScale;
-};
-
-// One bone of a chain, length units along its local x axis.
-class IkJoint {
-public:
-    SceneGraphNode* node = nullptr;
-    String name;
-    bool visible = false;
-    FloatVector3d pos, rot, scale;
-    bool useBase = false;
-    FloatVector3d basePos, baseRot, baseScale;
-    IkRoot* root = nullptr;
-    float length = 0;
-};
-
-// The goal of a chain.
-class IkEffector {
-public:
-    SceneGraphNode* node = nullptr;
-    String name;
-    bool visible = false;
-    FloatVector3d pos, rot, scale;
-    IkRoot* root = nullptr;
-};
 
 // A polyline path placed by its node.
 class Curve {
@@ -69,6 +30,15 @@ public:
     static void perframe();
 };
 
+// The surface of a level's meshes, as far as the mesh update reads it.
+class Material {
+public:
+    Array<Object*> users;  // the meshes that use it; not owned
+    UvTransform uvLightmap;
+    UvTransform uvLayers[7];
+    bool changed = false;  // something the meshes' display lists depend on changed
+};
+
 class MaterialControl {
 public:
     // Registers the Lua table material; always true.
@@ -79,4 +49,10 @@ class Physics {
 public:
     static bool init();      // always true
     static void perframe();  // does nothing
+    // A mesh entered the first or left the last of the collide and physics
+    // lists; both do nothing and give 1.
+    int registerObject(Object*) { return 1; }
+    int removeObject(Object*) { return 1; }
 };
+
+extern Physics physics;

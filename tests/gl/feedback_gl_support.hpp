@@ -1,8 +1,8 @@
 #pragma once
 
 // What a drawing sends to OpenGL, caught in feedback mode: the primitives it
-// makes and their vertices in window coordinates (the 800 x 600 test window,
-// identity matrices unless the caller sets others).
+// makes and their vertices in window coordinates with their colours (the
+// 800 x 600 test window, identity matrices unless the caller sets others).
 
 #include "gl.hpp"
 
@@ -13,6 +13,7 @@ namespace feedbackgl {
 
 struct WindowPoint {
     float x, y, z;
+    float r, g, b, a;
 };
 
 struct Primitives {
@@ -31,24 +32,29 @@ inline void identityMatrices() {
 // Runs drawing under the current matrices and counts what reached the window.
 inline Primitives feedback(const std::function<void()>& drawing) {
     std::vector<GLfloat> buffer(1 << 16);
-    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
     glRenderMode(GL_FEEDBACK);
     drawing();
     int size = glRenderMode(GL_RENDER);
+    const int vertex = 7;  // x, y, z, r, g, b, a
+    auto at = [&](int i) {
+        return WindowPoint{buffer[i],     buffer[i + 1], buffer[i + 2], buffer[i + 3],
+                           buffer[i + 4], buffer[i + 5], buffer[i + 6]};
+    };
     Primitives found;
     for (int i = 0; i < size;) {
         GLint token = static_cast<GLint>(buffer[i++]);
         if (token == GL_POLYGON_TOKEN) {
             ++found.polygons;
-            i += 1 + 3 * static_cast<int>(buffer[i]);
+            i += 1 + vertex * static_cast<int>(buffer[i]);
         } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
             ++found.lines;
-            found.lineEnds.push_back({buffer[i], buffer[i + 1], buffer[i + 2]});
-            found.lineEnds.push_back({buffer[i + 3], buffer[i + 4], buffer[i + 5]});
-            i += 6;
+            found.lineEnds.push_back(at(i));
+            found.lineEnds.push_back(at(i + vertex));
+            i += 2 * vertex;
         } else if (token == GL_POINT_TOKEN) {
             ++found.points;
-            i += 3;
+            i += vertex;
         } else {
             i += 1;  // pass-through and bitmap tokens do not occur here
         }

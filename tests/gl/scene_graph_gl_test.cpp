@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SceneGraph.hpp"
+#include "ikchain.hpp"
 #include "light.hpp"
 #include "overlay_gl_support.hpp"
 #include "scene_test_support.hpp"

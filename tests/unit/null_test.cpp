@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ObjectAddress.hpp"
+#include "ikchain.hpp"
 #include "light.hpp"
 #include "null.hpp"
 #include "objects.hpp"

@@ -5,6 +5,7 @@
 
 #include "SceneGraph.hpp"
 #include "camera.hpp"
+#include "ikchain.hpp"
 #include "light.hpp"
 #include "null.hpp"
 #include "objects.hpp"

@@ -1,0 +1,86 @@
+#include "envelope.hpp"
+
+#include <algorithm>
+
+#include "objects.hpp"
+
+namespace {
+
+struct Piece {
+    Array<Vertex*> corners;
+    Array<int> bones;
+};
+
+bool holds(const Array<int>& bones, int bone) { return std::find(bones.begin(), bones.end(), bone) != bones.end(); }
+
+// The envelopes that weigh on the triangle at corner k, corner by corner,
+// each corner's in ascending order, without repeats.
+Array<int> trianglesBones(const Object& mesh, size_t k) {
+    Array<int> bones;
+    int envelopes = static_cast<int>(mesh.envelopes.size());
+    for (size_t corner = k; corner < k + 3; ++corner)
+        for (int e = 0; e < envelopes; ++e)
+            if (mesh.vertices[corner].weights[e] > 0 && !holds(bones, e)) bones.push_back(e);
+    return bones;
+}
+
+Array<int> lacking(const Piece& piece, const Array<int>& bones) {
+    Array<int> missing;
+    for (int bone : bones)
+        if (!holds(piece.bones, bone)) missing.push_back(bone);
+    return missing;
+}
+
+void take(Piece& piece, Object& mesh, size_t k) {
+    for (size_t corner = k; corner < k + 3; ++corner) piece.corners.push_back(&mesh.vertices[corner]);
+}
+
+// Whole triangles only; their corners must all carry weights.
+size_t weightedCorners(const Object& mesh) {
+    size_t corners = mesh.vertices.size() / 3 * 3;
+    for (size_t k = 0; k < corners; ++k)
+        if (!mesh.vertices[k].weights) return 0;
+    return corners;
+}
+
+}  // namespace
+
+void buildSkinPieces(Object& mesh) {
+    Array<Piece> pieces;
+    size_t corners = weightedCorners(mesh);
+    for (size_t k = 0; k < corners; k += 3) {
+        Array<int> bones = trianglesBones(mesh, k);
+        // The first piece holding every bone takes the triangle; else the last
+        // one that stays within the limit grows by the bones it lacks.
+        Piece* candidate = nullptr;
+        bool taken = false;
+        for (Piece& piece : pieces) {
+            Array<int> missing = lacking(piece, bones);
+            if (missing.empty()) {
+                take(piece, mesh, k);
+                taken = true;
+                break;
+            }
+            if (piece.bones.size() + missing.size() <= static_cast<size_t>(maxPieceBones)) candidate = &piece;
+        }
+        if (taken) continue;
+        if (candidate) {
+            Array<int> missing = lacking(*candidate, bones);
+            take(*candidate, mesh, k);
+            candidate->bones.insert(candidate->bones.end(), missing.begin(), missing.end());
+            continue;
+        }
+        pieces.emplace_back();
+        take(pieces.back(), mesh, k);
+        pieces.back().bones = bones;
+    }
+
+    for (Piece& piece : pieces) {
+        piece.corners.front()->marker = 3;
+        piece.corners.back()->marker = 1;
+        std::sort(piece.bones.begin(), piece.bones.end());
+        mesh.pieceVertices.push_back(piece.corners);
+        mesh.pieceBones.push_back(piece.bones);
+    }
+    mesh.pieceCount = static_cast<int>(pieces.size());
+}
