@@ -10,6 +10,7 @@
 #include <string>
 
 #include "services_images.hpp"
+#include "textureLibrary.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string file = "/tmp/orrery-fuzz-kxt-" + std::to_string(getpid()) + ".kxt";

@@ -29,3 +29,17 @@ std::string lookUpResourceFolder() {
     if (folder.back() != '/') folder += '/';
     return folder;
 }
+
+std::string programToolsFolder() {
+    std::string path(256, '\0');
+    for (;;) {
+        ssize_t length = readlink("/proc/self/exe", &path[0], path.size());
+        if (length < 0) return "";
+        if (static_cast<size_t>(length) < path.size()) {
+            path.resize(static_cast<size_t>(length));
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    return path.substr(0, path.rfind('/') + 1) + "tools/";
+}

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "KeyRepeat.hpp"
 #include "ScriptConsole.hpp"
 #include "conf.hpp"
 #include "keyboardMac.hpp"
@@ -130,6 +131,14 @@ unsigned char otherCharacterOfKey(unsigned char code) {
     return 0;
 }
 
+// The keys a text field takes: the printable characters, enter, backspace and
+// the arrows, with the ctrl state of their own moment.
+void recordTyped(int code, int modifiers) {
+    bool textKey = (code >= 32 && code <= 126) || code == 13 || code == keyBackspace ||
+                   (code >= keyArrowLeft && code <= keyArrowDown);
+    if (textKey) keyboard.rawTyped.pushBack(TypedKey{code, (modifiers & GLUT_ACTIVE_CTRL) != 0});
+}
+
 void recordButton(bool& rawDown, bool& rawUp, bool& lastDown, bool down) {
     if (down)
         rawDown = true;
@@ -138,10 +147,8 @@ void recordButton(bool& rawDown, bool& rawUp, bool& lastDown, bool down) {
     lastDown = down;
 }
 
-// The window system ends the program for a window side of 0 or less, and one
-// far beyond what GL draws into breaks the drawing: a size a script asked for
-// is kept within 1 to 16384 pixels a side.
-int windowSide(int side) { return std::clamp(side, 1, 16384); }
+// The size of the window's last reshape; 0 until the first.
+int reshapedWidth = 0, reshapedHeight = 0;
 
 // Looks a mode up without inserting anything for a missing key.
 DisplayModeHandle findMode(int width, int height, int bitDepth) {
@@ -164,6 +171,16 @@ bool enterMode(int width, int height, int bitDepth) {
 }
 
 }  // namespace
+
+// The window system ends the program for a window side of 0 or less, and one
+// far beyond what GL draws into breaks the drawing or the window system.
+int windowSide(int side) { return std::clamp(side, 1, 16384); }
+
+void windowPixelSize(int& width, int& height) {
+    bool reshaped = reshapedWidth > 0 && reshapedHeight > 0;
+    width = windowSide(reshaped ? reshapedWidth : conf->currentWidth);
+    height = windowSide(reshaped ? reshapedHeight : conf->currentHeight);
+}
 
 bool switchDisplayMode(int width, int height, int bitDepth) {
     prepareModes();
@@ -190,7 +207,11 @@ void registerGlutCallbacks(void (*display)(), void (*idle)()) {
     glutPassiveMotionFunc(pmFunc);
     glutSpecialFunc(specialFunc);
     glutSpecialUpFunc(specialUpFunc);
-    glutIgnoreKeyRepeat(1);
+    // freeglut's own filter of repeats reads the keyboard as it is when it
+    // handles a release: a release handled late (fast typing, a slow frame)
+    // while that key is down again loses the release and the next key typed.
+    // The window system can send repeats as presses alone instead.
+    glutIgnoreKeyRepeat(reportRepeatsAsPresses() ? 0 : 1);
     glutWindowOpen = true;
 }
 
@@ -215,7 +236,10 @@ void ChangeScreenResolution(int width, int height, int bitDepth, bool fullscreen
 void Key(unsigned char key, int x, int y) {
     int modifiers = readAndSyncModifiers();
     unsigned char code = keyCode(key, modifiers);
-    if (!reservedCode(code)) keyboard.rawDown[code] = true;
+    if (!reservedCode(code)) {
+        keyboard.rawDown[code] = true;
+        recordTyped(code, modifiers);
+    }
     rememberControlCharacter(key, code);
     if (modifiers == GLUT_ACTIVE_SHIFT) keyboard.rawDown[keyShift] = true;
 }
@@ -255,9 +279,11 @@ int specialKeyCode(int glutKey) {
 
 void specialFunc(int key, int x, int y) {
     if (trackModifierKey(key, true)) return;
-    readAndSyncModifiers();
+    int modifiers = readAndSyncModifiers();
     int code = specialKeyCode(key);
-    if (code >= 0) keyboard.rawDown[code] = true;
+    if (code < 0) return;
+    keyboard.rawDown[code] = true;
+    recordTyped(code, modifiers);
 }
 
 void specialUpFunc(int key, int x, int y) {
@@ -308,6 +334,8 @@ void pmFunc(int x, int y) {
 
 // A window resized by hand keeps its size through a later engine.window.apply.
 void Reshape(int width, int height) {
+    reshapedWidth = width;
+    reshapedHeight = height;
     if (!conf->currentWindowed) return;
     conf->currentWidth = conf->requestedWidth = width;
     conf->currentHeight = conf->requestedHeight = height;

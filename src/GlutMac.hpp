@@ -14,10 +14,20 @@ extern bool glutWindowOpen;
 
 // Registers the eleven callbacks in the start-up's order (display, reshape,
 // keyboard, keyboard up, mouse, idle, visibility, motion, passive motion,
-// special, special up), turns off GLUT's key repeat, which would arrive as
-// release/press pairs, and sets glutWindowOpen. Call it once the window is
-// created and current.
+// special, special up), has a held key repeat as presses alone (GLUT's own
+// repeat filter off) or, where the window system cannot, has GLUT drop the
+// repeats, and sets glutWindowOpen. Call it once the window is created and
+// current.
 void registerGlutCallbacks(void (*display)(), void (*idle)());
+
+// A window side (width or height) within what the window can have, 1 to 16384
+// pixels. Every path that sizes the window goes through it.
+int windowSide(int side);
+
+// The size the window's pixels really have: that of its last reshape (the
+// current size before the first), kept within windowSide. A size just asked
+// for (engine.window.apply) reaches the window only between frames.
+void windowPixelSize(int& width, int& height);
 
 // Resizes the window, and enters, changes or leaves a full-screen display mode.
 void ChangeScreenResolution(int width, int height, int bitDepth, bool fullscreen);

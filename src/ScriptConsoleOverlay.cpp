@@ -83,8 +83,12 @@ void drawConsoleBody(ScriptConsole& console, ConsoleCursor& cursor) {
     float lineHeight = text.getSize(0, "XYZ").y;
     float promptY = -height + lineHeight + 5 + 450;
 
+    // Only what fits is drawn: a glyph is at least a pixel wide and a line at least a pixel
+    // tall, so one huge message costs a frame no more than a window full of text.
+    auto fitting = [&](const String& line) { return consoleVisiblePart(line, width - 400, height); };
+
     glColor4f(1, 1, 1, 0.9f);
-    text.draw2d(400, promptY, "> " + console.input);
+    text.draw2d(400, promptY, fitting("> " + console.input));
 
     int n = static_cast<int>(console.messages.size());
     int first = n > consoleShownLines ? n - consoleShownLines : 0;
@@ -101,10 +105,10 @@ void drawConsoleBody(ScriptConsole& console, ConsoleCursor& cursor) {
         float y = promptY + j * (lineHeight + 5);
         if (message.fromEngine) {
             glColor4f(0.9f, 0, 0, 0.9f);
-            text.draw2d(400, y, message.text);
+            text.draw2d(400, y, fitting(message.text));
         } else {
             glColor4f(0.9f, 0.9f, 0.9f, 0.9f);
-            text.draw2d(400, y, "> " + message.text);
+            text.draw2d(400, y, fitting("> " + message.text));
         }
     }
 
@@ -126,19 +130,19 @@ ConsoleCursor& consoleCursor() {
 
 int consoleEye() { return level && level->camera ? level->camera->eye : 0; }
 
-bool consoleControlKeys(ScriptConsole& console) {
-    bool acted = false;
-    if (keyboard.letterPressed == 'p') {
+bool consoleCommandKey(ScriptConsole& console, const TypedKey& key) {
+    if (!key.ctrl) return false;
+    if (key.code == 'p') {
         console.write(conf->paused ? "ENGINE RESUMED (ctrl-p to pause)" : "ENGINE PAUSED (ctrl-p to resume)");
         conf->paused = !conf->paused;
-        acted = true;
+        return true;
     }
-    if (keyboard.letterPressed == 'r') {
+    if (key.code == 'r') {
         console.write("LEVEL RELOADED (ctrl-r)");
         reloadLevel();
-        acted = true;
+        return true;
     }
-    return acted;
+    return false;
 }
 
 String consoleStatisticsText() {
@@ -176,33 +180,60 @@ void consoleHistoryForward(ScriptConsole& console) {
     console.input = console.messages[console.messages.size() - k].text;
 }
 
-void consoleInputKey(ScriptConsole& console, ConsoleCursor& cursor, bool insertTyped) {
+void consoleTypedKey(ScriptConsole& console, ConsoleCursor& cursor, const TypedKey& key) {
+    if (consoleCommandKey(console, key)) return;
     int length = static_cast<int>(console.input.size());
     int offset = clampedOffset(console, cursor);
-    if (keyboard.enterDown) {
-        String line = console.input;
-        console.writeUser(line);
-        script()->run(line);
-        console.input = "";
-        console.savedInput = "";
-        console.historyPos = 0;
-    } else if (keyboard.backspaceDown) {
-        if (offset < length)
-            console.input = console.input.substr(0, length - offset - 1) + console.input.substr(length - offset);
-    } else if (keyboard.arrowUpDown) {
-        consoleHistoryBack(console);
-    } else if (keyboard.arrowDownDown) {
-        consoleHistoryForward(console);
-    } else if (keyboard.arrowLeftDown) {
-        cursor.offset++;
-        cursor.tick = 0;
-    } else if (keyboard.arrowRightDown) {
-        cursor.offset = std::max(0, cursor.offset - 1);
-        cursor.tick = 0;
-    } else if (insertTyped && !keyboard.keyDown.empty()) {
-        console.input =
-            console.input.substr(0, length - offset) + keyboard.keyDown + console.input.substr(length - offset);
+    switch (key.code) {
+        case 13: {
+            String line = console.input;
+            console.writeUser(line);
+            script()->run(line);
+            console.input = "";
+            console.savedInput = "";
+            console.historyPos = 0;
+            break;
+        }
+        case keyBackspace:
+            if (offset < length)
+                console.input = console.input.substr(0, length - offset - 1) + console.input.substr(length - offset);
+            break;
+        case keyArrowUp:
+            consoleHistoryBack(console);
+            break;
+        case keyArrowDown:
+            consoleHistoryForward(console);
+            break;
+        case keyArrowLeft:
+            cursor.offset++;
+            cursor.tick = 0;
+            break;
+        case keyArrowRight:
+            cursor.offset = std::max(0, cursor.offset - 1);
+            cursor.tick = 0;
+            break;
+        default:
+            if (key.code >= 32 && key.code <= 126)
+                console.input = console.input.substr(0, length - offset) + static_cast<char>(key.code) +
+                                console.input.substr(length - offset);
+            break;
     }
+}
+
+String consoleVisiblePart(const String& text, float columns, float rows) {
+    String visible;
+    size_t lineLength = 0, lines = 1;
+    for (char c : text) {
+        if (c == '\0') break;
+        if (c == '\n') {
+            if (static_cast<float>(++lines) > rows) break;
+            lineLength = 0;
+        } else if (static_cast<float>(++lineLength) > columns) {
+            continue;
+        }
+        visible += c;
+    }
+    return visible;
 }
 
 Array<String> consoleTrackedLines() {
@@ -220,9 +251,6 @@ void ScriptConsole::draw() {
     if (keyboard.tabUp && eye == 0) visible = !visible;
     if (!visible) return;
 
-    // A ctrl chord is a command, so its letter is not typed into the prompt.
-    bool commandActed = eye == 0 && keyboard.ctrl && consoleControlKeys(*this);
-
     glDisable(GL_CLIP_PLANE0);
     glDisable(GL_DEPTH_TEST);
 
@@ -230,6 +258,9 @@ void ScriptConsole::draw() {
     text.draw2d(400, -5, consoleStatisticsText());
 
     ConsoleCursor& cursor = consoleCursor();
-    if (eye == 0) consoleInputKey(*this, cursor, !commandActed);
+    // Every key typed since the last frame acts, in order; a copy each, as a typed line runs
+    // Lua in between.
+    if (eye == 0)
+        for (size_t i = 0; i < keyboard.typed.size(); ++i) consoleTypedKey(*this, cursor, TypedKey(keyboard.typed[i]));
     drawConsoleBody(*this, cursor);
 }

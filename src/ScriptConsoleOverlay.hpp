@@ -7,6 +7,7 @@
 
 #include "HelperLibString.hpp"
 #include "ScriptConsole.hpp"
+#include "keyboardMac.hpp"
 
 // Lines of the message list drawn at most.
 const int consoleShownLines = 40;
@@ -25,18 +26,22 @@ ConsoleCursor& consoleCursor();
 int consoleEye();
 
 // ctrl-p pauses or resumes, ctrl-r reloads the level (lower-case letters only).
-// True when one of them acted.
-bool consoleControlKeys(ScriptConsole& console);
+// True when the key is one of them.
+bool consoleCommandKey(ScriptConsole& console, const TypedKey& key);
 
 // The statistics block: frame rate, time scale, the fifteen timers, Lua memory.
 String consoleStatisticsText();
 
-// The first of enter, backspace, up, down, left and right that went down this
-// frame acts; without any of them the typed text is inserted at the cursor
-// unless insertTyped is false.
-void consoleInputKey(ScriptConsole& console, ConsoleCursor& cursor, bool insertTyped = true);
+// One key typed at the prompt: a command (consoleCommandKey), enter runs the
+// line, backspace, the history (up, down) and the cursor (left, right) edit,
+// and a character (a ctrl chord's letter too) is inserted at the cursor.
+void consoleTypedKey(ScriptConsole& console, ConsoleCursor& cursor, const TypedKey& key);
 void consoleHistoryBack(ScriptConsole& console);
 void consoleHistoryForward(ScriptConsole& console);
+
+// What of text can show in a room of that many columns and rows: each line
+// cut after `columns` characters, the text after `rows` lines.
+String consoleVisiblePart(const String& text, float columns, float rows);
 
 // Runs every tracked expression once and gives its line, e + "=" + result, in key order.
 Array<String> consoleTrackedLines();

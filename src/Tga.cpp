@@ -2,9 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <utility>
-#include <vector>
 
 #include "Log.hpp"
 #include "bgrWriter.hpp"
@@ -50,58 +48,119 @@ bool readHeader(std::FILE* file, ImageData& image, bool& compressed, bool logFai
     image.width = sizes[0] + 256 * sizes[1];
     image.height = sizes[2] + 256 * sizes[3];
     const int depth = sizes[4];
-    if (image.width == 0 || image.height == 0 || (depth != 24 && depth != 32)) return false;
-    // Up to 65535 x 65535 x 4 bytes: more than the record's int byte count holds.
-    const uint64_t bytes = static_cast<uint64_t>(image.width) * static_cast<uint64_t>(image.height) * (depth / 8);
-    if (bytes > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
+    // Sides past the limit are refused like a side of 0: a few bytes of
+    // run-length data could otherwise ask for gigabytes.
+    if (!imageSidesAllowed(image.width, image.height) || (depth != 24 && depth != 32)) return false;
     image.bitsPerPixel = depth;
     image.bytesPerPixel = static_cast<unsigned int>(depth / 8);
     return true;
 }
 
-// The pixels grow with what the file really holds (never with what its
-// header claims), in file order B, G, R (, A); false with the error text set.
-bool readUncompressed(std::FILE* file, size_t size, std::vector<unsigned char>& pixels, ImageData& image) {
-    const size_t chunk = 1 << 20;
-    while (pixels.size() < size) {
-        const size_t have = pixels.size();
-        const size_t step = size - have < chunk ? size - have : chunk;
-        pixels.resize(have + step);
-        if (std::fread(pixels.data() + have, 1, step, file) != step) {
-            image.error = "error reading file";
-            return false;
-        }
+// Reads ahead from the stream in blocks, so that the small reads of
+// run-length packets cost no library call each. The stream is the codec's
+// and is closed afterwards, so reading past the image does no harm.
+class BlockReader {
+public:
+    explicit BlockReader(std::FILE* file) : file(file) {}
+
+    // The next byte, or -1 at the end.
+    int next() {
+        if (at == end && !fill()) return -1;
+        return buffer[at++];
     }
+    // Copies count bytes; false when the stream ends first.
+    bool read(unsigned char* out, size_t count) {
+        while (count > 0) {
+            if (at == end && !fill()) return false;
+            const size_t step = count < end - at ? count : end - at;
+            std::memcpy(out, buffer + at, step);
+            at += step;
+            out += step;
+            count -= step;
+        }
+        return true;
+    }
+
+private:
+    bool fill() {
+        at = 0;
+        end = std::fread(buffer, 1, sizeof buffer, file);
+        return end > 0;
+    }
+
+    std::FILE* file;
+    unsigned char buffer[1 << 16];
+    size_t at = 0;
+    size_t end = 0;
+};
+
+// B, G, R (, A) to R, G, B (, A), in place.
+void swapRedBlue(unsigned char* pixels, size_t bytes, unsigned int bytesPerPixel) {
+    for (size_t i = 0; i + 2 < bytes; i += bytesPerPixel) std::swap(pixels[i], pixels[i + 2]);
+}
+
+bool readUncompressed(std::FILE* file, size_t size, ImageData& image) {
+    // A file that holds fewer bytes than its header claims is found short
+    // before anything is allocated for it.
+    const uint64_t left = streamBytesLeft(file);
+    if (left < size || !(image.data = newPixels(size)) || std::fread(image.data, 1, size, file) != size) {
+        image.error = "error reading file";
+        return false;
+    }
+    swapRedBlue(image.data, size, image.bytesPerPixel);
     return true;
 }
 
-bool readRunLength(std::FILE* file, size_t pixelCount, std::vector<unsigned char>& pixels, ImageData& image) {
+// Packets decode straight into the one pixel array; packets may cross rows,
+// and none may store a pixel past the last.
+bool readRunLength(std::FILE* file, size_t pixelCount, ImageData& image) {
     const unsigned int bytes = image.bytesPerPixel;
-    unsigned char pixel[4];
+    if (!(image.data = newPixels(pixelCount * bytes))) {
+        image.error = "error reading file";
+        return false;
+    }
+    BlockReader in(file);
+    unsigned char* out = image.data;
     size_t stored = 0;
     while (stored < pixelCount) {
-        int header = std::fgetc(file);
-        if (header == EOF) {
+        const int header = in.next();
+        if (header < 0) {
             image.error = "TGA error:Could not read RLE header";
             return false;
         }
-        const bool run = header >= 128;
-        const size_t count = run ? static_cast<size_t>(header - 127) : static_cast<size_t>(header + 1);
-        if (run && std::fread(pixel, 1, bytes, file) != bytes) {
-            image.error = "Could not read from file";
-            return false;
-        }
-        for (size_t i = 0; i < count; ++i) {
-            if (!run && std::fread(pixel, 1, bytes, file) != bytes) {
-                image.error = "Could not read image data";
+        const size_t room = pixelCount - stored;
+        if (header >= 128) {
+            const size_t count = static_cast<size_t>(header - 127);
+            unsigned char pixel[4];
+            if (!in.read(pixel, bytes)) {
+                image.error = "Could not read from file";
                 return false;
             }
-            if (stored >= pixelCount) {
+            std::swap(pixel[0], pixel[2]);
+            const size_t fits = count < room ? count : room;
+            for (size_t i = 0; i < fits; ++i, out += bytes) std::memcpy(out, pixel, bytes);
+            stored += fits;
+            if (fits < count) {
                 image.error = "Too many pixels read";
                 return false;
             }
-            pixels.insert(pixels.end(), pixel, pixel + bytes);
-            ++stored;
+        } else {
+            const size_t count = static_cast<size_t>(header + 1);
+            const size_t fits = count < room ? count : room;
+            unsigned char extra[4];
+            // Each pixel is read before its place is checked, so a short
+            // pixel reports itself before an overflowing packet does.
+            if (!in.read(out, fits * bytes) || (fits < count && !in.read(extra, bytes))) {
+                image.error = "Could not read image data";
+                return false;
+            }
+            swapRedBlue(out, fits * bytes, bytes);
+            out += fits * bytes;
+            stored += fits;
+            if (fits < count) {
+                image.error = "Too many pixels read";
+                return false;
+            }
         }
     }
     return true;
@@ -126,17 +185,11 @@ ImageData Tga::load(std::FILE* file, Path path) {
 
     const size_t pixelCount = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
     const size_t size = pixelCount * image.bytesPerPixel;
-    std::vector<unsigned char> pixels;
-    pixels.reserve(size < (1u << 20) ? size : (1u << 20));
-    const bool read =
-        compressed ? readRunLength(file, pixelCount, pixels, image) : readUncompressed(file, size, pixels, image);
-    if (!read) return finish(file, image);
-
-    // B, G, R (, A) to R, G, B (, A).
-    for (size_t i = 0; i + 2 < size; i += image.bytesPerPixel) std::swap(pixels[i], pixels[i + 2]);
-    image.data = new unsigned char[size];
-    std::memcpy(image.data, pixels.data(), size);
-    ++leaks[LeakSite::imageDataData];
+    const bool read = compressed ? readRunLength(file, pixelCount, image) : readUncompressed(file, size, image);
+    if (!read) {
+        releasePixels(image);
+        return finish(file, image);
+    }
     image.dataSize = static_cast<int>(size);
     image.loaded = true;
     return finish(file, image);

@@ -7,13 +7,12 @@
 
 #include <cstdio>
 
-#include "os.h"
-#include "services_images.hpp"
+#include "FileIo.hpp"
 
-class Tga {
+class Tga : public FileLoader {
 public:
     // The whole file; error "File doesn't exist" when it cannot be opened.
-    ImageData load(Path path);
+    ImageData load(Path path) override;
     // One TGA from the stream's current position; closes the stream. The
     // path is not used.
     ImageData load(std::FILE* file, Path path);
@@ -23,7 +22,7 @@ public:
     // Writes an uncompressed file (24-bit for RGB and grey records, 32-bit
     // for RGBA); true when the whole file was written. The caller's pixels
     // are never changed.
-    bool save(Path path, ImageData image);
+    bool save(Path path, ImageData image) override;
 };
 
 extern Tga tga;

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "services_images.hpp"
+#include "FileIo.hpp"
 
 // The bytes the pixel array must hold for the record's sizes, or 0 when the
 // sizes are negative or the product does not fit.

@@ -2,10 +2,12 @@
 
 #include "gl.hpp"
 
+#include "ResourceFolder.hpp"
 #include "conf.hpp"
 #include "os.h"
-#include "services_images.hpp"
 #include "services_renderer.hpp"
+#include "texture.hpp"
+#include "textureLibrary.hpp"
 
 bool developerWatermarkInit = false;
 int developerWatermarkId = -1;
@@ -14,7 +16,15 @@ Path developerLibraryPath() {
     if (os()->fileExists(Path("../tools/developer.kxt"))) return Path("../tools/developer.kxt");
     if (os()->fileExists(Path("../../tools/developer.kxt"))) return Path("../../tools/developer.kxt");
     Path library("developer.kxt");
-    if (!os()->fileExists(library)) os()->error("Error: developer.kxt not found!");
+    if (os()->fileExists(library)) return library;
+    // A game folder anywhere else: the copy of the build or installation the program belongs to.
+    std::string tools = programToolsFolder();
+    if (!tools.empty()) {
+        Path own;
+        own.setAbsolute(tools + "developer.kxt");
+        if (os()->fileExists(own)) return own;
+    }
+    os()->error("Error: developer.kxt not found!");
     return library;
 }
 

@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <cmath>
+#include <new>
 
+#include "Audio.hpp"
 #include "GlutMac.hpp"
 #include "OrvoMidi.hpp"
 #include "ScriptConsole.hpp"
@@ -17,7 +19,6 @@
 #include "mouseMac.hpp"
 #include "rift.hpp"
 #include "script.hpp"
-#include "services_audio.hpp"
 #include "services_editor.hpp"
 #include "services_images.hpp"
 #include "services_level.hpp"
@@ -52,6 +53,17 @@ Level* findMaskLevel(const String& name) {
     for (size_t i = 0; i < loadedLevels.size(); ++i)
         if (loadedLevels[i]->name == name && !beingDrawn(loadedLevels[i])) found = loadedLevels[i];
     return found;
+}
+
+// Whether the script defines perframe as a function. The test reads the global table itself,
+// so that a script's own global type (or a _G that objects to unknown names) cannot stop it.
+bool scriptHasPerframe() {
+    lua_State* L = script()->state;
+    lua_pushliteral(L, "perframe");
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    bool defined = lua_isfunction(L, -1);
+    lua_pop(L, 1);
+    return defined;
 }
 
 void headMountedFrame() {
@@ -126,7 +138,7 @@ void update() {
             engineTime.clearTimer("syncto");
             engineTime.clearTimer("syncfrom");
             engineTime.startTimer("script");
-            script()->run("if perframe~=nil and type(perframe)=='function' then perframe() end");
+            if (scriptHasPerframe()) script()->run("perframe()");
             engineTime.endTimer("script", false);
             level->update();
             Animation::perframe();
@@ -277,16 +289,12 @@ void limitFrameRate() {
 }
 
 ImageData readFramebuffer(int width, int height) {
-    ImageData image;
     if (width < 0) width = 0;
     if (height < 0) height = 0;
     size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
-    image.data = new unsigned char[size > 0 ? size : 1];
-    image.bytesPerPixel = 3;
-    image.bitsPerPixel = 24;
-    image.width = width;
-    image.height = height;
-    image.dataSize = static_cast<int>(size);
+    unsigned char* pixels = new (std::nothrow) unsigned char[size > 0 ? size : 1];
+    ImageData image = imageRecord(pixels, width, height, 3);
+    if (pixels == nullptr) return image;
     if (size == 0) return image;
 
     // Rows follow each other directly, whatever the width.
@@ -300,8 +308,13 @@ ImageData readFramebuffer(int width, int height) {
 
 void saveScreenshot() {
     if (!conf->screenshotPath.set()) return;
-    ImageData image = readFramebuffer(conf->currentWidth, conf->currentHeight);
-    saveImage(conf->screenshotPath, image);
+    int width = 0, height = 0;
+    windowPixelSize(width, height);
+    ImageData image = readFramebuffer(width, height);
+    if (image.data != nullptr)
+        saveImage(conf->screenshotPath, image);
+    else
+        console()->write(String("saveframebuffer error: no memory for ") + width + " x " + height + " pixels");
     delete[] image.data;
     conf->screenshotPath.clear();
 }

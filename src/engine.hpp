@@ -5,7 +5,7 @@
 // into the window (the plain path) with masks, editor, post effects, console,
 // overlay, the frame limiter and a pending screenshot.
 
-#include "services_images.hpp"
+#include "FileIo.hpp"
 
 // The head-mounted-display switch: on from the start and changed by nothing.
 // The head-mounted path runs only while a device (or a simulated one) exists;
@@ -47,7 +47,8 @@ extern FrameSleeper frameSleeper;
 
 // The window's pixels from (0, 0), width x height, as tightly packed RGB rows
 // bottom-up: data holds exactly width x height x 3 bytes, which the caller
-// frees with delete[].
+// frees with delete[]; data is null when that much memory cannot be had.
 ImageData readFramebuffer(int width, int height);
-// Saves and clears a pending screenshot (engine.saveFramebuffer).
+// Saves and clears a pending screenshot (engine.saveFramebuffer) of the
+// window's pixels as they are (windowPixelSize).
 void saveScreenshot();

@@ -24,8 +24,10 @@ void applyWindowSettings() {
         height = (int)mode.height;
         bitDepth = (int)mode.bitDepth;
     }
+    width = windowSide(width);
+    height = windowSide(height);
     screenResolutionChanger(width, height, bitDepth, !c.requestedWindowed);
-    // The requested values keep what the script wrote.
+    // The current values are what the window gets; the requested ones keep what the script wrote.
     c.currentWidth = width;
     c.currentHeight = height;
     c.currentBitDepth = bitDepth;

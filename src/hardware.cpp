@@ -131,6 +131,9 @@ bool Hardware::init() {
     String versionText = glText(GL_VERSION);
     GLint lights = 0;
     glGetIntegerv(GL_MAX_LIGHTS, &lights);
+    GLint textureSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureSide);
+    maxTextureSize = textureSide;
 
     LogFile& log = logs()[logRenderer];
     log.write("VENDOR:" + vendorText);

@@ -43,6 +43,9 @@ public:
     String vendor;
     // Bytes of texture data created so far; the texture code adds to it.
     double textureMemoryUsed = 0;
+    // The largest texture side the driver takes; 0 before probing. Image
+    // readers refuse larger images.
+    int maxTextureSize = 0;
 
     // Extension names, separated by blanks, that probing treats as absent,
     // whatever the driver says. Tests use it to reach the fallback paths on

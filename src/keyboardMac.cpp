@@ -85,7 +85,7 @@ int letterIndex(char letter) {
 
 // A typed character, the Down flag of the key that types it and, where the
 // window system types it as a character of its own, that character's code.
-struct TypedKey {
+struct TypedTextRule {
     Flag down;
     const char* text;
     int character = -1;
@@ -115,6 +115,8 @@ void KEYBOARD::update() {
     applyRawEvents();
     std::memset(rawDown, 0, sizeof rawDown);
     std::memset(rawUp, 0, sizeof rawUp);
+    typed.swap(rawTyped);
+    rawTyped.clear();
 
     keyNumber = -1;
     for (int code = 255; code >= 0; --code) {
@@ -197,12 +199,12 @@ void KEYBOARD::findLetterAndDigit() {
 // characters of their own rather than as shifted keys, so those characters
 // count as the keys the rules name.
 void KEYBOARD::typedText() {
-    static const TypedKey firstGroup[] = {
+    static const TypedTextRule firstGroup[] = {
         {&KEYBOARD::greaterDown, ">"}, {&KEYBOARD::commaDown, ","},     {&KEYBOARD::questionDown, "?"},
         {&KEYBOARD::tildeDown, "~"},   {&KEYBOARD::backquoteDown, "`"}, {&KEYBOARD::lessDown, "<"},
         {&KEYBOARD::plusDown, "+"},    {&KEYBOARD::minusDown, "-"},     {&KEYBOARD::equalsDown, "="},
     };
-    static const TypedKey secondGroup[] = {
+    static const TypedTextRule secondGroup[] = {
         {&KEYBOARD::colonDown, ":"},
         {&KEYBOARD::semicolonDown, ";"},
         {&KEYBOARD::asteriskDown, "*"},
@@ -235,11 +237,11 @@ void KEYBOARD::typedText() {
     if (!shift && bracketLeftDown) return both("[");
     if (!shift && bracketRightDown) return both("]");
     if (!shift && periodDown) return both(".");
-    for (const TypedKey& key : firstGroup)
+    for (const TypedTextRule& key : firstGroup)
         if (this->*key.down) return both(key.text);
     if (quoteDown) return both(shift ? "\"" : "'");
     if (pressed['\'']) return both("'");
-    for (const TypedKey& key : secondGroup)
+    for (const TypedTextRule& key : secondGroup)
         if (this->*key.down || (key.character >= 0 && pressed[key.character])) return both(key.text);
     if (arrowLeftDown || arrowRightDown || arrowUpDown || arrowDownDown) {
         keyDownExtended = arrowLeftDown    ? "arrowLeft"

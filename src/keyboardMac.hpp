@@ -5,6 +5,7 @@
 // into held flags, one-frame edges, named key flags and the typed text, which
 // the Lua table keyboard reads live.
 
+#include "Containers.hpp"
 #include "HelperLibString.hpp"
 
 // Key codes besides the characters: the special keys of the window callbacks,
@@ -31,6 +32,14 @@ struct ModifierKeys {
     bool option = false;
 };
 extern ModifierKeys modifierKeys;
+
+// One key typed in the window: a character (32 to 126), enter (13), backspace
+// (keyBackspace) or an arrow (keyArrowLeft to keyArrowDown), and whether ctrl
+// was held with it; ctrl with a letter gives the letter.
+struct TypedKey {
+    int code = 0;
+    bool ctrl = false;
+};
 
 class KEYBOARD {
 public:
@@ -127,6 +136,13 @@ public:
     bool anyDigitPressed = false;
     String keyDown;          // the printable text typed this frame
     String keyDownExtended;  // the same with names for space, arrows, escape and delete
+
+    // Every key typed since the last frame, in the order typed, for text
+    // fields: fast typing puts several keys into one frame, which the flags
+    // above cannot tell apart. The window callbacks append to rawTyped;
+    // update() moves it to typed.
+    Array<TypedKey> rawTyped;
+    Array<TypedKey> typed;
 
     void update();
     // Publishes the Lua table keyboard; always true.

@@ -4,7 +4,8 @@
 #include "ScriptConsole.hpp"
 #include "mouseMac.hpp"
 #include "script.hpp"
-#include "services_images.hpp"
+#include "texture.hpp"
+#include "textureLibrary.hpp"
 
 namespace {
 

@@ -61,8 +61,10 @@ int luaFolderContents(lua_State* L) {
     return 1;
 }
 
-// Ends the process at once; static objects go, so the logs are closed.
+// Ends the process at once; static objects go, so the logs are closed. The Lua state
+// closes first, so that its finalizers still find the console, the logs and the rest.
 int luaExit(lua_State* L) {
+    script()->close();
     exit(0);
     return 0;
 }

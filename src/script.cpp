@@ -115,9 +115,17 @@ Script::Script() : state(nullptr), sync(true) {
 }
 
 Script::~Script() {
-    if (state) lua_close(state);
-    state = nullptr;
+    close();
     if (scriptVariableRemap == &variableRemap) scriptVariableRemap = nullptr;
+}
+
+// A finalizer may end the process itself (os.exit) while the state closes: the state is then
+// left as it is.
+void Script::close() {
+    if (!state || closing) return;
+    closing = true;
+    lua_close(state);
+    state = nullptr;
 }
 
 bool Script::init() {

@@ -22,7 +22,10 @@ public:
     Script& operator=(const Script&) = delete;
 
     // ---- running Lua -------------------------------------------------------------
-    bool init();               // called by the constructor only
+    bool init();  // called by the constructor only
+    // Closes the Lua state once, running its finalizers while everything they can call still
+    // exists; the exits of the process call it before anything else goes.
+    void close();
     bool run(String code);     // errors go to the console; true on success
     bool runRaw(String code);  // the same; used for the prelude and the generated glue
     bool runFile(Path file);   // source, precompiled or "KXS1" file; errors through os()->error
@@ -98,6 +101,7 @@ public:
     bool pushOntoStack(LuaType* r);
 
 private:
+    bool closing = false;
     LuaType* store(const LuaType& record, LuaType* parent);
     void clearRemap(LuaType* r);
     bool eraseFrom(SafeArray<LuaType>& list, LuaType* r);

@@ -11,9 +11,13 @@ namespace {
 // Tables nested deeper than this are not read: a self-referencing or runaway structure must
 // not recurse without end.
 const size_t maxTableDepth = 100;
+// Records one call may copy: a table shared at many places is copied at each of them, which a
+// few levels of sharing make exponential, and a __next may never end.
+const size_t maxArgumentRecords = size_t(1) << 18;
 
 struct ArgsWalk {
     std::vector<const void*> open;  // the tables being read, outermost first
+    size_t records = 0;
     bool reported = false;
 
     void report(const char* message) {
@@ -46,7 +50,7 @@ void readValue(LuaType* r, lua_State* L, ArgsWalk& walk, bool inTable) {
                 walk.report("Error, a table argument contains itself");
                 break;
             }
-            if (walk.open.size() >= maxTableDepth || !lua_checkstack(L, 6)) {
+            if (walk.open.size() >= maxTableDepth || walk.records >= maxArgumentRecords || !lua_checkstack(L, 6)) {
                 walk.report("Error, a table argument is nested too deeply");
                 break;
             }
@@ -72,6 +76,11 @@ void readTable(SafeArray<LuaType>* into, lua_State* L, ArgsWalk& walk) {
     int table = lua_gettop(L);
     lua_pushnil(L);
     while (Script::next(table, L)) {
+        if (++walk.records > maxArgumentRecords) {
+            walk.report("Error, a table argument is nested too deeply");
+            lua_pop(L, 2);
+            break;
+        }
         into->pushBack(LuaType());
         LuaType* r = into->back();
         int keyType = lua_type(L, -2);
@@ -119,14 +128,50 @@ void Script::getArgsTable(SafeArray<LuaType>* into, lua_State* L) {
     readTable(into, L, walk);
 }
 
+namespace {
+
+int nextOrNothing(lua_State* L) {
+    if (lua_next(L, 1)) return 2;
+    return 0;
+}
+
+// lua_next, which raises an error for a key the table does not hold: such a key can only come
+// from a __next (one that then took itself away), and is stepped in protected mode.
+int rawNext(int index, lua_State* L) {
+    bool held = lua_isnil(L, -1);
+    if (!held) {
+        lua_pushvalue(L, -1);
+        lua_rawget(L, index);
+        held = !lua_isnil(L, -1);
+        lua_pop(L, 1);
+    }
+    if (held) return lua_next(L, index);
+    lua_pushcfunction(L, nextOrNothing);
+    lua_pushvalue(L, index);
+    lua_pushvalue(L, -3);
+    LuaOutcome stepped = protectedCall(L, 2, 2);
+    if (!stepped) {
+        console()->write(stepped.error);
+        lua_pop(L, 1);
+        return 0;
+    }
+    // key, next key, value
+    lua_remove(L, -3);
+    if (!lua_isnil(L, -2)) return 1;
+    lua_pop(L, 2);
+    return 0;
+}
+
+}  // namespace
+
 int Script::next(int index, lua_State* L) {
     if (index < 0 && index > LUA_REGISTRYINDEX) index = lua_gettop(L) + index + 1;
-    if (!lua_getmetatable(L, index)) return lua_next(L, index);
+    if (!lua_getmetatable(L, index)) return rawNext(index, L);
     lua_pushliteral(L, "__next");
     lua_rawget(L, -2);
     if (!lua_isfunction(L, -1)) {
         lua_pop(L, 2);
-        return lua_next(L, index);
+        return rawNext(index, L);
     }
     // key, metatable, __next
     lua_pushvalue(L, index);
@@ -137,10 +182,10 @@ int Script::next(int index, lua_State* L) {
         lua_pop(L, 2);
         return 0;
     }
-    // key, metatable, next key, value
+    // key, metatable, next key, value. A nil key ends the walk as it ends Lua's own next.
     lua_remove(L, -3);
     lua_remove(L, -3);
-    if (!lua_isnil(L, -1)) return 1;
+    if (!lua_isnil(L, -2) && !lua_isnil(L, -1)) return 1;
     lua_pop(L, 2);
     return 0;
 }

@@ -89,7 +89,9 @@ end)lua",
   end
 end)lua",
 
-    R"lua(function serialize(o, level)
+    // open holds the tables being written: one met again contains itself, which is reported
+    // once and written no further.
+    R"lua(function serialize(o, level, open)
   if level == nil then level = "     " end
   if type(o) == "number" then
     swrite(o) swrite("\n")
@@ -101,11 +103,20 @@ end)lua",
   elseif type(o) == "function" then
     swrite("function ") swrite("\n")
   elseif type(o) == "table" then
+    open = open or {}
+    if open[o] then
+      swrite("\n")
+      if not open.reported then print("serialize error: a table contains itself") end
+      open.reported = true
+      return
+    end
+    open[o] = true
     swrite("{") swrite("\n")
     for k, v in pairs(o) do
       swrite(level .. k .. " = ")
-      serialize(v, level .. "     ")
+      serialize(v, level .. "     ", open)
     end
+    open[o] = nil
     tlevel = string.sub(level, 1, -6)
     swrite(tlevel .. "}") swrite("\n")
   else
@@ -115,7 +126,8 @@ end)lua",
 
     // String keys are written with %q so that any key reads back as itself and cannot end the
     // literal early; an ordinary key comes out as ["key"].
-    R"lua(function returnSerialize(o, level)
+    // A table that contains itself is written as nil there (see serialize).
+    R"lua(function returnSerialize(o, level, open)
   if o == nil then return "nil" end
   if level == nil then level = "     " end
   if type(o) == "number" then
@@ -127,6 +139,13 @@ end)lua",
   elseif type(o) == "function" then
     return "function"
   elseif type(o) == "table" then
+    open = open or {}
+    if open[o] then
+      if not open.reported then print("serialize error: a table contains itself") end
+      open.reported = true
+      return "nil"
+    end
+    open[o] = true
     local s = "{\n"
     for k, v in pairs(o) do
       if type(k) == "number" then
@@ -136,8 +155,9 @@ end)lua",
       else
         s = s .. level .. k .. " = "
       end
-      s = s .. returnSerialize(v, level .. "     ") .. ",\n"
+      s = s .. returnSerialize(v, level .. "     ", open) .. ",\n"
     end
+    open[o] = nil
     tlevel = string.sub(level, 1, -6)
     return s .. tlevel .. "}"
   end

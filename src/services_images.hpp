@@ -1,80 +1,11 @@
 #pragma once
 
 // The images-and-textures services that the engine shell calls, with their
-// final names and signatures. Images are written (saveImage) and texture
-// libraries read (textureLibrary.cpp); the rest are stand-ins with the least
-// behaviour, which the images-and-textures component replaces.
-
-#include "Types.hpp"
-#include "os.h"
-
-// An image in memory: pixels bottom row first, channels red, green, blue
-// (and alpha). Copies share the pixel array; destroying a record releases
-// its strings only.
-class ImageData {
-public:
-    unsigned char* data = nullptr;
-    unsigned int bytesPerPixel = 0;
-    int bitsPerPixel = 0;
-    int width = 0;
-    int height = 0;
-    bool loaded = false;
-    int dataSize = 0;
-    bool* dataLoaded = nullptr;
-    FloatVector2d texCoords[4];
-    String absolutePath;
-    String relativePath;
-    String name;
-    String error;
-};
-
-// Writes the image as BMP or TGA by the path's extension; false otherwise.
-bool saveImage(Path path, ImageData image);
+// final names and signatures, which the images-and-textures component has
+// not built yet: stand-ins with the least behaviour.
 
 // Applies a changed engine.textureLevel to the loaded levels' textures.
 void updateTextureLevel();
-
-class Texture {
-public:
-    // The image record of every texture made from a file, pixels released,
-    // by texture name; -1 holds the most recent failure.
-    Map<int, ImageData> images;
-
-    // A mipmapped texture from an image file; its texture name, or -1.
-    int load(Path file);
-    // A copy of the image record kept for a texture name (an empty record,
-    // kept from then on, for a name never made).
-    ImageData info(int name);
-};
-extern Texture texture;
-
-// The directory of one loaded texture library (".kxt"): the stored files'
-// relative paths and where each ends, counted from the start of the data area.
-struct KXT {
-    Array<String> entryNames;
-    Array<unsigned int> entryEnds;
-    Path libraryPath;
-};
-
-// The loaded texture libraries. Only directories are kept in memory; each
-// texture made from a library reads its stored file straight out of it.
-class TextureLibrary {
-public:
-    Array<KXT> libraries;
-
-    // Registers the Lua tables texture and image; always true.
-    static bool scriptInit();
-    // True when a library of that path text was loaded (the kind of path is not compared).
-    bool libraryLoaded(Path file);
-    // Reads a library's directory and appends it; false, with a console
-    // line, for a missing file or one that is not a library.
-    bool loadLibrary(Path file);
-    // A mipmapped texture of a file stored in a loaded library; its name, or -1.
-    int load(Path file);
-    // The header of a stored file; loaded false when no library has it.
-    ImageData loadHeader(Path file);
-};
-extern TextureLibrary textureLibrary;
 
 // Registers the Lua table imageTools; always true.
 bool imageToolsScriptInit();

@@ -7,7 +7,7 @@
 #include "conf.hpp"
 #include "mouseMac.hpp"
 #include "script.hpp"
-#include "services_images.hpp"
+#include "texture.hpp"
 
 int maxLights = 0;
 Shader shader;

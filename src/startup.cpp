@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "Audio.hpp"
 #include "GlutMac.hpp"
 #include "Log.hpp"
 #include "OrvoMidi.hpp"
@@ -20,13 +21,13 @@
 #include "os_script.hpp"
 #include "rift.hpp"
 #include "script.hpp"
-#include "services_audio.hpp"
 #include "services_editor.hpp"
 #include "services_images.hpp"
 #include "services_level.hpp"
 #include "services_renderer.hpp"
 #include "services_scene.hpp"
 #include "services_text.hpp"
+#include "textureLibrary.hpp"
 
 namespace {
 
@@ -232,8 +233,8 @@ int openWindowAndRun(int argc, char** argv) {
     // Stencil for the level masks: GLUT gives none unless asked.
     glutInitDisplayString("rgba double depth=24 stencil");
 
-    conf->currentWidth = conf->requestedWidth;
-    conf->currentHeight = conf->requestedHeight;
+    conf->currentWidth = windowSide(conf->requestedWidth);
+    conf->currentHeight = windowSide(conf->requestedHeight);
     conf->currentBitDepth = conf->requestedBitDepth;
     conf->currentWindowed = conf->requestedWindowed;
 
@@ -256,6 +257,9 @@ int openWindowAndRun(int argc, char** argv) {
     glutSetCursor(GLUT_CURSOR_NONE);
     if (rift) riftInit();
     glutPostRedisplay();
+    // The window system ends the process from inside the loop: the Lua state closes before
+    // the objects its finalizers may call are destroyed.
+    std::atexit([] { script()->close(); });
     glutMainLoop();
     return 0;
 }

@@ -3,8 +3,6 @@
 // stored file's relative path, then its u32 end offset counted from the
 // start of the data area), then the stored files back to back.
 
-#include "gl.hpp"
-
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -12,9 +10,8 @@
 #include "ScriptConsole.hpp"
 #include "StringFunctions.hpp"
 #include "Tga.hpp"
-#include "hardware.hpp"
-#include "leaks.hpp"
-#include "services_images.hpp"
+#include "texture.hpp"
+#include "textureLibrary.hpp"
 
 TextureLibrary textureLibrary;
 
@@ -89,31 +86,6 @@ ImageData readStored(const Match& match, const String& kind, bool headerOnly) {
     return headerOnly ? tga.loadHeader(file, Path(name)) : tga.load(file, Path(name));
 }
 
-// A mipmapped texture of the record's pixels, which are released; the record
-// is kept under the new name.
-int uploadMipmapped(ImageData image) {
-    for (FloatVector2d& corner : image.texCoords) corner = FloatVector2d(0, 0);
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    const int components = image.bitsPerPixel == 24 ? 3 : 4;
-    // Rows are packed: a 24-bit row need not be a multiple of 4 bytes.
-    GLint alignment = 4;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gluBuild2DMipmaps(GL_TEXTURE_2D, components, image.width, image.height, components == 3 ? GL_RGB : GL_RGBA,
-                      GL_UNSIGNED_BYTE, image.data);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
-    hardware.textureMemoryUsed += static_cast<double>(components) * image.width * image.height;
-    delete[] image.data;
-    image.data = nullptr;
-    --leaks[LeakSite::imageDataData];
-    texture.images[static_cast<int>(name)] = image;
-    return static_cast<int>(name);
-}
-
 }  // namespace
 
 bool TextureLibrary::libraryLoaded(Path file) {
@@ -161,12 +133,7 @@ int TextureLibrary::load(Path file) {
     String kind;
     ImageData image;
     if (!knownKind(match.library->entryNames[match.index], kind, image)) return -1;
-    image = readStored(match, kind, false);
-    if (!image.loaded) {
-        texture.images[-1] = image;
-        return -1;
-    }
-    return uploadMipmapped(image);
+    return texture.uploadMipmapped(readStored(match, kind, false));
 }
 
 ImageData TextureLibrary::loadHeader(Path file) {

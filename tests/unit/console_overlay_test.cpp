@@ -191,18 +191,35 @@ TEST_F(ConsoleOverlay, KeysActOnlyForEyeZero) {
     EXPECT_TRUE(console()->visible);
 }
 
-TEST_F(ConsoleOverlay, OneInputRowActsPerFrame) {
+TEST_F(ConsoleOverlay, EveryKeyTypedBetweenFramesActsInOrder) {
     show();
-    type("abc");
-    // Backspace and left arrow in the same frame: backspace wins, the arrow is lost.
+    // Typed faster than the frames: a whole line with two corrections, enter, and more.
+    auto keys = [](const std::string& s) {
+        for (char c : s) Key(static_cast<unsigned char>(c), 0, 0);
+    };
+    keys("prnx");
     Key(8, 0, 0);
     specialFunc(GLUT_KEY_LEFT, 0, 0);
+    keys("i");
+    specialFunc(GLUT_KEY_RIGHT, 0, 0);
+    keys("t('a')");
+    specialFunc(GLUT_KEY_HOME, 0, 0);  // not a key of the prompt
+    keys("\rx");
     frame();
-    KeyUp(8, 0, 0);
-    specialUpFunc(GLUT_KEY_LEFT, 0, 0);
+    EXPECT_EQ(messages(), (std::vector<Line>{{"print('a')", false}, {"a", true}}));
+    EXPECT_EQ(console()->input, "x");
+
+    // A quick ctrl chord between two frames is a command, even when ctrl is up by the next frame.
+    console()->messages.clear();
+    testModifiers = GLUT_ACTIVE_CTRL;
+    Key(16, 0, 0);
+    testModifiers = 0;
+    KeyUp('p', 0, 0);
+    Key('y', 0, 0);
     frame();
-    EXPECT_EQ(console()->input, "ab");
-    EXPECT_EQ(consoleCursor().offset, 0);
+    EXPECT_TRUE(settings.paused);
+    EXPECT_EQ(console()->input, "xy");
+    EXPECT_EQ(messages(), (std::vector<Line>{{"ENGINE PAUSED (ctrl-p to resume)", true}}));
 }
 
 TEST_F(ConsoleOverlay, CursorMovesAndEdits) {
@@ -249,24 +266,38 @@ TEST_F(ConsoleOverlay, LineEditingTable) {
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
-        keyboard = KEYBOARD();
         std::string key = c.key;
-        if (key == "back")
-            keyboard.backspaceDown = true;
-        else if (key == "left")
-            keyboard.arrowLeftDown = true;
-        else if (key == "right")
-            keyboard.arrowRightDown = true;
-        else
-            keyboard.keyDown = c.key;
         ScriptConsole con;
         con.input = c.input;
         ConsoleCursor cursor{c.offset, 7};
-        consoleInputKey(con, cursor);
+        if (key == "back")
+            consoleTypedKey(con, cursor, TypedKey{keyBackspace});
+        else if (key == "left")
+            consoleTypedKey(con, cursor, TypedKey{keyArrowLeft});
+        else if (key == "right")
+            consoleTypedKey(con, cursor, TypedKey{keyArrowRight});
+        else
+            for (char ch : key) consoleTypedKey(con, cursor, TypedKey{ch});
         EXPECT_EQ(con.input, c.expected);
         EXPECT_EQ(cursor.offset, c.expectedOffset);
         EXPECT_EQ(cursor.tick, key == "left" || key == "right" ? 0 : 7);
     }
+}
+
+TEST_F(ConsoleOverlay, OnlyWhatFitsIsDrawn) {
+    struct Case {
+        std::string text;
+        float columns, rows;
+        std::string visible;
+    };
+    const Case cases[] = {
+        {"short", 10, 10, "short"},
+        {std::string(100000, 'x'), 624, 768, std::string(624, 'x')},
+        {"abcdef\nghijkl\nmn", 3, 10, "abc\nghi\nmn"},
+        {"1\n2\n3\n4", 10, 2, "1\n2"},
+        {"anything", -5, 10, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(consoleVisiblePart(c.text, c.columns, c.rows), c.visible) << c.visible;
 }
 
 struct HistoryCase {

@@ -123,6 +123,16 @@ TEST_F(EngineTable, ApplyWindowedTakesTheRequestAsItIs) {
     EXPECT_EQ(conf->currentHeight, 700);
 }
 
+TEST_F(EngineTable, ApplyKeepsTheWindowWithinWhatItCanHave) {
+    ASSERT_TRUE(script()->run("engine.window.size.x = 2^31 - 1 engine.window.size.y = -3 engine.window.apply()"));
+    ASSERT_EQ(modeCalls.size(), 1u);
+    EXPECT_EQ(modeCalls[0].width, 16384);
+    EXPECT_EQ(modeCalls[0].height, 1);
+    EXPECT_EQ(conf->currentWidth, 16384);
+    EXPECT_EQ(conf->currentHeight, 1);
+    EXPECT_EQ(luaText("engine.window.size.x"), "2147483647");
+}
+
 Array<ScreenMode> twoModes() {
     Array<ScreenMode> modes;
     modes.pushBack({800, 600, 32, 60});

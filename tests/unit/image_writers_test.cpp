@@ -9,45 +9,25 @@
 #include <string>
 #include <vector>
 
+#include "FileIo.hpp"
 #include "Log.hpp"
 #include "Tga.hpp"
 #include "bmp.hpp"
+#include "image_test_support.hpp"
 #include "leaks.hpp"
-#include "os_test_support.hpp"
-#include "services_images.hpp"
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using namespace imagetest;
 
 // A record sharing the caller's pixels, numbered 0, 1, 2, ... unless given.
 ImageData imageOf(Bytes& pixels, int width, int height, unsigned int bytesPerPixel) {
     if (pixels.empty())
         for (size_t i = 0; i < static_cast<size_t>(width) * height * bytesPerPixel; ++i)
             pixels.push_back(static_cast<unsigned char>(i));
-    ImageData image;
-    image.data = pixels.data();
-    image.bytesPerPixel = bytesPerPixel;
-    image.bitsPerPixel = static_cast<int>(8 * bytesPerPixel);
-    image.width = width;
-    image.height = height;
+    ImageData image = imageRecord(pixels.data(), width, height, bytesPerPixel);
     image.dataSize = static_cast<int>(pixels.size());
     return image;
-}
-
-Path absolute(const std::string& file) {
-    Path path;
-    path.setAbsolute(String(file));
-    return path;
-}
-
-Bytes fileBytes(const std::string& file) {
-    std::string text = readFile(file);
-    return Bytes(text.begin(), text.end());
-}
-
-void appendLe(Bytes& out, uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
 }
 
 Bytes bmpHeader(uint32_t width, uint32_t height) {
@@ -85,18 +65,13 @@ Bytes tgaHeader(int width, int height, int depth) {
             0};
 }
 
-Bytes concat(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 TEST(BmpWriter, SmallRgbImageIsHeaderThenBgrRowsBottomFirst) {
     TempFolder folder;
     Bytes pixels;
     ImageData image = imageOf(pixels, 3, 2, 3);
     const Bytes before = pixels;
     ASSERT_TRUE(bmp.save(absolute(folder / "a.bmp"), image));
-    Bytes expected = concat(bmpHeader(3, 2), {2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 17, 16, 15});
+    Bytes expected = bmpHeader(3, 2) + Bytes{2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 17, 16, 15};
     EXPECT_EQ(fileBytes(folder / "a.bmp"), expected);
     EXPECT_EQ(pixels, before);
 }
@@ -122,12 +97,12 @@ TEST(BmpWriter, GreyRepeatsEachValueAndRgbaDropsAlpha) {
     ASSERT_TRUE(bmp.save(absolute(folder / "grey.bmp"), greyImage));
     Bytes greyPixels;
     for (unsigned char v = 0; v < 16; ++v) greyPixels.insert(greyPixels.end(), {v, v, v});
-    EXPECT_EQ(fileBytes(folder / "grey.bmp"), concat(bmpHeader(4, 4), greyPixels));
+    EXPECT_EQ(fileBytes(folder / "grey.bmp"), bmpHeader(4, 4) + greyPixels);
 
     Bytes rgba = {10, 20, 30, 40, 50, 60, 70, 80};
     ImageData rgbaImage = imageOf(rgba, 2, 1, 4);
     ASSERT_TRUE(bmp.save(absolute(folder / "rgba.bmp"), rgbaImage));
-    EXPECT_EQ(fileBytes(folder / "rgba.bmp"), concat(bmpHeader(2, 1), {30, 20, 10, 70, 60, 50}));
+    EXPECT_EQ(fileBytes(folder / "rgba.bmp"), bmpHeader(2, 1) + Bytes({30, 20, 10, 70, 60, 50}));
 }
 
 TEST(TgaWriter, HeaderAndBgrPixelsForEachDepth) {
@@ -152,7 +127,7 @@ TEST(TgaWriter, HeaderAndBgrPixelsForEachDepth) {
         ImageData image = imageOf(c.pixels, 2, 2, c.bytesPerPixel);
         std::string file = folder / ("d" + std::to_string(c.bytesPerPixel) + ".tga");
         ASSERT_TRUE(tga.save(absolute(file), image));
-        EXPECT_EQ(fileBytes(file), concat(tgaHeader(2, 2, c.depth), c.filePixels));
+        EXPECT_EQ(fileBytes(file), tgaHeader(2, 2, c.depth) + c.filePixels);
         EXPECT_EQ(c.pixels, before);
     }
 }

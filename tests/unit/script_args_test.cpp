@@ -171,6 +171,38 @@ TEST(ScriptArgs, SelfContainingAndVeryDeepTablesEndWithAMessage) {
     EXPECT_EQ(lastMessage(), "Error, a table argument is nested too deeply");
 }
 
+TEST(ScriptArgs, HostileTablesEndWithAMessage) {
+    struct Case {
+        const char* name;
+        const char* argument;
+        const char* message;  // the start of the console line
+    };
+    const Case cases[] = {
+        {"a __next that gives a value without a key", "setmetatable({}, {__next = function() return nil, 1 end})",
+         nullptr},
+        {"a __next that never ends", "setmetatable({}, {__next = function(t, k) return (k or 0) + 1, 1 end})",
+         "Error, a table argument is nested too deeply"},
+        {"a table shared at every level, 2^40 places",
+         "(function() local t = {} for i = 1, 40 do t = {a = t, b = t} end return t end)()",
+         "Error, a table argument is nested too deeply"},
+        {"a __next that takes itself away after naming a key the table lacks",
+         "setmetatable({}, {__next = function(t) setmetatable(t, nil) return 'absent', 1 end})",
+         "invalid key to 'next'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearConsole();
+        const Array<LuaType>& args = capture(std::string(c.argument) + ", 7");
+        ASSERT_EQ(args.size(), 2u);
+        EXPECT_EQ(args[0].type, LuaType::TABLE);
+        EXPECT_EQ(args[1].value.number, 7.0);
+        if (c.message)
+            EXPECT_EQ(lastMessage().rfind(c.message, 0), 0u) << lastMessage();
+        else
+            EXPECT_TRUE(console()->messages.empty()) << lastMessage();
+    }
+}
+
 namespace {
 
 int resultValues(lua_State* L) {

@@ -83,6 +83,26 @@ TEST(ScriptPrelude, SerializePrintsLines) {
     EXPECT_EQ(lastMessage(), "cannot serialize a nil1");
 }
 
+TEST(ScriptPrelude, TablesThatContainThemselvesAreWrittenOnce) {
+    // The loop is met twice, yet reported once; a table merely shared is written at each place.
+    clearConsole();
+    EXPECT_TRUE(host()->run("local s = {} local t = {a = {}, s1 = s, s2 = s} t.a.back = t t.again = t serialize(t)"))
+        << lastMessage();
+    size_t lines = console()->messages.size();
+    EXPECT_LT(lines, 20u);
+    size_t reports = 0;
+    for (const ConsoleMessage& m : console()->messages)
+        if (m.text == "serialize error: a table contains itself") ++reports;
+    EXPECT_EQ(reports, 1u);
+
+    clearConsole();
+    EXPECT_TRUE(host()->run("local t = {n = 1} t.self = t selfCopy = loadstring('return ' .. returnSerialize(t))()"))
+        << lastMessage();
+    EXPECT_EQ(lastMessage(), "serialize error: a table contains itself");
+    EXPECT_EQ(eval("selfCopy.n"), "1");
+    EXPECT_EQ(eval("selfCopy.self"), "nil");
+}
+
 TEST(ScriptPrelude, FileSerializeWritesExactlyTheText) {
     EXPECT_TRUE(host()->run("fileSerialize({1}, 'script_test_t.lua', 't')"));
     EXPECT_EQ(readFile(resources() + "script_test_t.lua"), "t={\n     [1] = 1,\n}");

@@ -12,7 +12,8 @@
 
 #include "ScriptConsole.hpp"
 #include "os_test_support.hpp"
-#include "services_images.hpp"
+#include "texture.hpp"
+#include "textureLibrary.hpp"
 
 namespace {
 

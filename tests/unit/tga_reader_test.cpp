@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "Tga.hpp"
+#include "image_test_support.hpp"
 #include "leaks.hpp"
-#include "os_test_support.hpp"
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using namespace imagetest;
 
 Bytes header(int type, int width, int height, int depth) {
     return {0,
@@ -37,45 +37,9 @@ Bytes header(int type, int width, int height, int depth) {
             0};
 }
 
-Bytes operator+(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-Bytes repeat(const Bytes& part, int times) {
-    Bytes out;
-    for (int i = 0; i < times; ++i) out = out + part;
-    return out;
-}
-
-Bytes cut(Bytes bytes, size_t size) {
-    bytes.resize(size);
-    return bytes;
-}
-
-Bytes changed(Bytes bytes, size_t at, unsigned char value) {
-    bytes[at] = value;
-    return bytes;
-}
-
-Path absolute(const std::string& file) {
-    Path path;
-    path.setAbsolute(String(file));
-    return path;
-}
-
-// Reads the bytes as a file; the pixels are handed back and released.
 ImageData loadBytes(const Bytes& bytes, Bytes& pixels) {
-    TempFolder folder;
-    writeFile(folder / "t.tga", std::string(bytes.begin(), bytes.end()));
-    ImageData image = tga.load(absolute(folder / "t.tga"));
-    if (image.data) {
-        pixels.assign(image.data, image.data + image.dataSize);
-        delete[] image.data;
-        image.data = nullptr;
-        --leaks[LeakSite::imageDataData];
-    }
-    return image;
+    return imagetest::loadBytes(
+        bytes, "t.tga", [](Path path) { return tga.load(path); }, pixels);
 }
 
 TEST(TgaReader, ReadsWhatTheFormatAllowsAndRefusesTheRest) {
@@ -135,20 +99,24 @@ TEST(TgaReader, ReadsWhatTheFormatAllowsAndRefusesTheRest) {
          {}},
         {"raw pixel cut", header(10, 2, 1, 24) + Bytes{1, 1, 2, 3, 4}, "Could not read image data", 2, 1, {}},
         {"run pixel cut", header(10, 2, 1, 24) + Bytes{129, 1, 2}, "Could not read from file", 2, 1, {}},
-        // Sizes from the header alone allocate nothing: the pixels grow with the bytes really there.
-        {"huge uncompressed claim", header(2, 20000, 20000, 32) + rgb, "error reading file", 20000, 20000, {}},
+        // Sizes the file's bytes cannot back allocate nothing.
+        {"huge uncompressed claim", header(2, 16384, 16384, 32) + rgb, "error reading file", 16384, 16384, {}},
         {"huge run-length claim",
-         header(10, 20000, 20000, 32) + Bytes{255, 1, 2, 3, 4},
+         header(10, 4096, 4096, 32) + Bytes{255, 1, 2, 3, 4},
          "TGA error:Could not read RLE header",
-         20000,
-         20000,
+         4096,
+         4096,
          {}},
-        {"more bytes than the record can count", header(2, 65535, 65535, 32), "", 65535, 65535, {}},
+        // Sides past the largest texture (16384) are refused like a side of 0.
+        {"65535 x 8191 run-length", header(10, 65535, 8191, 32) + Bytes{255, 1, 2, 3, 4}, "", 65535, 8191, {}},
+        {"16385 wide", header(2, 16385, 1, 24) + repeat(rgb, 16385), "", 16385, 1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Bytes pixels;
+        const int arrays = leaks[LeakSite::imageDataData];
         ImageData image = loadBytes(c.file, pixels);
+        EXPECT_EQ(leaks[LeakSite::imageDataData], arrays);
         EXPECT_EQ(image.loaded, c.error == nullptr);
         EXPECT_EQ(image.error, c.error ? c.error : "");
         EXPECT_EQ(image.width, c.width);
@@ -158,6 +126,22 @@ TEST(TgaReader, ReadsWhatTheFormatAllowsAndRefusesTheRest) {
             EXPECT_EQ(image.dataSize, static_cast<int>(c.pixels.size()));
         }
     }
+}
+
+// 128-pixel runs of 5 bytes each: 32 MiB of pixels from a file of 320 KiB,
+// decoded straight into the one array the header sizes.
+TEST(TgaReader, RunLengthOutputFarLargerThanItsFile) {
+    const int width = 4096, height = 2048;
+    Bytes file = header(10, width, height, 32);
+    for (int run = 0; run < width * height / 128; ++run)
+        file.insert(file.end(), {255, static_cast<unsigned char>(run), 2, 3, 4});
+    Bytes pixels;
+    ImageData image = loadBytes(file, pixels);
+    ASSERT_TRUE(image.loaded) << image.error;
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(width) * height * 4);
+    EXPECT_EQ(Bytes(pixels.end() - 4, pixels.end()),
+              (Bytes{3, 2, static_cast<unsigned char>(width * height / 128 - 1), 4}));
+    EXPECT_EQ(Bytes(pixels.begin() + 128 * 4, pixels.begin() + 129 * 4), (Bytes{3, 2, 1, 4}));
 }
 
 TEST(TgaReader, HeaderAloneAndMissingFiles) {

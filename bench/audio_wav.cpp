@@ -1,0 +1,98 @@
+// Reading a 50 MB WAV file with the engine's reader beside a plain read of the
+// same file into memory, with the ratio printed at the end.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "AudioWav.hpp"
+#include "ratio.hpp"
+
+namespace {
+
+const uint32_t sampleBytes = 50u << 20;
+
+void put32(std::FILE* file, uint32_t v) {
+    unsigned char b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    std::fwrite(b, 1, 4, file);
+}
+
+// A 16-bit stereo PCM file of noise, written once per run and removed at exit.
+const std::string& wavFile() {
+    static const std::string path = [] {
+        char name[] = "/tmp/orrery-bench-XXXXXX.wav";
+        int fd = mkstemps(name, 4);
+        if (fd < 0) return std::string();
+        close(fd);
+        std::FILE* file = std::fopen(name, "wb");
+        std::fwrite("RIFF", 1, 4, file);
+        put32(file, 36 + sampleBytes);
+        std::fwrite("WAVEfmt ", 1, 8, file);
+        put32(file, 16);
+        const unsigned char format[16] = {1, 0, 2, 0, 0x44, 0xac, 0, 0, 0x10, 0xb1, 2, 0, 4, 0, 16, 0};
+        std::fwrite(format, 1, 16, file);
+        std::fwrite("data", 1, 4, file);
+        put32(file, sampleBytes);
+        std::string block(1 << 20, '\0');
+        uint32_t x = 2463534242u;
+        for (uint32_t written = 0; written < sampleBytes; written += uint32_t(block.size())) {
+            for (char& byte : block) {
+                x ^= x << 13;
+                x ^= x >> 17;
+                x ^= x << 5;
+                byte = char(x);
+            }
+            std::fwrite(block.data(), 1, block.size(), file);
+        }
+        std::fclose(file);
+        std::atexit([] { std::remove(wavFile().c_str()); });
+        return std::string(name);
+    }();
+    return path;
+}
+
+void BM_WavReader(benchmark::State& state) {
+    const ALbyte* path = reinterpret_cast<const ALbyte*>(wavFile().c_str());
+    for (auto _ : state) {
+        int format = 0, size = 0, frequency = 0;
+        void* data = nullptr;
+        char loop = 0;
+        alutLoadWAVFile(path, &format, &data, &size, &frequency, &loop);
+        if (size != int(sampleBytes)) state.SkipWithError("the reader found no samples");
+        benchmark::DoNotOptimize(data);
+        std::free(data);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * sampleBytes);
+}
+
+void BM_PlainRead(benchmark::State& state) {
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(wavFile().c_str(), "rb");
+        std::fseek(file, 0, SEEK_END);
+        long size = std::ftell(file);
+        std::fseek(file, 0, SEEK_SET);
+        void* data = std::malloc(size_t(size));
+        size_t got = std::fread(data, 1, size_t(size), file);
+        std::fclose(file);
+        benchmark::DoNotOptimize(got);
+        std::free(data);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * sampleBytes);
+}
+
+BENCHMARK(BM_WavReader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    RatioReporter reporter;
+    if (!runBenchmarks(argc, argv, reporter)) return 1;
+    double ours = 0, plain = 0;
+    if (reporter.times("BM_WavReader", "BM_PlainRead", ours, plain))
+        std::printf("50 MB WAV: reader %.1f ms, plain read %.1f ms, the reader takes %.2fx the plain read's time\n",
+                    ours * 1e3, plain * 1e3, ours / plain);
+    return 0;
+}

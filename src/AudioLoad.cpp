@@ -1,0 +1,181 @@
+// Loading sound files: a WAV file whole into one OpenAL buffer, an Ogg Vorbis
+// file opened for streaming, and, without a device, sounds that only keep time.
+
+#include <cstdlib>
+
+#include "Audio.hpp"
+#include "AudioDevice.hpp"
+#include "AudioOgg.hpp"
+#include "AudioSource.hpp"
+#include "AudioWav.hpp"
+#include "Log.hpp"
+#include "ScriptConsole.hpp"
+#include "hardware.hpp"
+
+namespace {
+
+String alText(ALenum error) { return String(al().getString(error)); }
+
+AudioSource* newSound(const Path& path, int type) {
+    AudioSource* sound = new AudioSource();
+    sound->type = type;
+    sound->path = path;
+    return sound;
+}
+
+const ALbyte* osPath(const String& text) { return reinterpret_cast<const ALbyte*>(text.c_str()); }
+
+// A sound that did not register: its open decoder (and with it the file) is closed, its record freed.
+int refuse(AudioSource* sound) {
+    if (sound->file != nullptr) ov_clear(&sound->vorbisFile);
+    delete sound;
+    return -1;
+}
+
+}  // namespace
+
+int Audio::load(Path path) {
+    String rel = path.getRelative();
+    if (!os()->fileExists(path)) {
+        logs()[logAudio].write("[AudioObject] Error, file '" + rel + "' doesn't exist");
+        console()->write("audio error: file '" + rel + "' doesn't exist");
+        return -1;
+    }
+    for (size_t i = 0; i < sources.size(); ++i)
+        if (sources[i]->path == path)
+            console()->write("NOTE: the file " + rel +
+                             " was already loaded as another audio object.  This is not an error, but may not be "
+                             "what was intended");
+
+    String extension = path.getExtension();
+    if (extension == "wav") return hardware.audio ? loadWav(path) : loadFakeWav(path);
+    if (extension == "ogg") return hardware.audio ? loadOggStream(path) : loadFakeOgg(path);
+    String unknown = "unknown filetype '" + extension + "' for file '" + rel + "'";
+    logs()[logAudio].write("[AudioObject] error: " + unknown);
+    console()->write("audio error: " + unknown);
+    return -1;
+}
+
+int Audio::loadWav(Path path) {
+    String rel = path.getRelative();
+    AudioSource* sound = newSound(path, 0);
+    for (int i = 0; i < 6; ++i) al().getError();
+    al().genBuffers(1, &sound->buffer);
+    ALenum error = al().getError();
+    if (error != AL_NO_ERROR) {
+        logs()[logAudio].write("[AudioObject] Error loading file:" + rel + ", " + alText(error));
+        console()->write("audio error: could not load file '" + rel + "', " + alText(error));
+        return refuse(sound);
+    }
+
+    al().getError();
+    int format = 0, size = 0, frequency = 0;
+    void* data = nullptr;
+    char loop = 0;
+    alutLoadWAVFile(osPath(path.getAbsolute()), &format, &data, &size, &frequency, &loop);
+    sound->format = format;
+    sound->stereo = format == AL_FORMAT_STEREO8 || format == AL_FORMAT_STEREO16;
+    al().bufferData(sound->buffer, format, data, size, frequency);
+    std::free(data);
+    error = al().getError();
+    if (error != AL_NO_ERROR) {
+        logs()[logAudio].write("[AudioObject] Error loading file:" + rel + ", " + alText(error));
+        console()->write("audio error: could not loading file '" + rel + "', " + alText(error));
+        return refuse(sound);
+    }
+
+    al().genSources(1, &sound->alSource);
+    sound->hasAlSource = true;
+    sound->slot = addSlot(sound->alSource);
+    al().sourcei(sound->alSource, AL_BUFFER, ALint(sound->buffer));
+    al().sourcef(sound->alSource, AL_PITCH, 1.0f);
+    al().sourcef(sound->alSource, AL_GAIN, 1.0f);
+    al().sourcei(sound->alSource, AL_LOOPING, sound->loop);
+    error = al().getError();
+    if (error != AL_NO_ERROR) {
+        logs()[logAudio].write("[AudioObject] Error 2 loading file:" + rel);
+        console()->write("audio wav error: error '" + alText(error) + "' loading file '" + rel + "'");
+        // The slot goes with the sound, so that the next sound registered does not inherit it.
+        dropLastSlot();
+        return refuse(sound);
+    }
+    return registerSound(sound);
+}
+
+int Audio::loadOggStream(Path path) {
+    String rel = path.getRelative();
+    AudioSource* sound = newSound(path, 1);
+    sound->streaming = true;
+    al().getError();
+    sound->file = std::fopen(path.getAbsolute().c_str(), "rb");
+    if (sound->file == nullptr) {
+        console()->write("Could not open Ogg file.");
+        return refuse(sound);
+    }
+    OggDescription description;
+    int result = openOgg(sound->file, &sound->vorbisFile, description);
+    if (result < 0) {
+        std::fclose(sound->file);
+        sound->file = nullptr;
+        console()->write("Could not open Ogg stream. " + errorString(result));
+        return refuse(sound);
+    }
+    sound->vorbisInfo = description.info;
+    sound->format = description.format;
+    sound->stereo = description.stereo;
+    sound->length = description.length;
+
+    al().getError();
+    al().genBuffers(2, sound->streamBuffers);
+    al().genSources(1, &sound->alSource);
+    ALenum error = al().getError();
+    bool slotAdded = false;
+    if (error == AL_NO_ERROR) {
+        sound->hasAlSource = true;
+        sound->slot = addSlot(sound->alSource);
+        slotAdded = true;
+    } else if (error == AL_INVALID_VALUE || error == AL_OUT_OF_MEMORY) {
+        // OpenAL has no source left: the sound takes one from the pool when it plays.
+        sound->hasAlSource = false;
+    } else {
+        return refuse(sound);
+    }
+    error = al().getError();
+    if (error != AL_NO_ERROR) {
+        logs()[logAudio].write("[AudioObject] Error 2 loading file:" + rel);
+        console()->write("audio ogg error: error '" + alText(error) + "' loading file '" + rel + "'");
+        if (slotAdded) dropLastSlot();
+        return refuse(sound);
+    }
+    return registerSound(sound);
+}
+
+int Audio::loadFakeWav(Path path) {
+    AudioSource* sound = newSound(path, 0);
+    if (!os()->fileExists(path)) {
+        console()->write("audio error: i/o error, could not open off file '" + path.getRelative() + "'");
+        return refuse(sound);
+    }
+    sound->fakeLength = wavLen(osPath(path.getAbsolute()));
+    return registerSound(sound);
+}
+
+int Audio::loadFakeOgg(Path path) {
+    String rel = path.getRelative();
+    AudioSource* sound = newSound(path, 1);
+    sound->file = std::fopen(path.getAbsolute().c_str(), "rb");
+    if (sound->file == nullptr) {
+        console()->write("audio error: i/o error, could not open off file '" + rel + "'");
+        return refuse(sound);
+    }
+    OggDescription description;
+    if (openOgg(sound->file, &sound->vorbisFile, description) < 0) {
+        std::fclose(sound->file);
+        sound->file = nullptr;
+        console()->write("audio error: could not open ogg stream '" + rel + "'");
+        return refuse(sound);
+    }
+    sound->vorbisInfo = description.info;
+    sound->fakeLength = description.length;
+    return registerSound(sound);
+}

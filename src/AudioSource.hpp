@@ -1,0 +1,75 @@
+#pragma once
+
+// One loaded sound: a whole WAV file in one OpenAL buffer, a streamed Ogg
+// Vorbis file, or, without a device, a sound that only keeps time. Addressed
+// by its id, its index in audio.sources.
+
+#include <AL/al.h>
+#include <vorbis/vorbisfile.h>
+
+#include <cstdio>
+
+#include "HelperLibString.hpp"
+#include "Types.hpp"
+#include "os.h"
+
+class AudioSource {
+public:
+    float fakeLength = 0;  // seconds; above 0 marks a sound without the device
+    float fakeOffset = 0;  // its clock, seconds
+    // Stream times (seconds): where the oldest and the newer queued buffer
+    // begin, and where the decoder stood after the last fill.
+    float frontStartTime = 0;
+    float backStartTime = 0;
+    float decoderTime = 0;
+    ALuint buffer = 0;                 // WAV: all the samples
+    ALuint streamBuffers[2] = {0, 0};  // stream: the two buffers that take turns
+    ALuint alSource = 0;               // meaningful while hasAlSource
+    bool hasAlSource = false;          // holds a pool slot
+    int slot = 0;                      // the slot held, or last held
+    int id = 0;
+    int format = AL_FORMAT_MONO16;
+    std::FILE* file = nullptr;  // Ogg: the open file, owned by vorbisFile once it is open
+    OggVorbis_File vorbisFile;
+    vorbis_info* vorbisInfo = nullptr;
+    bool rewindRequest = false;  // the next fill starts from the stream's start
+    float seekRequest = -1;      // the next fill starts here (seconds); -1: none
+    bool streamEnded = false;    // the decoder has delivered its last data
+    bool finished = false;       // played to its end; play waits for a rewind
+    float fadeOutStop = 0;       // fade progress, 1 down to 0
+    float fadeOutPause = 0;
+    float fadeIn = 0;
+    float lastOffset = -1;  // stream: the last offset reported; -1: none
+    bool singleBuffer = false;
+    bool playRequest = false;     // start the source at the next step
+    bool restartPending = false;  // restarted after the queue ran dry
+    float heldOffset = -1;
+    float lastAlOffset = 0;
+    float length = 0;         // stream: total seconds
+    float volumeTarget = -1;  // volume fade; -1: none
+    float volumeNow = -1;
+    Path path;
+    int type = 0;  // 0 WAV, 1 Ogg Vorbis
+    bool stereo = false;
+    bool loop = true;
+    bool playing = false;
+    bool paused = false;
+    bool stopped = false;
+    bool streaming = false;
+    FloatVector3d pos;
+    float fadeTime = 0;  // seconds; 0: no fades
+    float volume = 1;
+    float pitch = 1;
+    bool directional = false;
+    float range = 0;  // world units; 0 or less: everywhere at full gain
+
+    AudioSource();
+    AudioSource(const AudioSource&) = delete;
+    AudioSource& operator=(const AudioSource&) = delete;
+
+    // The step Audio::perFrame runs for every sound.
+    void perFrame();
+
+    // True for a sound without the device.
+    bool deviceLess() const { return fakeLength > 0; }
+};

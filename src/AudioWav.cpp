@@ -1,0 +1,129 @@
+#include "AudioWav.hpp"
+
+#include <sys/types.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+uint16_t u16(const unsigned char* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t u32(const unsigned char* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+bool readBytes(std::FILE* file, unsigned char* into, size_t count) { return std::fread(into, 1, count, file) == count; }
+
+// The file's size, or -1 when it cannot be told (a stream that cannot seek).
+int64_t fileSize(std::FILE* file) {
+    if (fseeko(file, 0, SEEK_END) != 0) return -1;
+    int64_t size = ftello(file);
+    if (fseeko(file, 0, SEEK_SET) != 0) return -1;
+    return size;
+}
+
+int pcmFormat(int channels, int bits) {
+    if (channels == 1) return bits == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
+    return bits == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
+}
+
+// A data chunk's samples: as many whole blocks as the chunk holds, then zero
+// bytes up to 31 past its size.
+void takeSamples(std::FILE* file, int size, int blockAlign, WavContents& contents) {
+    std::free(contents.data);
+    contents.data = nullptr;
+    contents.size = size;
+    if (blockAlign == 0) {
+        // No block size to read by: no samples.
+        contents.size = 0;
+        return;
+    }
+    contents.data = static_cast<unsigned char*>(std::calloc(size_t(size) + 31, 1));
+    if (contents.data == nullptr) return;
+    size_t blocks = size_t(size) / size_t(blockAlign);
+    std::fread(contents.data, size_t(blockAlign), blocks, file);
+}
+
+}  // namespace
+
+int frameBytes(int format) {
+    switch (format) {
+        case AL_FORMAT_MONO8:
+            return 1;
+        case AL_FORMAT_STEREO16:
+            return 4;
+        default:
+            return 2;
+    }
+}
+
+void walkWav(std::FILE* file, bool samples, WavContents& contents) {
+    int64_t size = fileSize(file);
+    unsigned char header[12];
+    if (size < 0 || !readBytes(file, header, sizeof header)) return;
+    // The bytes after the form type; an odd RIFF size counts its pad byte.
+    int64_t budget = (int64_t(u32(header + 4)) - 3) & ~int64_t(1);
+    if (budget == 0) return;
+
+    bool takeData = false;
+    int blockAlign = 0;
+    for (;;) {
+        unsigned char chunk[8];
+        if (!readBytes(file, chunk, sizeof chunk)) break;
+        int64_t chunkSize = u32(chunk + 4);
+        int64_t start = ftello(file);
+        if (start < 0) break;
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            unsigned char fmt[16];
+            if (!readBytes(file, fmt, sizeof fmt)) break;
+            takeData = u16(fmt) == 1;
+            if (takeData) {
+                contents.format = pcmFormat(u16(fmt + 2), u16(fmt + 14));
+                contents.frequency = int(u32(fmt + 4) > INT_MAX ? INT_MAX : u32(fmt + 4));
+                blockAlign = u16(fmt + 12);
+            }
+        } else if (std::memcmp(chunk, "data", 4) == 0 && takeData) {
+            // Never more than the file holds, so that size + 31 neither wraps nor outgrows the file.
+            int64_t taken = chunkSize < size - start ? chunkSize : size - start;
+            if (taken > INT_MAX - 32) taken = INT_MAX - 32;
+            if (samples) {
+                takeSamples(file, int(taken), blockAlign, contents);
+            } else {
+                contents.size = blockAlign == 0 ? 0 : int(taken);
+            }
+        } else if (std::memcmp(chunk, "smpl", 4) == 0) {
+            unsigned char sampler[60];
+            if (readBytes(file, sampler, sizeof sampler)) contents.loop = u32(sampler + 28) != 0 ? 1 : 0;
+        }
+        int64_t padded = (chunkSize + 1) & ~int64_t(1);
+        if (fseeko(file, off_t(start + padded), SEEK_SET) != 0) break;
+        budget -= 8 + padded;
+        if (budget == 0) break;
+    }
+}
+
+void alutLoadWAVFile(const ALbyte* path, int* format, void** data, int* size, int* frequency, char* loop) {
+    WavContents contents;
+    std::FILE* file = path ? std::fopen(reinterpret_cast<const char*>(path), "rb") : nullptr;
+    if (file) {
+        walkWav(file, true, contents);
+        std::fclose(file);
+    }
+    *format = contents.format;
+    *data = contents.data;
+    *size = contents.size;
+    *frequency = contents.frequency;
+    *loop = contents.loop;
+}
+
+float wavLen(const ALbyte* path) {
+    std::FILE* file = path ? std::fopen(reinterpret_cast<const char*>(path), "rb") : nullptr;
+    if (!file) return 0;
+    WavContents contents;
+    walkWav(file, false, contents);
+    std::fclose(file);
+    if (contents.frequency == 0) return 0;
+    return float(contents.size / frameBytes(contents.format)) / float(contents.frequency);
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+// The in-memory image record, the codec family that fills and writes it, and
+// the choice of codec by file extension. Images loaded for scripts are kept by
+// name in loadedImages and published in the Lua table image.
+
+#include <cstdint>
+#include <cstdio>
+
+#include "Containers.hpp"
+#include "HelperLibString.hpp"
+#include "Types.hpp"
+#include "os.h"
+
+// An image in memory: pixels bottom row first, no filler between rows,
+// channels red, green, blue (and alpha); a greyscale JPEG has one grey byte
+// per pixel. Copies share the pixel array and the dataLoaded flag; destroying
+// a record releases its strings only: pixel arrays are released by hand by
+// whoever takes them over.
+class ImageData {
+public:
+    unsigned char* data = nullptr;
+    unsigned int bytesPerPixel = 0;  // 1, 3 or 4
+    int bitsPerPixel = 0;            // 8 x bytesPerPixel
+    int width = 0;
+    int height = 0;
+    bool loaded = false;  // the last read into (or write from) this record succeeded
+    int dataSize = 0;     // width x height x bytesPerPixel
+    // Shared by the copies: true while the pixel array is still allocated.
+    // Made by loadImage and the named blank texture; null otherwise.
+    bool* dataLoaded = nullptr;
+    FloatVector2d texCoords[4];  // corners of the used area of a padded texture
+    String absolutePath;
+    String relativePath;  // always empty (see loadImage)
+    String name;          // the name scripts reach the image by
+    String error;         // why the last read failed; empty when it did not
+
+    // True when the record holds a pixel array that has not been released.
+    bool holdsPixels() const { return data && (!dataLoaded || *dataLoaded); }
+};
+
+// A record of the given sizes over a pixel array that the caller keeps.
+ImageData imageRecord(unsigned char* pixels, int width, int height, unsigned int bytesPerPixel);
+
+// The image codec base: every codec reads a whole file into a record and
+// may write one. There is one global instance per codec, named directly by
+// its callers.
+class FileLoader {
+public:
+    // A new record.
+    virtual ImageData load(Path path);
+    // False: the base writes nothing.
+    virtual bool save(Path path, ImageData image);
+};
+
+// Images loaded by name for scripts and the named blank images, in load
+// order; the Lua image methods and texture.delete find them by name, first
+// match first.
+extern Array<ImageData> loadedImages;
+
+// Loads the file with the codec its extension names, exactly and case
+// included ("bmp", "tga", "jpg", "jpeg"), lists it in loadedImages and
+// publishes it in the Lua table image under the name (the file name up to
+// its first "." when empty), loaded or not. Another extension: loaded false,
+// error "unknown file type '<extension>'", and nothing listed or published.
+ImageData loadImage(Path path);
+ImageData loadImage(Path path, String name);
+
+// Reads the file with the codec its extension names, as loadImage does, but
+// lists and publishes nothing; another extension gives a record with loaded
+// false and error "unknown file type '<extension>'".
+ImageData readImageFile(Path path);
+
+// Turns a grey image (1 byte per pixel) into RGB, each value three times, so
+// that code written for 3 or 4 bytes per pixel can take it; other images stay.
+// False when the new array cannot be had (the image then stays grey).
+bool expandGrey(ImageData& image);
+
+// Writes the image as BMP or TGA by the exact extension; false for any
+// other extension and for a failed write.
+bool saveImage(Path path, ImageData image);
+
+// The texture side test of the level loader: 16, 32, ... 2048.
+bool checkSize(int n);
+
+// The lower-cased text after the last separator (looked for down to the
+// second character), or from the second character when there is none.
+String getFileType(String text, char separator);
+
+// ---- shared by the codecs ----------------------------------------------------------
+
+// The longest side an image may have: the largest texture side of the driver
+// once hardware probing has asked it, 16384 before. Larger images are refused
+// before anything is allocated for them.
+int imageSideLimit();
+
+// True when both sides lie between 1 and imageSideLimit(); then any product
+// of the sides and a byte count of at most 4 fits an int.
+bool imageSidesAllowed(uint64_t width, uint64_t height);
+
+// The bytes from the stream's position to its end, or UINT64_MAX when the
+// stream cannot tell; the position is kept.
+uint64_t streamBytesLeft(std::FILE* file);
+
+// A new pixel array of the given size counted under "ImageData::data", or
+// null when it cannot be had; and its release.
+unsigned char* newPixels(size_t bytes);
+void releasePixels(ImageData& image);

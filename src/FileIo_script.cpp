@@ -1,0 +1,164 @@
+#include "FileIo_script.hpp"
+
+#include <cmath>
+
+#include "FileIo.hpp"
+#include "ScriptConsole.hpp"
+#include "script.hpp"
+
+LuaType* luaImage = nullptr;
+
+LuaType* imageTable() {
+    if (!luaImage) luaImage = script()->add(String("image"));
+    return luaImage;
+}
+
+void publishImage(const String& name, int width, int height, unsigned int bytesPerPixel) {
+    Script* host = script();
+    LuaType* entry = host->add(name, imageTable());
+    host->add(String("name"), name, entry);
+    LuaType* size = host->add(String("size"), entry);
+    host->add(String("x"), width, size);
+    host->add(String("y"), height, size);
+    host->add(String("bytesPerPixel"), bytesPerPixel, entry);
+    host->add(String("getValue"), luaGetImageValue, entry);
+    host->add(String("setValue"), luaSetImageValue, entry);
+    host->add(String("save"), luaSaveImage, entry);
+}
+
+namespace {
+
+// The first record of that name, or null. A record whose pixels were released
+// (after an upload or the normal-map filter), or that never had any, counts
+// as holding no image: the methods read and write pixels of live records only.
+ImageData* findImage(const String& name) {
+    for (ImageData& image : loadedImages) {
+        if (image.name != name) continue;
+        const bool usable = image.holdsPixels() && image.width > 0 && image.height > 0 &&
+                            (image.bytesPerPixel == 1 || image.bytesPerPixel == 3 || image.bytesPerPixel == 4) &&
+                            image.dataSize >= image.width * image.height * static_cast<int>(image.bytesPerPixel);
+        return usable ? &image : nullptr;
+    }
+    return nullptr;
+}
+
+// The "name" field of the table a method is called on; empty without one.
+String nameOf(const LuaType& self) {
+    const LuaType* name = self.child("name");
+    return name && name->type == LuaType::STRING ? name->text : String();
+}
+
+bool kinds(const Array<LuaType>& args, size_t count, bool firstIsTable, int kind) {
+    if (args.size() < count) return false;
+    for (size_t i = 0; i < count; ++i) {
+        const int wanted = i == 0 && firstIsTable ? LuaType::TABLE : kind;
+        if (args[i].type != wanted) return false;
+    }
+    return true;
+}
+
+// A channel value as a byte: below 0 counts as 0, above 1 as 1, otherwise
+// truncated after scaling (0.5 gives 127).
+unsigned char channelByte(double value) {
+    if (!(value > 0)) return 0;
+    if (value > 1) return 255;
+    return static_cast<unsigned char>(value * 255);
+}
+
+}  // namespace
+
+FloatVector4d getImageValue(String name, float x, float y) {
+    FloatVector4d value;
+    const ImageData* image = findImage(name);
+    if (!image) {
+        console()->write("getimagevalueerror");
+        return value;
+    }
+    if (image->bytesPerPixel != 4) value.w = 1;
+    if (x < 0 || x >= static_cast<float>(image->width) || y < 0 || y >= static_cast<float>(image->height)) {
+        console()->write("get image error: out of bounds x:" + String(x) + " y:" + String(y) + " on image:" + name);
+        return value;
+    }
+    if (x != std::floor(x) || y != std::floor(y)) return value;
+    const size_t at = (static_cast<size_t>(y) * image->width + static_cast<size_t>(x)) * image->bytesPerPixel;
+    const unsigned char* pixel = image->data + at;
+    // A grey pixel reads as the same value in all three colours.
+    const bool grey = image->bytesPerPixel == 1;
+    value.x = pixel[0] / 255.0f;
+    value.y = pixel[grey ? 0 : 1] / 255.0f;
+    value.z = pixel[grey ? 0 : 2] / 255.0f;
+    if (image->bytesPerPixel == 4) value.w = pixel[3] / 255.0f;
+    return value;
+}
+
+int luaGetImageValue(lua_State* L) {
+    Array<LuaType> args = Script::getArgs(L);
+    if (args.size() != 3 || !kinds(args, 3, true, LuaType::NUMBER)) {
+        console()->write("getimagevalue bad args");
+        return 0;
+    }
+    const FloatVector4d value = getImageValue(nameOf(args[0]), static_cast<float>(args[1].value.number),
+                                              static_cast<float>(args[2].value.number));
+    Script::resultTable(L);
+    Script::result(L, String("r"), value.x);
+    Script::result(L, String("g"), value.y);
+    Script::result(L, String("b"), value.z);
+    Script::result(L, String("a"), value.w);
+    return 1;
+}
+
+int luaSetImageValue(lua_State* L) {
+    Array<LuaType> args = Script::getArgs(L);
+    if ((args.size() != 6 && args.size() != 7) || !kinds(args, args.size(), true, LuaType::NUMBER)) {
+        console()->write("set value error, bad args");
+        return 0;
+    }
+    const double x = args[1].value.number, y = args[2].value.number;
+    if (x != std::floor(x) || y != std::floor(y)) {
+        console()->write("error, x and y must be integer values");
+        return 0;
+    }
+    ImageData* image = findImage(nameOf(args[0]));
+    if (!image) {
+        console()->write("saveimageerror");
+        return 0;
+    }
+    const char* outside = y >= image->height  ? "Error, y>height"
+                          : y < 0             ? "Error, y<0"
+                          : x >= image->width ? "Error, x>width"
+                          : x < 0             ? "Error, x<0"
+                                              : nullptr;
+    if (outside) {
+        console()->write(outside);
+        return 0;
+    }
+    unsigned char* pixel =
+        image->data + (static_cast<size_t>(y) * image->width + static_cast<size_t>(x)) * image->bytesPerPixel;
+    const unsigned char red = channelByte(args[3].value.number), green = channelByte(args[4].value.number),
+                        blue = channelByte(args[5].value.number);
+    if (image->bytesPerPixel == 1) {
+        // A grey pixel takes the mean of the three colours.
+        pixel[0] = static_cast<unsigned char>((red + green + blue) / 3);
+        return 0;
+    }
+    pixel[0] = red;
+    pixel[1] = green;
+    pixel[2] = blue;
+    if (args.size() == 7 && image->bytesPerPixel == 4) pixel[3] = channelByte(args[6].value.number);
+    return 0;
+}
+
+int luaSaveImage(lua_State* L) {
+    Array<LuaType> args = Script::getArgs(L);
+    if (args.size() != 2 || args[0].type != LuaType::TABLE || args[1].type != LuaType::STRING) {
+        console()->write("save error, bad args");
+        return 0;
+    }
+    const ImageData* image = findImage(nameOf(args[0]));
+    if (!image) {
+        console()->write("SAVE ERROR SOURCE NOT FOUND");
+        return 0;
+    }
+    saveImage(Path(args[1].text), *image);
+    return 0;
+}

@@ -1,0 +1,145 @@
+#include "jpg.hpp"
+
+// libjpeg's header needs size_t and FILE declared first.
+#include <cstddef>
+#include <cstdio>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include <csetjmp>
+#include <cstring>
+
+#include "Log.hpp"
+
+Jpg jpg;
+
+namespace {
+
+// The library's standard error manager with a place to return to: its error
+// exit prints the library's message, then jumps back to the read under way
+// instead of ending the process.
+struct ErrorManager {
+    jpeg_error_mgr standard;
+    std::jmp_buf recovery;
+};
+
+void my_error_exit(j_common_ptr info) {
+    ErrorManager* manager = reinterpret_cast<ErrorManager*>(info->err);
+    (*info->err->output_message)(info);
+    std::longjmp(manager->recovery, 1);
+}
+
+// Everything a read touches lives here, outside the frame that calls setjmp,
+// so that nothing the jump skips over needs a destructor and no local value
+// is left indeterminate by the jump.
+struct Decode {
+    jpeg_decompress_struct info;
+    ErrorManager errors;
+    ImageData image;
+};
+
+void takeSizes(Decode& decode) {
+    ImageData& image = decode.image;
+    image.width = static_cast<int>(decode.info.output_width);
+    image.height = static_cast<int>(decode.info.output_height);
+    image.bytesPerPixel = static_cast<unsigned int>(decode.info.output_components);
+    image.bitsPerPixel = 8 * static_cast<int>(image.bytesPerPixel);
+    image.dataSize = image.width * image.height * static_cast<int>(image.bytesPerPixel);
+}
+
+// Raises the library's error for an image larger than the readers take, so
+// that it goes the way of every other decoding error.
+void refuseOversized(Decode& decode) {
+    if (!imageSidesAllowed(decode.info.output_width, decode.info.output_height) || decode.info.output_components < 1 ||
+        decode.info.output_components > 4) {
+        decode.info.err->msg_code = JERR_IMAGE_TOO_BIG;
+        decode.info.err->msg_parm.i[0] = static_cast<int>(imageSideLimit());
+        (*decode.info.err->error_exit)(reinterpret_cast<j_common_ptr>(&decode.info));
+    }
+}
+
+// Steps that may jump back to the recovery point.
+void decodeInto(Decode& decode, std::FILE* file, bool headerOnly) {
+    jpeg_create_decompress(&decode.info);
+    jpeg_stdio_src(&decode.info, file);
+    jpeg_read_header(&decode.info, TRUE);
+    if (headerOnly) {
+        jpeg_calc_output_dimensions(&decode.info);
+        refuseOversized(decode);
+        takeSizes(decode);
+        decode.image.loaded = true;
+        jpeg_destroy_decompress(&decode.info);
+        return;
+    }
+    jpeg_start_decompress(&decode.info);
+    refuseOversized(decode);
+    takeSizes(decode);
+    ImageData& image = decode.image;
+    image.data = newPixels(static_cast<size_t>(image.dataSize));
+    if (!image.data) {
+        decode.info.err->msg_code = JERR_OUT_OF_MEMORY;
+        (*decode.info.err->error_exit)(reinterpret_cast<j_common_ptr>(&decode.info));
+    }
+    // Scanline k (0 the top of the picture) becomes row height - 1 - k.
+    const size_t rowBytes = static_cast<size_t>(image.width) * image.bytesPerPixel;
+    while (decode.info.output_scanline < decode.info.output_height) {
+        JSAMPROW row = image.data + (image.height - 1 - static_cast<int>(decode.info.output_scanline)) * rowBytes;
+        jpeg_read_scanlines(&decode.info, &row, 1);
+    }
+    jpeg_finish_decompress(&decode.info);
+    jpeg_destroy_decompress(&decode.info);
+    if (decode.errors.standard.num_warnings > 0)
+        image.error = "corrupt data in jpg";
+    else
+        image.loaded = true;
+}
+
+ImageData read(std::FILE* file, bool headerOnly) {
+    Decode* decode = new Decode();
+    decode->info.err = jpeg_std_error(&decode->errors.standard);
+    decode->errors.standard.error_exit = my_error_exit;
+    if (setjmp(decode->errors.recovery) == 0) {
+        decodeInto(*decode, file, headerOnly);
+    } else {
+        // Rows the decoder never reached hold zeros rather than whatever the
+        // allocator left there.
+        ImageData& image = decode->image;
+        if (image.data && decode->info.output_scanline < decode->info.output_height)
+            std::memset(image.data, 0,
+                        static_cast<size_t>(image.height - static_cast<int>(decode->info.output_scanline)) *
+                            static_cast<size_t>(image.width) * image.bytesPerPixel);
+        jpeg_destroy_decompress(&decode->info);
+        logs()[logMain].write("JPEG ERRPR");
+        decode->image.error = "jpeg error";
+        decode->image.loaded = false;
+    }
+    std::fclose(file);
+    ImageData image = decode->image;
+    delete decode;
+    return image;
+}
+
+std::FILE* open(const Path& path, ImageData& failure) {
+    std::FILE* file = std::fopen(path.getAbsolute().c_str(), "rb");
+    if (!file) failure.error = "can't open " + path.getAbsolute();
+    return file;
+}
+
+}  // namespace
+
+ImageData Jpg::load(Path path) {
+    ImageData failure;
+    std::FILE* file = open(path, failure);
+    return file ? load(file, path) : failure;
+}
+
+ImageData Jpg::load(std::FILE* file, Path path) { return read(file, false); }
+
+ImageData Jpg::loadHeader(Path path) {
+    ImageData failure;
+    std::FILE* file = open(path, failure);
+    return file ? loadHeader(file, path) : failure;
+}
+
+ImageData Jpg::loadHeader(std::FILE* file, Path path) { return read(file, true); }

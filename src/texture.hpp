@@ -1,0 +1,58 @@
+#pragma once
+
+// OpenGL textures from image files and from level texture images. The global
+// texture keeps, for every texture it made from a file, the image record
+// (pixels released) under the texture's name; -1 holds the record of the most
+// recent failure. Nothing deletes the textures made here, and every upload
+// adds its pixel bytes to hardware.textureMemoryUsed.
+
+#include "Containers.hpp"
+#include "FileIo.hpp"
+#include "os.h"
+#include "texture_image.hpp"
+
+class Texture {
+public:
+    Map<int, ImageData> images;
+
+    // A mipmapped texture of a BMP, TGA or JPG file ("jpg" only, case
+    // included); its texture name, or -1. A path whose file name has four
+    // characters or fewer gives -1 and touches nothing.
+    int load(Path file);
+    // A texture without mipmaps, padded to power-of-two sides (the used area
+    // in the record's texCoords); its name, or -1.
+    int loadNoMip(Path file);
+    // The file's header alone; no texture is made.
+    ImageData loadHeader(Path file);
+    // Uploads a level texture image (3 or 4 bytes per pixel) into its
+    // texture name, made now if it has none, or into the cube-map face its
+    // flags select, at the configured texture level; true when the texture
+    // was built.
+    bool load(TextureImage* image);
+    // A copy of the record kept under the name; a name never made gets an
+    // empty record, which stays.
+    ImageData info(int name);
+
+    // The upload of a read image record, shared with the texture libraries:
+    // mipmapped, or padded without mipmaps. The pixels are released and the
+    // record kept under the new name, which is returned; a record that is not
+    // loaded is kept under -1 and gives -1.
+    int uploadMipmapped(ImageData image);
+    int uploadPadded(ImageData image);
+    // Keeps the record under -1 and gives -1.
+    int failed(const ImageData& image);
+
+private:
+    // Counts the uploaded bytes, releases the pixels and keeps the record
+    // under the texture's name, which it returns.
+    int keepUploaded(ImageData& image, unsigned int name);
+};
+extern Texture texture;
+
+// A blank RGBA texture (the render target of the screen effects); its name.
+int EmptyTexture(int width, int height);
+// A named blank image for scripts: a zeroed record of that depth in
+// loadedImages with its entry in the Lua table image, and a blank RGBA
+// texture, which the record does not follow; the texture's name, or -1 for
+// sides the readers would refuse or a depth other than 1, 3 or 4.
+int EmptyTexture(String name, unsigned int width, unsigned int height, unsigned int bytesPerPixel);

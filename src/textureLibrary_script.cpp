@@ -1,0 +1,58 @@
+// The Lua tables texture and image.
+
+#include "FileIo.hpp"
+#include "FileIo_script.hpp"
+#include "ScriptConsole.hpp"
+#include "script.hpp"
+#include "texture.hpp"
+#include "textureLibrary.hpp"
+
+namespace {
+
+// texture.load(path [, name]): reads the file for pixel access, lists it and
+// publishes it in the table image; the record's loaded flag.
+int luaTextureLoad(lua_State* L) {
+    Array<LuaType> args = Script::getArgs(L);
+    if (args.empty() || args.size() > 2) {
+        console()->write("Error: load takes one argument");
+        Script::result(L, false);
+        return 1;
+    }
+    if (args[0].type != LuaType::STRING || (args.size() == 2 && args[1].type != LuaType::STRING)) {
+        console()->write("Error: load bad arguments");
+        Script::result(L, false);
+        return 1;
+    }
+    const ImageData image =
+        args.size() == 2 ? loadImage(Path(args[0].text), args[1].text) : loadImage(Path(args[0].text));
+    Script::result(L, image.loaded);
+    return 1;
+}
+
+// texture.add(name, width, height, bytesPerPixel): a named blank image and
+// its texture; the numbers are truncated toward zero.
+int luaTextureAdd(lua_State* L) {
+    Array<LuaType> args = Script::getArgs(L);
+    if (args.size() != 4) {
+        console()->write("Error: add takes four arguments");
+        return 0;
+    }
+    if (args[0].type != LuaType::STRING || args[1].type != LuaType::NUMBER || args[2].type != LuaType::NUMBER ||
+        args[3].type != LuaType::NUMBER) {
+        console()->write("Error: add bad arguments");
+        return 0;
+    }
+    auto whole = [](const LuaType& number) { return static_cast<unsigned int>(luaNumberToInt(number.value.number)); };
+    EmptyTexture(args[0].text, whole(args[1]), whole(args[2]), whole(args[3]));
+    return 0;
+}
+
+}  // namespace
+
+bool TextureLibrary::scriptInit() {
+    LuaType* table = script()->add(String("texture"));
+    script()->add(String("load"), luaTextureLoad, table);
+    script()->add(String("add"), luaTextureAdd, table);
+    luaImage = script()->add(String("image"));
+    return true;
+}

@@ -1,0 +1,147 @@
+#include "texture_image.hpp"
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "FileIo.hpp"
+#include "Log.hpp"
+#include "leaks.hpp"
+#include "texture.hpp"
+
+namespace {
+
+void writeLe(std::ostream* file, uint32_t value, int size) {
+    char bytes[4] = {static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
+                     static_cast<char>(value >> 24)};
+    file->write(bytes, size);
+}
+
+}  // namespace
+
+TextureImage::TextureImage()
+    : appliedLevel(-1),
+      external(false),
+      width(0),
+      height(0),
+      data(nullptr),
+      dataLoaded(nullptr),
+      bytesPerPixel(0),
+      dataOffset(-1),
+      flags(0),
+      textureName(0),
+      textureNameSet(false) {}
+
+unsigned int TextureImage::glName() const { return textureName; }
+
+void TextureImage::glName(unsigned int name) {
+    textureName = name;
+    textureNameSet = true;
+}
+
+bool TextureImage::glNameSet() const { return textureNameSet; }
+
+void TextureImage::glNameSet(bool set) { textureNameSet = set; }
+
+bool TextureImage::holdsPixels() const { return data && (!dataLoaded || *dataLoaded); }
+
+void TextureImage::releasePixels() {
+    if (holdsPixels()) {
+        delete[] data;
+        --leaks[LeakSite::textureImageData];
+    }
+    data = nullptr;
+    if (dataLoaded) *dataLoaded = false;
+}
+
+void TextureImage::load() {
+    if (dataOffset == -1 || absolutePath.empty() || (dataLoaded && *dataLoaded)) return;
+    LogFile& log = logs()[logRenderer];
+    // Sizes from a level file: an array is made only for a picture the readers could hold.
+    if (!imageSidesAllowed(width < 0 ? 0 : width, height < 0 ? 0 : height) ||
+        (bytesPerPixel != 3 && bytesPerPixel != 4)) {
+        log.write("TextureImage::load bad size in " + absolutePath);
+        return;
+    }
+    const size_t bytes = static_cast<size_t>(width) * height * bytesPerPixel;
+    unsigned char* pixels = new (std::nothrow) unsigned char[bytes]();
+    if (!pixels) {
+        log.write("TextureImage::load out of memory for " + absolutePath);
+        return;
+    }
+    ++leaks[LeakSite::textureImageData];
+    data = pixels;
+    if (!dataLoaded) {
+        dataLoaded = new bool(false);
+        ++leaks[LeakSite::textureImageDataLoaded];
+    }
+    std::FILE* file = std::fopen(absolutePath.c_str(), "rb");
+    bool read = file && fseeko(file, static_cast<off_t>(dataOffset), SEEK_SET) == 0 &&
+                std::fread(pixels, 1, bytes, file) == bytes;
+    if (file) std::fclose(file);
+    if (!read) {
+        // No half-read picture passes for the stored one.
+        std::memset(pixels, 0, bytes);
+        log.write("TextureImage::load could not read " + absolutePath);
+        return;
+    }
+    *dataLoaded = true;
+}
+
+void TextureImage::reload() {
+    if (!holdsPixels()) load();
+    if (holdsPixels()) {
+        texture.load(this);
+        return;
+    }
+    // An external image keeps no pixels after its upload: its file is read again.
+    ImageData file;
+    if (external && !absolutePath.empty()) {
+        Path path;
+        path.setAbsolute(absolutePath);
+        file = readImageFile(path);
+        expandGrey(file);
+    }
+    if (!file.loaded || file.width != width || file.height != height || file.bytesPerPixel != bytesPerPixel) {
+        ::releasePixels(file);
+        logs()[logRenderer].write("TextureImage::reload no pixels for " + name);
+        return;
+    }
+    data = file.data;
+    bool* shared = dataLoaded;
+    dataLoaded = nullptr;
+    texture.load(this);
+    dataLoaded = shared;
+    data = nullptr;
+    ::releasePixels(file);
+}
+
+int TextureImage::size() const {
+    if (external) return 5 + absolutePath.filesize() + relativePath.filesize();
+    return 11 + width * height * bytesPerPixel;
+}
+
+int TextureImage::write(std::ostream* file) const {
+    file->put(external ? 1 : 0);
+    if (external) {
+        writeLe(file, flags, 4);
+        absolutePath.write(file);
+        relativePath.write(file);
+        return 1;
+    }
+    writeLe(file, static_cast<uint32_t>(width), 4);
+    writeLe(file, static_cast<uint32_t>(height), 4);
+    writeLe(file, bytesPerPixel, 2);
+    const size_t bytes = width > 0 && height > 0 ? static_cast<size_t>(width) * height * bytesPerPixel : 0;
+    if (holdsPixels()) {
+        file->write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(bytes));
+    } else {
+        const std::vector<char> zeros(bytes, 0);
+        file->write(zeros.data(), static_cast<std::streamsize>(bytes));
+    }
+    return 1;
+}

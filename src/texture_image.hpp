@@ -1,0 +1,71 @@
+#pragma once
+
+// One image of a level's textures or lightmaps: the OpenGL texture it was
+// uploaded to, its size and depth, and either the image file it came from or
+// pixels stored inside the level file. Copies share the pixel array and the
+// dataLoaded flag; pixel arrays are released by hand by whoever holds them.
+
+#include <ostream>
+
+#include "HelperLibString.hpp"
+
+class TextureImage {
+public:
+    // flags: the cube-map face an image is uploaded to, and the normal-map
+    // conversion at level load.
+    enum Flags : unsigned int {
+        facePositiveZ = 1,
+        faceNegativeZ = 2,
+        faceNegativeX = 4,
+        facePositiveX = 8,
+        faceNegativeY = 16,
+        facePositiveY = 32,
+        normalMap = 64,
+    };
+
+    TextureImage();
+
+    unsigned int glName() const;
+    void glName(unsigned int name);  // also sets glNameSet
+    bool glNameSet() const;
+    void glNameSet(bool set);  // the flag alone
+
+    int appliedLevel;  // the texture level the current upload was made for
+    bool external;     // true: from an image file; false: pixels stored in the level file
+    int width;
+    int height;
+    unsigned char* data;           // rows bottom first, R, G, B (, A)
+    bool* dataLoaded;              // shared by the copies: true while data holds the pixels
+    unsigned short bytesPerPixel;  // 3 or 4
+    String absolutePath;           // the image file, or the level file the stored pixels are read from
+    String relativePath;
+    int dataOffset;  // where the stored pixels stand in the level file; -1 for none
+    unsigned int flags;
+    String name;  // the name under which the image is published in the Lua table image
+
+    // True when data holds pixels that have not been released: a released
+    // array must be nulled or its shared flag cleared (releasePixels does both).
+    bool holdsPixels() const;
+    // Releases the pixel array (counted under "TextureImage::data") and marks
+    // it released for every copy.
+    void releasePixels();
+
+    // Reads stored pixels back from the level file when they are not held.
+    // A file that cannot be opened or read leaves zeroed pixels, dataLoaded
+    // false and a line in the renderer log.
+    void load();
+    // Makes the texture again from the image's pixels at the configured
+    // texture level: stored pixels are read back first, an external image's
+    // file is read again.
+    void reload();
+
+    // The record's byte length, equal to what write writes.
+    int size() const;
+    // Writes the record (flags and paths of an external image, or the stored
+    // pixels) and returns 1. Pixels that are not held are written as zeros.
+    int write(std::ostream* file) const;
+
+private:
+    unsigned int textureName;
+    bool textureNameSet;
+};

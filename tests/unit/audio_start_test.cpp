@@ -1,0 +1,122 @@
+// The sound manager's device start-up and its per-frame listener, with a
+// stand-in device.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include "audio_test_support.hpp"
+#include "services_level.hpp"
+#include "timeingMac.hpp"
+
+using namespace audiotest;
+
+TEST(AudioStart, VersionDecidesTheFallback) {
+    struct Case {
+        int major, minor;
+        bool started;
+    };
+    const Case cases[] = {{1, 1, true}, {1, 0, false}, {1, 10, false}, {2, 0, false}};
+    for (const Case& c : cases) {
+        FakeDeviceScope scope;
+        scope.device().versions["default"] = {c.major, c.minor};
+        EXPECT_EQ(audio.init(), c.started) << c.major << "." << c.minor;
+        EXPECT_EQ(audio.initialized, c.started);
+        std::vector<std::string> opened = {"default"};
+        if (!c.started) opened.push_back("Generic Software");
+        EXPECT_EQ(scope.device().opened, opened) << c.major << "." << c.minor;
+    }
+}
+
+TEST(AudioStart, FallbackDeviceOfTheRightVersionStarts) {
+    FakeDeviceScope scope;
+    scope.device().versions["default"] = {1, 0};
+    scope.device().versions["Generic Software"] = {1, 1};
+    EXPECT_TRUE(audio.init());
+    scope.device().versions["Generic Software"] = {1, 0};
+    EXPECT_FALSE(audio.init());
+}
+
+TEST(AudioStart, ErrorOnceCurrentFailsWithoutFallback) {
+    FakeDeviceScope scope;
+    scope.device().versions["default"] = {1, 1};
+    scope.device().errorOnceCurrent = AL_INVALID_VALUE;
+    EXPECT_FALSE(audio.init());
+    EXPECT_FALSE(hardware.audio);
+    EXPECT_EQ(scope.device().opened, std::vector<std::string>{"default"});
+}
+
+TEST(AudioStart, NoDeviceEndsInDeviceNotFound) {
+    FakeDeviceScope scope;
+    EXPECT_FALSE(audio.init());
+    EXPECT_EQ(scope.device().opened, (std::vector<std::string>{"default", "Generic Software"}));
+    if (scripttest::logsReadable()) {
+        std::string log = scripttest::channelLog("audio");
+        EXPECT_NE(log.find("HARDWAREVERSION:'0.0'"), std::string::npos);
+        EXPECT_NE(log.find("device not found!"), std::string::npos);
+    }
+}
+
+// alsa-lib's complaints (a machine without sound hardware has many) reach the audio log, not standard error.
+TEST(AudioStart, AlsaMessagesGoToTheAudioLog) {
+    quietSoundLibraries();
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW);
+    if (alsa == nullptr) GTEST_SKIP() << "alsa-lib is not installed";
+    auto openPcm = reinterpret_cast<int (*)(void**, const char*, int, int)>(dlsym(alsa, "snd_pcm_open"));
+    ASSERT_NE(openPcm, nullptr);
+    void* pcm = nullptr;
+    testing::internal::CaptureStderr();
+    int result = openPcm(&pcm, "orrery_no_such_pcm", 0, 0);
+    std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_LT(result, 0);
+    EXPECT_EQ(written, "");
+    if (scripttest::logsReadable())
+        EXPECT_NE(scripttest::channelLog("audio").find("Unknown PCM orrery_no_such_pcm"), std::string::npos);
+}
+
+TEST(AudioFrame, WithoutDeviceClocksRunAndTheListenerRests) {
+    FakeDeviceScope scope;
+    auto* sound = new AudioSource();
+    sound->fakeLength = 10;
+    sound->playing = true;
+    audio.registerSound(sound);
+    float savedScale = engineTime.timeScale;
+    engineTime.timeScale = 2;  // 30 frames per second
+    audio.perFrame();
+    audio.perFrame();
+    engineTime.timeScale = savedScale;
+    EXPECT_FLOAT_EQ(sound->fakeOffset, 4.0f / 60.0f);
+    EXPECT_EQ(scope.device().listenerCalls, 0);
+}
+
+TEST(AudioFrame, ListenerFollowsTheCameraView) {
+    FakeDeviceScope scope;
+    Level scene;
+    Level* saved = level;
+    level = &scene;
+    audio.initialized = true;
+    for (int i = 0; i < 16; ++i) scope.device().view[i] = i + 1;
+    audio.perFrame();
+    level = saved;
+    // at = (-M[2], -M[6], -M[10]), up = (M[1], M[5], M[9])
+    const float expected[6] = {-3, -7, -11, 2, 6, 10};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(scope.device().orientation[i], expected[i]) << i;
+}
+
+TEST(AudioFrame, MasterVolumeIsClampedEachFrame) {
+    FakeDeviceScope scope;
+    static bool registered = audio.scriptInit();
+    ASSERT_TRUE(registered);
+    Level scene;
+    Level* saved = level;
+    level = &scene;
+    audio.initialized = true;
+    struct Case {
+        const char* set;
+        const char* read;
+    };
+    for (const Case& c : {Case{"-0.5", "0"}, Case{"3", "1"}, Case{"0.25", "0.25"}}) {
+        scripttest::host()->run(String("audio.volume = ") + c.set);
+        audio.perFrame();
+        EXPECT_EQ(scripttest::eval("audio.volume"), c.read) << c.set;
+    }
+    level = saved;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+// Building image files byte by byte and reading them back through a codec,
+// for the tests of the image readers and writers.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "FileIo.hpp"
+#include "leaks.hpp"
+#include "os_test_support.hpp"
+
+namespace imagetest {
+
+using Bytes = std::vector<unsigned char>;
+
+inline Bytes operator+(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+inline Bytes repeat(const Bytes& part, int times) {
+    Bytes out;
+    for (int i = 0; i < times; ++i) out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+inline Bytes cut(Bytes bytes, size_t size) {
+    bytes.resize(size);
+    return bytes;
+}
+
+inline Bytes changed(Bytes bytes, size_t at, unsigned char value) {
+    bytes[at] = value;
+    return bytes;
+}
+
+inline void appendLe(Bytes& out, uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+inline Path absolute(const std::string& file) {
+    Path path;
+    path.setAbsolute(String(file));
+    return path;
+}
+
+inline Bytes fileBytes(const std::string& file) {
+    std::string text = readFile(file);
+    return Bytes(text.begin(), text.end());
+}
+
+// Writes the bytes as a file of that name and reads it with load (a codec's
+// load or loadHeader); the pixels are handed back and released.
+template <class Load>
+ImageData loadBytes(const std::string& bytes, const char* name, Load load, Bytes& pixels) {
+    TempFolder folder;
+    writeFile(folder / name, bytes);
+    ImageData image = load(absolute(folder / name));
+    if (image.data) {
+        pixels.assign(image.data, image.data + image.dataSize);
+        releasePixels(image);
+    }
+    return image;
+}
+
+template <class Load>
+ImageData loadBytes(const Bytes& bytes, const char* name, Load load, Bytes& pixels) {
+    return loadBytes(std::string(bytes.begin(), bytes.end()), name, load, pixels);
+}
+
+// Releases what the records listed after the first `listed` hold and takes
+// them off loadedImages again.
+inline void unlistImagesFrom(size_t listed) {
+    for (size_t i = listed; i < loadedImages.size(); ++i) {
+        ImageData& image = loadedImages[i];
+        if (image.dataLoaded && *image.dataLoaded) releasePixels(image);
+        delete image.dataLoaded;
+        --leaks[LeakSite::imageDataDataLoaded];
+    }
+    loadedImages.resize(listed);
+}
+
+}  // namespace imagetest

@@ -1,0 +1,141 @@
+// The JPEG reader on files the tests encode themselves: colour and grey
+// layouts with the rows turned bottom first, headers alone, and the three
+// failures (no file, a decoding error, a decode with warnings).
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "image_test_support.hpp"
+#include "jpeg_fixture.hpp"
+#include "jpg.hpp"
+#include "leaks.hpp"
+
+namespace {
+
+using namespace imagetest;
+
+ImageData loadBytes(const std::string& bytes, Bytes& pixels, bool headerOnly = false) {
+    return imagetest::loadBytes(
+        bytes, "j.jpg", [&](Path path) { return headerOnly ? jpg.loadHeader(path) : jpg.load(path); }, pixels);
+}
+
+bool near(const unsigned char* pixel, const unsigned char expected[3], int components) {
+    for (int c = 0; c < components; ++c)
+        if (std::abs(pixel[c] - expected[c]) > 6) return false;
+    return true;
+}
+
+TEST(JpgReader, ColourRowsComeBottomFirst) {
+    const unsigned char red[3] = {230, 20, 20}, blue[3] = {20, 20, 230};
+    Bytes pixels;
+    ImageData image = loadBytes(twoBandJpeg(64, 48, red, blue), pixels);
+    ASSERT_TRUE(image.loaded) << image.error;
+    EXPECT_EQ(image.width, 64);
+    EXPECT_EQ(image.height, 48);
+    EXPECT_EQ(image.bytesPerPixel, 3u);
+    EXPECT_EQ(image.bitsPerPixel, 24);
+    EXPECT_EQ(image.dataSize, 64 * 48 * 3);
+    ASSERT_EQ(pixels.size(), 64u * 48 * 3);
+    // Row 0 is the bottom of the picture: the blue band; the last row the red one.
+    EXPECT_TRUE(near(&pixels[0], blue, 3));
+    EXPECT_TRUE(near(&pixels[(47 * 64 + 63) * 3], red, 3));
+
+    Bytes none;
+    ImageData header = loadBytes(twoBandJpeg(64, 48, red, blue), none, true);
+    ASSERT_TRUE(header.loaded);
+    EXPECT_EQ(header.data, nullptr);
+    EXPECT_EQ(header.width, 64);
+    EXPECT_EQ(header.height, 48);
+    EXPECT_EQ(header.bytesPerPixel, 3u);
+    EXPECT_EQ(header.dataSize, 64 * 48 * 3);
+}
+
+TEST(JpgReader, GreyGivesOneBytePerPixel) {
+    std::vector<unsigned char> grey(16 * 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) grey[y * 16 + x] = y < 4 ? 200 : 40;
+    Bytes pixels;
+    ImageData image = loadBytes(encodeJpeg(grey, 16, 8, 1), pixels);
+    ASSERT_TRUE(image.loaded) << image.error;
+    EXPECT_EQ(image.bytesPerPixel, 1u);
+    EXPECT_EQ(image.bitsPerPixel, 8);
+    EXPECT_EQ(image.dataSize, 16 * 8);
+    const unsigned char dark[1] = {40}, light[1] = {200};
+    EXPECT_TRUE(near(&pixels[0], dark, 1));
+    EXPECT_TRUE(near(&pixels[7 * 16], light, 1));
+}
+
+TEST(JpgReader, FailuresSayWhy) {
+    const unsigned char red[3] = {230, 20, 20}, blue[3] = {20, 20, 230};
+    const std::string whole = twoBandJpeg(64, 64, red, blue);
+
+    // Data that ends early is decoded (the library fills the rest) but
+    // refused. Noise makes the scan long, so the cut falls inside it.
+    std::vector<unsigned char> noise(64 * 64 * 3);
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<unsigned char>(i * 2654435761u >> 24);
+    const std::string noisy = encodeJpeg(noise, 64, 64, 3);
+    Bytes pixels;
+    ImageData cut = loadBytes(noisy.substr(0, noisy.size() * 3 / 4), pixels);
+    EXPECT_FALSE(cut.loaded);
+    EXPECT_EQ(cut.error, "corrupt data in jpg");
+    EXPECT_EQ(pixels.size(), 64u * 64 * 3);
+
+    // Not a JPEG at all, a header cut short, and a picture wider than the
+    // largest texture: the decoding error returns to the loader.
+    const std::string wide = encodeJpeg(std::vector<unsigned char>(16400 * 8, 128), 16400, 8, 1, 10);
+    for (const std::string& bytes : {std::string("not a jpeg at all"), whole.substr(0, 40), wide}) {
+        for (bool headerOnly : {false, true}) {
+            Bytes none;
+            const int arrays = leaks[LeakSite::imageDataData];
+            ImageData image = loadBytes(bytes, none, headerOnly);
+            EXPECT_FALSE(image.loaded);
+            EXPECT_EQ(image.error, "jpeg error");
+            EXPECT_EQ(leaks[LeakSite::imageDataData], arrays);
+        }
+    }
+
+    TempFolder folder;
+    for (bool headerOnly : {false, true}) {
+        ImageData missing =
+            headerOnly ? jpg.loadHeader(absolute(folder / "no.jpg")) : jpg.load(absolute(folder / "no.jpg"));
+        EXPECT_FALSE(missing.loaded);
+        EXPECT_EQ(missing.error, "can't open " + folder / "no.jpg");
+    }
+}
+
+TEST(JpgReader, ReadsFromTheStreamsPositionAndClosesIt) {
+    const unsigned char red[3] = {230, 20, 20}, blue[3] = {20, 20, 230};
+    TempFolder folder;
+    writeFile(folder / "lib", "junk" + twoBandJpeg(8, 8, red, blue) + "more");
+    std::FILE* stream = std::fopen((folder / "lib").c_str(), "rb");
+    ASSERT_NE(stream, nullptr);
+    std::fseek(stream, 4, SEEK_SET);
+    ImageData image = jpg.load(stream, Path("in/library.jpg"));
+    ASSERT_TRUE(image.loaded) << image.error;
+    EXPECT_EQ(image.width, 8);
+    delete[] image.data;
+    --leaks[LeakSite::imageDataData];
+}
+
+TEST(JpgReader, ADecodingErrorIsLoggedToTheMainLog) {
+    // The log is written by a child with a home of its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    SharedTempFolder home;
+    ScopedEnv setHome("HOME", home.path.c_str());
+    ScopedEnv noXdg("XDG_DATA_HOME", nullptr);
+    writeFile(home / "bad.jpg", "not a jpeg");
+    EXPECT_EXIT(
+        {
+            jpg.load(absolute(home / "bad.jpg"));
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    const std::vector<std::string> lines = logLineTexts(home / ".local/share/org.orrery.engine/logs/main.log");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "JPEG ERRPR");
+}
+
+}  // namespace
