@@ -4,7 +4,6 @@
 #include "AudioSource.hpp"
 #include "Log.hpp"
 #include "ScriptConsole.hpp"
-#include "camera.hpp"
 #include "hardware.hpp"
 #include "services_level.hpp"
 
@@ -12,7 +11,7 @@ Audio audio;
 
 namespace {
 
-// The listener moves with the camera's velocity.
+// The listener moves with the camera.
 DoubleVector3d cameraVelocity(const Camera& camera) { return camera.velocity; }
 
 // "major.minor" of a device; "0.0" for one that did not open.

@@ -7,6 +7,223 @@
 #include "ScriptConsole.hpp"
 #include "script.hpp"
 
+namespace {
+
+const char* const badArguments = "audio error: bad arguments";
+const char* const badId = "audio error(internal): bad id";
+const char* const notANumber = "loop error: bad arguments, should be a number";
+const char* const badCount = "loop error: bad number of arguments";
+const char* const notAClass = "audio error: bad arguments, must be accessed as a class";
+
+// The checks a method runs before it finds its sound, in this order: the
+// argument count, the sound table, its id field. A null line means the
+// failing check ends the call silently.
+struct Checks {
+    size_t fewest, most;
+    const char* countLine;
+    const char* tableLine;
+    const char* noIdLine;
+};
+
+const size_t any = size_t(-1);
+
+// The sound a method call names, or null after the line of the first check
+// that fails. An id that names no loaded sound is refused as well.
+AudioSource* soundOf(const Array<LuaType>& args, const Checks& checks) {
+    if (args.size() < checks.fewest || args.size() > checks.most) {
+        if (checks.countLine) console()->write(checks.countLine);
+        return nullptr;
+    }
+    if (args[0].type != LuaType::TABLE) {
+        console()->write(checks.tableLine);
+        return nullptr;
+    }
+    const LuaType* id = args[0].child("id");
+    if (id == nullptr || id->type != LuaType::NUMBER) {
+        if (checks.noIdLine) console()->write(checks.noIdLine);
+        return nullptr;
+    }
+    int index = luaNumberToInt(id->value.number);
+    if (index < 0 || size_t(index) >= audio.sources.size()) {
+        console()->write(badId);
+        return nullptr;
+    }
+    return audio.sources[index];
+}
+
+bool isNumber(const Array<LuaType>& args, size_t i) { return args.size() > i && args[i].type == LuaType::NUMBER; }
+float numberAt(const Array<LuaType>& args, size_t i) { return float(args[i].value.number); }
+
+const Checks transport = {1, any, badArguments, badArguments, nullptr};
+const Checks numberField = {1, any, badArguments, badArguments, badId};
+
+int transportCall(lua_State* L, void (AudioSource::*operation)()) {
+    Array<LuaType> args = Script::getArgs(L);
+    AudioSource* sound = soundOf(args, transport);
+    if (sound) (sound->*operation)();
+    return 0;
+}
+
+int luaPlay(lua_State* L) { return transportCall(L, &AudioSource::play); }
+int luaPause(lua_State* L) { return transportCall(L, &AudioSource::pause); }
+int luaStop(lua_State* L) { return transportCall(L, &AudioSource::stop); }
+
+int luaRewind(lua_State* L) {
+    Array<LuaType> args = Script::getArgs(L);
+    AudioSource* sound = soundOf(args, {1, any, nullptr, badArguments, nullptr});
+    if (sound) sound->rewind();
+    return 0;
+}
+
+// A method with a number: the getter returns it, the setter takes a number.
+int numberMethod(lua_State* L, float (*get)(AudioSource&), void (*set)(AudioSource&, float)) {
+    Array<LuaType> args = Script::getArgs(L);
+    AudioSource* sound = soundOf(args, numberField);
+    if (!sound) return 0;
+    if (args.size() == 1) {
+        Script::result(L, get(*sound));
+        return 1;
+    }
+    if (isNumber(args, 1))
+        set(*sound, numberAt(args, 1));
+    else
+        console()->write(notANumber);
+    return 0;
+}
+
+int luaFade(lua_State* L) {
+    return numberMethod(
+        L, [](AudioSource& sound) { return sound.fadeTime; },
+        [](AudioSource& sound, float seconds) { sound.fadeTime = seconds; });
+}
+
+int luaOffset(lua_State* L) {
+    return numberMethod(
+        L, [](AudioSource& sound) { return sound.getOffset(); },
+        [](AudioSource& sound, float seconds) { sound.setOffset(seconds); });
+}
+
+int luaVolume(lua_State* L) {
+    return numberMethod(
+        L, [](AudioSource& sound) { return sound.volume; },
+        [](AudioSource& sound, float target) {
+            if (sound.fadeTime > 0) {
+                // A running volume fade goes on from where it is towards the new target.
+                sound.volumeTarget = target;
+                if (sound.volumeNow == -1) sound.volumeNow = sound.volume;
+            }
+            sound.volume = target;
+        });
+}
+
+int luaLoop(lua_State* L) {
+    Array<LuaType> args = Script::getArgs(L);
+    AudioSource* sound =
+        soundOf(args, {1, 2, badCount, "loop error: bad arguments, must be accessed as a class", nullptr});
+    if (!sound) return 0;
+    if (args.size() == 1) {
+        Script::result(L, sound->loop);
+        return 1;
+    }
+    if (args[1].type == LuaType::BOOL)
+        sound->loop = args[1].value.boolean;
+    else
+        console()->write("loop error: bad arguments");
+    return 0;
+}
+
+int luaDirectional(lua_State* L) {
+    Array<LuaType> args = Script::getArgs(L);
+    AudioSource* sound = soundOf(args, {1, 2, badArguments, notAClass, nullptr});
+    if (!sound) return 0;
+    if (args.size() == 1) {
+        Script::result(L, sound->directional);
+        return 1;
+    }
+    if (args[1].type != LuaType::BOOL) {
+        console()->write("audio error: bad arguments, should be BOOL");
+        return 0;
+    }
+    bool wanted = args[1].value.boolean;
+    if (sound->stereo && wanted) {
+        sound->directional = false;
+        console()->write("audio error [" + sound->path.getRelative() + "]: stereo sound files can't be directional.");
+        return 0;
+    }
+    sound->directional = wanted;
+    return 0;
+}
+
+int luaRange(lua_State* L) {
+    Array<LuaType> args = Script::getArgs(L);
+    if (args.size() == 2 && args[0].type == LuaType::TABLE && !isNumber(args, 1)) {
+        console()->write("audio error: bad arguments, should be a number");
+        return 0;
+    }
+    AudioSource* sound = soundOf(args, {1, 2, badCount, badArguments, badId});
+    if (!sound) return 0;
+    if (args.size() == 1) {
+        Script::result(L, sound->range);
+        return 1;
+    }
+    sound->range = numberAt(args, 1);
+    return 0;
+}
+
+int luaPitch(lua_State* L) {
+    Array<LuaType> args = Script::getArgs(L);
+    if (args.size() == 2 && args[0].type == LuaType::TABLE && !isNumber(args, 1)) {
+        console()->write("audio error: bad arguments, should be number");
+        return 0;
+    }
+    AudioSource* sound = soundOf(args, {2, 2, badArguments, notAClass, badId});
+    if (sound) sound->pitch = numberAt(args, 1);
+    return 0;
+}
+
+int luaPos(lua_State* L) {
+    Array<LuaType> args = Script::getArgs(L);
+    if (args.size() != 1 && args.size() != 4) {
+        console()->write("audio error: bad arguments, must be accessed as a class, and (x,y,z)");
+        return 0;
+    }
+    AudioSource* sound = soundOf(args, numberField);
+    if (!sound) return 0;
+    if (args.size() == 1) {
+        Script::resultTable(L);
+        Script::result(L, "x", sound->pos.x);
+        Script::result(L, "y", sound->pos.y);
+        Script::result(L, "z", sound->pos.z);
+        return 1;
+    }
+    for (size_t i = 1; i < 4; ++i) {
+        if (!isNumber(args, i)) {
+            console()->write(notANumber);
+            return 0;
+        }
+    }
+    sound->pos = FloatVector3d(numberAt(args, 1), numberAt(args, 2), numberAt(args, 3));
+    return 0;
+}
+
+int luaLength(lua_State* L) {
+    Array<LuaType> args = Script::getArgs(L);
+    AudioSource* sound = soundOf(args, {1, 1, badCount, badArguments, badId});
+    if (!sound) return 0;
+    Script::result(L, sound->type == 1 && sound->streaming ? sound->length : 0.0f);
+    return 1;
+}
+
+int luaState(lua_State* L) {
+    Array<LuaType> args = Script::getArgs(L);
+    AudioSource* sound = soundOf(args, {1, 1, badArguments, badArguments, badId});
+    if (!sound) return 0;
+    Script::result(L, sound->getState());
+    return 1;
+}
+
+}  // namespace
+
 int luaLoadAudio(lua_State* L) {
     String text = luaL_checkstring(L, 1);
     Script::getArgs(L);
@@ -17,6 +234,15 @@ int luaLoadAudio(lua_State* L) {
     }
     Script::resultTable(L);
     Script::result(L, "id", float(id));
+    const struct {
+        const char* name;
+        LuaFunction function;
+    } methods[] = {{"play", luaPlay},     {"fade", luaFade},     {"offset", luaOffset},
+                   {"pause", luaPause},   {"stop", luaStop},     {"rewind", luaRewind},
+                   {"loop", luaLoop},     {"volume", luaVolume}, {"directional", luaDirectional},
+                   {"range", luaRange},   {"pitch", luaPitch},   {"pos", luaPos},
+                   {"length", luaLength}, {"state", luaState}};
+    for (const auto& method : methods) Script::result(L, method.name, method.function);
     return 1;
 }
 

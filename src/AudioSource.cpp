@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#include "Audio.hpp"
+#include "AudioDevice.hpp"
+#include "ScriptConsole.hpp"
+#include "services_level.hpp"
 #include "timeingMac.hpp"
 
 namespace {
@@ -9,14 +13,176 @@ namespace {
 // The duration of the last frame in seconds: every clock and fade step.
 float frameSeconds() { return engineTime.timeScale / 60.0f; }
 
+DoubleVector3d cameraPosition() {
+    if (level == nullptr || level->camera == nullptr) return DoubleVector3d();
+    return level->camera->pos;
+}
+
 }  // namespace
 
 AudioSource::AudioSource() { std::memset(&vorbisFile, 0, sizeof vorbisFile); }
 
+bool AudioSource::withinPool() const { return slot >= 0 && size_t(slot) < audio.slotSources.size(); }
+
+void AudioSource::setSlotUse(float use) {
+    if (withinPool()) audio.slotUse[slot] = use;
+}
+
+void AudioSource::acquireAlSource() {
+    if (hasAlSource) return;
+    al().getError();
+    int best = -1;
+    float bestUse = 1e11f;
+    for (size_t i = 0; i < audio.slotUse.size(); ++i) {
+        if (audio.slotUse[i] < bestUse) {
+            bestUse = audio.slotUse[i];
+            best = int(i);
+        }
+    }
+    if (best == -1 || bestUse == 1) console()->write("ERROR: out of AL sources!");
+    if (best == -1) return;
+
+    alSource = audio.slotSources[best];
+    // The source may still be sounding for its former holder, and a playing
+    // source keeps its buffer: it is stopped before it changes hands.
+    al().sourceStop(alSource);
+    if (!streaming) {
+        al().sourcei(alSource, AL_BUFFER, ALint(buffer));
+        al().sourcei(alSource, AL_LOOPING, loop);
+    }
+    audio.slotUse[best] = 1;
+    slot = best;
+    int owner = audio.slotOwner[best];
+    if (owner >= 0 && size_t(owner) < audio.sources.size()) audio.sources[owner]->hasAlSource = false;
+    audio.slotOwner[best] = id;
+    hasAlSource = true;
+    if (al().getError() != AL_NO_ERROR) console()->write("ALerror while acquireing source");
+    if (streaming) al().sourcei(alSource, AL_BUFFER, 0);
+}
+
+void AudioSource::play() {
+    if (deviceLess()) {
+        playing = true;
+        return;
+    }
+    if (playing || finished) return;
+    if (withinPool()) {
+        acquireAlSource();
+        setSlotUse(1);
+    }
+    playing = true;
+    paused = false;
+    stopped = false;
+    streamEnded = false;
+    if (type == 1 && streaming) {
+        if (!startStream()) return;
+    } else {
+        al().sourcePlay(alSource);
+    }
+    if (fadeTime > 0) {
+        // The sound was silent: a fade-out left unfinished is dropped and the fade-in starts from nothing.
+        if (!(fadeIn > 0)) fadeIn = 1;
+        fadeOutPause = 0;
+        fadeOutStop = 0;
+    }
+}
+
+void AudioSource::pause() {
+    if (deviceLess()) {
+        playing = false;
+        return;
+    }
+    setSlotUse(0);
+    if (beginFadeOut(fadeOutPause)) return;
+    rewindRequest = false;
+    pauseNow();
+}
+
+bool AudioSource::beginFadeOut(float& fadeOut) {
+    if (!(fadeTime > 0)) return false;
+    // A running fade turns into this one from the gain it had reached.
+    float progress = fadeIn > 0 ? 1 - fadeIn : fadeOutPause > 0 ? fadeOutPause : fadeOutStop > 0 ? fadeOutStop : 1;
+    fadeIn = fadeOutPause = fadeOutStop = 0;
+    fadeOut = progress > 0 ? progress : 0;
+    return fadeOut > 0;
+}
+
+void AudioSource::pauseNow() {
+    playing = false;
+    paused = true;
+    stopped = false;
+    fadeOutPause = 0;
+    if (!hasAlSource) return;
+    if (streaming) seekDecoderToOffset();
+    al().sourcePause(alSource);
+}
+
+void AudioSource::stop() {
+    if (deviceLess()) {
+        playing = false;
+        fakeOffset = 0;
+        return;
+    }
+    if (stopped) return;
+    if (beginFadeOut(fadeOutStop)) return;
+    setSlotUse(0);
+    playing = false;
+    paused = false;
+    stopped = true;
+    rewindRequest = true;
+    if (hasAlSource) al().sourceStop(alSource);
+}
+
+void AudioSource::rewind() {
+    if (deviceLess()) fakeOffset = 0;
+    if (getOffset() == 0) playing = false;
+    finished = false;
+    rewindRequest = true;
+    lastOffset = 0;
+    if (deviceLess() || !hasAlSource) return;
+    al().sourceRewind(alSource);
+    // A sound that goes on playing starts again from the beginning (a stream through its refill step).
+    if (playing && !streaming) al().sourcePlay(alSource);
+}
+
+float AudioSource::getOffset() {
+    if (deviceLess()) return fakeOffset;
+    al().getError();
+    acquireAlSource();
+    if (streaming && type == 1) return streamOffset();
+    float seconds = 0;
+    al().getSourcef(alSource, AL_SEC_OFFSET, &seconds);
+    ALenum error = al().getError();
+    if (error != AL_NO_ERROR)
+        console()->write("audio offset error (" + path.getRelative() + "): '" + String(al().getString(error)) + "'");
+    return seconds;
+}
+
+void AudioSource::setOffset(float seconds) {
+    if (deviceLess()) {
+        fakeOffset = seconds;
+        return;
+    }
+    if (streaming) {
+        seekRequest = seconds;
+        lastOffset = seconds;
+        return;
+    }
+    if (hasAlSource) al().sourcef(alSource, AL_SEC_OFFSET, seconds);
+}
+
+String AudioSource::getState() {
+    if (playing) return "playing";
+    if (stopped) return "stopped";
+    if (paused) return "paused";
+    return "";
+}
+
 void AudioSource::perFrame() {
+    float step = frameSeconds();
     if (deviceLess()) {
         if (!playing) return;
-        fakeOffset += frameSeconds();
+        fakeOffset += step;
         if (fakeOffset > fakeLength) {
             if (!loop) playing = false;
             fakeOffset = 0;
@@ -24,4 +190,89 @@ void AudioSource::perFrame() {
         return;
     }
     if (!hasAlSource) return;
+    if (playRequest) {
+        al().sourcePlay(alSource);
+        playRequest = false;
+    }
+    if (streaming) {
+        if (playing)
+            update();
+        else if (stopped || paused)
+            stopAndDetach();
+    }
+    if (!playing) return;
+
+    // Placement and the range gain.
+    DoubleVector3d camera = cameraPosition();
+    float gain = 1;
+    float distance = float((camera - DoubleVector3d(pos)).magnitude());
+    if (directional && range > 0) {
+        al().source3f(alSource, AL_POSITION, pos.x, pos.y, pos.z);
+        al().source3f(alSource, AL_VELOCITY, 0, 0, 0);
+        al().sourcei(alSource, AL_SOURCE_RELATIVE, AL_FALSE);
+        al().sourcef(alSource, AL_ROLLOFF_FACTOR, 1);
+        al().sourcef(alSource, AL_REFERENCE_DISTANCE, 0);
+        al().sourcef(alSource, AL_MAX_DISTANCE, range);
+        if (1 - distance / range < 0) {
+            setSlotUse(0);
+        } else {
+            acquireAlSource();
+            setSlotUse(1);
+        }
+    } else {
+        if (range > 0) {
+            float remaining = 1 - distance / range;
+            if (remaining < 0) {
+                setSlotUse(0);
+                gain = 0;
+            } else {
+                acquireAlSource();
+                setSlotUse(1);
+                gain = remaining < 1 ? remaining : 1;
+            }
+        }
+        al().source3f(alSource, AL_VELOCITY, 0, 0, 0);
+        al().source3f(alSource, AL_POSITION, float(camera.x), float(camera.y), float(camera.z));
+        al().sourcei(alSource, AL_SOURCE_RELATIVE, AL_FALSE);
+    }
+    al().sourcef(alSource, AL_PITCH, pitch);
+    if (!streaming) al().sourcei(alSource, AL_LOOPING, loop);
+    if (volume < 0) volume = 0;
+    if (volume > 1) volume = 1;
+
+    // Gain and fades: this frame's gain uses the fade value before this frame's step.
+    if (fadeOutPause > 0) {
+        al().sourcef(alSource, AL_GAIN, gain * fadeOutPause * volume);
+        fadeOutPause -= step / fadeTime;
+        if (fadeOutPause < 0) pauseNow();
+    } else if (fadeOutStop > 0) {
+        al().sourcef(alSource, AL_GAIN, gain * fadeOutStop * volume);
+        fadeOutStop -= step / fadeTime;
+        if (fadeOutStop < 0) {
+            playing = false;
+            paused = false;
+            stopped = true;
+            fadeOutStop = 0;
+            rewindRequest = true;
+            al().sourceStop(alSource);
+            setSlotUse(0);
+        }
+    } else if (fadeIn > 0) {
+        al().sourcef(alSource, AL_GAIN, gain * (1 - fadeIn) * volume);
+        fadeIn -= step / fadeTime;
+        if (fadeIn <= 0) fadeIn = 0;
+    } else if (volumeTarget != -1) {
+        al().sourcef(alSource, AL_GAIN, gain * volumeNow);
+        bool done = volumeTarget == volumeNow;
+        if (volumeTarget > volumeNow) {
+            volumeNow += step / fadeTime;
+            done = volumeNow >= volumeTarget;
+        } else if (volumeNow > volumeTarget) {
+            volumeNow -= step / fadeTime;
+            done = volumeNow <= volumeTarget;
+        }
+        if (done) volumeTarget = volumeNow = -1;
+    } else {
+        al().sourcef(alSource, AL_GAIN, gain * volume);
+    }
 }

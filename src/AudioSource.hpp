@@ -63,13 +63,54 @@ public:
     bool directional = false;
     float range = 0;  // world units; 0 or less: everywhere at full gain
 
+    bool decodeErrorLogged = false;  // a stream's decoding error reaches the audio log once
+
     AudioSource();
     AudioSource(const AudioSource&) = delete;
     AudioSource& operator=(const AudioSource&) = delete;
 
-    // The step Audio::perFrame runs for every sound.
+    // Takes the pool slot least wanted if the sound holds none.
+    void acquireAlSource();
+    void play();
+    void pause();
+    void stop();
+    void rewind();
+    float getOffset();  // seconds
+    void setOffset(float seconds);
+    // "playing", "stopped", "paused", or "" for a sound never started.
+    String getState();
+    // The step Audio::perFrame runs for every sound: clock, stream refill,
+    // range, pitch, loop, fades.
     void perFrame();
+
+    // Streaming: fills one OpenAL buffer from the decoder (1 filled, 0 nothing
+    // left, -1 decoding error), the refill step run every frame while playing,
+    // and the unqueueing of every queued buffer.
+    int doStream(ALuint into);
+    bool update();
+    void empty();
 
     // True for a sound without the device.
     bool deviceLess() const { return fakeLength > 0; }
+
+private:
+    bool withinPool() const;
+    void setSlotUse(float use);
+    // Starts a stream: both buffers filled and queued, the source started by
+    // the next step; false when the decoder had nothing.
+    bool startStream();
+    // Stops the source, refills both buffers from the rewind or seek asked
+    // for, and starts it again.
+    void restartStream();
+    void stopAndDetach();
+    float streamOffset();
+    // A paused stream resumes where it was heard.
+    void seekDecoderToOffset();
+    // With fades on, starts the fade-out held in fadeOut (fadeOutPause or
+    // fadeOutStop); false when the sound is to stop or pause at once.
+    bool beginFadeOut(float& fadeOut);
+    // Pauses at once (pause without a fade, and the end of a fade-out).
+    void pauseNow();
+    // The end of a stream that played out.
+    void finish();
 };

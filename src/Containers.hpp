@@ -87,4 +87,11 @@ public:
         for (const auto& entry : *this) keys.push_back(entry.first);
         return keys;
     }
+
+    // The value under key, or fallback when there is none; unlike [] it
+    // inserts nothing.
+    V valueOr(const K& key, V fallback) const {
+        auto found = this->find(key);
+        return found == this->end() ? fallback : found->second;
+    }
 };

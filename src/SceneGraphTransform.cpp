@@ -1,6 +1,7 @@
 #include "SceneGraphTransform.hpp"
 
 #include "camera.hpp"
+#include "curve.hpp"
 #include "light.hpp"
 #include "null.hpp"
 #include "objects.hpp"

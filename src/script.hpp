@@ -134,3 +134,5 @@ String luaQuote(const std::string& text);
 // Clamped conversions of a Lua number: NaN gives 0, out-of-range values saturate.
 int luaNumberToInt(double v);
 unsigned int luaNumberToUnsigned(double v);  // truncated to 64 bits, then modulo 2^32
+// The nearest float; beyond the largest float the largest float or infinity.
+float luaNumberToFloat(double v);

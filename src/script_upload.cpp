@@ -84,17 +84,6 @@ int uploadValue(lua_State* L) {
     return 0;
 }
 
-// A float takes the nearest float; beyond the largest float that is the largest float or
-// infinity (written out because the plain conversion is undefined there).
-float toFloat(double v) {
-    const double overflow = static_cast<double>(FLT_MAX) + std::ldexp(1.0, 103);
-    if (std::isfinite(v) && std::fabs(v) > FLT_MAX) {
-        float limit = std::fabs(v) >= overflow ? HUGE_VALF : FLT_MAX;
-        return v < 0 ? -limit : limit;
-    }
-    return static_cast<float>(v);
-}
-
 // The record behind a glue number, or null for a non-number, a number outside the list or a
 // cleared entry.
 LuaType* remapRecord(lua_State* L) {
@@ -105,6 +94,17 @@ LuaType* remapRecord(lua_State* L) {
 }
 
 }  // namespace
+
+// A float takes the nearest float; beyond the largest float that is the largest float or
+// infinity (written out because the plain conversion is undefined there).
+float luaNumberToFloat(double v) {
+    const double overflow = static_cast<double>(FLT_MAX) + std::ldexp(1.0, 103);
+    if (std::isfinite(v) && std::fabs(v) > FLT_MAX) {
+        float limit = std::fabs(v) >= overflow ? HUGE_VALF : FLT_MAX;
+        return v < 0 ? -limit : limit;
+    }
+    return static_cast<float>(v);
+}
 
 int luaNumberToInt(double v) {
     if (std::isnan(v)) return 0;
@@ -172,7 +172,7 @@ int luaCSetFunc(lua_State* L) {
             if (r->type == LuaType::DOUBLE_VAR)
                 *static_cast<double*>(p) = v;
             else if (r->type == LuaType::FLOAT_VAR)
-                *static_cast<float*>(p) = toFloat(v);
+                *static_cast<float*>(p) = luaNumberToFloat(v);
             else if (r->type == LuaType::INT_VAR)
                 *static_cast<int*>(p) = luaNumberToInt(v);
             else

@@ -1,12 +1,18 @@
 #pragma once
 
 // The level editor as the engine shell sees it: shown or hidden, its Lua
-// table, its start-up and its frame hooks. The editor's windows, tools and
-// projects come with the editor components, which replace this file pair;
-// until then a shown editor draws nothing and changes nothing.
+// table, its start-up, its frame hooks and the factory of its own lines and
+// polygons. The editor's windows, tools and projects come with the editor
+// components, which replace this file pair; until then a shown editor draws
+// nothing and changes nothing.
 
+#include "Containers.hpp"
 #include "HelperLibString.hpp"
 #include "ObjectAddress.hpp"
+
+class Line2d;
+class Line3d;
+class Polygon2d;
 
 class Editor {
 public:
@@ -34,9 +40,17 @@ public:
     void drawStatus();
     // Opens the projects dialog.
     void showProjects();
-    // Makes one of the editor's own screen elements by kind word; none of
-    // those kinds exists yet, so every kind answers type 0 with no element.
+    // Makes one of the editor's own elements by kind word, named, in its list
+    // below: "line" or "Line" a 3D line (type 12), "line2d" or "Line2d" a 2D
+    // line (13), "polygon2d" or "Polygon2d" a polygon (26). It belongs to no
+    // level and has no scene-graph node. Other kinds answer type 0 with no
+    // element.
     ObjectAddress add(String name, String kind);
 };
 
 extern Editor editor;
+
+// The editor's own elements, drawn after the level's; owned by the editor.
+extern Array<Line3d*> editorLines;
+extern Array<Line2d*> editorLines2d;
+extern Array<Polygon2d*> editorPolygons2d;

@@ -2,6 +2,14 @@
 
 #include "gl.hpp"
 
+#include "BoxObject.hpp"
+#include "SphereObject.hpp"
+#include "circle.hpp"
+#include "curve.hpp"
+#include "disk.hpp"
+#include "instance.hpp"
+#include "line2d.hpp"
+#include "point.hpp"
 #include "script.hpp"
 
 Level* level = nullptr;
@@ -26,7 +34,28 @@ bool Fog::update() {
 
 Level::Level() : camera(new Camera) {}
 
-Level::~Level() { delete camera; }
+namespace {
+
+template <class Element>
+void deleteAll(Array<Element*>& elements) {
+    for (Element* e : elements) delete e;
+    elements.clear();
+}
+
+}  // namespace
+
+Level::~Level() {
+    deleteAll(lines);
+    deleteAll(lines2d);
+    deleteAll(points);
+    deleteAll(curves);
+    deleteAll(spheres);
+    deleteAll(disks);
+    deleteAll(circles);
+    deleteAll(boxes);
+    deleteAll(instances);
+    delete camera;
+}
 
 bool Level::scriptInit(bool objTablesExist) {
     Script* host = script();

@@ -2,9 +2,11 @@
 
 // Stand-ins for the level-store services that the engine shell and the script
 // console call, with their final names and the least behaviour: an empty level
-// with its fog, camera and flags, the Lua globals of the current level with a
-// few live fields, and a background pass that clears to the fog colour. The
-// level-store component replaces this file pair.
+// with its fog, camera and flags, the lists and name maps of the kinds built so
+// far, the Lua globals of the current level with a few live fields, the Lua
+// entries of curves, instances and shapes, and a background pass that clears
+// to the fog colour. The level-store component replaces this file pair; the
+// Lua entries go to the level scripting interface.
 
 #include "Containers.hpp"
 #include "HelperLibString.hpp"
@@ -27,11 +29,20 @@ public:
     bool update();
 };
 
+class Box;
+class Circle;
+class Curve;
+class Disk;
 class IkJoint;
 class IkRoot;
+class Instance;
 class Light;
+class Line2d;
+class Line3d;
 class LuaType;
 class NullObject;
+class Point3d;
+class Sphere;
 
 // One loaded scene.
 class Level {
@@ -50,12 +61,27 @@ public:
     SafeArray<Material> materials;
     Array<Object*> collideObjects;
     Array<Object*> physicsObjects;
+    Array<Object*> nonstaticObjects;   // meshes drawn one by one every frame
     Array<Object*> reflectiveObjects;  // mirror meshes
-    Object* water = nullptr;           // the water mesh, or none
-    SceneGraph sceneGraph;             // the level's hierarchy
-    Camera* camera;                    // the current camera; owned
-    bool visible = true;               // drawn by the frame
-    String maskName;                   // level whose drawing masks this one; empty for none
+    // The level owns the elements of these lists.
+    Array<Line3d*> lines;
+    Array<Line2d*> lines2d;
+    Array<Point3d*> points;
+    Array<Curve*> curves;
+    Array<Sphere*> spheres;
+    Array<Disk*> disks;
+    Array<Circle*> circles;
+    Array<Box*> boxes;
+    Array<Instance*> instances;
+    Object* water = nullptr;  // the water mesh, or none
+    // Elements by name.
+    Map<String, Object*> objectMap;
+    Map<String, Curve*> curveMap;
+    Map<String, Instance*> instanceMap;
+    SceneGraph sceneGraph;  // the level's hierarchy
+    Camera* camera;         // the current camera; owned
+    bool visible = true;    // drawn by the frame
+    String maskName;        // level whose drawing masks this one; empty for none
     String name;
     Path path;  // the level file last loaded
 
@@ -63,11 +89,23 @@ public:
     // camera; obj and mat too when objTablesExist is false); always true.
     bool scriptInit(bool objTablesExist);
     // Publish an element as the entry of the level's obj table under its
-    // name, fields bound to its members; 1 (0 before the table exists).
+    // name, fields bound to its members; 1 (0 before the table exists). Curves,
+    // instances and shapes without a name get no entry (0).
     int luaUpload(Light* light);
     int luaUpload(NullObject* null);
     int luaUpload(IkRoot* root);
     int luaUpload(IkJoint* joint);
+    int luaUpload(Curve* curve);
+    int luaUpload(Instance* instance);
+    int luaUpload(Line3d* line);
+    int luaUpload(Line2d* line);
+    int luaUpload(Circle* circle);
+    int luaUpload(Box* box);
+    int luaUpload(Sphere* sphere);
+    int luaUpload(Disk* disk);
+    int luaUpload(Point3d* point);
+    // Drops the instance's obj entry, and its bindings with it.
+    int luaRemove(Instance* instance);
     // The per-frame update of the current level: fog and ambient light.
     void update();
     // The background pass before the level is drawn: clears the colour buffer

@@ -4,9 +4,21 @@
 
 #include <algorithm>
 
+#include "BoxObject.hpp"
+#include "Polygon2d.hpp"
+#include "ShapeState.hpp"
+#include "SphereObject.hpp"
+#include "circle.hpp"
 #include "conf.hpp"
+#include "disk.hpp"
+#include "drawTransform.hpp"
+#include "instance.hpp"
+#include "line2d.hpp"
 #include "mouseMac.hpp"
+#include "point.hpp"
 #include "script.hpp"
+#include "services_editor.hpp"
+#include "services_level.hpp"
 #include "texture.hpp"
 
 int maxLights = 0;
@@ -42,7 +54,62 @@ bool glowInit() { return true; }
 bool blurInit() { return true; }
 bool drawInit() { return true; }
 
-void drawLevel() {}
+namespace {
+
+template <class Shape>
+void drawVisible(const Array<Shape*>& shapes) {
+    for (Shape* shape : shapes)
+        if (shape->visible) shape->draw();
+}
+
+// A mesh in its own transform, as one plain polygon list.
+void drawNonstaticMesh(Object* mesh) {
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glTranslateRotateScale(mesh->pos, mesh->rot, mesh->scale);
+    mesh->drawPolygon();
+    glPopMatrix();
+}
+
+}  // namespace
+
+void drawLevel() {
+    if (!level) return;
+    drawNonstaticList();
+    drawVisible(level->points);
+    drawVisible(level->lines);
+    drawVisible(editorLines);
+    drawVisible(level->disks);
+    drawVisible(level->spheres);
+    drawVisible(level->boxes);
+}
+
+void drawNonstaticCallback(ObjectAddress address) {
+    if (address.type == OBJECT_INSTANCE) {
+        Instance* instance = static_cast<Instance*>(address.pointer);
+        if (!instance->target || instance->target->type != OBJECT_MESH) return;
+        instance->pre();
+        drawNonstaticMesh(static_cast<Object*>(instance->target->pointer));
+        instance->post();
+        return;
+    }
+    drawNonstaticMesh(static_cast<Object*>(address.pointer));
+}
+
+void drawNonstaticList() {
+    if (!level) return;
+    if (conf && !conf->sceneGraph) {
+        for (Object* mesh : level->nonstaticObjects) drawNonstaticMesh(mesh);
+        return;
+    }
+    SceneGraph& graph = level->sceneGraph;
+    graph.clearDrawList(nullptr);
+    for (Object* mesh : level->nonstaticObjects)
+        if (mesh->node) mesh->node->drawList = true;
+    for (Instance* instance : level->instances)
+        if (instance->node) instance->node->drawList = true;
+    graph.draw(drawNonstaticCallback, false);
+}
 void drawReflect() {}
 void drawReflectiveObjectsReflect() {}
 void drawReflectiveObjectsBest() {}
@@ -51,7 +118,15 @@ void drawWaterBest() {}
 void drawWaterBad() {}
 void drawTransparent(float splitY, bool above, bool all) {}
 void drawWidescreenPanel(float fade) {}
-void drawPanels() {}
+void drawPanels() {
+    windowPixelProjection(shapeWindowWidth(), shapeWindowHeight());
+    if (level) {
+        drawVisible(level->lines2d);
+        drawVisible(level->circles);
+    }
+    drawVisible(editorLines2d);
+    drawVisible(editorPolygons2d);
+}
 void drawBlur() {}
 void drawGlow() {}
 void drawFramebufferEffect() {}

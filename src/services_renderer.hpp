@@ -3,8 +3,11 @@
 // Stand-ins for the renderer services that the engine shell and the mouse
 // call, with their final names and signatures and the least behaviour: the
 // Lua tables exist but are empty, the initialisers succeed and the passes
-// draw nothing, except the engine's cursor. The renderer replaces this file
-// pair.
+// draw nothing but the engine's cursor, the level's script shapes, and its
+// non-static meshes and instances as plain polygons. The renderer replaces
+// this file pair.
+
+#include "ObjectAddress.hpp"
 
 // GL_MAX_LIGHTS, read by the start-up.
 extern int maxLights;
@@ -40,7 +43,16 @@ bool blurInit();
 bool drawInit();
 
 // The frame's passes.
+// The non-static meshes and the instances of the current level, and its
+// points, 3D lines (then the editor's), disks, spheres and boxes that are
+// visible.
 void drawLevel();
+// The current level's non-static meshes and instances: through the scene
+// graph while engine.sceneGraph is on, else the meshes alone, one by one.
+void drawNonstaticList();
+// The scene graph's call for one node of that pass: a mesh, or an instance's
+// copy of its linked mesh between Instance::pre and Instance::post.
+void drawNonstaticCallback(ObjectAddress address);
 void drawReflect();
 void drawReflectiveObjectsReflect();
 void drawReflectiveObjectsBest();
@@ -49,6 +61,8 @@ void drawWaterBest();
 void drawWaterBad();
 void drawTransparent(float splitY, bool above, bool all);
 void drawWidescreenPanel(float fade);
+// The 2D overlay in window pixels: the current level's 2D lines and circles,
+// then the editor's 2D lines and polygons.
 void drawPanels();
 // The engine's cursor: a quad of the mouse's cursor size and colour at the
 // pointer, textured with its cursor texture, while the mouse's visible and

@@ -1,10 +1,9 @@
 #pragma once
 
 // Stand-ins for the scene-model services that are not built yet, with their
-// final names and the least behaviour: a camera that does not move, the data
-// of the curves that the scene graph places, the fields of a material that
-// the mesh update follows, empty Lua tables and no animation or physics. Each
-// goes when its component is built.
+// final names and the least behaviour: the fields of a material that the
+// mesh update follows, empty Lua tables and no animation or physics. Each goes
+// when its component is built.
 
 #include "Containers.hpp"
 #include "HelperLibString.hpp"
@@ -12,15 +11,6 @@
 #include "UvTransform.hpp"
 
 class Object;
-class SceneGraphNode;
-
-// A polyline path placed by its node.
-class Curve {
-public:
-    SceneGraphNode* node = nullptr;
-    FloatVector3d position, rotation, scale;
-    String name;
-};
 
 class Animation {
 public:

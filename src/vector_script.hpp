@@ -17,6 +17,34 @@ inline LuaType* addVector(Script* host, const char* name, FloatVector3d* v, LuaT
     return table;
 }
 
+// parent[name] = {first, second} bound to v's x and y.
+inline LuaType* addVector(Script* host, const char* name, FloatVector2d* v, LuaType* parent, const char* first = "x",
+                          const char* second = "y") {
+    LuaType* table = host->add(String(name), parent);
+    host->add(String(first), &v->x, table);
+    host->add(String(second), &v->y, table);
+    return table;
+}
+
+// parent.color = {r, g, b, a} bound to c.
+inline LuaType* addColor(Script* host, Color* c, LuaType* parent) {
+    LuaType* table = host->add(String("color"), parent);
+    host->add(String("r"), &c->r, table);
+    host->add(String("g"), &c->g, table);
+    host->add(String("b"), &c->b, table);
+    host->add(String("a"), &c->a, table);
+    return table;
+}
+
+// obj[name] = {} with its field "name" bound to the element's name; null while
+// the obj table does not exist or when the element has no name.
+inline LuaType* addNamedEntry(Script* host, LuaType* obj, String* name) {
+    if (!obj || name->empty()) return nullptr;
+    LuaType* table = host->add(*name, obj);
+    host->add(String("name"), name, table);
+    return table;
+}
+
 // obj[name] of an element posed like a null: visible, pos, rot and scale
 // bound to its members; 1, or 0 while the obj table does not exist.
 template <class Element>

@@ -18,7 +18,12 @@ struct WindowPoint {
 
 struct Primitives {
     int polygons = 0, lines = 0, points = 0;
+    // The polygons as triangles, however the implementation splits what it
+    // was sent: a quad counts two.
+    int triangles = 0;
     std::vector<WindowPoint> lineEnds;  // two per line, in drawing order
+    std::vector<WindowPoint> corners;   // of every polygon, in drawing order
+    std::vector<WindowPoint> pointsAt;  // one per point
 };
 
 inline void identityMatrices() {
@@ -46,7 +51,9 @@ inline Primitives feedback(const std::function<void()>& drawing) {
         GLint token = static_cast<GLint>(buffer[i++]);
         if (token == GL_POLYGON_TOKEN) {
             ++found.polygons;
-            i += 1 + vertex * static_cast<int>(buffer[i]);
+            int n = static_cast<int>(buffer[i++]);
+            found.triangles += n - 2;
+            for (int k = 0; k < n; ++k, i += vertex) found.corners.push_back(at(i));
         } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
             ++found.lines;
             found.lineEnds.push_back(at(i));
@@ -54,6 +61,7 @@ inline Primitives feedback(const std::function<void()>& drawing) {
             i += 2 * vertex;
         } else if (token == GL_POINT_TOKEN) {
             ++found.points;
+            found.pointsAt.push_back(at(i));
             i += vertex;
         } else {
             i += 1;  // pass-through and bitmap tokens do not occur here

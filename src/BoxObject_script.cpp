@@ -1,0 +1,16 @@
+// The Lua face of a box: its entry in the level's obj table.
+
+#include "BoxObject.hpp"
+#include "services_level.hpp"
+#include "vector_script.hpp"
+
+int Level::luaUpload(Box* box) {
+    Script* host = script();
+    LuaType* table = addNamedEntry(host, luaObj, &box->name);
+    if (!table) return 0;
+    addColor(host, &box->colour, table);
+    addVector(host, "pos", &box->position, table);
+    addVector(host, "scale", &box->scale, table);
+    host->add(String("visible"), &box->visible, table);
+    return 1;
+}

@@ -1,0 +1,52 @@
+// The Lua face of curves: the method getPos and the entry in the level's obj
+// table.
+
+#include "curve_script.hpp"
+
+#include "ScriptConsole.hpp"
+#include "curve.hpp"
+#include "script.hpp"
+#include "services_level.hpp"
+#include "vector_script.hpp"
+
+int luaGetCurvePos(lua_State* L) {
+    Array<LuaType> args = Script::getArgs(L);
+    if (args.size() != 2) {
+        console()->write("Curve error: bad arguments, should be 2 arguments");
+        return 0;
+    }
+    if (args[0].type != LuaType::TABLE) {
+        console()->write("Curve error: bad arguments, should be accessed as a class");
+        return 0;
+    }
+    const LuaType* field = args[0].child(String("name"));
+    String name = field && field->type == LuaType::STRING ? field->text : String();
+    if (args[1].type != LuaType::NUMBER) {
+        console()->write("Curve error: bad arguments");
+        return 0;
+    }
+    float x = luaNumberToFloat(args[1].value.number);
+    Curve* curve = level ? level->curveMap.valueOr(name, nullptr) : nullptr;
+    if (!curve) {
+        console()->write("Curve error: the curve '" + name + "' doesn't exist.");
+        return 0;
+    }
+    FloatVector3d p = curve->getPos(x);
+    Script::resultTable(L);
+    Script::result(L, String("x"), p.x);
+    Script::result(L, String("y"), p.y);
+    Script::result(L, String("z"), p.z);
+    return 1;
+}
+
+int Level::luaUpload(Curve* curve) {
+    Script* host = script();
+    LuaType* table = addNamedEntry(host, luaObj, &curve->name);
+    if (!table) return 0;
+    host->add(String("visible"), &curve->visible, table);
+    host->add(String("getPos"), luaGetCurvePos, table);
+    addVector(host, "pos", &curve->position, table);
+    addVector(host, "rot", &curve->rotation, table);
+    addVector(host, "scale", &curve->scale, table);
+    return 1;
+}

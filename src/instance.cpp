@@ -1,0 +1,91 @@
+#include "instance.hpp"
+
+#include "ObjectAddress.hpp"
+#include "ScriptConsole.hpp"
+#include "objects.hpp"
+#include "script.hpp"
+#include "services_level.hpp"
+
+namespace {
+
+void point(Override* o, FloatVector3d& member) {
+    o->targets[0] = &member.x;
+    o->targets[1] = &member.y;
+    o->targets[2] = &member.z;
+}
+
+FloatVector3d read(const Override& o) { return FloatVector3d(*o.targets[0], *o.targets[1], *o.targets[2]); }
+
+void write(const Override& o, const FloatVector3d& v) {
+    *o.targets[0] = v.x;
+    *o.targets[1] = v.y;
+    *o.targets[2] = v.z;
+}
+
+// The override's bindings leave the host, so that Lua tables still holding
+// them reach nothing once the override is gone.
+void unpublish(Override* o) {
+    if (o->luaValue) script()->remove(o->luaValue);
+    if (o->luaEnabled) script()->remove(o->luaEnabled);
+    o->luaValue = o->luaEnabled = nullptr;
+}
+
+void publish(Override* o, const String& key, LuaType* table) {
+    if (!table) return;
+    Script* host = script();
+    o->luaValue = host->add(key, table);
+    host->add(String("x"), &o->value.x, o->luaValue);
+    host->add(String("y"), &o->value.y, o->luaValue);
+    host->add(String("z"), &o->value.z, o->luaValue);
+    o->luaEnabled = host->add(key + "Override", &o->enabled, table);
+}
+
+}  // namespace
+
+Instance::~Instance() {
+    for (auto& entry : overrides) delete entry.second;
+    delete target;
+}
+
+void Instance::link(String objectName) {
+    Object* mesh = level ? level->objectMap.valueOr(objectName, nullptr) : nullptr;
+    if (!mesh) {
+        console()->write("error, unable to link because object '" + objectName + "' not found.");
+        return;
+    }
+    delete target;
+    target = new ObjectAddress(OBJECT_MESH, mesh);
+    FloatVector3d* members[3] = {&mesh->pos, &mesh->rot, &mesh->scale};
+    const char* keys[3] = {"pos", "rot", "scale"};
+    for (int i = 0; i < 3; ++i) {
+        Override* fresh = new Override;
+        point(fresh, *members[i]);
+        Override*& slot = overrides[String(keys[i])];
+        if (slot) {
+            unpublish(slot);
+            delete slot;
+        }
+        slot = fresh;
+        publish(fresh, String(keys[i]), luaTable);
+    }
+}
+
+void Instance::pre() {
+    for (auto& entry : overrides) {
+        Override* o = entry.second;
+        if (!o->enabled) continue;
+        o->saved = read(*o);
+        write(*o, o->value);
+    }
+}
+
+void Instance::post() {
+    for (auto& entry : overrides)
+        if (entry.second->enabled) write(*entry.second, entry.second->saved);
+}
+
+void Instance::dropLuaTable() {
+    for (auto& entry : overrides) entry.second->luaValue = entry.second->luaEnabled = nullptr;
+    if (luaTable) script()->remove(luaTable);
+    luaTable = nullptr;
+}

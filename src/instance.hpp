@@ -1,0 +1,55 @@
+#pragma once
+
+// A second drawing of a mesh of the level with its own position, rotation or
+// scale. The instance owns no geometry: around each drawing of the copy it
+// writes its override values into the linked mesh's transform and puts the
+// mesh's own values back afterwards.
+
+#include "Containers.hpp"
+#include "HelperLibString.hpp"
+#include "Types.hpp"
+
+struct ObjectAddress;
+class LuaType;
+class SceneGraphNode;
+
+// One replaced transform member of the linked mesh.
+class Override {
+public:
+    FloatVector3d value;                              // drawn in place of the mesh's own
+    FloatVector3d saved;                              // the mesh's own, between pre and post
+    float* targets[3] = {nullptr, nullptr, nullptr};  // x, y and z of the mesh member
+    bool enabled = false;
+    // The Lua bindings of value (the subtable) and enabled, in the instance's
+    // table; they go with the override.
+    LuaType* luaValue = nullptr;
+    LuaType* luaEnabled = nullptr;
+};
+
+class Instance {
+public:
+    // "pos", "rot" and "scale" once linked; owned. Key order is the order the
+    // overrides apply in.
+    Map<String, Override*> overrides;
+    LuaType* luaTable = nullptr;  // the instance's obj entry, set by its publication
+    String name;
+    ObjectAddress* target = nullptr;  // {mesh, the linked mesh} once linked; owned
+    SceneGraphNode* node = nullptr;
+
+    Instance() = default;
+    ~Instance();
+    Instance(const Instance&) = delete;
+    Instance& operator=(const Instance&) = delete;
+
+    // Links to the current level's mesh of that name with three fresh, disabled
+    // overrides published in the instance's table; a name the level does not
+    // hold is reported and changes nothing.
+    void link(String objectName);
+    // Applies the enabled overrides, keeping the mesh's own values.
+    void pre();
+    // Puts the mesh's own values back where pre replaced them.
+    void post();
+    // Drops the instance's Lua bindings from the script host, so that a Lua
+    // table that outlives the instance reaches nothing.
+    void dropLuaTable();
+};

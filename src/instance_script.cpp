@@ -1,0 +1,50 @@
+// The Lua face of instances: the method link, the entry in the level's obj
+// table and its removal.
+
+#include "instance_script.hpp"
+
+#include "ScriptConsole.hpp"
+#include "instance.hpp"
+#include "script.hpp"
+#include "services_level.hpp"
+#include "vector_script.hpp"
+
+namespace {
+
+// The instance whose table is the method's first argument; null when the
+// argument is no table or names no instance of the current level.
+Instance* calledOn(const LuaType& self) {
+    if (self.type != LuaType::TABLE || !level) return nullptr;
+    const LuaType* name = self.child(String("name"));
+    if (!name || name->type != LuaType::STRING) return nullptr;
+    return level->instanceMap.valueOr(name->text, nullptr);
+}
+
+}  // namespace
+
+int luaInstanceLink(lua_State* L) {
+    Array<LuaType> args = Script::getArgs(L);
+    if (args.size() != 2) {
+        console()->write("link error, bad args");
+        return 0;
+    }
+    Instance* instance = calledOn(args[0]);
+    if (!instance) return 0;
+    instance->link(args[1].type == LuaType::STRING ? args[1].text : String());
+    return 0;
+}
+
+int Level::luaUpload(Instance* instance) {
+    Script* host = script();
+    LuaType* table = addNamedEntry(host, luaObj, &instance->name);
+    if (!table) return 0;
+    host->add(String("link"), luaInstanceLink, table);
+    instance->luaTable = table;
+    return 1;
+}
+
+int Level::luaRemove(Instance* instance) {
+    script()->run("obj[" + luaQuote(instance->name) + "]=nil");
+    instance->dropLuaTable();
+    return 1;
+}

@@ -1,0 +1,17 @@
+// The Lua face of a point: its entry in the level's obj table, whose scale is
+// the point's size.
+
+#include "point.hpp"
+#include "services_level.hpp"
+#include "vector_script.hpp"
+
+int Level::luaUpload(Point3d* point) {
+    Script* host = script();
+    LuaType* table = addNamedEntry(host, luaObj, &point->name);
+    if (!table) return 0;
+    addVector(host, "pos", &point->position, table);
+    addColor(host, &point->colour, table);
+    host->add(String("scale"), &point->size, table);
+    host->add(String("visible"), &point->visible, table);
+    return 1;
+}

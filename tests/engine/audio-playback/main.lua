@@ -1,0 +1,121 @@
+-- Playback through OpenAL Soft's wave writer (see alsoft.conf): a WAV plays
+-- once, then a looping Ogg stream fades in, fades out into a pause, plays at
+-- half gain inside its range and falls silent beyond it. At the end the script
+-- reads what was written so far and measures it, counting from the first
+-- sound heard (the beep), so that start-up time does not matter.
+
+engine.limitFps = 60
+problems = {}
+local function expect(holds, what)
+	if not holds then problems[#problems + 1] = what end
+end
+
+local beep, loop, clock
+function main()
+	beep = audio.load("beep.wav")
+	loop = audio.load("loop.ogg")
+	clock = audio.load("clock.wav")
+	beep:loop(false)
+	clock:loop(false)
+	clock:play()
+end
+
+-- The samples written so far (the header is not final while the device is open).
+local function samples()
+	local file = io.open("out.wav", "rb")
+	local bytes = file:read("*a")
+	file:close()
+	local data = string.find(bytes, "data", 13, true)
+	local first = data + 8
+	local count = math.floor((#bytes - first + 1) / 2)
+	local values = {}
+	for i = 0, count - 1 do
+		local lo, hi = string.byte(bytes, first + 2 * i, first + 2 * i + 1)
+		local v = lo + 256 * hi
+		if v >= 32768 then v = v - 65536 end
+		values[i + 1] = v
+	end
+	return values
+end
+
+local function measure()
+	local s = samples()
+	local start
+	for i = 1, #s do
+		if math.abs(s[i]) > 1000 then start = i break end
+	end
+	if not start then
+		expect(false, "nothing audible was written")
+		return
+	end
+	local rate = 44100
+	local function window(from, to)
+		local a, b = start + math.floor(from * rate), start + math.floor(to * rate)
+		if b > #s then
+			expect(false, "the file ends before " .. to .. " s")
+			return 0, 0
+		end
+		local sum, crossings = 0, 0
+		for i = a, b do
+			sum = sum + s[i] * s[i]
+			if i > a and (s[i - 1] < 0) ~= (s[i] < 0) then crossings = crossings + 1 end
+		end
+		return math.sqrt(sum / (b - a + 1)), crossings / 2 / (to - from)
+	end
+	local beepLevel, beepPitch = window(0.05, 0.45)
+	local gap = window(0.6, 0.9)
+	local fadeEarly = window(1.05, 1.25)
+	local fadeLate, loopPitch = window(2.1, 2.4)
+	local fadeOut = window(3.0, 3.2)
+	local paused = window(3.65, 3.95)
+	local inRange = window(4.5, 5.0)
+	local beyond = window(5.45, 5.75)
+	local report = string.format("beep %d at %d Hz, gap %d, fade-in %d then %d at %d Hz, fade-out %d, paused %d, " ..
+		"in range %d, beyond %d", beepLevel, beepPitch, gap, fadeEarly, fadeLate, loopPitch, fadeOut, paused,
+		inRange, beyond)
+	expect(beepLevel > 8000 and math.abs(beepPitch - 440) < 20, "the beep: " .. report)
+	expect(gap < 300, "no silence after the beep: " .. report)
+	expect(fadeLate > 5000 and math.abs(loopPitch - 880) < 40, "the stream: " .. report)
+	expect(fadeEarly < 0.6 * fadeLate, "no fade-in: " .. report)
+	expect(fadeOut < 0.8 * fadeLate and paused < 300, "no fade-out to a pause: " .. report)
+	expect(math.abs(inRange / fadeLate - 0.5) < 0.15, "not half gain at half the range: " .. report)
+	expect(beyond < 300, "audible beyond its range: " .. report)
+end
+
+-- The script keeps time by what the device has played of the silent clock sound; the beep starts at 0.2.
+local step = 0
+local timeline = {
+	{0.2, function() beep:play() end},
+	{1.2, function()
+		loop:fade(1)
+		loop:play()
+	end},
+	{2.0, function() expect(loop:state() == "playing", "the stream is not playing") end},
+	{2.7, function()
+		loop:pause()
+		expect(loop:state() == "playing", "a fading pause stopped at once")
+	end},
+	{4.4, function()
+		expect(loop:state() == "paused", "the fade-out did not end in a pause")
+		loop:fade(0)
+		loop:range(10)
+		loop:pos(0, 0, 5)
+		loop:play()
+	end},
+	{5.4, function() loop:pos(0, 0, 20) end},
+	{6.2, function()
+		measure()
+		local verdict = io.open("verdict.txt", "w")
+		verdict:write(#problems == 0 and "ok\n" or ("failed\n" .. table.concat(problems, "\n") .. "\n"))
+		verdict:close()
+		os.exit()
+	end},
+}
+
+function perframe()
+	local now = clock:offset()
+	while timeline[step + 1] and now >= timeline[step + 1][1] do
+		step = step + 1
+		timeline[step][2]()
+	end
+end

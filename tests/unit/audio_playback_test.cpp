@@ -1,0 +1,255 @@
+// Playback of one sound: transport, the per-frame step with range and fades,
+// and the shared pool of sources.
+#include <gtest/gtest.h>
+
+#include "audio_test_support.hpp"
+#include "services_level.hpp"
+#include "timeingMac.hpp"
+
+using namespace audiotest;
+using scripttest::clearConsole;
+using scripttest::resources;
+using scripttest::writeFile;
+
+namespace {
+
+// Frames at exactly 60 per second, and a current level whose camera sits at the origin.
+class Frames {
+public:
+    Frames() : savedScale_(engineTime.timeScale), savedLevel_(level) {
+        engineTime.timeScale = 1;
+        level = &scene_;
+    }
+    ~Frames() {
+        engineTime.timeScale = savedScale_;
+        level = savedLevel_;
+    }
+    void run(int count) {
+        for (int i = 0; i < count; ++i) audio.perFrame();
+    }
+
+private:
+    float savedScale_;
+    Level* savedLevel_;
+    Level scene_;
+};
+
+AudioSource* deviceLessSound(float length) {
+    auto* sound = new AudioSource();
+    sound->fakeLength = length;
+    audio.registerSound(sound);
+    return sound;
+}
+
+AudioSource* loadWav(const std::string& name) {
+    writeFile(resources() + name, toneWav(440, 0.5));
+    int id = audio.load(Path(name.c_str()));
+    return id < 0 ? nullptr : audio.sources[id];
+}
+
+float gainOf(const AudioSource* sound) {
+    float gain = -1;
+    alGetSourcef(sound->alSource, AL_GAIN, &gain);
+    return gain;
+}
+
+// A loopback device and frames at 60 per second.
+class AudioPlayback : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(device.ready()); }
+    LoopbackDevice device;
+    Frames frames;
+};
+
+class AudioPool : public AudioPlayback {};
+
+}  // namespace
+
+TEST(AudioTransport, DeviceLessClock) {
+    emptyManager();
+    Frames frames;
+    for (bool loop : {false, true}) {
+        AudioSource* sound = deviceLessSound(2.0f);
+        sound->loop = loop;
+        sound->play();
+        float before = 0;
+        int count = 0;
+        while (sound->fakeOffset != 0 || count == 0) {
+            before = sound->fakeOffset;
+            frames.run(1);
+            ASSERT_LT(++count, 200);
+        }
+        // It stopped (or wrapped) in the frame whose step took the clock past 2.0.
+        EXPECT_LE(before, 2.0f);
+        EXPECT_GT(before + 1.0f / 60, 2.0f);
+        EXPECT_EQ(sound->playing, loop);
+        EXPECT_EQ(sound->getState(), loop ? "playing" : "");
+    }
+    AudioSource* sound = deviceLessSound(5.0f);
+    sound->play();
+    frames.run(30);
+    sound->pause();
+    frames.run(30);
+    EXPECT_FLOAT_EQ(sound->getOffset(), 0.5f);
+    EXPECT_FALSE(sound->playing);
+    sound->play();
+    sound->stop();
+    EXPECT_EQ(sound->getOffset(), 0.0f);
+    EXPECT_EQ(sound->getState(), "");
+    emptyManager();
+}
+
+TEST_F(AudioPlayback, StatesWithTheDevice) {
+    AudioSource* sound = loadWav("play_states.wav");
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->getState(), "");
+    sound->play();
+    EXPECT_EQ(sound->getState(), "playing");
+    EXPECT_EQ(audio.slotUse[sound->slot], 1.0f);
+    sound->pause();
+    EXPECT_EQ(sound->getState(), "paused");
+    EXPECT_EQ(audio.slotUse[sound->slot], 0.0f);
+    sound->play();
+    sound->stop();
+    EXPECT_EQ(sound->getState(), "stopped");
+    EXPECT_TRUE(sound->rewindRequest);
+    ALint state = 0;
+    alGetSourcei(sound->alSource, AL_SOURCE_STATE, &state);
+    EXPECT_EQ(state, AL_STOPPED);
+
+    // A rewound sound that is still playing starts again from the beginning.
+    sound->play();
+    device.render(11025);
+    sound->rewind();
+    alGetSourcei(sound->alSource, AL_SOURCE_STATE, &state);
+    EXPECT_EQ(state, AL_PLAYING);
+    EXPECT_LT(sound->getOffset(), 0.01f);
+}
+
+TEST_F(AudioPlayback, RangeGain) {
+    AudioSource* sound = loadWav("play_range.wav");
+    ASSERT_NE(sound, nullptr);
+    sound->range = 10;
+    sound->volume = 0.8f;
+    sound->play();
+    struct Case {
+        float distance;
+        float gain;
+        float use;
+    };
+    for (const Case& c : {Case{0, 0.8f, 1}, Case{5, 0.4f, 1}, Case{10, 0, 1}, Case{12, 0, 0}, Case{5, 0.4f, 1}}) {
+        sound->pos = FloatVector3d(0, c.distance, 0);
+        frames.run(1);
+        EXPECT_FLOAT_EQ(gainOf(sound), c.gain) << c.distance;
+        EXPECT_EQ(audio.slotUse[sound->slot], c.use) << c.distance;
+    }
+    // Without a range the sound sits at the listener at full gain.
+    sound->range = 0;
+    sound->pos = FloatVector3d(0, 100, 0);
+    frames.run(1);
+    EXPECT_FLOAT_EQ(gainOf(sound), 0.8f);
+}
+
+TEST_F(AudioPlayback, Fades) {
+    AudioSource* sound = loadWav("play_fades.wav");
+    ASSERT_NE(sound, nullptr);
+    sound->fadeTime = 1;
+    sound->play();
+    // Fade-in: the gain rises over a second.
+    frames.run(1);
+    EXPECT_FLOAT_EQ(gainOf(sound), 0);
+    frames.run(30);
+    EXPECT_NEAR(gainOf(sound), 0.5f, 0.02f);
+    frames.run(30);
+    EXPECT_NEAR(gainOf(sound), 1.0f, 0.02f);
+    frames.run(1);
+    EXPECT_FLOAT_EQ(gainOf(sound), 1);
+
+    // Fade-out to a pause: still playing, getting quieter, until a second later.
+    sound->pause();
+    EXPECT_EQ(audio.slotUse[sound->slot], 0.0f);
+    frames.run(30);
+    EXPECT_EQ(sound->getState(), "playing");
+    EXPECT_NEAR(gainOf(sound), 0.5f, 0.02f);
+    frames.run(31);
+    EXPECT_EQ(sound->getState(), "paused");
+
+    // Turned round halfway, a fade-in goes down from where it was.
+    sound->play();
+    frames.run(31);
+    float reached = gainOf(sound);
+    sound->stop();
+    frames.run(1);
+    EXPECT_NEAR(gainOf(sound), reached, 0.02f);
+    frames.run(40);
+    EXPECT_EQ(sound->getState(), "stopped");
+    EXPECT_EQ(audio.slotUse[sound->slot], 0.0f);
+}
+
+TEST_F(AudioPlayback, VolumeFade) {
+    AudioSource* sound = loadWav("play_volume.wav");
+    ASSERT_NE(sound, nullptr);
+    sound->volume = 0.2f;
+    sound->play();
+    frames.run(1);
+    sound->fadeTime = 2;
+    sound->volumeTarget = 1.0f;
+    sound->volumeNow = 0.2f;
+    sound->volume = 1.0f;
+    int count = 0;
+    while (sound->volumeTarget != -1) {
+        frames.run(1);
+        ASSERT_LT(++count, 1000);
+    }
+    // 0.8 of the way at half a unit per second: 1.6 seconds.
+    EXPECT_NEAR(count / 60.0, 1.6, 1.5 / 60);
+    frames.run(1);
+    EXPECT_FLOAT_EQ(gainOf(sound), 1.0f);
+}
+
+TEST_F(AudioPool, EveryClaimedSlotGivesWayToSlotZero) {
+    AudioSource* a = loadWav("pool_a.wav");
+    AudioSource* b = loadWav("pool_b.wav");
+    AudioSource* c = loadWav("pool_c.wav");
+    ASSERT_TRUE(a && b && c);
+    a->play();
+    b->play();
+    c->play();
+    // c has lost its own slot (as to another sound); every slot is claimed.
+    c->hasAlSource = false;
+    audio.slotOwner[2] = a->id;
+    clearConsole();
+    c->acquireAlSource();
+    EXPECT_EQ(scripttest::lastMessage(), "ERROR: out of AL sources!");
+    EXPECT_EQ(c->slot, 0);
+    EXPECT_TRUE(c->hasAlSource);
+    EXPECT_EQ(audio.slotOwner[0], c->id);
+    EXPECT_FALSE(a->hasAlSource);
+    EXPECT_TRUE(a->playing);
+    // The source now plays c's samples.
+    ALint bound = 0;
+    alGetSourcei(c->alSource, AL_BUFFER, &bound);
+    EXPECT_EQ(ALuint(bound), c->buffer);
+
+    // The first of equal minima wins.
+    audio.slotUse[0] = 1;
+    audio.slotUse[1] = 0;
+    audio.slotUse[2] = 0;
+    a->acquireAlSource();
+    EXPECT_EQ(a->slot, 1);
+    EXPECT_FALSE(b->hasAlSource);
+    EXPECT_TRUE(b->playing);
+    EXPECT_EQ(audio.slotOwner[1], a->id);
+}
+
+TEST_F(AudioPool, EmptyPoolLeavesTheSoundWithoutSource) {
+    AudioSource* sound = loadWav("pool_empty.wav");
+    ASSERT_NE(sound, nullptr);
+    audio.slotSources.clear();
+    audio.slotUse.clear();
+    sound->hasAlSource = false;
+    clearConsole();
+    sound->acquireAlSource();
+    EXPECT_EQ(scripttest::lastMessage(), "ERROR: out of AL sources!");
+    EXPECT_FALSE(sound->hasAlSource);
+}

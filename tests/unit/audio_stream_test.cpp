@@ -1,0 +1,185 @@
+// Streamed Ogg Vorbis playback on a loopback device: each frame runs the
+// manager's step and then mixes a sixtieth of a second.
+#include <gtest/gtest.h>
+
+#include "audio_test_support.hpp"
+#include "services_level.hpp"
+#include "timeingMac.hpp"
+
+using namespace audiotest;
+using scripttest::resources;
+
+namespace {
+
+class Stream {
+public:
+    Stream(const char* name, double seconds, bool loop) : savedScale_(engineTime.timeScale), savedLevel_(level) {
+        engineTime.timeScale = 1;
+        level = &scene_;
+        std::string file = std::string("stream_") + name + ".ogg";
+        // Seconds 0: the file is there already.
+        if (!device_.ready() || (seconds > 0 && !writeOggTone(resources() + file, 1, device_.rate(), seconds))) return;
+        int id = audio.load(Path(file.c_str()));
+        if (id < 0) return;
+        sound_ = audio.sources[id];
+        sound_->loop = loop;
+    }
+    ~Stream() {
+        engineTime.timeScale = savedScale_;
+        level = savedLevel_;
+    }
+
+    AudioSource* sound() { return sound_; }
+    // One frame; the loudest sample mixed in it.
+    int frame() {
+        audio.perFrame();
+        int loudest = 0;
+        for (int16_t s : device_.render(device_.rate() / 60)) loudest = std::max(loudest, std::abs(int(s)));
+        return loudest;
+    }
+    // Frames until the sound is no longer playing; -1 when it still plays after limit frames.
+    int framesUntilStopped(int limit) {
+        for (int i = 1; i <= limit; ++i) {
+            frame();
+            if (!sound_->playing) return i;
+        }
+        return -1;
+    }
+
+private:
+    float savedScale_;
+    Level* savedLevel_;
+    Level scene_;
+    LoopbackDevice device_;
+    AudioSource* sound_ = nullptr;
+};
+
+}  // namespace
+
+TEST(AudioStream, ShortStreamPlaysFromOneBuffer) {
+    Stream stream("short", 0.3, false);
+    AudioSource* sound = stream.sound();
+    ASSERT_NE(sound, nullptr);
+    sound->play();
+    EXPECT_TRUE(sound->singleBuffer);
+    EXPECT_TRUE(sound->playRequest);
+    int loudest = 0;
+    for (int i = 0; i < 6; ++i) loudest = std::max(loudest, stream.frame());
+    EXPECT_GT(loudest, 8000);
+    int frames = stream.framesUntilStopped(60);
+    ASSERT_GT(frames, 0);
+    EXPECT_EQ(sound->getState(), "stopped");
+    EXPECT_TRUE(sound->finished);
+
+    // Played out: play waits for a rewind.
+    sound->play();
+    EXPECT_EQ(sound->getState(), "stopped");
+    sound->rewind();
+    sound->play();
+    EXPECT_EQ(sound->getState(), "playing");
+    EXPECT_GT(stream.framesUntilStopped(60), 10);
+}
+
+TEST(AudioStream, LongStreamRefillsAndEnds) {
+    Stream stream("long", 2.5, false);
+    AudioSource* sound = stream.sound();
+    ASSERT_NE(sound, nullptr);
+    sound->play();
+    EXPECT_FALSE(sound->singleBuffer);
+    float previous = 0;
+    int frames = 0, silent = 0;
+    while (sound->playing && frames < 400) {
+        if (stream.frame() < 1000 && frames > 2 && sound->playing) ++silent;
+        ++frames;
+        if (!sound->playing) break;
+        float offset = sound->getOffset();
+        EXPECT_GE(offset, previous) << "frame " << frames;
+        previous = offset;
+    }
+    // Two and a half seconds with no gap, ended as stopped and finished.
+    EXPECT_NEAR(frames / 60.0, 2.5, 0.2);
+    EXPECT_LE(silent, 1);
+    EXPECT_NEAR(previous, 2.5, 0.1);
+    EXPECT_TRUE(sound->finished);
+    EXPECT_EQ(audio.slotUse[sound->slot], 0.0f);
+}
+
+TEST(AudioStream, LoopingStreamNeverEnds) {
+    Stream stream("loop", 0.7, true);
+    AudioSource* sound = stream.sound();
+    ASSERT_NE(sound, nullptr);
+    sound->play();
+    int silent = 0;
+    for (int i = 0; i < 240; ++i)
+        if (stream.frame() < 1000 && i > 2) ++silent;
+    EXPECT_TRUE(sound->playing);
+    EXPECT_FALSE(sound->streamEnded);
+    EXPECT_EQ(silent, 0);
+
+    // Its offset runs within its length and goes back to the start at each loop.
+    float previous = sound->getOffset();
+    int wraps = 0;
+    for (int i = 0; i < 120; ++i) {
+        stream.frame();
+        float offset = sound->getOffset();
+        EXPECT_LE(offset, 0.7f + 0.01f);
+        if (offset < previous - 0.35f)
+            ++wraps;
+        else
+            EXPECT_GE(offset, previous) << "frame " << i;
+        previous = offset;
+    }
+    EXPECT_GE(wraps, 2);
+}
+
+TEST(AudioStream, SeekAndResume) {
+    Stream stream("seek", 4, false);
+    AudioSource* sound = stream.sound();
+    ASSERT_NE(sound, nullptr);
+    sound->play();
+    for (int i = 0; i < 30; ++i) stream.frame();
+    // offset(t) while playing refills from t.
+    sound->setOffset(2.0f);
+    stream.frame();
+    stream.frame();
+    EXPECT_NEAR(sound->getOffset(), 2.0f + 1.0f / 60, 0.05f);
+
+    // Paused and played again, it goes on from where it was.
+    for (int i = 0; i < 30; ++i) stream.frame();
+    float before = sound->getOffset();
+    sound->pause();
+    for (int i = 0; i < 10; ++i) stream.frame();
+    sound->play();
+    stream.frame();
+    stream.frame();
+    EXPECT_NEAR(sound->getOffset(), before + 1.0f / 60, 0.05f);
+
+    // After stop the next play starts from the beginning.
+    sound->stop();
+    stream.frame();
+    sound->play();
+    stream.frame();
+    stream.frame();
+    EXPECT_LT(sound->getOffset(), 0.1f);
+}
+
+// A page missing in the middle is a hole the decoder reports: the stream ends
+// there rather than queueing old samples again.
+TEST(AudioStreamDamage, DecodingErrorEndsTheStream) {
+    std::string bytes;
+    ASSERT_TRUE(oggTone(bytes, 1, 44100, 6));
+    size_t page = bytes.find("OggS", bytes.size() / 2);
+    size_t next = bytes.find("OggS", page + 4);
+    ASSERT_NE(next, std::string::npos);
+    bytes.erase(page, next - page);
+    scripttest::writeFile(resources() + "stream_damaged.ogg", bytes);
+    Stream stream("damaged", 0, false);
+    AudioSource* sound = stream.sound();
+    ASSERT_NE(sound, nullptr);
+    sound->play();
+    int frames = stream.framesUntilStopped(600);
+    EXPECT_GT(frames, 0);
+    EXPECT_LT(frames, 5 * 60);
+    EXPECT_TRUE(sound->decodeErrorLogged);
+    EXPECT_EQ(sound->getState(), "stopped");
+}
