@@ -1,11 +1,14 @@
 // Entry point of the test binaries. Each process opens the channel logs at once in a
 // data folder of its own, so the logs a test reads back are this process's whole logs,
 // whichever test ran first and whatever else CTest runs beside it. A death-test child
-// keeps the environment its test set up: its logs go where that test looks for them.
+// keeps the data folder its test set up, so its logs go where that test looks for them;
+// one that inherits the process's own folder gets another, or its logs would overwrite
+// the parent's.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -14,28 +17,43 @@
 #include "process_logs.hpp"
 
 namespace {
+
+const char* const processDataVariable = "ORRERY_TEST_PROCESS_DATA";
+
 std::string logFolder;
+std::string dataFolder;
+
+void removeDataFolder() {
+    std::error_code ignored;
+    if (!dataFolder.empty()) std::filesystem::remove_all(dataFolder, ignored);
 }
+
+// A fresh data folder as XDG_DATA_HOME, removed when the process ends.
+bool useOwnDataFolder() {
+    std::string folder = (std::filesystem::temp_directory_path() / "orrery-test-XXXXXX").string();
+    if (!mkdtemp(&folder[0])) return false;
+    dataFolder = folder;
+    std::atexit(removeDataFolder);
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    return true;
+}
+
+}  // namespace
 
 const std::string& processLogFolder() { return logFolder; }
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    std::string data;
     if (GTEST_FLAG_GET(internal_run_death_test).empty()) {
-        data = (std::filesystem::temp_directory_path() / "orrery-test-XXXXXX").string();
-        if (mkdtemp(&data[0])) {
-            setenv("XDG_DATA_HOME", data.c_str(), 1);
+        if (useOwnDataFolder()) {
+            setenv(processDataVariable, dataFolder.c_str(), 1);
             logs();
-            logFolder = data + "/" + bundleIdentifier + "/logs";
-        } else {
-            data.clear();
+            logFolder = dataFolder + "/" + bundleIdentifier + "/logs";
         }
+    } else {
+        const char* parent = std::getenv(processDataVariable);
+        const char* data = std::getenv("XDG_DATA_HOME");
+        if (parent && data && std::strcmp(parent, data) == 0) useOwnDataFolder();
     }
-    int result = RUN_ALL_TESTS();
-    if (!data.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(data, ignored);
-    }
-    return result;
+    return RUN_ALL_TESTS();
 }
