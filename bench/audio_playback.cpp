@@ -17,8 +17,8 @@
 #include "AudioSource.hpp"
 #include "camera.hpp"
 #include "hardware.hpp"
+#include "level.hpp"
 #include "ratio.hpp"
-#include "services_level.hpp"
 
 namespace {
 

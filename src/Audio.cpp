@@ -4,8 +4,9 @@
 #include "AudioSource.hpp"
 #include "Log.hpp"
 #include "ScriptConsole.hpp"
+#include "camera.hpp"
 #include "hardware.hpp"
-#include "services_level.hpp"
+#include "level.hpp"
 
 Audio audio;
 

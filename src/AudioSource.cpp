@@ -5,7 +5,8 @@
 #include "Audio.hpp"
 #include "AudioDevice.hpp"
 #include "ScriptConsole.hpp"
-#include "services_level.hpp"
+#include "camera.hpp"
+#include "level.hpp"
 #include "timeingMac.hpp"
 
 namespace {

@@ -1,7 +1,8 @@
 // The Lua face of a box: its entry in the level's obj table.
 
 #include "BoxObject.hpp"
-#include "services_level.hpp"
+#include "camera.hpp"
+#include "level.hpp"
 #include "vector_script.hpp"
 
 int Level::luaUpload(Box* box) {

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "camera.hpp"
 #include "envelope.hpp"
+#include "level.hpp"
 #include "objects.hpp"
-#include "services_level.hpp"
+#include "physics.hpp"
 
 namespace {
 

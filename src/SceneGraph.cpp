@@ -3,9 +3,10 @@
 #include "gl.hpp"
 
 #include "SceneGraphTransform.hpp"
+#include "camera.hpp"
+#include "level.hpp"
 #include "null.hpp"
 #include "objects.hpp"
-#include "services_level.hpp"
 #include "sort.hpp"
 
 namespace {

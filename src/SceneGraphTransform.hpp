@@ -8,7 +8,6 @@
 #include "ObjectAddress.hpp"
 #include "Types.hpp"
 #include "ikchain.hpp"
-#include "services_scene.hpp"
 
 class SceneGraphNode;
 

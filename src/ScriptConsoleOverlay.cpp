@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "HelperLibMath.hpp"
+#include "camera.hpp"
 #include "conf.hpp"
 #include "keyboardMac.hpp"
+#include "level.hpp"
 #include "script.hpp"
-#include "services_level.hpp"
 #include "services_text.hpp"
 #include "timeingMac.hpp"
 

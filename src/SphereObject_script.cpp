@@ -2,6 +2,7 @@
 
 #include "RoundShape_script.hpp"
 #include "SphereObject.hpp"
-#include "services_level.hpp"
+#include "camera.hpp"
+#include "level.hpp"
 
 int Level::luaUpload(Sphere* sphere) { return publishRoundShape(script(), luaObj, sphere); }

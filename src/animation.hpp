@@ -3,12 +3,15 @@
 // Keyframe channels: one of the nine transform floats of a mesh, null or
 // inverse-kinematics node driven along a list of keys, stepped, linear or
 // bezier. A node owns its channels; a channel finds its float by name each
-// time it is needed.
+// time it is needed. The animation player applies them once a frame, and
+// scripts drive them by animation name through the Lua table animation.
 
 #include <iosfwd>
 
 #include "Containers.hpp"
 #include "HelperLibString.hpp"
+#include "ObjectAddress.hpp"
+#include "Types.hpp"
 
 // One keyframe. The handles are offsets from the key's own (frame, value)
 // point: the in-handle shapes the segment that ends at the key, the
@@ -76,3 +79,26 @@ float* getValuePointer(Node* node, String channel) {
     float* components[3] = {&vector.x, &vector.y, &vector.z};
     return components[index % 3];
 }
+
+// The animation player; it keeps no state of its own.
+class Animation {
+public:
+    // Publishes the Lua table animation; always true.
+    bool scriptInit();
+    // One step over the current level's nonstatic meshes, nulls and
+    // inverse-kinematics roots, joints and effectors, in that order: per node,
+    // every float that a playing or changed channel drives is cleared, then
+    // rebuilt as the sum of those channels' values times their weights; then
+    // the node's position and rotation constraints.
+    void perframe();
+};
+
+extern Animation animation;
+
+// The constraint step of one node (self): the position target's world
+// position, made local to the node, into *positionOut; then the same for the
+// rotation. A target that is empty or names no element changes nothing; the
+// scale target is not applied.
+void constraints(ObjectAddress self, ObjectAddress* positionTarget, ObjectAddress* rotationTarget,
+                 ObjectAddress* scaleTarget, FloatVector3d* positionOut, FloatVector3d* rotationOut,
+                 FloatVector3d* scaleOut);

@@ -1,10 +1,18 @@
 #include "camera.hpp"
 
+#include <cmath>
+
 #include "gl.hpp"
 
+#include "ScriptConsole.hpp"
 #include "conf.hpp"
+#include "keyboardMac.hpp"
+#include "level.hpp"
+#include "mouseMac.hpp"
+#include "physics.hpp"
 #include "rift.hpp"
-#include "services_level.hpp"
+#include "timeingMac.hpp"
+#include "vectormath.hpp"
 
 namespace {
 
@@ -45,7 +53,79 @@ void rotateZYX(const DoubleVector3d& rot) {
     glRotatef(static_cast<float>(rot.x), 1, 0, 0);
 }
 
+// Degrees to radians with the value of pi the movement has always used.
+double movementRadians(double degrees) { return degrees * 3.14159265 / 180; }
+
+// The yaw of an eye's head pose about y, in radians.
+float headYaw(int eye) {
+    float yaw = 0, pitch = 0, roll = 0;
+    OVR::Quatf(EyeRenderPose[eyeIndex(eye)].Orientation)
+        .GetEulerAngles<OVR::Axis_Y, OVR::Axis_X, OVR::Axis_Z, OVR::Rotate_CCW, OVR::Handed_R>(&yaw, &pitch, &roll);
+    return yaw;
+}
+
 }  // namespace
+
+void Camera::move() {
+    const double t = engineTime.timeScale;
+    // The console takes the keys, but a held modifier still moves the camera.
+    double c = console()->visible ? 0 : speed * 25.0;
+    if (keyboard.shift) c = speed * 50.0;
+    if (keyboard.ctrl) c = speed * 500.0;
+
+    float forward = 0;
+    if (keyboard.arrowDown || mouse.right()) forward = -0.01 * t * c;
+    if (keyboard.arrowUp || mouse.left()) forward += 0.01 * t * c;
+
+    if (!freeze) {
+        if (keyboard.arrowRight)
+            rot.y += -3 * t;
+        else if (keyboard.arrowLeft)
+            rot.y += 3 * t;
+        else
+            rot.y += -0.1 * mouse.change.x;
+        if (keyboard.pageDown)
+            rot.x += -3 * t;
+        else if (keyboard.pageUp)
+            rot.x += 3 * t;
+        else
+            rot.x += 0.1 * mouse.change.y;
+    }
+
+    FloatVector3d m;
+    const double vertical = 0.05 * t * c;
+    if (keyboard.home) m.y += vertical;
+    if (keyboard.home2) m.y -= vertical;
+    if (mouse.wheelUp) m.y += vertical;
+    if (mouse.wheelDown) m.y -= vertical;
+
+    // Forward follows the head's yaw and the camera's; sideways the camera's alone.
+    const double heading = movementRadians(headYaw(eye) * -57.29f - rot.y);
+    m.x += std::sin(heading) * forward;
+    m.z -= std::cos(heading) * forward;
+    float sideways = 0;
+    if (keyboard.comma) sideways = -0.01 * t * c;
+    if (keyboard.period) sideways += 0.01 * t * c;
+    const double side = movementRadians(90 - rot.y);
+    m.x += std::sin(side) * sideways;
+    m.z -= std::cos(side) * sideways;
+
+    if (!freeze) {
+        if (fly) {
+            const DoubleVector3d moved = pos + m;
+            if (isFinite(moved)) pos = moved;
+        } else {
+            // This frame's gravity alone: the fall does not accelerate.
+            m += physics.gravity * (0.05 * t);
+            pos = GetPosition(pos, DoubleVector3d(m));
+        }
+    }
+
+    if (limitXOn) {
+        if (rot.x > limitXMax) rot.x = limitXMax;
+        if (rot.x < limitXMin) rot.x = limitXMin;
+    }
+}
 
 void Camera::adjust() {
     glMatrixMode(GL_PROJECTION);

@@ -4,16 +4,20 @@
 // camera loads the projection and the view: the camera gives its position and
 // its yaw (rot.y), the tracked head pose of that eye (EyeRenderPose) gives the
 // head's own orientation and position, so pitch and roll come from the head
-// alone. Movement and collision are the camera's per-frame move.
+// alone. Once a frame the camera turns and moves from the keys, the mouse and
+// the frame time: a flying camera freely, a walking one under gravity by a
+// collide-and-slide of its ellipsoid against the level's collision meshes.
 
 #include <ostream>
 
 #include "HelperLibString.hpp"
 #include "HmdPose.hpp"
 #include "Types.hpp"
+#include "collision.hpp"
 
 class Camera {
 public:
+    TCollisionPacket packet;        // the state of the last sweep
     DoubleVector3d scale{1, 8, 1};  // radii of the collision ellipsoid
     int eye = 0;                    // the eye being drawn, 0 or 1
     float speed = 1;
@@ -54,8 +58,16 @@ public:
     void viewport() {}
     int write(std::ostream* out) { return 1; }
 
-    // Keys and mouse move and turn the camera once per frame.
+    // One frame of turning and moving from the keys, the mouse and the frame
+    // time; a walking camera falls by this frame's gravity alone.
     void move();
+    // The world position reached from position when moving by velocity, the
+    // camera's scale being the ellipsoid. A sweep that gives no finite result
+    // leaves the position where it was.
+    DoubleVector3d GetPosition(DoubleVector3d position, DoubleVector3d velocity);
+    // The collide-and-slide in the space divided by the radii: at most three
+    // passes against the current level's collision meshes.
+    DoubleVector3d collideWithWorld(DoubleVector3d position, DoubleVector3d velocity);
 };
 
 // The head pose in the world of the current level's current camera: turned

@@ -1,8 +1,9 @@
 // The Lua face of a circle: its entry in the level's obj table, whose scale is
 // the circle's radius.
 
+#include "camera.hpp"
 #include "circle.hpp"
-#include "services_level.hpp"
+#include "level.hpp"
 #include "vector_script.hpp"
 
 int Level::luaUpload(Circle* circle) {

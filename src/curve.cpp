@@ -5,8 +5,9 @@
 #include <cmath>
 
 #include "ObjectAddress.hpp"
+#include "camera.hpp"
 #include "drawTransform.hpp"
-#include "services_level.hpp"
+#include "level.hpp"
 
 namespace {
 

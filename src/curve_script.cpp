@@ -4,9 +4,10 @@
 #include "curve_script.hpp"
 
 #include "ScriptConsole.hpp"
+#include "camera.hpp"
 #include "curve.hpp"
+#include "level.hpp"
 #include "script.hpp"
-#include "services_level.hpp"
 #include "vector_script.hpp"
 
 int luaGetCurvePos(lua_State* L) {

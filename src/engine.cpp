@@ -11,19 +11,21 @@
 #include "GlutMac.hpp"
 #include "OrvoMidi.hpp"
 #include "ScriptConsole.hpp"
+#include "animation.hpp"
 #include "camera.hpp"
 #include "conf.hpp"
 #include "developer.hpp"
 #include "hardware.hpp"
 #include "keyboardMac.hpp"
+#include "level.hpp"
 #include "mouseMac.hpp"
+#include "objects.hpp"
+#include "physics.hpp"
 #include "rift.hpp"
 #include "script.hpp"
 #include "services_editor.hpp"
-#include "services_images.hpp"
-#include "services_level.hpp"
 #include "services_renderer.hpp"
-#include "services_scene.hpp"
+#include "textureLevel.hpp"
 #include "timeingMac.hpp"
 
 bool rift = true;
@@ -141,8 +143,8 @@ void update() {
             if (scriptHasPerframe()) script()->run("perframe()");
             engineTime.endTimer("script", false);
             level->update();
-            Animation::perframe();
-            Physics::perframe();
+            animation.perframe();
+            physics.perframe();
         } else {
             engineTime.startTimer("script");
             engineTime.endTimer("script", false);

@@ -1,8 +1,9 @@
 // The Lua face of chain roots and joints: an entry in the level's obj table
 // with their pose. Effectors have none.
 
+#include "camera.hpp"
 #include "ikchain.hpp"
-#include "services_level.hpp"
+#include "level.hpp"
 #include "vector_script.hpp"
 
 int Level::luaUpload(IkRoot* root) { return publishPose(script(), luaObj, root); }

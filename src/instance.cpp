@@ -2,9 +2,10 @@
 
 #include "ObjectAddress.hpp"
 #include "ScriptConsole.hpp"
+#include "camera.hpp"
+#include "level.hpp"
 #include "objects.hpp"
 #include "script.hpp"
-#include "services_level.hpp"
 
 namespace {
 
@@ -82,6 +83,18 @@ void Instance::pre() {
 void Instance::post() {
     for (auto& entry : overrides)
         if (entry.second->enabled) write(*entry.second, entry.second->saved);
+}
+
+void Instance::unlink() {
+    for (auto& entry : overrides) {
+        Override* o = entry.second;
+        if (o->luaValue) script()->remove(o->luaValue);
+        if (o->luaEnabled) script()->remove(o->luaEnabled);
+        delete o;
+    }
+    overrides.clear();
+    delete target;
+    target = nullptr;
 }
 
 void Instance::dropLuaTable() {

@@ -49,6 +49,9 @@ public:
     void pre();
     // Puts the mesh's own values back where pre replaced them.
     void post();
+    // Forgets the linked mesh, which is going: the overrides go with their
+    // Lua bindings, and the instance draws nothing until linked again.
+    void unlink();
     // Drops the instance's Lua bindings from the script host, so that a Lua
     // table that outlives the instance reaches nothing.
     void dropLuaTable();

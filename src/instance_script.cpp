@@ -4,9 +4,10 @@
 #include "instance_script.hpp"
 
 #include "ScriptConsole.hpp"
+#include "camera.hpp"
 #include "instance.hpp"
+#include "level.hpp"
 #include "script.hpp"
-#include "services_level.hpp"
 #include "vector_script.hpp"
 
 namespace {
@@ -44,7 +45,7 @@ int Level::luaUpload(Instance* instance) {
 }
 
 int Level::luaRemove(Instance* instance) {
-    script()->run("obj[" + luaQuote(instance->name) + "]=nil");
     instance->dropLuaTable();
+    dropLuaEntry(luaObj, instance->name, instance, sizeof *instance);
     return 1;
 }

@@ -31,4 +31,7 @@ public:
     String name;
     // The editor's visibility of the light; not bound to Lua.
     bool shown = true;
+
+    // Distance from the current level's current camera.
+    float distance();
 };

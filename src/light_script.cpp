@@ -1,7 +1,7 @@
 // The Lua face of a light: its entry in the level's obj table.
 
+#include "level.hpp"
 #include "light.hpp"
-#include "services_level.hpp"
 #include "vector_script.hpp"
 
 int Level::luaUpload(Light* light) {
@@ -20,9 +20,6 @@ int Level::luaUpload(Light* light) {
     host->add(String("stop"), &light->falloffStop, falloff);
     addVector(host, "pos", &light->pos, table);
     addVector(host, "rot", &light->rot, table);
-    LuaType* color = host->add(String("color"), table);
-    host->add(String("r"), &light->color.x, color);
-    host->add(String("g"), &light->color.y, color);
-    host->add(String("b"), &light->color.z, color);
+    addRgb(host, "color", &light->color, table);
     return 1;
 }

@@ -1,8 +1,9 @@
 // The Lua face of a 2D line: its entry in the level's obj table.
 
+#include "camera.hpp"
+#include "level.hpp"
 #include "line2d.hpp"
 #include "line_script.hpp"
-#include "services_level.hpp"
 
 int Level::luaUpload(Line2d* line) {
     Script* host = script();

@@ -14,6 +14,7 @@
 #include "animation.hpp"
 
 struct ObjectAddress;
+struct TCollisionPacket;
 class SceneGraphNode;
 
 // One corner of a triangle. A plain value: copying it copies the weights
@@ -176,6 +177,12 @@ public:
     // Every layer coordinate back to the base uv; the next update applies the
     // material's layer transforms to them again.
     void rebuildUVs();
+
+    // Sweeps the packet's unit sphere along its velocity against every whole
+    // triangle (world space, divided by the packet's radii) and records the
+    // nearest hit closer than the movement's length; equal distances keep the
+    // earlier hit.
+    void CheckCollision(TCollisionPacket* packet);
 
     // Immediate-mode drawings under the caller's matrices.
     void draw(int mode);

@@ -1,8 +1,9 @@
 // The Lua face of a point: its entry in the level's obj table, whose scale is
 // the point's size.
 
+#include "camera.hpp"
+#include "level.hpp"
 #include "point.hpp"
-#include "services_level.hpp"
 #include "vector_script.hpp"
 
 int Level::luaUpload(Point3d* point) {

@@ -7,7 +7,7 @@
 #include "Log.hpp"
 #include "camera.hpp"
 #include "conf.hpp"
-#include "services_level.hpp"
+#include "level.hpp"
 
 namespace {
 

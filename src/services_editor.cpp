@@ -2,9 +2,9 @@
 
 #include "Polygon2d.hpp"
 #include "camera.hpp"
+#include "level.hpp"
 #include "line2d.hpp"
 #include "script.hpp"
-#include "services_level.hpp"
 
 Editor editor;
 Array<Line3d*> editorLines;

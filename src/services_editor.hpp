@@ -18,6 +18,13 @@ class Editor {
 public:
     // The editor is shown (Lua editor.visible).
     bool visible = false;
+    // The project database: the project names (each also the project's
+    // folder under the resource folder), per project its level names, and
+    // the open project and level (-1 before one is opened).
+    Array<String> projects;
+    Array<Array<String>> projectLevels;
+    int currentProject = -1;
+    int currentLevel = -1;
     // The level camera's freeze flag, kept by preCamera for postCamera.
     bool cWasFrozen = false;
 

@@ -8,17 +8,20 @@
 #include "Polygon2d.hpp"
 #include "ShapeState.hpp"
 #include "SphereObject.hpp"
+#include "camera.hpp"
 #include "circle.hpp"
 #include "conf.hpp"
 #include "disk.hpp"
 #include "drawTransform.hpp"
+#include "element_script.hpp"
 #include "instance.hpp"
+#include "level.hpp"
 #include "line2d.hpp"
 #include "mouseMac.hpp"
+#include "objects.hpp"
 #include "point.hpp"
 #include "script.hpp"
 #include "services_editor.hpp"
-#include "services_level.hpp"
 #include "texture.hpp"
 
 int maxLights = 0;
@@ -200,3 +203,16 @@ void drawMouse() {
     glVertex3f(x, y - h, 0);
     glEnd();
 }
+
+void drawRefreshAll() {
+    if (!level) return;
+    for (Object* mesh : level->nonstaticObjects) {
+        mesh->dirty = true;
+        mesh->renderListBuilt = false;
+    }
+}
+
+// The renderer's element kinds publish their name only.
+int Level::luaUpload(Particle* particle) { return publishName(luaObj, particle->name); }
+int Level::luaUpload(Particle2d* particle) { return publishName(luaObj, particle->name); }
+int Level::luaUpload(Hair* hair) { return publishName(luaObj, hair->name); }

@@ -9,6 +9,8 @@
 
 #include "ObjectAddress.hpp"
 
+#include "HelperLibString.hpp"
+
 // GL_MAX_LIGHTS, read by the start-up.
 extern int maxLights;
 
@@ -41,6 +43,10 @@ bool reflectiveObjectsInit();
 bool glowInit();
 bool blurInit();
 bool drawInit();
+
+// After removals, reloads and edits: the current level's nonstatic meshes
+// build their display lists again.
+void drawRefreshAll();
 
 // The frame's passes.
 // The non-static meshes and the instances of the current level, and its
@@ -81,3 +87,20 @@ void drawBlur();
 void drawGlow();
 void drawFramebufferEffect();
 void doPicking();
+
+// The renderer's element kinds of a level, as far as the level makes, names
+// and lists them.
+class Particle {
+public:
+    String name;
+};
+
+class Particle2d {
+public:
+    String name;
+};
+
+class Hair {
+public:
+    String name;
+};

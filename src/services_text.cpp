@@ -9,6 +9,8 @@
 #include "Log.hpp"
 #include "ScriptConsole.hpp"
 #include "conf.hpp"
+#include "element_script.hpp"
+#include "level.hpp"
 #include "script.hpp"
 
 Text text;
@@ -82,4 +84,15 @@ FloatVector2d Text::getSize(int font, String s) {
     size_t widest = 0;
     for (const std::string& line : lines) widest = std::max(widest, line.size());
     return FloatVector2d(static_cast<float>(widest * cellWidth), static_cast<float>(lines.size() * lineHeight));
+}
+
+// The panel kinds publish their name only.
+int Level::luaUpload(Panel* panel) { return publishName(luaObj, panel->name); }
+int Level::luaUpload(TextPanel* panel) { return publishName(luaObj, panel->name); }
+int Level::luaUpload(Thumbnails* thumbnails) { return publishName(luaObj, thumbnails->name); }
+int Level::luaUpload(VideoPanel* panel) { return publishName(luaObj, panel->name); }
+
+int Level::luaRemove(Panel* panel) {
+    dropLuaEntry(luaObj, panel->name, panel, sizeof *panel);
+    return 1;
 }

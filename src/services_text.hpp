@@ -34,3 +34,26 @@ private:
 
 // The font table.
 extern Text text;
+
+// The four screen-space element kinds of a level, as far as the level makes,
+// names, lists and destroys them; their state, drawing and methods come with
+// the panel components.
+class Panel {
+public:
+    String name;
+};
+
+class TextPanel {
+public:
+    String name;
+};
+
+class Thumbnails {
+public:
+    String name;
+};
+
+class VideoPanel {
+public:
+    String name;
+};

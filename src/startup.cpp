@@ -11,21 +11,22 @@
 #include "ResourceFolder.hpp"
 #include "SceneGraph.hpp"
 #include "StringFunctions.hpp"
+#include "animation.hpp"
 #include "conf.hpp"
 #include "engine.hpp"
 #include "engine_script.hpp"
 #include "hardware.hpp"
+#include "imagetools.hpp"
 #include "keyboardMac.hpp"
+#include "level.hpp"
 #include "md5_script.hpp"
 #include "mouseMac.hpp"
 #include "os_script.hpp"
+#include "physics.hpp"
 #include "rift.hpp"
 #include "script.hpp"
 #include "services_editor.hpp"
-#include "services_images.hpp"
-#include "services_level.hpp"
 #include "services_renderer.hpp"
-#include "services_scene.hpp"
 #include "services_text.hpp"
 #include "textureLibrary.hpp"
 
@@ -66,7 +67,7 @@ const Step registrations[] = {
     {[] { return SceneGraph::scriptInit(); }, "scene graph init success", "scene graph script error: init error"},
     {[] { return editor.scriptInit(); }, "editor init success", "editor script error: init error"},
     {[] { return Text::scriptInit(); }, "text init success", "text script error: init error"},
-    {[] { return Animation::scriptInit(); }, "animation init success", "animation script error: init error"},
+    {[] { return animation.scriptInit(); }, "animation init success", "animation script error: init error"},
     {[] { return MaterialControl::scriptInit(); }, "material init success", "material script error: init error"},
     {[] { return LuaGl::scriptInit(); }, "LuaGl init success", "LuaGl script error: init error"},
     {[] { return orvoMidi.scriptInit(); }, "MIDI init success", "MIDI script error: init error"},
@@ -77,7 +78,7 @@ const Step registrations[] = {
 
 // The subsystem initialisers after audio and MIDI, each of which stops the start when it fails.
 const Step initialisers[] = {
-    {[] { return Physics::init(); }, "physics init success", "physics error: init error"},
+    {[] { return physics.init() == 1; }, "physics init success", "physics error: init error"},
     {[] { return waterInit(); }, "water init success", "water error: init error"},
     {[] { return reflectiveObjectsInit(); }, "reflective Objects init success", "reflective Objects error: init error"},
     {[] { return editor.init(); }, "editor init success", "editor error: init error"},

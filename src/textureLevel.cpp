@@ -3,7 +3,13 @@
 #include <cstring>
 #include <new>
 
+#include "Log.hpp"
+#include "conf.hpp"
+#include "gl.hpp"
+#include "hardware.hpp"
 #include "leaks.hpp"
+#include "level.hpp"
+#include "texture_image.hpp"
 
 bool powerOf2(int n) { return checkSize(n); }
 
@@ -30,4 +36,74 @@ void pad(ImageData* image) {
     delete[] image->data;
     image->data = padded;
     --leaks[LeakSite::padNd];
+}
+
+namespace {
+
+// The target a level image's texture name is bound as: a cube map for a face.
+GLenum boundTarget(const TextureImage& image) {
+    const unsigned int faces = TextureImage::facePositiveZ | TextureImage::faceNegativeZ | TextureImage::faceNegativeX |
+                               TextureImage::facePositiveX | TextureImage::faceNegativeY | TextureImage::facePositiveY;
+    return image.flags & faces ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+}
+
+void applyLevel(Array<TextureImage>& images, unsigned int count, int textureLevel, const char* errorLine) {
+    const size_t last = count < images.size() ? count : images.size();
+    for (size_t i = 0; i < last; ++i) {
+        TextureImage& image = images[i];
+        if (hardware.compatibility.slowTextureLevel) {
+            if (image.appliedLevel != textureLevel) image.reload();
+            continue;
+        }
+        // An image never uploaded has no texture to change.
+        if (!image.glNameSet()) continue;
+        const GLenum target = boundTarget(image);
+        glBindTexture(target, image.glName());
+        glTexParameteri(target, GL_TEXTURE_BASE_LEVEL, textureLevel);
+        if (glGetError() != GL_NO_ERROR) logs()[logRenderer].write(errorLine);
+    }
+}
+
+}  // namespace
+
+void updateTextureLevel() {
+    if (!conf || !conf->textureLevelChanged()) {
+        if (conf) conf->resetTextureLevel();
+        return;
+    }
+    const int textureLevel = conf->textureLevel;
+    logs()[logRenderer].write("SET TEXTURE LEVEL" + String(textureLevel));
+    for (int pending = 0; pending < 32 && glGetError() != GL_NO_ERROR; ++pending) {}
+    for (Level* loaded : loadedLevels) {
+        if (!loaded) continue;
+        applyLevel(loaded->textures, loaded->textureCount, textureLevel, "TEX LEVEL ERROR1");
+        applyLevel(loaded->lightmaps, loaded->lightmapCount, textureLevel, "TEX LEVEL ERROR2");
+    }
+    conf->resetTextureLevel();
+}
+
+bool rescale(ImageData* image) {
+    const int textureLevel = conf ? conf->textureLevel : 0;
+    if (textureLevel == 1) return true;
+    if (textureLevel < 2 || textureLevel > 6) return false;
+    const int factor = 1 << (textureLevel - 1);
+    if (!powerOf2(image->width) || !powerOf2(image->height) || !image->data ||
+        (image->bytesPerPixel != 3 && image->bytesPerPixel != 4))
+        return false;
+    const int width = image->width / factor, height = image->height / factor;
+    const size_t pixelBytes = image->bytesPerPixel;
+    unsigned char* shrunk = new (std::nothrow) unsigned char[static_cast<size_t>(width) * height * pixelBytes];
+    if (!shrunk) return false;
+    // The bottom left pixel of each block.
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            std::memcpy(shrunk + (static_cast<size_t>(y) * width + x) * pixelBytes,
+                        image->data + (static_cast<size_t>(y) * factor * image->width + x * factor) * pixelBytes,
+                        pixelBytes);
+    delete[] image->data;
+    image->data = shrunk;
+    image->width = width;
+    image->height = height;
+    image->dataSize = static_cast<int>(static_cast<size_t>(width) * height * pixelBytes);
+    return true;
 }

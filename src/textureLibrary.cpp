@@ -1,7 +1,6 @@
-// Texture libraries (".kxt"): "KXT1", 256 unread bytes, the entry count N
-// (u32 at byte 260), then N directory entries (a String record naming the
-// stored file's relative path, then its u32 end offset counted from the
-// start of the data area), then the stored files back to back.
+#include "textureLibrary.hpp"
+
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -10,15 +9,16 @@
 #include "ScriptConsole.hpp"
 #include "StringFunctions.hpp"
 #include "Tga.hpp"
+#include "bmp.hpp"
+#include "boundedStream.hpp"
+#include "jpg.hpp"
 #include "texture.hpp"
-#include "textureLibrary.hpp"
 
 TextureLibrary textureLibrary;
 
 namespace {
 
 const std::streamoff countOffset = 260;
-const uint64_t directoryOffset = 264;
 
 bool readU32(std::istream& in, uint32_t& value) {
     unsigned char bytes[4];
@@ -29,13 +29,16 @@ bool readU32(std::istream& in, uint32_t& value) {
     return true;
 }
 
+// One stored file found by its path: its library, its entry, and the span of
+// the library file it occupies.
 struct Match {
     const KXT* library = nullptr;
     size_t index = 0;
+    uint64_t start = 0;
+    uint64_t length = 0;
 };
 
-// Every entry of every library is compared, exactly; the last match wins, so
-// the library loaded last serves a path that several store.
+// Every entry of every library is compared, exactly; the last match wins.
 Match find(const Array<KXT>& libraries, const String& key) {
     Match match;
     for (const KXT& library : libraries)
@@ -44,46 +47,56 @@ Match find(const Array<KXT>& libraries, const String& key) {
     return match;
 }
 
-// The data area follows the directory, whose size the names give.
-uint64_t dataStart(const KXT& library) {
-    uint64_t start = directoryOffset;
-    for (const String& name : library.entryNames) start += static_cast<uint64_t>(name.filesize()) + 4;
-    return start;
-}
-
-// The library file positioned at the stored file's first byte; null when it
-// cannot be opened (moved or deleted since it was loaded).
-std::FILE* openStored(const Match& match) {
+// The span of the matched entry, when its end offsets do not go backwards
+// and its bytes lie inside the library as it was read.
+bool locate(Match& match) {
     const KXT& library = *match.library;
-    uint64_t start = dataStart(library) + (match.index > 0 ? library.entryEnds[match.index - 1] : 0);
-    std::FILE* file = std::fopen(library.libraryPath.getAbsolute().c_str(), "rb");
-    if (!file) return nullptr;
-    if (fseeko(file, static_cast<off_t>(start), SEEK_SET) != 0) {
-        std::fclose(file);
-        return nullptr;
-    }
-    return file;
+    const uint64_t begin = match.index > 0 ? library.entryEnds[match.index - 1] : 0;
+    const uint64_t end = library.entryEnds[match.index];
+    if (end < begin || library.dataStart + end > library.fileSize) return false;
+    match.start = library.dataStart + begin;
+    match.length = end - begin;
+    return true;
 }
 
-// The kind of a stored file is the end of its name, lower-cased; an unknown
-// kind gives the failure record kept under -1.
+// The library file opened on the matched span; null when the library has
+// gone or shrunk since its directory was read.
+std::FILE* openStored(const Match& match) {
+    const String file = match.library->libraryPath.getAbsolute();
+    struct stat info;
+    if (stat(file.c_str(), &info) != 0 || static_cast<uint64_t>(info.st_size) < match.start + match.length)
+        return nullptr;
+    return openBoundedStream(file.c_str(), match.start, match.length);
+}
+
+// The stored file's kind, or the failure record kept under -1.
 bool knownKind(const String& name, String& kind, ImageData& failure) {
     String stored = name.substr(static_cast<int>(name.size()) - 4);
     kind = stringFunctions.toLower(stored);
     if (kind == ".bmp" || kind == ".tga" || kind == ".jpg") return true;
     failure.error = "unknown file type '" + stored + "'";
-    texture.images[-1] = failure;
+    texture.failed(failure);
     return false;
 }
 
-// Reads the matched stored file with its codec. Only TGA can be read so far:
-// BMP and JPEG entries give a record that is not loaded.
-ImageData readStored(const Match& match, const String& kind, bool headerOnly) {
+// The stored file read with its codec; found tells whether a library holds
+// the path under a name long enough to have a kind.
+ImageData readMatched(const Array<KXT>& libraries, const Path& file, bool headerOnly, bool& found) {
+    Match match = find(libraries, file.getRelative());
+    found = match.library && match.library->entryNames[match.index].size() >= 5;
+    if (!found) return ImageData();
     const String& name = match.library->entryNames[match.index];
-    if (kind != ".tga") return ImageData();
-    std::FILE* file = openStored(match);
-    if (!file) return ImageData();
-    return headerOnly ? tga.loadHeader(file, Path(name)) : tga.load(file, Path(name));
+    String kind;
+    ImageData failure;
+    if (!knownKind(name, kind, failure)) return failure;
+    std::FILE* stream = locate(match) ? openStored(match) : nullptr;
+    if (!stream) return ImageData();
+    const Path path(name);
+    if (kind == ".bmp")
+        return headerOnly ? bmp.loadHeader(stream, path)
+                          : bmp.load(stream, path, static_cast<unsigned int>(match.length));
+    if (kind == ".tga") return headerOnly ? tga.loadHeader(stream, path) : tga.load(stream, path);
+    return headerOnly ? jpg.loadHeader(stream, path) : jpg.load(stream, path);
 }
 
 }  // namespace
@@ -123,24 +136,38 @@ bool TextureLibrary::loadLibrary(Path file) {
         library.entryNames.pushBack(name);
         library.entryEnds.pushBack(end);
     }
+    // The data area starts where the directory's bytes ended; a name holding
+    // a zero byte does not shift it.
+    in.clear();
+    const std::streamoff directoryEnd = in.tellg();
+    in.seekg(0, std::ios::end);
+    library.dataStart = directoryEnd < 0 ? 0 : static_cast<uint64_t>(directoryEnd);
+    library.fileSize = static_cast<uint64_t>(in.tellg());
     libraries.pushBack(library);
     return true;
 }
 
+ImageData TextureLibrary::read(Path file) {
+    bool found = false;
+    return readMatched(libraries, file, false, found);
+}
+
+// A path no library holds gives -1 and leaves the texture table alone.
 int TextureLibrary::load(Path file) {
-    Match match = find(libraries, file.getRelative());
-    if (!match.library || match.library->entryNames[match.index].size() < 5) return -1;
-    String kind;
-    ImageData image;
-    if (!knownKind(match.library->entryNames[match.index], kind, image)) return -1;
-    return texture.uploadMipmapped(readStored(match, kind, false));
+    bool found = false;
+    ImageData image = readMatched(libraries, file, false, found);
+    return found ? texture.uploadMipmapped(image) : -1;
+}
+
+int TextureLibrary::loadNoMip(Path file) {
+    bool found = false;
+    ImageData image = readMatched(libraries, file, false, found);
+    return found ? texture.uploadPadded(image) : -1;
 }
 
 ImageData TextureLibrary::loadHeader(Path file) {
-    Match match = find(libraries, file.getRelative());
-    if (!match.library || match.library->entryNames[match.index].size() < 5) return ImageData();
-    String kind;
-    ImageData failure;
-    if (!knownKind(match.library->entryNames[match.index], kind, failure)) return failure;
-    return readStored(match, kind, true);
+    bool found = false;
+    return readMatched(libraries, file, true, found);
 }
+
+ImageData TextureLibrary::info(int name) { return texture.info(name); }

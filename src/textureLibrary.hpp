@@ -1,20 +1,29 @@
 #pragma once
 
-// Texture libraries (".kxt"): many image files packed behind a directory of
-// their relative paths. Only directories are kept in memory; each texture
-// made from a library reads its stored file straight out of it.
+// Texture libraries (".kxt"): many image files (BMP, TGA, JPEG) packed
+// behind a directory of their relative paths: "KXT1", 256 unread bytes, the
+// entry count N (u32 at byte 260), then N directory entries (a String record
+// naming the stored file, then its u32 end offset counted from the start of
+// the data area), then the stored files back to back. Only directories are
+// kept in memory; each stored file is read straight out of its library, and
+// the library loaded last serves a path that several store.
+
+#include <cstdint>
 
 #include "Containers.hpp"
 #include "FileIo.hpp"
 #include "HelperLibString.hpp"
 #include "os.h"
 
-// The directory of one loaded library: the stored files' relative paths and
-// where each ends, counted from the start of the data area.
+// The directory of one loaded library.
 struct KXT {
     Array<String> entryNames;
     Array<unsigned int> entryEnds;
     Path libraryPath;
+    // Where the data area starts (the end of the directory's bytes in the
+    // file) and the file's length when it was read.
+    uint64_t dataStart = 0;
+    uint64_t fileSize = 0;
 };
 
 class TextureLibrary {
@@ -28,9 +37,23 @@ public:
     // Reads a library's directory and appends it; false, with a console
     // line, for a missing file or one that is not a library.
     bool loadLibrary(Path file);
-    // A mipmapped texture of a file stored in a loaded library; its name, or -1.
+    // A mipmapped texture of a stored file, as Texture::load makes one; its
+    // texture name, or -1.
     int load(Path file);
+    // A padded texture without mipmaps, as Texture::loadNoMip makes one; its
+    // texture name, or -1.
+    int loadNoMip(Path file);
     // The header of a stored file; loaded false when no library has it.
     ImageData loadHeader(Path file);
+    // The same as texture.info.
+    ImageData info(int name);
+
+    // The stored file read into a record, without any texture being made
+    // (the read behind load and loadNoMip). No library has it, a name of four
+    // characters or fewer, or an entry whose bytes are not in the library as
+    // it is now: a new record, loaded false. A kind other than .bmp, .tga and
+    // .jpg: error "unknown file type '<last four characters>'", also kept
+    // under -1 in texture.
+    ImageData read(Path file);
 };
 extern TextureLibrary textureLibrary;

@@ -8,13 +8,28 @@
 #include "Types.hpp"
 #include "script.hpp"
 
+// parent[name] = {first, second, third} bound to v's x, y and z.
+template <class Vector3>
+LuaType* addTriple(Script* host, const char* name, Vector3* v, LuaType* parent, const char* first, const char* second,
+                   const char* third) {
+    LuaType* table = host->add(String(name), parent);
+    host->add(String(first), &v->x, table);
+    host->add(String(second), &v->y, table);
+    host->add(String(third), &v->z, table);
+    return table;
+}
+
 // parent[name] = {x, y, z} bound to v.
 inline LuaType* addVector(Script* host, const char* name, FloatVector3d* v, LuaType* parent) {
-    LuaType* table = host->add(String(name), parent);
-    host->add(String("x"), &v->x, table);
-    host->add(String("y"), &v->y, table);
-    host->add(String("z"), &v->z, table);
-    return table;
+    return addTriple(host, name, v, parent, "x", "y", "z");
+}
+inline LuaType* addVector(Script* host, const char* name, DoubleVector3d* v, LuaType* parent) {
+    return addTriple(host, name, v, parent, "x", "y", "z");
+}
+
+// parent[name] = {r, g, b} bound to the colour v holds in x, y and z.
+inline LuaType* addRgb(Script* host, const char* name, FloatVector3d* v, LuaType* parent) {
+    return addTriple(host, name, v, parent, "r", "g", "b");
 }
 
 // parent[name] = {first, second} bound to v's x and y.

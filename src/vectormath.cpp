@@ -4,9 +4,15 @@
 
 #include "HelperLibMath.hpp"
 
-namespace {
-
 double dot(const DoubleVector3d& a, const DoubleVector3d& b) { return (a.x * b.x + a.y * b.y) + a.z * b.z; }
+
+DoubleVector3d cross(const DoubleVector3d& a, const DoubleVector3d& b) {
+    return DoubleVector3d(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
+bool isFinite(const DoubleVector3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+namespace {
 
 DoubleVector3d unit(const DoubleVector3d& v) {
     double len = std::sqrt(dot(v, v));

@@ -7,12 +7,12 @@
 #include "camera.hpp"
 #include "conf.hpp"
 #include "feedback_gl_support.hpp"
+#include "level.hpp"
 #include "null.hpp"
 #include "objects.hpp"
 #include "overlay_gl_support.hpp"
 #include "picker_matrix.hpp"
 #include "rift.hpp"
-#include "services_level.hpp"
 
 namespace {
 

@@ -6,11 +6,12 @@
 #include <stdlib.h>
 
 #include "ScriptConsoleOverlay.hpp"
+#include "camera.hpp"
 #include "conf.hpp"
 #include "keyboardMac.hpp"
+#include "level.hpp"
 #include "overlay_gl_support.hpp"
 #include "script.hpp"
-#include "services_level.hpp"
 #include "services_text.hpp"
 
 namespace {

@@ -15,15 +15,16 @@
 
 #include "GlutMac.hpp"
 #include "Log.hpp"
+#include "camera.hpp"
 #include "conf.hpp"
 #include "engine.hpp"
 #include "hardware.hpp"
+#include "level.hpp"
 #include "overlay_gl_support.hpp"
 #include "pump_until.hpp"
 #include "rift.hpp"
 #include "script.hpp"
 #include "services_editor.hpp"
-#include "services_level.hpp"
 #include "startup.hpp"
 #include "timeingMac.hpp"
 
@@ -110,7 +111,9 @@ protected:
         savedLevels = loadedLevels;
         savedHmd = Hmd;
         conf = new Conf();
-        conf->glowOn = false;
+        // Under glow each level paints its background in its fog colour, which
+        // shows the order in which the levels are drawn.
+        conf->glowOn = true;
         conf->currentWidth = windowWidth;
         conf->currentHeight = windowHeight;
         Hmd = nullptr;

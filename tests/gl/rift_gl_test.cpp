@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "camera.hpp"
 #include "conf.hpp"
+#include "level.hpp"
 #include "overlay_gl_support.hpp"
 #include "rift.hpp"
-#include "services_level.hpp"
 
 namespace {
 

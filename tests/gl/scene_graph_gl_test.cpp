@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "SceneGraph.hpp"
+#include "camera.hpp"
 #include "ikchain.hpp"
+#include "level.hpp"
 #include "light.hpp"
 #include "overlay_gl_support.hpp"
 #include "scene_test_support.hpp"
-#include "services_level.hpp"
 
 namespace {
 

@@ -11,17 +11,18 @@
 #include "BoxObject.hpp"
 #include "Polygon2d.hpp"
 #include "SphereObject.hpp"
+#include "camera.hpp"
 #include "circle.hpp"
 #include "conf.hpp"
 #include "curve.hpp"
 #include "disk.hpp"
 #include "feedback_gl_support.hpp"
 #include "instance.hpp"
+#include "level.hpp"
 #include "line2d.hpp"
 #include "overlay_gl_support.hpp"
 #include "point.hpp"
 #include "scene_test_support.hpp"
-#include "services_level.hpp"
 #include "services_renderer.hpp"
 
 using feedbackgl::Primitives;
@@ -321,5 +322,6 @@ TEST(ShapesGl, InstanceDrawsItsCopyAtTheOverride) {
     s.settings.sceneGraph = false;
     frame();
     EXPECT_FALSE(lit(overlaygl::pixel(column(1), row(0))));
+    scene.nonstaticObjects.clear();  // the mesh is the test's, not the level's
     level = savedLevel;
 }

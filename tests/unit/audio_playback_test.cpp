@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "audio_test_support.hpp"
-#include "services_level.hpp"
+#include "camera.hpp"
+#include "level.hpp"
 #include "timeingMac.hpp"
 
 using namespace audiotest;

@@ -6,8 +6,8 @@
 
 #include "camera.hpp"
 #include "conf.hpp"
+#include "level.hpp"
 #include "picker_matrix.hpp"
-#include "services_level.hpp"
 
 namespace {
 

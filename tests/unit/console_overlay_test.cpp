@@ -14,10 +14,11 @@
 #include <vector>
 
 #include "GlutMac.hpp"
+#include "camera.hpp"
 #include "conf.hpp"
 #include "keyboardMac.hpp"
+#include "level.hpp"
 #include "script_test_support.hpp"
-#include "services_level.hpp"
 #include "services_text.hpp"
 #include "timeingMac.hpp"
 
@@ -149,9 +150,6 @@ TEST_F(ConsoleOverlay, CtrlPPausesAndResumes) {
     // The chord is a command: its letter is not typed into the prompt.
     EXPECT_EQ(console()->input, "");
 }
-
-// The level store's reload gives an int; the console ignores it.
-static_assert(std::is_same<decltype(reloadLevel()), int>::value, "reloadLevel gives an int");
 
 TEST_F(ConsoleOverlay, CtrlRReloadsTheLevel) {
     show();

@@ -6,10 +6,11 @@
 #include <limits>
 
 #include "SceneGraph.hpp"
+#include "camera.hpp"
 #include "curve.hpp"
+#include "level.hpp"
 #include "null.hpp"
 #include "script_test_support.hpp"
-#include "services_level.hpp"
 
 namespace {
 

@@ -2,9 +2,10 @@
 // roots and joints.
 #include <gtest/gtest.h>
 
+#include "camera.hpp"
 #include "ikchain.hpp"
+#include "level.hpp"
 #include "script_test_support.hpp"
-#include "services_level.hpp"
 
 namespace {
 

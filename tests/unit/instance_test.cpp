@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "ObjectAddress.hpp"
+#include "camera.hpp"
 #include "instance.hpp"
+#include "level.hpp"
 #include "objects.hpp"
 #include "script_test_support.hpp"
-#include "services_level.hpp"
 
 using scripttest::eval;
 

@@ -2,12 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "ObjectAddress.hpp"
+#include "camera.hpp"
 #include "ikchain.hpp"
+#include "level.hpp"
 #include "light.hpp"
 #include "null.hpp"
 #include "objects.hpp"
 #include "script_test_support.hpp"
-#include "services_level.hpp"
 
 namespace {
 

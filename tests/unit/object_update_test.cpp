@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "camera.hpp"
+#include "level.hpp"
 #include "objects.hpp"
-#include "services_level.hpp"
 
 namespace {
 

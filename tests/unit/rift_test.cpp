@@ -12,9 +12,10 @@
 
 #include "HmdPose.hpp"
 #include "Log.hpp"
+#include "camera.hpp"
 #include "conf.hpp"
+#include "level.hpp"
 #include "os_test_support.hpp"
-#include "services_level.hpp"
 
 namespace {
 

@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "camera.hpp"
+#include "level.hpp"
 #include "services_editor.hpp"
-#include "services_level.hpp"
 
 TEST(EditorCameraHooks, FreezeTheCameraOnlyWhileTheEditorIsShown) {
     struct Case {

@@ -7,13 +7,14 @@
 #include "BoxObject.hpp"
 #include "Polygon2d.hpp"
 #include "SphereObject.hpp"
+#include "camera.hpp"
 #include "circle.hpp"
 #include "disk.hpp"
+#include "level.hpp"
 #include "line2d.hpp"
 #include "point.hpp"
 #include "script_test_support.hpp"
 #include "services_editor.hpp"
-#include "services_level.hpp"
 
 using scripttest::eval;
 

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "camera.hpp"
 #include "conf.hpp"
+#include "level.hpp"
 #include "os_test_support.hpp"
 #include "script.hpp"
 #include "services_editor.hpp"
-#include "services_level.hpp"
 #include "shell_tables.hpp"
 #include "startup.hpp"
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ScriptConsole.hpp"
+#include "jpeg_fixture.hpp"
 #include "os_test_support.hpp"
 #include "texture.hpp"
 #include "textureLibrary.hpp"
@@ -207,6 +208,100 @@ TEST_F(TextureLibraryTest, StoredFilesPastTheEndOrAGoneLibraryGiveNothing) {
     std::filesystem::remove(folder / "lib.kxt");
     EXPECT_FALSE(libraries.loadHeader(Path("a.tga")).loaded);
     EXPECT_EQ(libraries.load(Path("a.tga")), -1);
+}
+
+// A TGA of the given sizes, 24-bit, every pixel B, G, R = 1, 2, 3.
+std::string tgaFile(int width, int height) {
+    std::string pixels;
+    for (int i = 0; i < width * height; ++i) pixels += std::string{1, 2, 3};
+    return tgaHeader(width, height) + pixels;
+}
+
+TEST_F(TextureLibraryTest, ThePackerBuildsLibrariesTheReaderServes) {
+    // a/x.bmp of 100 bytes (2 x 2 with 17 filler bytes a row), b/y.tga of 150
+    // bytes: D = 296, a/x.bmp from 296, b/y.tga from 396.
+    std::filesystem::create_directories(folder / "in/a");
+    std::filesystem::create_directories(folder / "in/b");
+    std::string bmp = "BM" + u32(100) + u32(0) + u32(54) + u32(40) + u32(2) + u32(2) +
+                      std::string("\x01\x00\x18\x00", 4) + std::string(24, '\0') +
+                      std::string("\x0a\x14\x1e\x28\x32\x3c", 6) + std::string(17, '\0') + std::string(6, '\x07') +
+                      std::string(17, '\0');
+    ASSERT_EQ(bmp.size(), 100u);
+    write("in/a/x.bmp", bmp);
+    write("in/b/y.tga", tgaFile(11, 4));
+    const std::string command =
+        std::string(ORRERY_KXTPACK) + " " + folder / "lib.kxt" + " " + folder / "in" + " a/x.bmp b/y.tga";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string packed = readFile(folder / "lib.kxt");
+    ASSERT_EQ(packed.size(), 296u + 250);
+    EXPECT_EQ(packed.substr(396), tgaFile(11, 4));
+
+    ASSERT_TRUE(libraries.loadLibrary(Path("lib.kxt")));
+    EXPECT_EQ(libraries.libraries[0].dataStart, 296u);
+    EXPECT_EQ(libraries.libraries[0].entryEnds, (Array<unsigned int>{100, 250}));
+    ImageData y = libraries.read(Path("b/y.tga"));
+    ASSERT_TRUE(y.loaded) << y.error;
+    EXPECT_EQ(y.width, 11);
+    EXPECT_EQ(y.height, 4);
+    EXPECT_EQ(std::string(y.data, y.data + 3), "\x03\x02\x01");
+    releasePixels(y);
+    ImageData x = libraries.read(Path("a/x.bmp"));
+    ASSERT_TRUE(x.loaded);
+    EXPECT_EQ(std::string(x.data, x.data + 6), "\x1e\x14\x0a\x3c\x32\x28");
+    releasePixels(x);
+}
+
+TEST_F(TextureLibraryTest, EveryKindIsReadByItsCodecWithinItsOwnBytes) {
+    const unsigned char red[3] = {230, 20, 20};
+    const std::string jpeg = twoBandJpeg(16, 8, red, red);
+    const std::string bmp = "BM" + u32(57) + u32(0) + u32(54) + u32(40) + u32(1) + u32(1) +
+                            std::string("\x01\x00\x18\x00", 4) + std::string(24, '\0') + "\x03\x02\x01";
+    // The first TGA claims two pixels but holds one: the second's bytes are not its own.
+    const std::string shortTga = tgaHeader(2, 1) + std::string{1, 2, 3};
+    const std::string data = bmp + jpeg + shortTga + tgaFile(1, 1);
+    uint32_t end = 0;
+    std::vector<Entry> entries;
+    for (const auto& e : {std::make_pair("p.bmp", bmp.size()), std::make_pair("P.JPG", jpeg.size()),
+                          std::make_pair("short.tga", shortTga.size()), std::make_pair("one.tga", size_t{21})}) {
+        end += static_cast<uint32_t>(e.second);
+        entries.push_back({e.first, end});
+    }
+    write("kinds.kxt", library(entries, data));
+    ASSERT_TRUE(libraries.loadLibrary(Path("kinds.kxt")));
+    for (const char* name : {"p.bmp", "P.JPG", "one.tga"}) {
+        ImageData image = libraries.read(Path(name));
+        EXPECT_TRUE(image.loaded) << name << ": " << image.error;
+        releasePixels(image);
+        EXPECT_TRUE(libraries.loadHeader(Path(name)).loaded) << name;
+    }
+    ImageData cut = libraries.read(Path("short.tga"));
+    EXPECT_FALSE(cut.loaded);
+    EXPECT_EQ(cut.error, "error reading file");
+}
+
+TEST_F(TextureLibraryTest, TheDataAreaStartsWhereTheDirectoryEnds) {
+    // A name holding a zero byte reads as "ab", yet takes all its bytes in the file.
+    const std::string name("ab\0cd.tga", 9);
+    std::string bytes = "KXT1" + std::string(256, '\0') + u32(2) + u32(9) + name + '\0' + u32(21) + record("one.tga") +
+                        u32(42) + tgaFile(1, 1) + tgaFile(1, 1);
+    write("zero.kxt", bytes);
+    ASSERT_TRUE(libraries.loadLibrary(Path("zero.kxt")));
+    EXPECT_EQ(libraries.libraries[0].entryNames, (Array<String>{"ab", "one.tga"}));
+    EXPECT_EQ(libraries.libraries[0].dataStart, 264u + 18 + 16);
+    ImageData image = libraries.read(Path("one.tga"));
+    EXPECT_TRUE(image.loaded) << image.error;
+    releasePixels(image);
+}
+
+TEST_F(TextureLibraryTest, ALibraryThatShrankSinceItWasReadServesNothingPastItsEnd) {
+    write("lib.kxt", library({{"a.tga", 21}, {"b.tga", 42}}, tgaFile(1, 1) + tgaFile(1, 1)));
+    ASSERT_TRUE(libraries.loadLibrary(Path("lib.kxt")));
+    std::filesystem::resize_file(folder / "lib.kxt", std::filesystem::file_size(folder / "lib.kxt") - 5);
+    EXPECT_FALSE(libraries.read(Path("b.tga")).loaded);
+    EXPECT_EQ(libraries.load(Path("b.tga")), -1);
+    ImageData first = libraries.read(Path("a.tga"));
+    EXPECT_TRUE(first.loaded);
+    releasePixels(first);
 }
 
 // The build draws the developer overlay's badge and packs it into tools/developer.kxt.

@@ -12,6 +12,8 @@ end
 
 local beep, loop, clock
 function main()
+	-- The listener is the camera: a walking camera would fall away from the sounds.
+	physics.gravity.y = 0
 	beep = audio.load("beep.wav")
 	loop = audio.load("loop.ogg")
 	clock = audio.load("clock.wav")

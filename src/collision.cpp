@@ -1,0 +1,64 @@
+#include "collision.hpp"
+
+#include "objects.hpp"
+#include "vectormath.hpp"
+
+namespace {
+
+bool isZero(const DoubleVector3d& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
+
+DoubleVector3d dividedBy(const FloatVector3d& v, const DoubleVector3d& radius) {
+    return DoubleVector3d(v.x / radius.x, v.y / radius.y, v.z / radius.z);
+}
+
+}  // namespace
+
+void Object::CheckCollision(TCollisionPacket* packet) {
+    if (vertexCount == 0) return;
+    const DoubleVector3d& source = packet->sourcePoint;
+    const DoubleVector3d& velocity = packet->velocity;
+    const double length = velocity.magnitude();
+    const DoubleVector3d direction(velocity.x / length, velocity.y / length, velocity.z / length);
+
+    // Whole triangles only, and never past the list a file may have left short.
+    for (int k = 0, n = verticesInUse(); k + 2 < n; k += 3) {
+        DoubleVector3d p1 = dividedBy(getVertex(k).pos, packet->radius);
+        DoubleVector3d p2 = dividedBy(getVertex(k + 1).pos, packet->radius);
+        DoubleVector3d p3 = dividedBy(getVertex(k + 2).pos, packet->radius);
+        DoubleVector3d e1 = p2 - p1, e2 = p3 - p1;
+        if (isZero(e1) || isZero(e2)) continue;
+
+        DoubleVector3d normal = cross(e1, e2).normalized();
+        // The point of the sphere nearest to the plane when the normal faces it.
+        DoubleVector3d spherePoint = source - normal;
+        double t;
+        DoubleVector3d planePoint;
+        if (classifyPoint(spherePoint, p1, normal) == 1) {
+            // Already through the plane: the way out along the normal.
+            t = intersectRayPlane(spherePoint, normal, p1, normal);
+            planePoint = spherePoint + t * normal;
+        } else {
+            t = intersectRayPlane(spherePoint, direction, p1, normal);
+            planePoint = spherePoint + t * direction;
+        }
+
+        DoubleVector3d polygonPoint = planePoint;
+        double distance = t;
+        if (!CheckPointInTriangle(planePoint, p1, p2, p3)) {
+            // The plane is met outside the triangle: the sphere can only meet its edges.
+            polygonPoint = closestPointOnTriangle(p1, p2, p3, planePoint);
+            distance = intersectRaySphere(polygonPoint, -direction, source, 1);
+            if (distance > 0) spherePoint = polygonPoint - distance * direction;
+        }
+
+        if (CheckPointInSphere(polygonPoint, source, 1)) packet->embedded = true;
+
+        if (distance > 0 && distance <= length && (!packet->foundCollision || distance < packet->nearestDistance)) {
+            packet->nearestDistance = distance;
+            packet->nearestSpherePoint = spherePoint;
+            packet->nearestPolygonPoint = polygonPoint;
+            packet->foundCollision = true;
+            packet->collidedObject = this;
+        }
+    }
+}

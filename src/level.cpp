@@ -1,0 +1,185 @@
+#include "level.hpp"
+
+#include <lua.hpp>
+
+#include "BoxObject.hpp"
+#include "HelperLibMath.hpp"
+#include "SphereObject.hpp"
+#include "camera.hpp"
+#include "circle.hpp"
+#include "curve.hpp"
+#include "disk.hpp"
+#include "gl.hpp"
+#include "ikchain.hpp"
+#include "instance.hpp"
+#include "light.hpp"
+#include "line.hpp"
+#include "line2d.hpp"
+#include "null.hpp"
+#include "objects.hpp"
+#include "point.hpp"
+#include "script.hpp"
+#include "services_renderer.hpp"
+#include "services_text.hpp"
+
+Level* level = nullptr;
+Array<Level*> loadedLevels;
+bool currentlyLoading = false;
+int totalPackets = 0;
+int currentPacket = 0;
+int skip = 4;
+int currentSkip = 0;
+
+Level::Level() : camera(new Camera) {}
+
+namespace {
+
+template <class Element>
+void deleteAll(Array<Element*>& elements) {
+    for (Element* e : elements) delete e;
+    elements.clear();
+}
+
+void deleteTextureNames(const Array<TextureImage>& images, unsigned int count) {
+    for (size_t i = 0; i < images.size() && i < count; ++i) {
+        if (!images[i].glNameSet()) continue;
+        const GLuint name = images[i].glName();
+        glDeleteTextures(1, &name);
+    }
+}
+
+void deleteMeshLists(const Array<Object*>& meshes) {
+    for (Object* mesh : meshes) {
+        if (mesh->renderList) glDeleteLists(mesh->renderList, 1);
+        if (mesh->pickingList) glDeleteLists(mesh->pickingList, 1);
+    }
+}
+
+// Whether another loaded level holds the record too: a level whose name was
+// empty could not set its tables aside.
+bool sharedRecord(const Level* owner, const LuaType* record) {
+    for (const Level* other : loadedLevels)
+        if (other != owner && (other->luaObj == record || other->luaMat == record || other->luaCamera == record))
+            return true;
+    return false;
+}
+
+// Sets the global a binding record names to nil and drops the record.
+void dropGlobalTable(const Level* owner, LuaType*& record) {
+    if (!record || sharedRecord(owner, record)) return;
+    Script* host = script();
+    lua_State* L = host->state;
+    lua_pushlstring(L, record->name.data(), record->name.size());
+    lua_pushnil(L);
+    lua_rawset(L, LUA_GLOBALSINDEX);
+    host->deleteGlobal(record);
+    record = nullptr;
+}
+
+}  // namespace
+
+Level::~Level() {
+    // A level is destroyed only while another is current, so these records
+    // name its set-aside tables (obj + name, mat + name). Its camera table
+    // stays in Lua but loses its bindings: the camera goes with the level.
+    if (luaMat || luaObj || luaCamera) {
+        dropGlobalTable(this, luaMat);
+        dropGlobalTable(this, luaObj);
+        if (!sharedRecord(this, luaCamera)) script()->deleteGlobal(luaCamera);
+        luaCamera = nullptr;
+        script()->run("collectgarbage('collect')");
+    }
+
+    if (staticList) glDeleteLists(staticList, 1);
+    deleteMeshLists(nonstaticObjects);
+    deleteMeshLists(transparentObjects);
+    deleteTextureNames(textures, textureCount);
+    deleteTextureNames(lightmaps, lightmapCount);
+
+    deleteAll(objects);
+    deleteAll(panels);
+    deleteAll(nulls);
+    deleteAll(lights);
+    bool cameraListed = false;
+    for (Camera* c : cameras) cameraListed = cameraListed || c == camera;
+    if (!cameraListed) delete camera;
+    deleteAll(cameras);
+    deleteAll(particles);
+    deleteAll(particles2d);
+    deleteAll(thumbnails);
+    deleteAll(textPanels);
+    deleteAll(videoPanels);
+    deleteAll(hair);
+    deleteAll(ikRoots);
+    deleteAll(ikJoints);
+    deleteAll(ikEffectors);
+    deleteAll(curves);
+    deleteAll(lines);
+    deleteAll(lines2d);
+    deleteAll(points);
+    deleteAll(spheres);
+    deleteAll(disks);
+    deleteAll(circles);
+    deleteAll(boxes);
+    deleteAll(instances);
+}
+
+void Level::update() {
+    fog.update();
+    const GLfloat light[] = {ambient.x, ambient.y, ambient.z, 1};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, light);
+    // Lengths are read again at every step: an update may change the lists.
+    for (size_t i = 0; i < materials.size(); ++i) {
+        Material* material = materials[i];
+        if (material->uploaded || material->userCount > 0) material->update();
+    }
+    for (size_t i = 0; i < nonstaticObjects.size(); ++i) nonstaticObjects[i]->update();
+    for (size_t i = 0; i < transparentObjects.size(); ++i) transparentObjects[i]->update();
+    for (size_t i = 0; i < ikEffectors.size(); ++i) ikEffectors[i]->update();
+    for (size_t i = 0; i < ikRoots.size(); ++i) ikRoots[i]->update();
+    for (size_t i = 0; i < nulls.size(); ++i) nulls[i]->update();
+}
+
+void Level::perFrame() { fog.perFrame(); }
+
+bool Level::objectExists(String name) {
+    return objectMap.count(name) || nullMap.count(name) || lightMap.count(name) || panelMap.count(name) ||
+           textPanelMap.count(name) || instanceMap.count(name) || ikRootMap.count(name) || ikJointMap.count(name) ||
+           ikEffectorMap.count(name);
+}
+
+// Cameras have no obj entry.
+namespace {
+
+// An index into an array that lost element erased: -1 where it named it,
+// one less past it.
+void followErase(int& index, int erased) {
+    if (index == erased)
+        index = -1;
+    else if (index > erased)
+        index--;
+}
+
+}  // namespace
+
+void Level::eraseTexture(int index) {
+    textures.erase(index);
+    if (textureCount > 0) textureCount--;
+    for (Material* material : materials)
+        for (int& slot : material->textureSlots) followErase(slot, index);
+}
+
+void Level::eraseLightmap(int index) {
+    lightmaps.erase(index);
+    if (lightmapCount > 0) lightmapCount--;
+    for (Object* mesh : objects) followErase(mesh->lightmap, index);
+}
+
+int Level::luaUpload(Camera*) { return 0; }
+
+float Light::distance() {
+    if (!level || !level->camera) return 0;
+    const DoubleVector3d& eye = level->camera->pos;
+    return math.distance(static_cast<float>(eye.x), static_cast<float>(eye.y), static_cast<float>(eye.z), pos.x, pos.y,
+                         pos.z);
+}

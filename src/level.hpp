@@ -1,0 +1,253 @@
+#pragma once
+
+// One loaded scene: every element by kind (in creation order) and by name,
+// the mesh render lists that the renderer walks, the texture, lightmap and
+// material arrays, the scene graph with the current camera, the fog, the
+// ambient light and the level's own name and file. Several levels can be
+// loaded at once; one of them is current (the global level), and Lua's
+// level, obj, mat, fog and camera tables describe that one.
+
+#include <cstddef>
+
+#include "Containers.hpp"
+#include "HelperLibString.hpp"
+#include "ObjectAddress.hpp"
+#include "SceneGraph.hpp"
+#include "Types.hpp"
+#include "fog.hpp"
+#include "material.hpp"
+#include "os.h"
+#include "texture_image.hpp"
+
+class Box;
+class Camera;
+class Circle;
+class Curve;
+class Disk;
+class Hair;
+class IkEffector;
+class IkJoint;
+class IkRoot;
+class Instance;
+class Light;
+class Line2d;
+class Line3d;
+class LuaType;
+class NullObject;
+class Object;
+class Panel;
+class Particle;
+class Particle2d;
+class Point3d;
+class Sphere;
+class TextPanel;
+class Thumbnails;
+class VideoPanel;
+
+class Level {
+public:
+    unsigned int staticList = 0;  // display list of the static meshes
+    // Binding records of the level's Lua tables (see scriptInit).
+    LuaType* luaMat = nullptr;
+    LuaType* luaObj = nullptr;
+    LuaType* luaLevel = nullptr;
+    LuaType* luaLevelManager = nullptr;
+    LuaType* luaFog = nullptr;
+    LuaType* luaCamera = nullptr;
+    int objectCount = 0;  // object records of the level files loaded into it
+    unsigned int textureCount = 0;
+    Array<TextureImage> textures;  // a material slot indexes it
+    unsigned int lightmapCount = 0;
+    Array<TextureImage> lightmaps;  // a mesh's lightmap index indexes it
+    int materialCount = 0;
+    SafeArray<Material> materials;  // a mesh's material index indexes it
+    Fog fog;
+    FloatVector2d viewportPos;  // kept for scripts only
+    FloatVector2d viewportScale{1, 1};
+    FloatVector3d ambient{1, 1, 1};
+
+    // Mesh lists; a mesh can stand in several. objects owns them.
+    Array<Object*> collideObjects;      // the camera collides with these
+    Array<Object*> physicsObjects;      // nothing fills it
+    Array<Object*> staticObjects;       // compiled once into staticList
+    Array<Object*> nonstaticObjects;    // updated and drawn one by one
+    Array<Object*> transparentObjects;  // the transparent pass
+    Array<Object*> reflectiveObjects;   // mirror meshes
+    Array<Object*> objects;             // every mesh
+
+    // One list per element kind, in creation order; the level owns them.
+    Array<Light*> lights;
+    Array<Camera*> cameras;
+    Array<Particle*> particles;
+    Array<Particle2d*> particles2d;
+    Array<Panel*> panels;
+    Array<Line3d*> lines;
+    Array<Line2d*> lines2d;
+    Array<Point3d*> points;
+    Array<Thumbnails*> thumbnails;
+    Array<TextPanel*> textPanels;
+    Array<VideoPanel*> videoPanels;
+    Array<Hair*> hair;
+    Array<NullObject*> nulls;
+    Array<IkRoot*> ikRoots;
+    Array<IkJoint*> ikJoints;
+    Array<IkEffector*> ikEffectors;
+    Array<Curve*> curves;
+    Array<Sphere*> spheres;
+    Array<Disk*> disks;
+    Array<Circle*> circles;
+    Array<Box*> boxes;
+    Array<Instance*> instances;
+
+    Object* water = nullptr;  // the water mesh, or none
+
+    // Elements by the name they had when entered.
+    Map<String, Object*> objectMap;
+    Map<String, Light*> lightMap;
+    Map<String, Camera*> cameraMap;
+    Map<String, Particle*> particleMap;
+    Map<String, Particle2d*> particle2dMap;
+    Map<String, Panel*> panelMap;
+    Map<String, Line3d*> lineMap;
+    Map<String, Line2d*> line2dMap;
+    Map<String, Point3d*> pointMap;
+    Map<String, TextPanel*> textPanelMap;
+    Map<String, Thumbnails*> thumbnailsMap;
+    Map<String, VideoPanel*> videoPanelMap;
+    Map<String, Hair*> hairMap;
+    Map<String, NullObject*> nullMap;
+    Map<String, Material*> materialMap;
+    Map<String, int> materialIndex;  // position in materials
+    Map<String, IkRoot*> ikRootMap;
+    Map<String, IkJoint*> ikJointMap;
+    Map<String, IkEffector*> ikEffectorMap;
+    Map<String, Curve*> curveMap;
+    Map<String, Sphere*> sphereMap;
+    Map<String, Disk*> diskMap;
+    Map<String, Circle*> circleMap;
+    Map<String, Box*> boxMap;
+    Map<String, Instance*> instanceMap;
+
+    SceneGraph sceneGraph;  // the level's hierarchy
+    Camera* camera;         // the current camera
+    bool visible = true;    // drawn by the frame
+    String maskName;        // the loaded level whose drawing masks this one
+    String name;            // Lua level.name; names the tables set aside
+    Path path;              // the level file last loaded
+
+    Level();
+    // Drops the level's kept obj and mat tables, its OpenGL lists and
+    // textures, and every element it owns.
+    ~Level();
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+    // The per-frame update of the current level: fog, ambient light, the
+    // materials in use or published, the nonstatic then the transparent
+    // meshes, the inverse-kinematics effectors and roots, the nulls.
+    void update();
+    // The level's background before it is drawn.
+    void perFrame();
+    // Whether a mesh, null, light, image or text panel, instance or IK node
+    // holds the name (the loader's uniqueness test).
+    bool objectExists(String name);
+
+    // ---- elements by name ----
+    // Makes an element of the kind a type word names (ObjectType code; code
+    // 0 for a taken name, 3 for an unknown word, with a console line).
+    ObjectAddress add(String name, String type);
+    // Gives a mesh another name and publishes it again; false for no mesh.
+    bool rename(String oldName, String newName);
+    // Makes the mesh destination a copy of the mesh source.
+    bool copy(String source, String destination);
+    // Deletes the mesh, light, particle system, null, panel or instance of
+    // that name; false, with a console line, for none.
+    bool remove(String name);
+    // Gives a level without materials the material "default"; true.
+    bool defaultMaterial();
+    // Before an element is deleted: the constraint and envelope targets that
+    // resolved to it are cleared, and its node leaves the graph's name map.
+    void forgetReferencesTo(const void* element, SceneGraphNode* node);
+
+    // ---- Lua ----
+    // Makes the current level's Lua globals; objTablesExist says that its obj
+    // and mat tables already exist. Always true.
+    bool scriptInit(bool objTablesExist);
+    // Publishes every nonstatic mesh and every panel again; true.
+    bool luaUploadAll();
+    // Each publishes the element as obj[name] (a material as mat[name]),
+    // fields bound to its members; the results are ignored.
+    int luaUpload(Object* mesh);
+    int luaUpload(Light* light);
+    int luaUpload(NullObject* null);
+    int luaUpload(IkRoot* root);
+    int luaUpload(IkJoint* joint);
+    int luaUpload(Curve* curve);
+    int luaUpload(Instance* instance);
+    int luaUpload(Line3d* line);
+    int luaUpload(Line2d* line);
+    int luaUpload(Circle* circle);
+    int luaUpload(Box* box);
+    int luaUpload(Sphere* sphere);
+    int luaUpload(Disk* disk);
+    int luaUpload(Point3d* point);
+    int luaUpload(Camera* camera);
+    int luaUpload(Material* material);
+    int luaUpload(Panel* panel);
+    int luaUpload(TextPanel* panel);
+    int luaUpload(Thumbnails* thumbnails);
+    int luaUpload(VideoPanel* panel);
+    int luaUpload(Particle* particle);
+    int luaUpload(Particle2d* particle);
+    int luaUpload(Hair* hair);
+    // Drop the element's obj entry and every binding into the element.
+    int luaRemove(Object* mesh);
+    int luaRemove(Panel* panel);
+    int luaRemove(Instance* instance);
+    // Sets table[key] to nil, the key passed to Lua as a string value, and
+    // drops the records under table that bind into [element, element + size).
+    void dropLuaEntry(LuaType* table, const String& key, const void* element, size_t size);
+    // table[key] = nil for a global table's record, through the Lua C API.
+    static void dropGlobalEntry(LuaType* table, const String& key);
+
+    // A texture or lightmap image leaves its array; the material slots and
+    // mesh lightmap indices that named it become -1 and later ones move down
+    // with their images.
+    void eraseTexture(int index);
+    void eraseLightmap(int index);
+
+    // The start picture of a load: a red quad over the window, not swapped.
+    void loadingScreen();
+
+private:
+    // Where a new element's scene-graph node goes: none, a child of the root,
+    // or in the root's list without a parent link (the shapes).
+    enum Placement { NO_NODE, CHILD_OF_ROOT, UNDER_ROOT };
+    // A new element: named, listed, mapped, placed and published.
+    template <class Element>
+    ObjectAddress addElement(const String& name, Array<Element*>& list, Map<String, Element*>& map, int code,
+                             Placement placement);
+};
+
+// The current level, every loaded level in creation order, and whether a
+// level file is being read.
+extern Level* level;
+extern Array<Level*> loadedLevels;
+extern bool currentlyLoading;
+// Progress of the running load: steps expected and done, the redraw
+// interval minus one, and the steps since the last redraw.
+extern int totalPackets;
+extern int currentPacket;
+extern int skip;
+extern int currentSkip;
+
+// A new empty level becomes current; the old one's tables are set aside.
+bool newLevel();
+// The first loaded level of that name becomes visible and current.
+bool showLevel(String name);
+// The first loaded level of that name is no longer drawn.
+bool hideLevel(String name);
+// Destroys the last loaded level of that name.
+bool deleteLevel(String name);
+// Loads the current level's file again into its emptied mesh lists; true.
+bool reloadLevel();

@@ -1,0 +1,331 @@
+// Adding, renaming, copying and removing a level's elements by name, and the
+// first material of a level.
+
+#include <algorithm>
+#include <type_traits>
+#include <utility>
+
+#include "BoxObject.hpp"
+#include "MacOs.hpp"
+#include "ScriptConsole.hpp"
+#include "SphereObject.hpp"
+#include "camera.hpp"
+#include "circle.hpp"
+#include "curve.hpp"
+#include "disk.hpp"
+#include "ikchain.hpp"
+#include "instance.hpp"
+#include "leaks.hpp"
+#include "level.hpp"
+#include "light.hpp"
+#include "line.hpp"
+#include "line2d.hpp"
+#include "null.hpp"
+#include "objects.hpp"
+#include "point.hpp"
+#include "services_editor.hpp"
+#include "services_renderer.hpp"
+#include "services_text.hpp"
+
+namespace {
+
+// A new element of a kind: named, listed and mapped.
+template <class Element>
+Element* make(const String& name, Array<Element*>& list, Map<String, Element*>& map) {
+    Element* element = new Element;
+    element->name = name;
+    list.pushBack(element);
+    map[name] = element;
+    return element;
+}
+
+// A new node at the end of the root's children. Shapes stand under the root
+// without a parent link.
+SceneGraphNode* hang(SceneGraph& graph, int type, void* element, bool parentLink) {
+    SceneGraphNode* node = new SceneGraphNode;
+    node->address = ObjectAddress(type, element);
+    node->parent = parentLink ? &graph.root : nullptr;
+    graph.root.children.push_back(node);
+    return node;
+}
+
+// Whether the kind keeps a link to its scene-graph node.
+template <class Element, class = void>
+struct hasNode : std::false_type {};
+template <class Element>
+struct hasNode<Element, std::void_t<decltype(std::declval<Element>().node)>> : std::true_type {};
+
+bool isMaterialWord(const String& type) { return type == "material" || type == "Material"; }
+
+template <class List>
+bool removeFrom(List& list, const typename List::value_type& element) {
+    auto found = std::find(list.begin(), list.end(), element);
+    if (found == list.end()) return false;
+    list.erase(static_cast<int>(found - list.begin()));
+    return true;
+}
+
+bool in(const Array<String>& words, const String& word) {
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+// Forgets a resolved constraint or envelope target.
+void clearAddress(ObjectAddress*& address, const void* element) {
+    if (!address || address->pointer != element) return;
+    delete address;
+    address = nullptr;
+}
+
+template <class Holder>
+void clearConstraints(Array<Holder*>& holders, const void* element) {
+    for (Holder* holder : holders)
+        for (ObjectAddress*& target : holder->constraintTargets) clearAddress(target, element);
+}
+
+}  // namespace
+
+template <class Element>
+ObjectAddress Level::addElement(const String& name, Array<Element*>& list, Map<String, Element*>& map, int code,
+                                Placement placement) {
+    Element* element = make(name, list, map);
+    if constexpr (hasNode<Element>::value)
+        if (placement != NO_NODE) element->node = hang(sceneGraph, code, element, placement == CHILD_OF_ROOT);
+    luaUpload(element);
+    return ObjectAddress(code, element);
+}
+
+ObjectAddress Level::add(String name, String type) {
+    const bool materialWord = isMaterialWord(type);
+    if (!materialWord && (objectMap.count(name) || lightMap.count(name) || sphereMap.count(name) ||
+                          diskMap.count(name) || cameraMap.count(name) || panelMap.count(name) ||
+                          instanceMap.count(name) || thumbnailsMap.count(name) || particleMap.count(name))) {
+        console()->write("add error: an object named '" + name + "' already exists!");
+        return ObjectAddress(OBJECT_NAME_TAKEN, nullptr);
+    }
+    if (materialWord && materialMap.count(name)) {
+        console()->write("add error: a material named '" + name + "' already exists!");
+        return ObjectAddress(OBJECT_NAME_TAKEN, nullptr);
+    }
+
+    if (in({"object", "poly", "polygon", "mesh", "polymesh", "PolyMesh"}, type)) {
+        leaks[LeakSite::levelObjects]++;
+        Object* mesh = new Object;
+        mesh->name = name;
+        mesh->kind = 0;
+        mesh->material = 0;
+        defaultMaterial();
+        objects.pushBack(mesh);
+        nonstaticObjects.pushBack(mesh);
+        objectMap[name] = mesh;
+        mesh->node = hang(sceneGraph, OBJECT_MESH, mesh, true);
+        luaUpload(mesh);
+        return ObjectAddress(OBJECT_MESH, mesh);
+    }
+    if (in({"camera", "Camera"}, type)) return addElement(name, cameras, cameraMap, OBJECT_CAMERA, NO_NODE);
+    if (in({"panel", "Panel"}, type)) {
+        leaks[LeakSite::levelPanels]++;
+        return addElement(name, panels, panelMap, OBJECT_PANEL, NO_NODE);
+    }
+    if (in({"thumbnails", "Thumbnails"}, type))
+        return addElement(name, thumbnails, thumbnailsMap, OBJECT_THUMBNAILS, NO_NODE);
+    if (in({"videopanel", "VideoPanel"}, type))
+        return addElement(name, videoPanels, videoPanelMap, OBJECT_VIDEO_PANEL, NO_NODE);
+    if (in({"textpanel", "TextPanel"}, type))
+        return addElement(name, textPanels, textPanelMap, OBJECT_TEXT_PANEL, NO_NODE);
+    const bool spot = in({"spotlight", "SpotLight"}, type);
+    if (spot || in({"pointlight", "PointLight", "Point Light"}, type)) {
+        ObjectAddress made = addElement(name, lights, lightMap, OBJECT_LIGHT, CHILD_OF_ROOT);
+        static_cast<Light*>(made.pointer)->spot = spot;
+        return made;
+    }
+    if (in({"hair", "Hair"}, type)) return addElement(name, hair, hairMap, OBJECT_HAIR, NO_NODE);
+    if (in({"line", "Line"}, type)) return addElement(name, lines, lineMap, OBJECT_LINE_SPHERE_BOX, UNDER_ROOT);
+    if (in({"instance", "Instance"}, type))
+        return addElement(name, instances, instanceMap, OBJECT_INSTANCE, CHILD_OF_ROOT);
+    if (in({"circle", "Circle"}, type)) return addElement(name, circles, circleMap, OBJECT_CIRCLE, UNDER_ROOT);
+    if (in({"sphere", "Sphere"}, type)) return addElement(name, spheres, sphereMap, OBJECT_LINE_SPHERE_BOX, UNDER_ROOT);
+    if (in({"box", "Box"}, type)) return addElement(name, boxes, boxMap, OBJECT_LINE_SPHERE_BOX, UNDER_ROOT);
+    if (in({"disk", "Disk"}, type)) return addElement(name, disks, diskMap, OBJECT_DISK, UNDER_ROOT);
+    if (in({"line2d", "Line2d"}, type)) return addElement(name, lines2d, line2dMap, OBJECT_LINE_2D, NO_NODE);
+    if (in({"point", "Point"}, type)) return addElement(name, points, pointMap, OBJECT_POINT, UNDER_ROOT);
+    if (materialWord) {
+        Material material;
+        material.name = name;
+        materials.pushBack(material);
+        Material* made = materials.back();
+        materialMap[name] = made;
+        materialIndex[name] = static_cast<int>(materials.size()) - 1;
+        materialCount++;
+        luaUpload(made);
+        made->uploaded = true;
+        return ObjectAddress(OBJECT_MATERIAL, made);
+    }
+    if (in({"particle", "particles", "Particle"}, type))
+        return addElement(name, particles, particleMap, OBJECT_PARTICLE, NO_NODE);
+    if (in({"particle2d", "particles2d", "Particle2d"}, type))
+        return addElement(name, particles2d, particle2dMap, OBJECT_PARTICLE_2D, NO_NODE);
+    // Nulls and curves made by name have no node.
+    if (type == "null") return addElement(name, nulls, nullMap, OBJECT_NULL, NO_NODE);
+    if (type == "curve") return addElement(name, curves, curveMap, OBJECT_CURVE, NO_NODE);
+    console()->write("level.add error: unknown type '" + type + "'");
+    return ObjectAddress(OBJECT_UNKNOWN_KIND, nullptr);
+}
+
+bool Level::rename(String oldName, String newName) {
+    auto found = objectMap.find(oldName);
+    if (found == objectMap.end()) return false;
+    Object* mesh = found->second;
+    objectMap.erase(found);
+    luaRemove(mesh);
+    mesh->name = newName;
+    objectMap[newName] = mesh;
+    luaUpload(mesh);
+    return true;
+}
+
+bool Level::copy(String source, String destination) {
+    auto found = objectMap.find(source);
+    if (found == objectMap.end()) {
+        console()->write("copy error, source object not found");
+        return false;
+    }
+    Object* from = found->second;
+    add(destination, "mesh");
+    auto made = objectMap.find(destination);
+    if (made == objectMap.end()) return false;
+    Object* to = made->second;
+    if (to != from) {
+        to->become(from);
+        return true;
+    }
+    // Onto itself: from a snapshot, so the vertices it appends are not the
+    // ones it reads.
+    Object snapshot;
+    snapshot.become(from);
+    to->become(&snapshot);
+    return true;
+}
+
+void Level::forgetReferencesTo(const void* element, SceneGraphNode* node) {
+    clearConstraints(objects, element);
+    clearConstraints(nulls, element);
+    clearConstraints(ikRoots, element);
+    clearConstraints(ikJoints, element);
+    clearConstraints(ikEffectors, element);
+    for (Object* mesh : objects)
+        for (ObjectEnvelope& envelope : mesh->envelopes) clearAddress(envelope.target, element);
+    for (Instance* instance : instances)
+        if (instance->target && instance->target->pointer == element) instance->unlink();
+    if (!node) return;
+    for (auto entry = sceneGraph.nodeNames.begin(); entry != sceneGraph.nodeNames.end();) {
+        if (entry->second == node)
+            entry = sceneGraph.nodeNames.erase(entry);
+        else
+            ++entry;
+    }
+}
+
+bool Level::remove(String name) {
+    if (objectMap.count(name)) {
+        Object* mesh = objectMap[name];
+        SceneGraphNode* node = mesh->node;
+        if (node) sceneGraph.remove(node);
+        if (mesh->material >= 0 && static_cast<size_t>(mesh->material) < materials.size()) {
+            Material* material = materials[mesh->material];
+            if (removeFrom(material->users, mesh) && material->userCount > 0) material->userCount--;
+        }
+        // The mesh's update may have listed it with another material.
+        for (Material* material : materials) removeFrom(material->users, mesh);
+        removeFrom(objects, mesh);
+        if (removeFrom(staticObjects, mesh)) drawRefreshAll();
+        removeFrom(nonstaticObjects, mesh);
+        removeFrom(collideObjects, mesh);
+        removeFrom(physicsObjects, mesh);
+        removeFrom(transparentObjects, mesh);
+        removeFrom(reflectiveObjects, mesh);
+        if (water == mesh) water = nullptr;
+        luaRemove(mesh);
+        objectMap.erase(name);
+        forgetReferencesTo(mesh, node);
+        delete mesh;
+        leaks[LeakSite::levelObjects]--;
+        return true;
+    }
+    if (lightMap.count(name)) {
+        Light* light = lightMap[name];
+        SceneGraphNode* node = light->node;
+        if (node) sceneGraph.remove(node);
+        removeFrom(lights, light);
+        lightMap.erase(name);
+        dropLuaEntry(luaObj, name, light, sizeof *light);
+        forgetReferencesTo(light, node);
+        delete light;
+        leaks[LeakSite::levelLights]--;
+        return true;
+    }
+    if (particleMap.count(name)) {
+        Particle* system = particleMap[name];
+        dropLuaEntry(luaObj, name, system, sizeof *system);
+        delete system;
+        leaks[LeakSite::levelParticles]--;
+        removeFrom(particles, system);
+        particleMap.erase(name);
+        return true;
+    }
+    if (nullMap.count(name)) {
+        NullObject* null = nullMap[name];
+        SceneGraphNode* node = null->node;
+        if (node) sceneGraph.remove(node);
+        dropLuaEntry(luaObj, name, null, sizeof *null);
+        forgetReferencesTo(null, node);
+        delete null;
+        leaks[LeakSite::levelNulls]--;
+        removeFrom(nulls, null);
+        nullMap.erase(name);
+        return true;
+    }
+    if (panelMap.count(name)) {
+        Panel* panel = panelMap[name];
+        luaRemove(panel);
+        delete panel;
+        leaks[LeakSite::levelPanels]--;
+        if (!removeFrom(panels, panel)) console()->write("delete error");
+        panelMap.erase(name);
+        return true;
+    }
+    if (instanceMap.count(name)) {
+        Instance* instance = instanceMap[name];
+        sceneGraph.remove(instance->node);
+        luaRemove(instance);
+        if (!removeFrom(instances, instance)) console()->write("delete error");
+        forgetReferencesTo(instance, instance->node);
+        delete instance;
+        leaks[LeakSite::levelInstances]--;
+        instanceMap.erase(name);
+        return true;
+    }
+    console()->write("delete error: object '" + name + "' not found");
+    return false;
+}
+
+bool Level::defaultMaterial() {
+    if (materialCount != 0) return true;
+    String texturePath;
+    const Editor& e = editor;
+    const bool projectOpen = !e.projects.empty() && !e.projectLevels.empty() && e.currentProject >= 0 &&
+                             static_cast<size_t>(e.currentProject) < e.projects.size() &&
+                             static_cast<size_t>(e.currentProject) < e.projectLevels.size() && e.currentLevel >= 0 &&
+                             static_cast<size_t>(e.currentLevel) < e.projectLevels[e.currentProject].size();
+    if (projectOpen) {
+        const String folder = e.projects[e.currentProject] + "/" + e.projectLevels[e.currentProject][e.currentLevel];
+        texturePath = folder + "/default.bmp";
+        if (!os()->folderExists(Path(folder))) os()->mkdir(Path(folder));
+        if (!os()->fileExists(Path(texturePath))) os()->copy(Path("../tools/default.bmp"), Path(texturePath));
+    }
+    add("default", "material");
+    Material* first = materials[0];
+    first->diffuse = FloatVector4d(1, 1, 1, 1);
+    first->uvLayers[0].scale.x = 6;
+    first->addTexture("diffuse", Path(texturePath));
+    return true;
+}

@@ -1,0 +1,181 @@
+// The set of loaded levels: making, showing, hiding and deleting levels,
+// setting a level's Lua tables aside while another is current, reloading the
+// current level, and the first picture of a load.
+
+#include <lua.hpp>
+
+#include "ScriptConsole.hpp"
+#include "conf.hpp"
+#include "gl.hpp"
+#include "level.hpp"
+#include "objects.hpp"
+#include "script.hpp"
+#include "services_renderer.hpp"
+
+namespace {
+
+// table[key], made an empty table when it is not one; left on the stack.
+void ensureTable(lua_State* L, int table, const String& key) {
+    lua_pushlstring(L, key.data(), key.size());
+    lua_rawget(L, table);
+    if (lua_istable(L, -1)) return;
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushlstring(L, key.data(), key.size());
+    lua_pushvalue(L, -2);
+    lua_rawset(L, table);
+}
+
+// The current level's obj, mat and camera tables go under names of their
+// own (obj + name, ...), its camera table also as lvl[name].camera; its
+// level and fog records go. Names reach Lua only as values.
+void setAsideCurrentTables() {
+    Script* host = script();
+    lua_State* L = host->state;
+    Level* current = level;
+    const String& n = current->name;
+    ensureTable(L, LUA_GLOBALSINDEX, String("lvl"));
+    ensureTable(L, lua_gettop(L), n);
+    lua_pop(L, 2);
+
+    if (current->luaObj) current->luaObj = host->rename(current->luaObj, "obj" + n);
+    if (current->luaMat) current->luaMat = host->rename(current->luaMat, "mat" + n);
+    host->deleteGlobal(current->luaLevel);
+    current->luaLevel = nullptr;
+    host->deleteGlobal(current->luaFog);
+    current->luaFog = nullptr;
+    if (current->luaCamera) current->luaCamera = host->rename(current->luaCamera, "camera" + n);
+
+    if (current->luaCamera) {
+        ensureTable(L, LUA_GLOBALSINDEX, String("lvl"));
+        ensureTable(L, lua_gettop(L), n);
+        lua_pushlstring(L, "camera", 6);
+        lua_pushlstring(L, current->luaCamera->name.data(), current->luaCamera->name.size());
+        lua_rawget(L, LUA_GLOBALSINDEX);
+        lua_rawset(L, -3);
+        lua_pop(L, 2);
+    }
+    host->syncFrom(nullptr);
+    host->syncTo(nullptr);
+}
+
+// The first, or the last, loaded level of that name; its index or -1.
+int findLevel(const String& name, bool last) {
+    int found = -1;
+    for (size_t i = 0; i < loadedLevels.size(); ++i) {
+        if (loadedLevels[i]->name != name) continue;
+        found = static_cast<int>(i);
+        if (!last) break;
+    }
+    return found;
+}
+
+}  // namespace
+
+bool newLevel() {
+    setAsideCurrentTables();
+    level = new Level;
+    loadedLevels.pushBack(level);
+    level->scriptInit(false);
+    script()->syncFrom(nullptr);
+    script()->syncTo(nullptr);
+    return true;
+}
+
+bool showLevel(String name) {
+    const int index = findLevel(name, false);
+    if (index < 0) {
+        console()->write("error, level '" + name + "' not found");
+        return false;
+    }
+    Level* shown = loadedLevels[index];
+    shown->visible = true;
+    setAsideCurrentTables();
+    level = shown;
+    shown->scriptInit(true);
+    Script* host = script();
+    if (shown->luaMat) shown->luaMat = host->rename(shown->luaMat, "mat");
+    if (shown->luaObj) shown->luaObj = host->rename(shown->luaObj, "obj");
+    host->syncTo(nullptr);
+    return true;
+}
+
+bool hideLevel(String name) {
+    const int index = findLevel(name, false);
+    if (index < 0) return false;
+    loadedLevels[index]->visible = false;
+    return true;
+}
+
+bool deleteLevel(String name) {
+    const int index = findLevel(name, true);
+    // The current level is never destroyed: everything reaches the scene
+    // through it.
+    if (index < 0 || loadedLevels[index] == level) {
+        console()->write("error, level " + name + " not found");
+        return false;
+    }
+    delete loadedLevels[index];
+    loadedLevels.erase(index);
+    return true;
+}
+
+bool reloadLevel() {
+    Level* l = level;
+    l->objectCount = 0;
+    l->lightmapCount = 0;
+    // Nothing may reach a deleted mesh afterwards: its entries, nodes, user
+    // lists, references and Lua table go with it.
+    for (Object* mesh : l->objects) {
+        if (mesh->node) l->sceneGraph.remove(mesh->node);
+        l->luaRemove(mesh);
+        l->forgetReferencesTo(mesh, mesh->node);
+    }
+    for (Material* material : l->materials) {
+        material->users.clear();
+        material->userCount = 0;
+        for (int& slot : material->textureSlots) slot = -1;
+    }
+    for (Object* mesh : l->objects) delete mesh;
+    l->objectMap.clear();
+    l->water = nullptr;
+    for (Array<Object*>* list : {&l->nonstaticObjects, &l->transparentObjects, &l->staticObjects, &l->reflectiveObjects,
+                                 &l->collideObjects, &l->physicsObjects, &l->objects})
+        list->clear();
+    l->textureCount = 0;
+    // The images go with their counts, so that what the file brings is
+    // indexed from 0 again.
+    l->textures.clear();
+    l->lightmaps.clear();
+    drawRefreshAll();
+    return true;
+}
+
+bool Level::luaUploadAll() {
+    for (size_t i = 0; i < nonstaticObjects.size(); ++i) luaUpload(nonstaticObjects[i]);
+    for (size_t i = 0; i < panels.size(); ++i) luaUpload(panels[i]);
+    return true;
+}
+
+void Level::loadingScreen() {
+    const float width = static_cast<float>(conf->currentWidth);
+    const float height = static_cast<float>(conf->currentHeight);
+    glViewport(0, 0, conf->currentWidth, conf->currentHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, width, -height, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glColor4f(1, 0, 0, 1);
+    glBegin(GL_QUADS);
+    glVertex2f(0, 0);
+    glVertex2f(width, 0);
+    glVertex2f(width, -height);
+    glVertex2f(0, -height);
+    glEnd();
+}

@@ -1,0 +1,238 @@
+// The current level's Lua globals: level, levelManager, obj, mat, fog and
+// camera, their fields bound to the level's members.
+
+#include "ScriptConsole.hpp"
+#include "camera.hpp"
+#include "level.hpp"
+#include "script.hpp"
+#include "vector_script.hpp"
+
+#include <lua.hpp>
+
+namespace {
+
+// A name argument: a string, or a number Lua turns into one; anything else
+// raises Lua's argument error.
+String nameArgument(lua_State* L, int index) {
+    size_t length = 0;
+    const char* text = luaL_checklstring(L, index, &length);
+    return String(std::string(text, length));
+}
+
+// level.add(name, type) or level.add{name = , type = }
+int luaAdd(lua_State* L) {
+    Array<LuaType> args = Script::getArgs(L);
+    String name, type;
+    bool good = false;
+    if (args.size() == 2 && args[0].type == LuaType::STRING && args[1].type == LuaType::STRING) {
+        name = args[0].text;
+        type = args[1].text;
+        good = true;
+    } else if (args.size() == 1 && args[0].type == LuaType::TABLE) {
+        const LuaType* n = args[0].child(String("name"));
+        const LuaType* t = args[0].child(String("type"));
+        good = n && t && n->type == LuaType::STRING && t->type == LuaType::STRING;
+        if (good) {
+            name = n->text;
+            type = t->text;
+        }
+    }
+    if (!good) {
+        console()->write("add error, bad arguments");
+        return 0;
+    }
+    level->add(name, type);
+    return 0;
+}
+
+// level.copy(source, destination) and level.rename(old, new): the two names
+// in order to the level's operation.
+template <bool (Level::*operation)(String, String)>
+int luaTwoNames(lua_State* L) {
+    const String first = nameArgument(L, 1);
+    const String second = nameArgument(L, 2);
+    lua_settop(L, 0);
+    (level->*operation)(first, second);
+    return 0;
+}
+
+// level.delete(name)
+int luaDelete(lua_State* L) {
+    const String name = nameArgument(L, 1);
+    lua_settop(L, 0);
+    level->remove(name);
+    return 0;
+}
+
+// level.mask(name)
+int luaMask(lua_State* L) {
+    Array<LuaType> args = Script::getArgs(L);
+    if (args.size() == 1 && args[0].type == LuaType::STRING) level->maskName = args[0].text;
+    return 0;
+}
+
+// levelManager.new()
+int luaLevelNew(lua_State* L) {
+    lua_settop(L, 0);
+    newLevel();
+    return 0;
+}
+
+// levelManager.delete(name)
+int luaLevelDelete(lua_State* L) {
+    Array<LuaType> args = Script::getArgs(L);
+    if (args.size() != 1 || args[0].type != LuaType::STRING) {
+        console()->write("Error, bad arguments to levelManager.delete()");
+        return 0;
+    }
+    const String& name = args[0].text;
+    if (name == level->name) {
+        console()->write("Error, can not delete the level '" + name + "' because it is the current level.");
+        return 0;
+    }
+    deleteLevel(name);
+    return 0;
+}
+
+// levelManager.hide(name)
+int luaLevelHide(lua_State* L) {
+    const String name = nameArgument(L, 1);
+    lua_settop(L, 0);
+    hideLevel(name);
+    return 0;
+}
+
+// levelManager.show(name)
+int luaLevelShow(lua_State* L) {
+    const String name = nameArgument(L, 1);
+    lua_settop(L, 0);
+    showLevel(name);
+    return 0;
+}
+
+// levelManager.list() -> {[0] = name, ...}
+int luaLevelList(lua_State* L) {
+    lua_settop(L, 0);
+    if (loadedLevels.empty()) return 0;
+    lua_newtable(L);
+    for (size_t i = 0; i < loadedLevels.size(); ++i) {
+        lua_pushlstring(L, loadedLevels[i]->name.data(), loadedLevels[i]->name.size());
+        lua_rawseti(L, -2, static_cast<int>(i));
+    }
+    return 1;
+}
+
+// levelManager.swap(a, b): the two levels change places in the drawing order.
+int luaLevelSwap(lua_State* L) {
+    const String a = nameArgument(L, 1);
+    const String b = nameArgument(L, 2);
+    lua_settop(L, 0);
+    int first = -1, second = -1;
+    for (size_t i = 0; i < loadedLevels.size(); ++i) {
+        if (loadedLevels[i]->name == a) first = static_cast<int>(i);
+        if (loadedLevels[i]->name == b) second = static_cast<int>(i);
+    }
+    if (first >= 0 && second >= 0) std::swap(loadedLevels[first], loadedLevels[second]);
+    return 0;
+}
+
+}  // namespace
+
+bool Level::scriptInit(bool objTablesExist) {
+    Script* host = script();
+    luaLevelManager = host->add(String("levelManager"));
+    host->add(String("delete"), luaLevelDelete, luaLevelManager);
+    host->add(String("list"), luaLevelList, luaLevelManager);
+    host->add(String("swap"), luaLevelSwap, luaLevelManager);
+    host->add(String("hide"), luaLevelHide, luaLevelManager);
+    host->add(String("show"), luaLevelShow, luaLevelManager);
+    host->add(String("new"), luaLevelNew, luaLevelManager);
+
+    luaLevel = host->add(String("level"));
+    host->add(String("add"), luaAdd, luaLevel);
+    host->add(String("mask"), luaMask, luaLevel);
+    host->add(String("delete"), luaDelete, luaLevel);
+    host->add(String("copy"), luaTwoNames<&Level::copy>, luaLevel);
+    host->add(String("name"), &name, luaLevel);
+    host->add(String("rename"), luaTwoNames<&Level::rename>, luaLevel);
+    LuaType* viewport = host->add(String("viewport"), luaLevel);
+    addVector(host, "pos", &viewportPos, viewport);
+    addVector(host, "scale", &viewportScale, viewport);
+    addRgb(host, "ambient", &ambient, luaLevel);
+
+    if (!objTablesExist) {
+        luaObj = host->add(String("obj"));
+        luaMat = host->add(String("mat"));
+    }
+
+    luaFog = host->add(String("fog"));
+    host->add(String("on"), &fog.on, luaFog);
+    host->add(String("near"), &fog.near, luaFog);
+    host->add(String("far"), &fog.far, luaFog);
+    addRgb(host, "color", &fog.color, luaFog);
+
+    // Bound to the camera that is current now; a later change of the current
+    // camera does not move the bindings. A table the level made before (kept
+    // under its own name while the level was not current) loses its bindings.
+    host->deleteGlobal(luaCamera);
+    luaCamera = host->add(String("camera"));
+    host->add(String("fov"), &camera->fov, luaCamera);
+    host->add(String("orthographic"), &camera->orthographic, luaCamera);
+    host->add(String("fly"), &camera->fly, luaCamera);
+    host->add(String("speed"), &camera->speed, luaCamera);
+    host->add(String("freeze"), &camera->freeze, luaCamera);
+    host->add(String("freezeFrustum"), &camera->freezeFrustum, luaCamera);
+    addVector(host, "pos", &camera->pos, luaCamera);
+    addVector(host, "rot", &camera->rot, luaCamera);
+    addVector(host, "scale", &camera->scale, luaCamera);
+    LuaType* clip = host->add(String("clip"), luaCamera);
+    host->add(String("near"), &camera->near, clip);
+    host->add(String("far"), &camera->far, clip);
+    LuaType* limit = host->add(String("limit"), luaCamera);
+    LuaType* limitX = host->add(String("x"), limit);
+    host->add(String("on"), &camera->limitXOn, limitX);
+    host->add(String("min"), &camera->limitXMin, limitX);
+    host->add(String("max"), &camera->limitXMax, limitX);
+
+    if (objTablesExist) host->syncTo(nullptr);
+    return true;
+}
+
+namespace {
+
+// Whether the record or one below it binds a variable inside the element.
+bool bindsInto(const LuaType* record, const char* begin, const char* end) {
+    if (record->isPointer()) {
+        const char* at = static_cast<const char*>(record->value.pointer);
+        if (at >= begin && at < end) return true;
+    }
+    for (const LuaType* child : record->children)
+        if (child && bindsInto(child, begin, end)) return true;
+    return false;
+}
+
+}  // namespace
+
+void Level::dropGlobalEntry(LuaType* table, const String& key) {
+    if (!table) return;
+    lua_State* L = script()->state;
+    // The key goes to Lua as a value: no source text is made of a name.
+    lua_pushlstring(L, table->name.data(), table->name.size());
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    if (lua_istable(L, -1)) {
+        lua_pushlstring(L, key.data(), key.size());
+        lua_pushnil(L);
+        lua_rawset(L, -3);
+    }
+    lua_pop(L, 1);
+}
+
+void Level::dropLuaEntry(LuaType* table, const String& key, const void* element, size_t size) {
+    if (!table) return;
+    Script* host = script();
+    dropGlobalEntry(table, key);
+    // A table that a script still holds must not reach the element's storage.
+    const char* begin = static_cast<const char*>(element);
+    for (size_t i = table->children.size(); i-- > 0;)
+        if (table->children[i] && bindsInto(table->children[i], begin, begin + size)) host->remove(table->children[i]);
+}

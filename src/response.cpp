@@ -1,0 +1,69 @@
+// The camera's response to what its sweep meets: stop just short of the
+// nearest triangle, slide along its plane, then along the crease of the
+// first two planes met, in at most three passes.
+
+#include <algorithm>
+
+#include "camera.hpp"
+#include "level.hpp"
+#include "objects.hpp"
+#include "vectormath.hpp"
+
+namespace {
+
+// The response's constants are single-precision values widened, as tuned.
+const double stopShort = 0.001f;
+const double slideDistance = 1.001f;
+const double creaseLength = 1e-8f;
+
+FloatVector3d toFloat(const DoubleVector3d& v) {
+    return FloatVector3d(static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z));
+}
+
+}  // namespace
+
+DoubleVector3d Camera::GetPosition(DoubleVector3d position, DoubleVector3d velocity) {
+    const FloatVector3d radii = toFloat(scale);
+    const FloatVector3d start = toFloat(position) / radii;
+    const FloatVector3d movement = toFloat(velocity) / radii;
+    const DoubleVector3d reached(toFloat(collideWithWorld(DoubleVector3d(start), DoubleVector3d(movement))) * radii);
+    // A zero radius, a degenerate hit or a non-number in the input: stay put.
+    return isFinite(reached) ? reached : position;
+}
+
+DoubleVector3d Camera::collideWithWorld(DoubleVector3d position, DoubleVector3d velocity) {
+    DoubleVector3d p = position, v = velocity, destination = p + v;
+    DoubleVector3d firstPlaneNormal;
+    for (int pass = 0; pass < 3; ++pass) {
+        packet.velocity = v;
+        packet.sourcePoint = p;
+        packet.embedded = false;
+        packet.foundCollision = false;
+        packet.nearestDistance = -1;
+        packet.radius = scale;
+        if (level)
+            for (Object* mesh : level->collideObjects) mesh->CheckCollision(&packet);
+        if (!packet.foundCollision) return destination;
+        if (!packet.embedded) packet.safePosition = p;
+
+        const double distance = packet.nearestDistance;
+        const FloatVector3d direction = toFloat(v.normalized());
+        const DoubleVector3d touch = p + direction * distance;
+        p += direction * std::max(distance - stopShort, 0.0);
+
+        if (pass == 0) {
+            const DoubleVector3d planeOrigin = packet.nearestPolygonPoint;
+            firstPlaneNormal = touch - packet.nearestPolygonPoint;
+            const double away = plane_dist(planeOrigin, firstPlaneNormal, destination);
+            destination -= (away - slideDistance) * firstPlaneNormal;
+            v = destination - p;
+        } else if (pass == 1) {
+            DoubleVector3d crease = cross(firstPlaneNormal, touch - packet.nearestPolygonPoint);
+            if (crease.magnitude() <= creaseLength) continue;
+            crease = crease.normalized();
+            v = dot(destination - p, crease) * crease;
+            destination = p + v;
+        }
+    }
+    return p;
+}

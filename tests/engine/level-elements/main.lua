@@ -1,0 +1,79 @@
+-- Elements, materials and loaded levels from a script: level.add, the
+-- material table and levelManager. The console lines are checked in the
+-- script log (see check).
+
+problems = {}
+local function expect(holds, what)
+	if not holds then problems[#problems + 1] = what end
+end
+
+function main()
+	level.add("crate", "mesh")
+	expect(obj.crate ~= nil and obj.crate.name == "crate", "no obj.crate")
+	expect(mat.default ~= nil, "no mat.default")
+	expect(obj.crate:material() == "default", "crate's material is " .. tostring(obj.crate:material()))
+	level.add("crate", "mesh")     -- name taken
+	level.add("lamp", "pointLight") -- not a type word
+	level.add{name = "lamp", type = "Point Light"}
+	expect(obj.lamp ~= nil and obj.lamp.intensity == 1, "no obj.lamp")
+
+	obj.crate:addPolygon({{pos = {x = 0, y = 0, z = 0}}, {pos = {x = 1, y = 0, z = 0}}, {pos = {x = 0, y = 1, z = 0}}})
+	expect(obj.crate:getVertexCount() == 3, "addPolygon gave " .. tostring(obj.crate:getVertexCount()) .. " vertices")
+	level.copy("crate", "crate2")
+	expect(obj.crate2:getVertexCount() == 3, "copy has " .. tostring(obj.crate2:getVertexCount()) .. " vertices")
+	level.copy("crate2", "crate2") -- ends
+	level.rename("crate2", "box")
+	expect(obj.crate2 == nil and obj.box:getVertexCount() == 3, "rename left obj.crate2 or lost obj.box")
+	local held = obj.box
+	level.delete("box")
+	expect(obj.box == nil, "obj.box after delete")
+	expect(held.name == nil and held.pos.x == nil, "a held table still reaches the deleted mesh")
+
+	material.add("m")
+	expect(mat.m ~= nil and mat.m.shiny == 50, "no mat.m")
+	material.delete("m")
+	expect(mat.m == nil, "mat.m after delete")
+	material.delete("default") -- in use by crate
+
+	level.name = "menu"
+	local menuCrate = obj.crate
+	levelManager.new()
+	expect(next(obj) == nil, "obj of the new level is not empty")
+	expect(objmenu ~= nil and objmenu.crate ~= nil, "objmenu.crate missing")
+	expect(matmenu ~= nil and matmenu.default ~= nil, "matmenu.default missing")
+	expect(cameramenu ~= nil and lvl.menu.camera == cameramenu, "cameramenu or lvl.menu.camera missing")
+	level.name = "game"
+	local names = levelManager.list()
+	expect(names[0] == "menu" and names[1] == "game" and names[2] == nil, "list: " .. tostring(names[0]) .. ", " .. tostring(names[1]))
+	levelManager.delete("game") -- the current level
+	levelManager.show("menu")
+	expect(obj.crate == menuCrate and level.name == "menu", "show did not bring menu back")
+	expect(objgame ~= nil, "objgame missing")
+	levelManager.delete("game")
+	expect(objgame == nil, "objgame after delete")
+	names = levelManager.list()
+	expect(names[0] == "menu" and names[1] == nil, "list after delete")
+	levelManager.delete("nowhere")
+	levelManager.show("nowhere")
+
+	-- Two levels of one name: show takes the first, delete the last.
+	levelManager.new()
+	level.name = "twin"
+	fog.near = 1
+	levelManager.new()
+	level.name = "twin"
+	fog.near = 2
+	levelManager.new()
+	level.name = "other"
+	levelManager.show("twin")
+	expect(fog.near == 1, "show did not take the first twin")
+	levelManager.show("other")
+	levelManager.delete("twin")
+	names = levelManager.list()
+	expect(names[1] == "twin" and names[2] == "other" and names[3] == nil, "delete did not take the last twin")
+
+	local verdict = io.open("verdict.txt", "w")
+	verdict:write(#problems == 0 and "ok\n" or ("failed\n" .. table.concat(problems, "\n") .. "\n"))
+	verdict:close()
+	os.exit()
+end

@@ -1,0 +1,308 @@
+// Adding, renaming, copying and removing a level's elements: type words and
+// codes, the name tests, list and node placement, and what a removal clears.
+
+#include <gtest/gtest.h>
+
+#include "camera.hpp"
+#include "ikchain.hpp"
+#include "instance.hpp"
+#include "leaks.hpp"
+#include "level.hpp"
+#include "light.hpp"
+#include "null.hpp"
+#include "objects.hpp"
+#include "script_test_support.hpp"
+#include "services_renderer.hpp"
+#include "services_text.hpp"
+
+namespace {
+
+// A level without Lua tables, current while the test runs.
+struct CurrentLevel {
+    Level scene;
+    Level* saved = level;
+    CurrentLevel() {
+        scripttest::host();
+        level = &scene;
+    }
+    ~CurrentLevel() { level = saved; }
+};
+
+}  // namespace
+
+TEST(LevelAdd, TypeWordsGiveTheirKindAndCode) {
+    CurrentLevel c;
+    Level& l = c.scene;
+    struct Case {
+        const char* type;
+        int code;
+        size_t (*count)(Level&);
+    };
+    const Case cases[] = {
+        {"object", OBJECT_MESH, [](Level& l) { return l.objects.size(); }},
+        {"PolyMesh", OBJECT_MESH, [](Level& l) { return l.nonstaticObjects.size(); }},
+        {"Camera", OBJECT_CAMERA, [](Level& l) { return l.cameras.size(); }},
+        {"panel", OBJECT_PANEL, [](Level& l) { return l.panels.size(); }},
+        {"Thumbnails", OBJECT_THUMBNAILS, [](Level& l) { return l.thumbnails.size(); }},
+        {"videopanel", OBJECT_VIDEO_PANEL, [](Level& l) { return l.videoPanels.size(); }},
+        {"TextPanel", OBJECT_TEXT_PANEL, [](Level& l) { return l.textPanels.size(); }},
+        {"SpotLight", OBJECT_LIGHT, [](Level& l) { return l.lights.size(); }},
+        {"Point Light", OBJECT_LIGHT, [](Level& l) { return l.lights.size(); }},
+        {"hair", OBJECT_HAIR, [](Level& l) { return l.hair.size(); }},
+        {"Material", OBJECT_MATERIAL, [](Level& l) { return l.materials.size(); }},
+        {"particles", OBJECT_PARTICLE, [](Level& l) { return l.particles.size(); }},
+        {"Particle2d", OBJECT_PARTICLE_2D, [](Level& l) { return l.particles2d.size(); }},
+        {"null", OBJECT_NULL, [](Level& l) { return l.nulls.size(); }},
+    };
+    int made = 0;
+    for (const Case& k : cases) {
+        const String name = "e" + String(made++);
+        const size_t before = k.count(l);
+        ObjectAddress a = l.add(name, k.type);
+        EXPECT_EQ(a.type, k.code) << k.type;
+        EXPECT_NE(a.pointer, nullptr) << k.type;
+        EXPECT_EQ(k.count(l), before + 1) << k.type;
+    }
+    for (const char* unknown : {"pointLight", "Null", "MESH", "particle 2d", ""}) {
+        scripttest::clearConsole();
+        ObjectAddress a = l.add("u", unknown);
+        EXPECT_EQ(a.type, OBJECT_UNKNOWN_KIND) << unknown;
+        EXPECT_EQ(a.pointer, nullptr);
+        EXPECT_EQ(scripttest::lastMessage(), "level.add error: unknown type '" + String(unknown) + "'");
+    }
+    EXPECT_TRUE(l.lights[0]->spot);
+    EXPECT_FALSE(l.lights[1]->spot);
+}
+
+TEST(LevelAdd, MeshesShareTheDefaultMaterialAndHangUnderTheRoot) {
+    CurrentLevel c;
+    Level& l = c.scene;
+    const int objectsBefore = leaks[LeakSite::levelObjects];
+    Object* a = static_cast<Object*>(l.add("a", "mesh").pointer);
+    Object* b = static_cast<Object*>(l.add("b", "mesh").pointer);
+    EXPECT_EQ(leaks[LeakSite::levelObjects], objectsBefore + 2);
+    ASSERT_EQ(l.materials.size(), 1u);
+    EXPECT_EQ(l.materials[0]->name, "default");
+    EXPECT_EQ(l.materials[0]->diffuse.w, 1);
+    EXPECT_EQ(l.materials[0]->uvLayers[0].scale, FloatVector2d(6, 1));
+    EXPECT_TRUE(l.materials[0]->uploaded);
+    EXPECT_EQ(l.materialIndex["default"], 0);
+    EXPECT_EQ(a->material, 0);
+    EXPECT_EQ(b->material, 0);
+    ASSERT_EQ(l.sceneGraph.root.children.size(), 2u);
+    EXPECT_EQ(a->node->parent, &l.sceneGraph.root);
+    EXPECT_EQ(a->node->address.type, OBJECT_MESH);
+
+    Light* light = static_cast<Light*>(l.add("sun", "spotlight").pointer);
+    EXPECT_EQ(light->node->address.pointer, light);
+    NullObject* null = static_cast<NullObject*>(l.add("pivot", "null").pointer);
+    EXPECT_EQ(null->node, nullptr);
+}
+
+TEST(LevelAdd, TheNameTestBlocksSomeKindsOnly) {
+    CurrentLevel c;
+    Level& l = c.scene;
+    l.add("m", "mesh");
+    scripttest::clearConsole();
+    EXPECT_EQ(l.add("m", "null").type, OBJECT_NAME_TAKEN);
+    EXPECT_EQ(scripttest::lastMessage(), "add error: an object named 'm' already exists!");
+    // A material may share a name with an element, and the other way round.
+    EXPECT_EQ(l.add("m", "material").type, OBJECT_MATERIAL);
+    EXPECT_EQ(l.add("default", "mesh").type, OBJECT_MESH);
+    EXPECT_EQ(l.add("m", "Material").type, OBJECT_NAME_TAKEN);
+    EXPECT_EQ(scripttest::lastMessage(), "add error: a material named 'm' already exists!");
+    // Nulls do not block their name: the second takes the map entry.
+    NullObject* first = static_cast<NullObject*>(l.add("n", "null").pointer);
+    NullObject* second = static_cast<NullObject*>(l.add("n", "null").pointer);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(l.nullMap["n"], second);
+    EXPECT_EQ(l.nulls.size(), 2u);
+    EXPECT_EQ(l.add("p", "panel").type, OBJECT_PANEL);
+    EXPECT_EQ(l.add("p", "mesh").type, OBJECT_NAME_TAKEN);
+}
+
+TEST(LevelAdd, RenameAndCopyMeshesOnly) {
+    CurrentLevel c;
+    Level& l = c.scene;
+    Object* a = static_cast<Object*>(l.add("a", "mesh").pointer);
+    Object* b = static_cast<Object*>(l.add("b", "mesh").pointer);
+    l.add("lamp", "pointlight");
+    EXPECT_FALSE(l.rename("lamp", "x"));
+    EXPECT_TRUE(l.rename("a", "b"));  // b keeps its lists but loses its map entry
+    EXPECT_EQ(a->name, "b");
+    EXPECT_EQ(l.objectMap["b"], a);
+    EXPECT_EQ(l.objectMap.count("a"), 0u);
+    EXPECT_EQ(l.objects.size(), 2u);
+
+    a->addVertex();
+    a->setVertexCount(1);
+    a->pos = FloatVector3d(1, 2, 3);
+    scripttest::clearConsole();
+    EXPECT_FALSE(l.copy("none", "c"));
+    EXPECT_EQ(scripttest::lastMessage(), "copy error, source object not found");
+    EXPECT_TRUE(l.copy("b", "c"));
+    Object* copied = l.objectMap["c"];
+    EXPECT_EQ(copied->pos, FloatVector3d(1, 2, 3));
+    EXPECT_EQ(copied->vertices.size(), 1u);
+    EXPECT_FALSE(l.copy("b", "lamp"));  // the name is a light's
+    EXPECT_TRUE(l.copy("c", "c"));      // onto itself: ends, its vertices once more
+    EXPECT_EQ(copied->vertices.size(), 2u);
+    (void)b;
+}
+
+TEST(LevelAdd, RemovalClearsEveryReference) {
+    CurrentLevel c;
+    Level& l = c.scene;
+    Object* doomed = static_cast<Object*>(l.add("doomed", "mesh").pointer);
+    Object* other = static_cast<Object*>(l.add("other", "mesh").pointer);
+    Material* material = l.materials[0];
+    material->users.pushBack(doomed);
+    material->userCount = 1;
+    l.staticObjects.pushBack(doomed);
+    l.collideObjects.pushBack(doomed);
+    l.transparentObjects.pushBack(doomed);
+    l.water = doomed;
+    l.sceneGraph.nodeNames["doomed"] = doomed->node;
+    other->constraintTargets[0] = new ObjectAddress(OBJECT_MESH, doomed);
+    NullObject* follower = static_cast<NullObject*>(l.add("follower", "null").pointer);
+    follower->constraintTargets[1] = new ObjectAddress(OBJECT_MESH, doomed);
+    ObjectEnvelope bone;
+    bone.target = new ObjectAddress(OBJECT_MESH, doomed);
+    other->envelopes.pushBack(bone);
+    other->renderListBuilt = true;
+    const int objectsBefore = leaks[LeakSite::levelObjects];
+
+    EXPECT_TRUE(l.remove("doomed"));
+    EXPECT_EQ(leaks[LeakSite::levelObjects], objectsBefore - 1);
+    EXPECT_EQ(l.objectMap.count("doomed"), 0u);
+    EXPECT_EQ(l.objects.size(), 1u);
+    EXPECT_TRUE(l.staticObjects.empty() && l.collideObjects.empty() && l.transparentObjects.empty());
+    EXPECT_EQ(l.nonstaticObjects.size(), 1u);
+    EXPECT_EQ(l.water, nullptr);
+    EXPECT_TRUE(material->users.empty());
+    EXPECT_EQ(material->userCount, 0);
+    EXPECT_EQ(l.sceneGraph.nodeNames.count("doomed"), 0u);
+    EXPECT_EQ(l.sceneGraph.root.children.size(), 1u);
+    EXPECT_EQ(other->constraintTargets[0], nullptr);
+    EXPECT_EQ(follower->constraintTargets[1], nullptr);
+    EXPECT_EQ(other->envelopes[0].target, nullptr);
+    // It stood in the static list: the lists are rebuilt at once.
+    EXPECT_FALSE(other->renderListBuilt);
+    other->envelopes.clear();
+
+    l.add("sun", "pointlight");
+    l.add("smoke", "particle");
+    l.add("pane", "panel");
+    const int lightsBefore = leaks[LeakSite::levelLights];
+    const int panelsBefore = leaks[LeakSite::levelPanels];
+    for (const char* name : {"sun", "smoke", "follower", "pane"}) EXPECT_TRUE(l.remove(name)) << name;
+    EXPECT_TRUE(l.lights.empty() && l.particles.empty() && l.nulls.empty() && l.panels.empty());
+    EXPECT_EQ(leaks[LeakSite::levelLights], lightsBefore - 1);
+    EXPECT_EQ(leaks[LeakSite::levelPanels], panelsBefore - 1);
+
+    l.add("eye", "camera");
+    l.add("label", "textpanel");
+    scripttest::clearConsole();
+    for (const char* name : {"eye", "label", "default", "nothing"}) {
+        EXPECT_FALSE(l.remove(name)) << name;
+        EXPECT_EQ(scripttest::lastMessage(), "delete error: object '" + String(name) + "' not found");
+    }
+}
+
+TEST(LevelAdd, ReloadDropsTheMeshesAndEverythingThatNamedThem) {
+    CurrentLevel c;
+    Level& l = c.scene;
+    Object* mesh = static_cast<Object*>(l.add("a", "mesh").pointer);
+    l.materials[0]->users.pushBack(mesh);
+    l.materials[0]->userCount = 1;
+    l.water = mesh;
+    l.collideObjects.pushBack(mesh);
+    l.sceneGraph.nodeNames["a"] = mesh->node;
+    NullObject* follower = static_cast<NullObject*>(l.add("f", "null").pointer);
+    follower->constraintTargets[0] = new ObjectAddress(OBJECT_MESH, mesh);
+    l.textures.pushBack(TextureImage());
+    l.textureCount = 1;
+    l.objectCount = 3;
+
+    EXPECT_TRUE(reloadLevel());
+    EXPECT_TRUE(l.objects.empty() && l.nonstaticObjects.empty() && l.collideObjects.empty());
+    EXPECT_TRUE(l.objectMap.empty());
+    EXPECT_EQ(l.water, nullptr);
+    EXPECT_TRUE(l.sceneGraph.root.children.empty());
+    EXPECT_TRUE(l.sceneGraph.nodeNames.empty());
+    EXPECT_TRUE(l.materials[0]->users.empty());
+    EXPECT_EQ(l.materials[0]->userCount, 0);
+    EXPECT_EQ(follower->constraintTargets[0], nullptr);
+    EXPECT_EQ(l.textureCount + l.lightmapCount, 0u);
+    EXPECT_TRUE(l.textures.empty());
+    EXPECT_EQ(l.objectCount, 0);
+    EXPECT_EQ(l.materials.size(), 1u);  // the materials stay
+}
+
+TEST(MeshScript, PolygonsRunAsOneTriangleListWithATangentFrame) {
+    static Level* scene = [] {
+        scripttest::host();
+        Level* made = new Level;
+        made->scriptInit(false);
+        return made;
+    }();
+    Level* saved = level;
+    level = scene;
+    Object* mesh = static_cast<Object*>(scene->add("tri", "mesh").pointer);
+    Script* host = scripttest::host();
+    ASSERT_TRUE(
+        host->run("local function c(x, y) return {pos = {x = x, y = y, z = 0}, normal = {x = 0, y = 0, z = 1}, uv = {x "
+                  "= x, y = y}} end "
+                  "obj.tri:addPolygon({c(0, 0), c(1, 0), c(0, 1)}) obj.tri:addPolygon({c(1, 0), c(1, 1), c(0, 1)})"));
+    ASSERT_EQ(mesh->vertices.size(), 6u);
+    const int markers[] = {3, 0, 0, 0, 0, 1};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(mesh->vertices[i].marker, markers[i]) << i;
+    const Vertex& v = mesh->vertices[1];
+    EXPECT_EQ(v.uv, FloatVector2d(1, 0));
+    EXPECT_EQ(v.layerUv[0], FloatVector2d(1, 0));
+    EXPECT_NEAR(v.tangent.x, 1, 1e-6);
+    EXPECT_NEAR(v.tangent.y, 0, 1e-6);
+    // (N x S) * T has a positive y: right-handed, the bitangent is N x tangent.
+    EXPECT_NEAR(v.binormal.y, 1, 1e-6);
+    EXPECT_EQ(mesh->vertexCount, 6);
+    level = saved;
+}
+
+TEST(LevelAdd, InstancesLoseAMeshThatGoes) {
+    CurrentLevel c;
+    Level& l = c.scene;
+    l.add("cube", "mesh");
+    Instance* copy = static_cast<Instance*>(l.add("copy", "instance").pointer);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->node->parent, &l.sceneGraph.root);
+    copy->link("cube");
+    ASSERT_NE(copy->target, nullptr);
+    EXPECT_TRUE(l.remove("cube"));
+    EXPECT_EQ(copy->target, nullptr);
+    EXPECT_TRUE(copy->overrides.empty());
+    EXPECT_TRUE(l.remove("copy"));
+    EXPECT_TRUE(l.instances.empty());
+    EXPECT_TRUE(l.sceneGraph.root.children.empty());
+}
+
+TEST(LevelAdd, ShapesHangUnderTheRootWithoutAParentLink) {
+    CurrentLevel c;
+    Level& l = c.scene;
+    const std::pair<const char*, int> cases[] = {{"line", OBJECT_LINE_SPHERE_BOX}, {"Sphere", OBJECT_LINE_SPHERE_BOX},
+                                                 {"box", OBJECT_LINE_SPHERE_BOX},  {"Disk", OBJECT_DISK},
+                                                 {"circle", OBJECT_CIRCLE},        {"point", OBJECT_POINT}};
+    int made = 0;
+    for (const auto& k : cases) {
+        ObjectAddress a = l.add("s" + String(made++), k.first);
+        EXPECT_EQ(a.type, k.second) << k.first;
+        SceneGraphNode* node = l.sceneGraph.root.children.back();
+        EXPECT_EQ(node->address.pointer, a.pointer) << k.first;
+        EXPECT_EQ(node->parent, nullptr) << k.first;
+    }
+    EXPECT_EQ(l.add("flat", "line2d").type, OBJECT_LINE_2D);
+    EXPECT_EQ(l.add("path", "curve").type, OBJECT_CURVE);
+    EXPECT_EQ(l.sceneGraph.root.children.size(), 6u);  // neither has a node
+    EXPECT_EQ(l.lines.size() + l.spheres.size() + l.boxes.size() + l.disks.size() + l.circles.size() + l.points.size() +
+                  l.lines2d.size() + l.curves.size(),
+              8u);
+}
