@@ -1,10 +1,13 @@
 #pragma once
 
 // Numbers of the engine's record files, written low byte first whatever the
-// host's own order. The writers do not check the stream; the caller does.
+// host's own order. The writers do not check the stream; the caller does. The
+// readers answer false, leaving the number as it was, when the stream ends
+// first.
 
 #include <cstdint>
 #include <cstring>
+#include <istream>
 #include <ostream>
 
 inline void writeUint32(std::ostream* out, uint32_t n) {
@@ -19,4 +22,33 @@ inline void writeFloat32(std::ostream* out, float f) {
     uint32_t bits;
     std::memcpy(&bits, &f, sizeof bits);
     writeUint32(out, bits);
+}
+
+inline bool readUint32(std::istream* in, uint32_t& n) {
+    unsigned char bytes[4];
+    if (!in->read(reinterpret_cast<char*>(bytes), 4)) return false;
+    n = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 | static_cast<uint32_t>(bytes[2]) << 16 |
+        static_cast<uint32_t>(bytes[3]) << 24;
+    return true;
+}
+
+inline bool readInt32(std::istream* in, int32_t& n) {
+    uint32_t bits;
+    if (!readUint32(in, bits)) return false;
+    n = static_cast<int32_t>(bits);
+    return true;
+}
+
+inline bool readUint16(std::istream* in, uint16_t& n) {
+    unsigned char bytes[2];
+    if (!in->read(reinterpret_cast<char*>(bytes), 2)) return false;
+    n = static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+    return true;
+}
+
+inline bool readFloat32(std::istream* in, float& f) {
+    uint32_t bits;
+    if (!readUint32(in, bits)) return false;
+    std::memcpy(&f, &bits, sizeof f);
+    return true;
 }

@@ -154,15 +154,8 @@ bool String::write(std::ostream* out) const {
 
 bool String::read(std::istream* in) {
     if (!in) return false;
-    unsigned char length[4];
-    in->read(reinterpret_cast<char*>(length), 4);
-    if (in->gcount() != 4) {
-        in->setstate(std::ios::failbit);
-        return false;
-    }
-    const int32_t n =
-        static_cast<int32_t>(static_cast<uint32_t>(length[0]) | static_cast<uint32_t>(length[1]) << 8 |
-                             static_cast<uint32_t>(length[2]) << 16 | static_cast<uint32_t>(length[3]) << 24);
+    int32_t n = 0;
+    if (!readInt32(in, n)) return false;  // a short read has failed the stream
     if (n < 0) {
         in->setstate(std::ios::failbit);
         return false;

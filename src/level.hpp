@@ -169,6 +169,17 @@ public:
     // resolved to it are cleared, and its node leaves the graph's name map.
     void forgetReferencesTo(const void* element, SceneGraphNode* node);
 
+    // ---- level file ----
+    // Writes the level to the file named by the path's relative text (an
+    // absolute path has none), after one update and savePrep. references:
+    // images with a file are stored as references to it, else every image
+    // is stored with its pixels. The file is replaced only by a whole new
+    // one; false when it could not be written.
+    bool save(Path path, bool references);
+    // Brings the images into the form the save stores and the meshes' flags
+    // in line with their visibility; true.
+    bool savePrep(Path path, bool references);
+
     // ---- Lua ----
     // Makes the current level's Lua globals; objTablesExist says that its obj
     // and mat tables already exist. Always true.

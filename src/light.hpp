@@ -3,9 +3,12 @@
 // A point or spot light of a level. The renderer makes an OpenGL light of its
 // position and colour; the lightmap baker reads the rest.
 
+#include <iosfwd>
+
 #include "HelperLibString.hpp"
 #include "Types.hpp"
 
+class Object;
 class SceneGraphNode;
 
 class Light {
@@ -31,6 +34,14 @@ public:
     String name;
     // The editor's visibility of the light; not bound to Lua.
     bool shown = true;
+
+    // The light's object record: a temporary mesh of kind 1 (2 for a spot)
+    // whose fields carry the light's values (the scale is the falloff range
+    // and the cone, the one vertex the colour, intensity, umbra, shadow and
+    // spread). Neither the shadow quality nor the flags are stored.
+    void getObj(Object& record) const;
+    int write(std::ostream* out) const;
+    int size() const;
 
     // Distance from the current level's current camera.
     float distance();

@@ -6,6 +6,8 @@
 #include "crossMark.hpp"
 #include "drawTransform.hpp"
 #include "ikchain.hpp"
+#include "levelFile.hpp"
+#include "objects.hpp"
 
 namespace {
 
@@ -55,3 +57,28 @@ void NullObject::draw() {
 void NullObject::drawRaw() {
     if (visible) drawCross(FloatVector3d());
 }
+
+void NullObject::getObj(Object& record) const {
+    record.kind = RECORD_NULL;
+    record.flags = 0;
+    record.material = -1;
+    record.lightmap = -1;
+    record.depth = depth;
+    record.name = name;
+    record.scriptName = String();
+    for (int slot = 0; slot < 3; ++slot) record.constraintSlots[slot] = constraintSlots[slot];
+    record.pos = pos;
+    record.rot = rot;
+    record.scale = scale;
+    record.vertices.clear();
+    record.vertexCount = 0;
+    record.channels = channels;
+    record.useBase = useBase;
+    record.basePos = basePos;
+    record.baseRot = baseRot;
+    record.baseScale = baseScale;
+}
+
+int NullObject::write(std::ostream* out) const { return writeAsObjectRecord(*this, out); }
+
+int NullObject::size() const { return objectRecordSize(*this); }

@@ -4,12 +4,15 @@
 // constraint target and a carrier of keyframe channels, drawn in the editor
 // views as a small axis cross.
 
+#include <iosfwd>
+
 #include "ConstraintSlot.hpp"
 #include "Containers.hpp"
 #include "HelperLibString.hpp"
 #include "Types.hpp"
 #include "animation.hpp"
 
+class Object;
 struct ObjectAddress;
 class SceneGraphNode;
 
@@ -46,4 +49,11 @@ public:
     void draw();
     // The cross in the current frame, changing no matrix and no colour.
     void drawRaw();
+
+    // The null's object record: a temporary mesh of kind 3 without vertices
+    // that carries the null's transform, constraint slots, channels and base
+    // transform. Neither visible nor the flags are stored.
+    void getObj(Object& record) const;
+    int write(std::ostream* out) const;
+    int size() const;
 };

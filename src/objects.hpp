@@ -6,12 +6,15 @@
 // camera, the animation player, the level file and the editor keep on it.
 // Lights and nulls borrow the mesh's record form through a temporary Object.
 
+#include <iosfwd>
+
 #include "ConstraintSlot.hpp"
 #include "Containers.hpp"
 #include "HelperLibString.hpp"
 #include "Types.hpp"
 #include "UvTransform.hpp"
 #include "animation.hpp"
+#include "levelFile.hpp"
 
 struct ObjectAddress;
 struct TCollisionPacket;
@@ -32,6 +35,11 @@ struct Vertex {
     float* weights = nullptr;
     // This corner's vertex number in the source mesh; envelopes name it.
     unsigned int vertexKey = 0;
+
+    // The 64-byte vertex record of the level file (binormal before tangent;
+    // no layer coordinates, no weights); 1.
+    int write(std::ostream* out) const;
+    static int size() { return vertexRecordBytes; }
 };
 
 // One skin bone of a mesh. The two arrays are of equal length, pairwise: the
@@ -42,6 +50,13 @@ struct ObjectEnvelope {
     int targetKind = 0;  // the bone's record kind in the level file
     Array<float> weights;
     Array<unsigned int> vertexKeys;
+
+    // The envelope record: target name and kind, then (vertex key, weight)
+    // pairs; 1. Only whole pairs are written, so two arrays of unequal
+    // length never lead past the shorter one.
+    int write(std::ostream* out) const;
+    int size() const;
+    size_t pairCount() const { return weights.size() < vertexKeys.size() ? weights.size() : vertexKeys.size(); }
 };
 
 // Meaning of the bits of Object::flags; the other bits are kept as they are.
@@ -178,6 +193,15 @@ public:
     // material's layer transforms to them again.
     void rebuildUVs();
 
+    // The object record of the level file, lights' and nulls' too: prints
+    // "write object '<name>'" to standard output, writes the record and
+    // returns 1. The stream is not checked. The vertex count written is the
+    // number of vertices in use (verticesInUse), so the record never reads
+    // past the list.
+    int write(std::ostream* out) const;
+    // The record's byte length; always what write writes.
+    int size() const;
+
     // Sweeps the packet's unit sphere along its velocity against every whole
     // triangle (world space, divided by the packet's radii) and records the
     // nearest hit closer than the movement's length; equal distances keep the
@@ -192,3 +216,19 @@ public:
     void drawNormals();
     void drawBB();
 };
+
+// The record of an element that borrows the mesh's record form (a light, a
+// null): its getObj fills a temporary mesh, which writes or measures it.
+template <class Element>
+int writeAsObjectRecord(const Element& element, std::ostream* out) {
+    Object record;
+    element.getObj(record);
+    return record.write(out);
+}
+
+template <class Element>
+int objectRecordSize(const Element& element) {
+    Object record;
+    element.getObj(record);
+    return record.size();
+}

@@ -8,6 +8,7 @@
 #include "instance.hpp"
 #include "leaks.hpp"
 #include "level.hpp"
+#include "level_test_support.hpp"
 #include "light.hpp"
 #include "null.hpp"
 #include "objects.hpp"
@@ -17,16 +18,7 @@
 
 namespace {
 
-// A level without Lua tables, current while the test runs.
-struct CurrentLevel {
-    Level scene;
-    Level* saved = level;
-    CurrentLevel() {
-        scripttest::host();
-        level = &scene;
-    }
-    ~CurrentLevel() { level = saved; }
-};
+using leveltest::CurrentLevel;
 
 }  // namespace
 

@@ -1,0 +1,270 @@
+#include "levelSave.hpp"
+
+#include <cstdint>
+#include <ostream>
+
+#include "FileIo.hpp"
+#include "LittleEndian.hpp"
+#include "Log.hpp"
+#include "SceneGraph.hpp"
+#include "ikchain.hpp"
+#include "level.hpp"
+#include "levelFile.hpp"
+#include "light.hpp"
+#include "material.hpp"
+#include "null.hpp"
+#include "objects.hpp"
+#include "replaceFile.hpp"
+#include "texture_image.hpp"
+
+namespace {
+
+// Calls visit with the element of a node that gets a record: a mesh, a
+// light or a null.
+template <class Visit>
+void visitRecordElement(const ObjectAddress& address, Visit visit) {
+    switch (address.type) {
+        case OBJECT_MESH:
+            visit(*static_cast<const Object*>(address.pointer));
+            break;
+        case OBJECT_LIGHT:
+            visit(*static_cast<const Light*>(address.pointer));
+            break;
+        case OBJECT_NULL:
+            visit(*static_cast<const NullObject*>(address.pointer));
+            break;
+        default:
+            break;
+    }
+}
+
+int recordSize(const ObjectAddress& address) {
+    int size = 0;
+    visitRecordElement(address, [&](const auto& element) { size = element.size(); });
+    return size;
+}
+
+void writeRecord(const ObjectAddress& address, std::ostream* out) {
+    visitRecordElement(address, [&](const auto& element) { element.write(out); });
+}
+
+// Cameras keep no depth: nothing reads one.
+void storeDepth(const ObjectAddress& address, int depth) {
+    void* element = address.pointer;
+    if (!element) return;
+    switch (address.type) {
+        case OBJECT_MESH:
+            static_cast<Object*>(element)->depth = depth;
+            break;
+        case OBJECT_LIGHT:
+            static_cast<Light*>(element)->depth = depth;
+            break;
+        case OBJECT_NULL:
+            static_cast<NullObject*>(element)->depth = depth;
+            break;
+        case OBJECT_IK_ROOT:
+            static_cast<IkRoot*>(element)->depth = depth;
+            break;
+        case OBJECT_IK_JOINT:
+            static_cast<IkJoint*>(element)->depth = depth;
+            break;
+        case OBJECT_IK_EFFECTOR:
+            static_cast<IkEffector*>(element)->depth = depth;
+            break;
+        default:
+            break;
+    }
+}
+
+// Pixels stored in a level file: the loader leaves the file's offset.
+bool cameStored(const TextureImage& image) { return image.dataOffset != -1; }
+
+// Reads the image file again and takes over its pixels and its size, so that
+// what is written matches the record's sizes. The image registers for scripts
+// as every image read by name does; the two share the pixels and the flag
+// that tells whether they are still there. A file that does not load leaves
+// the image as it was.
+void takePixelsFromFile(TextureImage& image) {
+    if (image.absolutePath.empty()) return;
+    Path file;
+    file.setAbsolute(image.absolutePath);
+    ImageData read = loadImage(file);
+    if (!read.loaded || !read.data || !expandGrey(read)) return;
+    // Only pixels the image really holds are released: a copy that shares
+    // the flag of pixels held elsewhere leaves them alone.
+    if (image.holdsPixels()) image.releasePixels();
+    image.data = read.data;
+    image.dataLoaded = read.dataLoaded;
+    image.width = read.width;
+    image.height = read.height;
+    image.bytesPerPixel = static_cast<unsigned short>(read.bytesPerPixel);
+}
+
+// An image to be written with its pixels: from its file when it has one, from
+// its level file when the pixels came from there and were released.
+void embed(TextureImage& image) {
+    image.external = false;
+    if (cameStored(image))
+        image.load();
+    else
+        takePixelsFromFile(image);
+}
+
+uint64_t imagesBytes(const Array<TextureImage>& images) {
+    uint64_t bytes = levelFileTableEntryBytes * images.size();
+    for (const TextureImage& image : images) bytes += static_cast<uint64_t>(image.size());
+    return bytes;
+}
+
+uint64_t materialsBytes(const SafeArray<Material>& materials) {
+    uint64_t bytes = levelFileTableEntryBytes * materials.size();
+    for (Material* material : materials) bytes += static_cast<uint64_t>(material->size());
+    return bytes;
+}
+
+// One table entry per record, each record's offset, starting after the table.
+template <class Records, class Size>
+void writeTable(std::ostream& out, uint64_t sectionOffset, const Records& records, Size size) {
+    uint64_t offset = sectionOffset + levelFileTableEntryBytes * records.size();
+    for (const auto& record : records) {
+        writeUint32(&out, static_cast<uint32_t>(offset));
+        offset += static_cast<uint64_t>(size(record));
+    }
+}
+
+}  // namespace
+
+void prepareTexturesForSave(Array<TextureImage>& textures, const String& savePath, bool references) {
+    for (TextureImage& texture : textures) {
+        if (!references || cameStored(texture)) {
+            embed(texture);
+            continue;
+        }
+        if (!texture.external && !texture.absolutePath.empty()) texture.external = true;
+        if (texture.external) texture.relativePath = relative(texture.absolutePath, savePath);
+    }
+}
+
+void prepareLightmapsForSave(Array<TextureImage>& lightmaps, const String& savePath, bool references) {
+    for (TextureImage& lightmap : lightmaps) {
+        if (!references || cameStored(lightmap)) {
+            embed(lightmap);
+            continue;
+        }
+        lightmap.external = true;
+        lightmap.relativePath = relative(lightmap.absolutePath, savePath);
+    }
+}
+
+String relative(String target, String base) {
+    target.replace("/", "\\");
+    base.replace("/", "\\");
+    Array<String> to = target.explode("\\");
+    Array<String> from = base.explode("\\");
+    if (to.empty() || from.empty() || to[0] != from[0]) return target;
+    size_t common = 0;
+    if (from.size() > 1)
+        while (common + 1 < to.size() && common < from.size() && to[common] == from[common]) ++common;
+    String result;
+    for (size_t up = common + 1; up < from.size(); ++up) result += "..\\";
+    for (size_t i = common; i < to.size(); ++i) result += (i > common ? "\\" : "") + to[i];
+    return result;
+}
+
+bool hasObjectRecord(const SceneGraphNode* node) {
+    const int type = node->address.type;
+    return node->parent && node->address.pointer &&
+           (type == OBJECT_MESH || type == OBJECT_LIGHT || type == OBJECT_NULL);
+}
+
+unsigned long writeObjectsHeader(SceneGraphNode* node, std::ostream* out, unsigned long offset) {
+    if (hasObjectRecord(node)) {
+        writeUint32(out, static_cast<uint32_t>(offset));
+        offset += recordSize(node->address);
+    }
+    for (SceneGraphNode* child : node->children) offset = writeObjectsHeader(child, out, offset);
+    return offset;
+}
+
+void writeObjects(SceneGraphNode* node, std::ostream* out, unsigned int depth) {
+    if (node->parent) storeDepth(node->address, static_cast<int>(depth));
+    if (hasObjectRecord(node)) writeRecord(node->address, out);
+    for (SceneGraphNode* child : node->children) writeObjects(child, out, depth + 1);
+}
+
+int getTotalObjCnt(SceneGraphNode* node) {
+    int count = 0;
+    for (SceneGraphNode* child : node->children) count += (hasObjectRecord(child) ? 1 : 0) + getTotalObjCnt(child);
+    return count;
+}
+
+int getTexturesSize() { return level ? static_cast<int>(imagesBytes(level->textures)) : 0; }
+
+int getMaterialsSize() { return level ? static_cast<int>(materialsBytes(level->materials)) : 0; }
+
+int getLightmapsSize() { return level ? static_cast<int>(imagesBytes(level->lightmaps)) : 0; }
+
+bool Level::savePrep(Path path, bool references) {
+    const String file = path.getRelative();
+    prepareTexturesForSave(textures, file, references);
+    prepareLightmapsForSave(lightmaps, file, references);
+    for (Object* mesh : objects)
+        mesh->flags = mesh->visible ? mesh->flags | OBJECT_FLAG_VISIBLE : mesh->flags & ~OBJECT_FLAG_VISIBLE;
+    return true;
+}
+
+bool Level::save(Path path, bool references) {
+    update();
+    savePrep(path, references);
+    // Resolved against the working folder, as the name is given.
+    const String file = path.getRelative();
+
+    uint64_t offsets[SECTION_COUNT];
+    offsets[SECTION_TEXTURES] = levelFileHeaderBytes;
+    offsets[SECTION_MATERIALS] = offsets[SECTION_TEXTURES] + imagesBytes(textures);
+    offsets[SECTION_LIGHTMAPS] = offsets[SECTION_MATERIALS] + materialsBytes(materials);
+    offsets[SECTION_OBJECTS] = offsets[SECTION_LIGHTMAPS] + imagesBytes(lightmaps);
+    SceneGraphNode* root = &sceneGraph.root;
+    // A null a script added has no node: it follows the graph's records as a
+    // top-level one rather than being lost.
+    Array<NullObject*> looseNulls;
+    for (NullObject* null : nulls)
+        if (!null->node) looseNulls.push_back(null);
+    const uint32_t objectRecords = static_cast<uint32_t>(getTotalObjCnt(root) + looseNulls.size());
+    const uint32_t counts[SECTION_COUNT] = {static_cast<uint32_t>(textures.size()),
+                                            static_cast<uint32_t>(materials.size()),
+                                            static_cast<uint32_t>(lightmaps.size()), objectRecords};
+
+    const bool saved = replaceFile(file, [&](std::ostream& out) {
+        out.write(levelFileMagic, levelFileMagicBytes);
+        const char reserved[levelFileReservedBytes] = {};
+        out.write(reserved, levelFileReservedBytes);
+        for (uint32_t count : counts) writeUint32(&out, count);
+        for (uint64_t offset : offsets) writeUint32(&out, static_cast<uint32_t>(offset));
+
+        auto imageSize = [](const TextureImage& image) { return image.size(); };
+        writeTable(out, offsets[SECTION_TEXTURES], textures, imageSize);
+        for (const TextureImage& image : textures) image.write(&out);
+        writeTable(out, offsets[SECTION_MATERIALS], materials, [](Material* material) { return material->size(); });
+        for (Material* material : materials) material->write(&out);
+        writeTable(out, offsets[SECTION_LIGHTMAPS], lightmaps, imageSize);
+        for (const TextureImage& image : lightmaps) image.write(&out);
+        uint64_t end = writeObjectsHeader(
+            root, &out, offsets[SECTION_OBJECTS] + levelFileTableEntryBytes * static_cast<uint64_t>(objectRecords));
+        for (NullObject* null : looseNulls) {
+            writeUint32(&out, static_cast<uint32_t>(end));
+            end += static_cast<uint64_t>(null->size());
+        }
+        writeObjects(root, &out, 0);
+        for (NullObject* null : looseNulls) {
+            null->depth = 1;
+            null->write(&out);
+        }
+        // A record that wrote other than its size, or a file too long for its
+        // offsets, would be read wrongly: such a file does not replace anything.
+        const std::streamoff written = out.tellp();
+        return written >= 0 && static_cast<uint64_t>(written) == end && end <= UINT32_MAX;
+    });
+    if (!saved) logs()[logMain].write("Could not write level file '" + file + "'");
+    return saved;
+}

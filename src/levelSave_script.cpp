@@ -1,0 +1,23 @@
+// level.save(path, references): the Lua face of the level save.
+
+#include <lua.hpp>
+
+#include "MacOs.hpp"
+#include "ScriptConsole.hpp"
+#include "level.hpp"
+#include "levelSave.hpp"
+
+int luaSave(lua_State* L) {
+    if (lua_gettop(L) != 2) {
+        lua_settop(L, 0);
+        console()->write("level.save error, needs two arguments");
+        return 0;
+    }
+    size_t length = 0;
+    const char* text = lua_tolstring(L, 1, &length);
+    const String name = text ? String(std::string(text, length)) : String();
+    const bool references = lua_toboolean(L, 2);
+    lua_settop(L, 0);
+    if (level && !level->save(Path(name), references)) os()->error("Error: could not save level '" + name + "'");
+    return 0;
+}

@@ -1,0 +1,27 @@
+#include "light.hpp"
+
+#include "levelFile.hpp"
+#include "objects.hpp"
+
+void Light::getObj(Object& record) const {
+    record.kind = spot ? RECORD_SPOT_LIGHT : RECORD_POINT_LIGHT;
+    record.flags = 0;
+    record.material = -1;
+    record.lightmap = -1;
+    record.depth = depth;
+    record.name = name;
+    record.pos = pos;
+    record.rot = rot;
+    record.scale = FloatVector3d{falloffStart, falloffStop, cone};
+    Vertex values;
+    values.pos = color;
+    values.normal = FloatVector3d{intensity, umbra, shadow ? 1.0f : 0.0f};
+    values.uv = FloatVector2d{spread, 0};
+    record.vertices.clear();
+    record.vertices.push_back(values);
+    record.vertexCount = 1;
+}
+
+int Light::write(std::ostream* out) const { return writeAsObjectRecord(*this, out); }
+
+int Light::size() const { return objectRecordSize(*this); }

@@ -1,0 +1,17 @@
+#pragma once
+
+// Writing a file so that a failure never leaves a broken file where a good
+// one was: the bytes go to a new file beside it, which takes the name only
+// once every byte is written and on disk.
+
+#include <functional>
+#include <ostream>
+
+#include "HelperLibString.hpp"
+
+// Creates a temporary file in the folder of name, lets write fill it, and
+// renames it over name when write returned true and the stream took every
+// byte. Otherwise the temporary file goes and name is left as it was. The
+// file keeps the permissions of the one it replaces. False when
+// the file could not be created, written or renamed (a folder in the way).
+bool replaceFile(const String& name, const std::function<bool(std::ostream& out)>& write);

@@ -1,0 +1,351 @@
+// Writing a level file: relative image paths, the object section's table and
+// records in scene-graph order with their depths, and the whole file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "LittleEndian.hpp"
+#include "ikchain.hpp"
+#include "image_test_support.hpp"
+#include "level.hpp"
+#include "levelFileIndex.hpp"
+#include "levelSave.hpp"
+#include "level_test_support.hpp"
+#include "light.hpp"
+#include "scene_test_support.hpp"
+#include "script_test_support.hpp"
+#include "texture_image.hpp"
+
+TEST(LevelSave, RelativePaths) {
+    struct Case {
+        const char* target;
+        const char* base;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a/b/tex/w.bmp", "a/b/lev/l.kxl", "..\\tex\\w.bmp"},
+        {"x/t.bmp", "a/l.kxl", "x\\t.bmp"},  // different first components: the target whole
+        {"a/t.bmp", "a", "a\\t.bmp"},        // a one-component base
+        {"a/b/c/d.bmp", "a/b", "c\\d.bmp"},  // the comparison stops at the end of the base
+        {"/data/tex/w.bmp", "levels/a.kxl", "\\data\\tex\\w.bmp"},
+        {"a\\b\\w.bmp", "a/b/c/d/l.kxl", "..\\..\\w.bmp"},
+        {"a/b/w.bmp", "a/b/l.kxl", "w.bmp"},
+        {"a/b", "a/b/c/l.kxl", "..\\..\\b"},  // the target's file name is never matched away
+        {"", "levels/a.kxl", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(relative(c.target, c.base), c.expected) << c.target << " from " << c.base;
+}
+
+namespace {
+
+// A graph holding every kind of node the object walks meet.
+struct SampleScene {
+    SceneGraph graph;
+    scenetest::SceneElements elements{graph};
+    Light light;
+    IkRoot root;
+    SceneGraphNode* camera = nullptr;
+    Object* top = nullptr;
+    NullObject* pivot = nullptr;
+    Object* underCamera = nullptr;
+    Object* underRoot = nullptr;
+
+    SampleScene() {
+        top = elements.mesh(nullptr, {});
+        top->name = "top";
+        pivot = elements.null(top->node, {});
+        pivot->name = "pivot";
+        light.name = "lamp";
+        elements.hang(pivot->node, OBJECT_LIGHT, &light);
+        camera = new SceneGraphNode;  // a camera loaded from a file: no record
+        camera->address = ObjectAddress(OBJECT_CAMERA, nullptr);
+        camera->parent = &graph.root;
+        graph.root.children.push_back(camera);
+        underCamera = elements.mesh(camera, {});
+        underCamera->name = "seen";
+        elements.hang(nullptr, OBJECT_IK_ROOT, &root);
+        underRoot = elements.mesh(root.node, {});
+        // A shape's node: listed by the root, but without a parent reference.
+        SceneGraphNode* shape = new SceneGraphNode;
+        shape->address = ObjectAddress(OBJECT_LINE_SPHERE_BOX, nullptr);
+        graph.root.children.push_back(shape);
+    }
+};
+
+}  // namespace
+
+// Records in pre-order, one table entry each, depths counting the nodes that
+// get no record.
+TEST(LevelSave, ObjectSectionWalks) {
+    SampleScene scene;
+    EXPECT_EQ(getTotalObjCnt(&scene.graph.root), 5);
+
+    std::ostringstream table, records;
+    const unsigned long first = 1000;
+    testing::internal::CaptureStdout();
+    const unsigned long end = writeObjectsHeader(&scene.graph.root, &table, first);
+    writeObjects(&scene.graph.root, &records, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "write object 'top'\nwrite object 'pivot'\nwrite object 'lamp'\nwrite object 'seen'\n"
+              "write object ''\n");
+
+    const int sizes[] = {scene.top->size(), scene.pivot->size(), scene.light.size(), scene.underCamera->size(),
+                         scene.underRoot->size()};
+    std::istringstream entries(table.str());
+    unsigned long expected = first;
+    for (int size : sizes) {
+        uint32_t entry = 0;
+        ASSERT_TRUE(readUint32(&entries, entry));
+        EXPECT_EQ(entry, expected);
+        expected += size;
+    }
+    EXPECT_EQ(table.str().size(), 5u * 4);
+    EXPECT_EQ(end, expected);
+    EXPECT_EQ(records.str().size(), end - first);
+
+    EXPECT_EQ(scene.top->depth, 1);
+    EXPECT_EQ(scene.pivot->depth, 2);
+    EXPECT_EQ(scene.light.depth, 3);
+    EXPECT_EQ(scene.underCamera->depth, 2);
+    EXPECT_EQ(scene.root.depth, 1);
+    EXPECT_EQ(scene.underRoot->depth, 2);
+}
+
+namespace {
+
+using imagetest::absolute;
+
+// A 2 x 1 BMP file (blue, white) and what the tests need to clean up after
+// images read for a save.
+struct ImageFiles {
+    TempFolder folder;
+    size_t listed = loadedImages.size();
+    std::string bmp = folder / "w.bmp";
+    std::string levelFile = folder / "stored.kxl";
+
+    ImageFiles() {
+        unsigned char pixels[6] = {0, 0, 255, 255, 255, 255};
+        EXPECT_TRUE(saveImage(absolute(bmp), imageRecord(pixels, 2, 1, 3)));
+        writeFile(levelFile, "header" + std::string("\x01\x02\x03\x04\x05\x06", 6));
+    }
+    ~ImageFiles() { imagetest::unlistImagesFrom(listed); }
+
+    // A texture whose file was read and uploaded: the pixels are gone.
+    TextureImage fromFile(const std::string& file) const {
+        TextureImage image;
+        image.external = true;
+        image.absolutePath = String(file);
+        image.width = 2;
+        image.height = 1;
+        image.bytesPerPixel = 3;
+        return image;
+    }
+    // An image stored in the level file at offset 6, its pixels released after the upload.
+    TextureImage stored() const {
+        TextureImage image;
+        image.absolutePath = String(levelFile);
+        image.relativePath = image.absolutePath;
+        image.dataOffset = 6;
+        image.width = 2;
+        image.height = 1;
+        image.bytesPerPixel = 3;
+        image.dataLoaded = new bool(false);
+        return image;
+    }
+};
+
+std::string pixelsOf(const TextureImage& image) {
+    EXPECT_TRUE(image.holdsPixels());
+    if (!image.holdsPixels()) return "";
+    return std::string(image.data, image.data + image.width * image.height * image.bytesPerPixel);
+}
+
+// The record the image writes is as long as it says and carries its pixels.
+std::string recordOf(const TextureImage& image) {
+    std::ostringstream out;
+    image.write(&out);
+    EXPECT_EQ(out.str().size(), static_cast<size_t>(image.size()));
+    return out.str();
+}
+
+void releaseOwn(Array<TextureImage>& images) {
+    for (TextureImage& image : images)
+        if (image.dataOffset != -1) {
+            image.releasePixels();
+            delete image.dataLoaded;
+        }
+}
+
+}  // namespace
+
+// Without references every image is written with its pixels, read again from
+// where they came from when they were released after the upload.
+TEST(LevelSave, EmbeddingBringsReleasedPixelsBack) {
+    ImageFiles files;
+    TextureImage missing = files.fromFile(files.folder / "gone.bmp");
+    Array<TextureImage> textures{files.fromFile(files.bmp), files.stored(), missing};
+    Array<TextureImage> lightmaps{files.fromFile(files.bmp), files.stored()};
+    prepareTexturesForSave(textures, "levels/a.kxl", false);
+    prepareLightmapsForSave(lightmaps, "levels/a.kxl", false);
+
+    for (const Array<TextureImage>* images : {&textures, &lightmaps}) {
+        const TextureImage& file = (*images)[0];
+        EXPECT_FALSE(file.external);
+        EXPECT_EQ(pixelsOf(file), std::string("\x00\x00\xff\xff\xff\xff", 6));
+        EXPECT_EQ(recordOf(file).substr(11), pixelsOf(file));
+        const TextureImage& stored = (*images)[1];
+        EXPECT_FALSE(stored.external);
+        EXPECT_EQ(recordOf(stored).substr(11), "\x01\x02\x03\x04\x05\x06");
+    }
+    // No file and no pixels: stored as zeros of the size it says, never freed memory.
+    EXPECT_FALSE(textures[2].external);
+    EXPECT_EQ(recordOf(textures[2]).substr(11), std::string(6, '\0'));
+    releaseOwn(textures);
+    releaseOwn(lightmaps);
+}
+
+// With references, images with a file become references with paths relative
+// to the level file; images that came stored in a level file stay stored.
+TEST(LevelSave, ReferencesKeepStoredImagesStored) {
+    ImageFiles files;
+    TextureImage absolutePathOnly = files.fromFile("/data/tex/w.bmp");
+    TextureImage embeddedEarlier = files.fromFile("textures/w.bmp");
+    embeddedEarlier.external = false;  // a save without references stored it
+    TextureImage noFile;
+    noFile.width = noFile.height = 0;
+    Array<TextureImage> textures{absolutePathOnly, embeddedEarlier, files.stored(), noFile};
+    Array<TextureImage> lightmaps{files.fromFile("levels/maps/l.bmp"), noFile, files.stored()};
+    prepareTexturesForSave(textures, "levels/a.kxl", true);
+    prepareLightmapsForSave(lightmaps, "levels/a.kxl", true);
+
+    EXPECT_TRUE(textures[0].external);
+    EXPECT_EQ(textures[0].relativePath, "\\data\\tex\\w.bmp");  // different first components
+    EXPECT_TRUE(textures[1].external);
+    EXPECT_EQ(textures[1].relativePath, "textures\\w.bmp");
+    EXPECT_FALSE(textures[2].external);
+    EXPECT_EQ(pixelsOf(textures[2]), "\x01\x02\x03\x04\x05\x06");
+    EXPECT_FALSE(textures[3].external);  // nothing to refer to
+
+    EXPECT_TRUE(lightmaps[0].external);
+    EXPECT_EQ(lightmaps[0].relativePath, "maps\\l.bmp");
+    EXPECT_TRUE(lightmaps[1].external);  // a reference with an empty path
+    EXPECT_EQ(lightmaps[1].relativePath, "");
+    EXPECT_FALSE(lightmaps[2].external);
+    EXPECT_EQ(pixelsOf(lightmaps[2]), "\x01\x02\x03\x04\x05\x06");
+    releaseOwn(textures);
+    releaseOwn(lightmaps);
+}
+
+namespace {
+
+using leveltest::CurrentLevel;
+
+LevelFileIndex indexOf(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return readLevelFileIndex(&in);
+}
+
+bool saveQuietly(Level& l, const std::string& file, bool references) {
+    testing::internal::CaptureStdout();
+    const bool saved = l.save(Path(String(file)), references);
+    testing::internal::GetCapturedStdout();
+    return saved;
+}
+
+}  // namespace
+
+TEST(LevelSave, EmptyLevelIsTheHeaderAlone) {
+    CurrentLevel c;
+    TempFolder folder;
+    ASSERT_TRUE(saveQuietly(c.scene, folder / "out.kxl", true));
+    const std::string bytes = readFile(folder / "out.kxl");
+    ASSERT_EQ(bytes.size(), 292u);
+    EXPECT_EQ(bytes.substr(0, 4), "KXL2");
+    EXPECT_EQ(bytes.substr(4, 272), std::string(272, '\0'));  // reserved bytes and four zero counts
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(bytes.substr(276 + 4 * i, 4), std::string("\x24\x01\0\0", 4));
+}
+
+// Every section placed by the sizes of the records before it, each table
+// entry the start of its record, and the records back to back to the end.
+TEST(LevelSave, SectionsAndTablesFollowTheRecordSizes) {
+    CurrentLevel c;
+    Level& l = c.scene;
+    ImageFiles files;
+    l.textures.push_back(files.fromFile(files.bmp));
+    l.textures.push_back(files.stored());
+    l.textureCount = 2;
+    l.add("stone", "material");
+    l.materials[0]->textureSlots[0] = 1;
+    l.lightmaps.push_back(files.stored());
+    l.lightmapCount = 1;
+    ObjectAddress box = l.add("box", "mesh");
+    Object* mesh = static_cast<Object*>(box.pointer);
+    for (int i = 0; i < 3; ++i) mesh->addVertex();
+    mesh->setVertexCount(3);
+    mesh->visible = false;
+    mesh->flags = OBJECT_FLAG_VISIBLE;
+    mesh->collide = true;
+    l.add("sun", "pointlight");
+    l.add("abc", "null");     // a script's null has no node
+    l.add("ball", "sphere");  // a shape gets no record
+
+    const std::string file = files.folder / "level.kxl";
+    ASSERT_TRUE(saveQuietly(l, file, true));
+    EXPECT_EQ(mesh->flags, OBJECT_FLAG_COLLIDE);  // bit 0 follows the visibility
+
+    const LevelFileIndex index = indexOf(file);
+    ASSERT_EQ(index.error, "");
+    EXPECT_EQ(index.version, 2);
+    const uint32_t counts[] = {2, 1, 1, 3};
+    uint64_t at = 292;
+    for (int section = 0; section < SECTION_COUNT; ++section) {
+        SCOPED_TRACE(levelFileSectionName(section));
+        EXPECT_EQ(index.counts[section], counts[section]);
+        EXPECT_EQ(index.offsets[section], at);
+        at += 4 * counts[section];
+        for (const LevelFileRecord& record : index.records[section]) {
+            EXPECT_TRUE(record.complete);
+            EXPECT_EQ(record.offset, at);
+            at += record.length;
+        }
+    }
+    EXPECT_EQ(at, index.fileBytes);
+
+    const auto& textures = index.records[SECTION_TEXTURES];
+    EXPECT_EQ(textures[0].kind, 1);  // a reference to its file
+    EXPECT_EQ(textures[0].length, static_cast<uint64_t>(l.textures[0].size()));
+    EXPECT_EQ(textures[1].kind, 0);  // came stored, stays stored
+    EXPECT_EQ(textures[1].length, 11u + 6);
+    EXPECT_EQ(index.records[SECTION_LIGHTMAPS][0].kind, 0);
+    const auto& objects = index.records[SECTION_OBJECTS];
+    const char* names[] = {"box", "sun", "abc"};
+    const uint64_t sizes[] = {333, 165, 141};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(objects[i].name, names[i]);
+        EXPECT_EQ(objects[i].length, sizes[i]);
+        EXPECT_TRUE(objects[i].detail.contains(", depth 1,")) << objects[i].detail;
+    }
+    releaseOwn(l.textures);
+    releaseOwn(l.lightmaps);
+}
+
+TEST(LevelSave, AFileThatCannotBeWrittenLeavesTheOldOne) {
+    CurrentLevel c;
+    TempFolder folder;
+    const std::string file = folder / "level.kxl";
+    writeFile(file, "the old level");
+    c.scene.add("box", "mesh");
+
+    Path absolute;
+    absolute.setAbsolute(String(file));
+    EXPECT_FALSE(c.scene.save(absolute, true));  // an absolute path has no file name to write to
+    EXPECT_FALSE(saveQuietly(c.scene, folder / "missing/level.kxl", true));
+    std::filesystem::create_directory(folder / "in-the-way.kxl");
+    EXPECT_FALSE(saveQuietly(c.scene, folder / "in-the-way.kxl", true));
+    EXPECT_EQ(readFile(file), "the old level");
+
+    ASSERT_TRUE(saveQuietly(c.scene, file, true));
+    EXPECT_EQ(indexOf(file).records[SECTION_OBJECTS].size(), 1u);
+}
