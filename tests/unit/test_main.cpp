@@ -28,12 +28,13 @@ void removeDataFolder() {
     if (!dataFolder.empty()) std::filesystem::remove_all(dataFolder, ignored);
 }
 
-// A fresh data folder as XDG_DATA_HOME, removed when the process ends.
-bool useOwnDataFolder() {
-    std::string folder = (std::filesystem::temp_directory_path() / "orrery-test-XXXXXX").string();
+// A fresh data folder inside base as XDG_DATA_HOME. The process's own is removed when it
+// ends; a child's lies inside its parent's, which goes with it, however the child ends.
+bool useOwnDataFolder(const std::filesystem::path& base, bool removeAtExit) {
+    std::string folder = (base / "orrery-test-XXXXXX").string();
     if (!mkdtemp(&folder[0])) return false;
     dataFolder = folder;
-    std::atexit(removeDataFolder);
+    if (removeAtExit) std::atexit(removeDataFolder);
     setenv("XDG_DATA_HOME", folder.c_str(), 1);
     return true;
 }
@@ -45,7 +46,7 @@ const std::string& processLogFolder() { return logFolder; }
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(internal_run_death_test).empty()) {
-        if (useOwnDataFolder()) {
+        if (useOwnDataFolder(std::filesystem::temp_directory_path(), true)) {
             setenv(processDataVariable, dataFolder.c_str(), 1);
             logs();
             logFolder = dataFolder + "/" + bundleIdentifier + "/logs";
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
     } else {
         const char* parent = std::getenv(processDataVariable);
         const char* data = std::getenv("XDG_DATA_HOME");
-        if (parent && data && std::strcmp(parent, data) == 0) useOwnDataFolder();
+        if (parent && data && std::strcmp(parent, data) == 0) useOwnDataFolder(parent, false);
     }
     return RUN_ALL_TESTS();
 }
