@@ -1,6 +1,12 @@
--- Orrery sample game: an empty level whose sky breathes through the colours,
--- and an engine cursor that follows the mouse and glows in the opposite hue.
+-- Orrery sample game: a round plaza at dusk with an orrery turning on its
+-- pedestal, a comet on a path round the sky, a singing orb and music.
+-- Walk with the arrow keys (up and down walk, left and right turn, page up
+-- and down look up and down, comma and period step sideways, shift or ctrl
+-- to hurry); the mouse turns and its buttons walk too.
 -- Press tab for the console (frame statistics, messages, a Lua prompt).
+--
+-- Each part of the scene is a file of its own, made once by build() and
+-- moved every frame by update(t), t being seconds since the start.
 
 engine.title = "Orrery sample"
 engine.window.size.x = 1024
@@ -9,22 +15,48 @@ engine.window.windowed = true
 -- Sixty frames a second are plenty here; without a limit the engine draws as fast as it can.
 engine.limitFps = 60
 
+-- Sound files are made by tools/make_game_sounds when the engine is built.
+sounds = {}
+function sounds.load(name)
+	local path = "sounds/" .. name
+	if not os.fileExists(path) then
+		print(path .. " is missing: building the engine makes it")
+		return nil
+	end
+	return audio.load(path)
+end
+
+-- Sounds start from a frame once the frame clock has measured its rate:
+-- fades step by the clock's time, which counts a whole second per frame
+-- before that, and a placed sound is put in its place by the frames.
+local waiting = {}
+function sounds.playSoon(sound)
+	if sound then waiting[#waiting + 1] = sound end
+end
+local function startWaitingSounds()
+	if fps == 0 then return end
+	for _, sound in ipairs(waiting) do sound:play() end
+	waiting = {}
+end
+
+dofile("meshes.lua")
+dofile("plaza.lua")
+dofile("orrery.lua")
+dofile("sky.lua")
+dofile("comet.lua")
+dofile("orb.lua")
+dofile("overlay.lua")
+
+local parts = {plaza, orrery, sky, comet, orb, overlay}
+
 -- Wall-clock seconds, summed from the engine's frame clock: frameTime runs from
 -- the start of each measuring window of a second or less, and falls back when a
 -- new window begins. The first frame's window began when the clock did.
-local clock = { closed = 0, last = 0 }
+local clock = {closed = 0, last = 0}
 local function elapsed()
 	if frameTime < clock.last then clock.closed = clock.closed + clock.last end
 	clock.last = frameTime
 	return clock.closed + frameTime
-end
-
--- A colour on the wheel: hue in turns (0 to 1), full saturation.
-local function hue(turns)
-	local r = 0.5 + 0.5 * math.cos(2 * math.pi * turns)
-	local g = 0.5 + 0.5 * math.cos(2 * math.pi * (turns - 1 / 3))
-	local b = 0.5 + 0.5 * math.cos(2 * math.pi * (turns - 2 / 3))
-	return r, g, b
 end
 
 local start = 0
@@ -33,7 +65,24 @@ local lastReport = 0
 function main()
 	print("Welcome to " .. engine.title .. " (engine " .. engine.version .. ")")
 	print("press tab to show or hide this console")
+	print("arrows walk and turn, page up and down look, comma and period step sideways, shift hurries")
 	if not hardware.audio then print("no sound device: running silent") end
+
+	for _, part in ipairs(parts) do part.build() end
+
+	-- The camera starts at the south side of the plaza, looking north at the
+	-- orrery; it walks under gravity and stands on the collision meshes.
+	camera.pos.x, camera.pos.y, camera.pos.z = 0, 9, 72
+	camera.rot.x, camera.rot.y = 0, 0
+
+	-- Streamed music: a stereo Ogg Vorbis loop that fades in, heard everywhere.
+	local music = sounds.load("music.ogg")
+	if music then
+		music:loop(true)
+		music:volume(0.5)
+		music:fade(4)
+		sounds.playSoon(music)
+	end
 end
 
 function perframe()
@@ -41,18 +90,15 @@ function perframe()
 	if engine.frame <= 1 then start = now end
 	local t = now - start
 
-	-- The sky: a slow walk round the colour wheel, breathing in brightness.
-	local r, g, b = hue(t / 20)
-	local breath = 0.6 + 0.4 * math.sin(t * 2)
-	fog.color.r, fog.color.g, fog.color.b = r * breath, g * breath, b * breath
+	for _, part in ipairs(parts) do part.update(t) end
+	startWaitingSounds()
 
-	-- The cursor takes the opposite hue and pulses quicker.
-	local cr, cg, cb = hue(t / 20 + 0.5)
-	mouse.color.r, mouse.color.g, mouse.color.b = cr, cg, cb
-	mouse.color.a = 0.75 + 0.25 * math.sin(t * 6)
+	-- The cursor glows warm and pulses.
+	mouse.color.r, mouse.color.g, mouse.color.b = 1, 0.85 + 0.15 * math.sin(t * 3), 0.6 + 0.4 * math.sin(t * 3)
+	mouse.color.a = 0.9
 
-	-- A line on the console every five seconds.
-	if t - lastReport >= 5 then
+	-- A line on the console every ten seconds.
+	if t - lastReport >= 10 then
 		lastReport = t
 		print(string.format("%.0f s, frame %d, %d fps", t, engine.frame, fps))
 	end

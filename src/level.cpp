@@ -48,6 +48,14 @@ void deleteTextureNames(const Array<TextureImage>& images, unsigned int count) {
     }
 }
 
+// Cameras read from a level file belong to no list: only their nodes hold them.
+void deleteFileCameras(SceneGraphNode& node) {
+    for (SceneGraphNode* child : node.children) {
+        if (child->address.type == OBJECT_CAMERA) delete static_cast<Camera*>(child->address.pointer);
+        deleteFileCameras(*child);
+    }
+}
+
 void deleteMeshLists(const Array<Object*>& meshes) {
     for (Object* mesh : meshes) {
         if (mesh->renderList) glDeleteLists(mesh->renderList, 1);
@@ -104,6 +112,7 @@ Level::~Level() {
     for (Camera* c : cameras) cameraListed = cameraListed || c == camera;
     if (!cameraListed) delete camera;
     deleteAll(cameras);
+    deleteFileCameras(sceneGraph.root);
     deleteAll(particles);
     deleteAll(particles2d);
     deleteAll(thumbnails);

@@ -230,6 +230,14 @@ public:
     // The start picture of a load: a red quad over the window, not swapped.
     void loadingScreen();
 
+    // ---- reading files ----
+    // Appends a level file (".kxl", or an OBJ file by the extension "obj")
+    // to the level; false when the file could not be read whole. What was
+    // read before a failure stays.
+    bool load(Path path);
+    // Wavefront OBJ: groups and objects become meshes of the current level.
+    bool loadObj(Path path);
+
 private:
     // Where a new element's scene-graph node goes: none, a child of the root,
     // or in the root's list without a parent link (the shapes).

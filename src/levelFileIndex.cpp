@@ -2,168 +2,53 @@
 
 #include <istream>
 
-#include "LittleEndian.hpp"
+#include "levelFileReader.hpp"
+#include "levelRecordRead.hpp"
+#include "material.hpp"
+#include "objects.hpp"
+#include "texture_image.hpp"
 
 namespace {
 
-// Reads fields from the stream while they lie inside the file; after the
-// first one that does not, every further read fails too.
-class FieldReader {
-public:
-    FieldReader(std::istream* in, uint64_t fileBytes) : in(in), fileBytes(fileBytes) {}
-
-    bool ok() const { return good; }
-    uint64_t position() { return good ? static_cast<uint64_t>(in->tellg()) : 0; }
-
-    bool seek(uint64_t offset) {
-        in->clear();
-        good = offset <= fileBytes && static_cast<bool>(in->seekg(static_cast<std::streamoff>(offset)));
-        return good;
-    }
-    // Steps over n bytes without reading them.
-    bool skip(uint64_t n) {
-        if (!good) return false;
-        const uint64_t at = position();
-        if (n > fileBytes - at) return good = false;
-        return seek(at + n);
-    }
-    uint8_t u8() {
-        char c = 0;
-        if (good && !in->get(c)) good = false;
-        return static_cast<uint8_t>(c);
-    }
-    uint16_t u16() {
-        uint16_t n = 0;
-        if (good && !readUint16(in, n)) good = false;
-        return n;
-    }
-    uint32_t u32() {
-        uint32_t n = 0;
-        if (good && !readUint32(in, n)) good = false;
-        return n;
-    }
-    int32_t i32() {
-        int32_t n = 0;
-        if (good && !readInt32(in, n)) good = false;
-        return n;
-    }
-    String string() {
-        String text;
-        if (good && !text.read(in)) good = false;
-        return text;
-    }
-
-private:
-    std::istream* in;
-    uint64_t fileBytes;
-    bool good = true;
-};
-
-constexpr uint64_t transformBytes = 36;
-
-void walkTextureImage(FieldReader& file, LevelFileRecord& record) {
-    record.kind = file.u8() ? 1 : 0;
+void walkTextureImage(LevelFileReader& file, LevelFileRecord& record) {
+    TextureImage image;
+    readTextureImageHead(file, image);
+    record.kind = image.external ? 1 : 0;
     record.kindName = record.kind ? "image file" : "stored pixels";
-    if (record.kind == 1) {
-        const uint32_t flags = file.u32();
-        record.name = file.string();
-        const String relative = file.string();
-        record.detail = "flags " + String(flags) + ", relative \"" + relative + "\"";
+    if (image.external) {
+        record.name = image.absolutePath;
+        record.detail = "flags " + String(image.flags) + ", relative \"" + image.relativePath + "\"";
         return;
     }
-    const int32_t width = file.i32();
-    const int32_t height = file.i32();
-    const uint16_t bytesPerPixel = file.u16();
-    record.detail = String(width) + "x" + String(height) + "x" + String(bytesPerPixel);
+    record.detail = String(image.width) + "x" + String(image.height) + "x" + String(image.bytesPerPixel);
     if (!file.ok()) return;
-    if (width < 0 || height < 0) {
-        file.skip(UINT64_MAX);  // no picture of negative size: the record cannot be whole
+    if (image.width < 0 || image.height < 0) {
+        file.fail();  // no picture of negative size: the record cannot be whole
         return;
     }
-    file.skip(static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * bytesPerPixel);
+    file.skip(static_cast<uint64_t>(image.width) * static_cast<uint64_t>(image.height) * image.bytesPerPixel);
 }
 
-void walkMaterial(FieldReader& file, LevelFileRecord& record) {
+void walkMaterial(LevelFileReader& file, LevelFileRecord& record) {
+    Material material;
+    readMaterial(file, material);
     record.kindName = "material";
-    record.name = file.string();
-    const uint32_t shader = file.u32();
-    file.skip(4 * 32 + 7 * 16 + 4);  // colours, layer transforms, shininess
+    record.name = material.name;
     String slots;
-    for (int i = 0; i < 10; ++i) slots += (i ? " " : "") + String(file.i32());
-    record.detail = "shader " + String(shader) + ", slots " + slots;
+    for (int i = 0; i < SLOT_COUNT; ++i) slots += (i ? " " : "") + String(material.textureSlots[i]);
+    record.detail = "shader " + String(material.shader) + ", slots " + slots;
 }
 
-void walkChannels(FieldReader& file) {
-    const uint32_t channels = file.u32();
-    for (uint32_t i = 0; i < channels && file.ok(); ++i) {
-        const uint32_t keys = file.u32();
-        const int32_t interpolation = file.i32();
-        file.skip(12);  // fps, start and end frame
-        file.string();
-        file.string();
-        file.skip(static_cast<uint64_t>(keys) * (interpolation == 2 ? 24 : 8));
-    }
-}
-
-void walkEnvelopes(FieldReader& file, int kind) {
-    const uint32_t envelopes = file.u32();
-    if (recordHasBaseTransform(kind)) file.skip(4 + transformBytes);
-    for (uint32_t i = 0; i < envelopes && file.ok(); ++i) {
-        file.string();
-        file.skip(4);
-        file.skip(static_cast<uint64_t>(file.u32()) * 8);
-    }
-}
-
-void walkObject(FieldReader& file, LevelFileRecord& record, int version) {
-    record.kind = file.u8();
+void walkObject(LevelFileReader& file, LevelFileRecord& record, int version) {
+    Object object;
+    ObjectRecordExtras extras;
+    readObjectRecord(file, version, object, extras);
+    record.kind = object.kind;
     record.kindName = "kind " + String(record.kind) + " " + recordKindName(record.kind);
-    const int32_t flags = file.i32();
-    const int32_t material = file.i32();
-    const int32_t lightmap = file.i32();
-    const uint32_t depth = version == 2 ? file.u32() : 0;
-    record.name = file.string();
-    file.string();  // script name
-    if (version == 2)
-        for (int slot = 0; slot < 3; ++slot) {
-            file.string();
-            file.skip(4);
-        }
-    file.skip(transformBytes);
-    const uint32_t count = file.u32();
-    const uint64_t vertexBytes = version == 2 ? vertexRecordBytes : vertexRecordBytesVersion1;
-    switch (record.kind) {
-        case RECORD_MESH:
-            file.skip(count * vertexBytes);
-            break;
-        case RECORD_POINT_LIGHT:
-        case RECORD_SPOT_LIGHT:
-            file.skip(vertexBytes);
-            break;
-        case RECORD_IK_ROOT:
-            file.skip(4 + transformBytes);
-            for (uint32_t i = 0; i < count && file.ok(); ++i) file.string();
-            break;
-        case RECORD_IK_JOINT:
-            file.skip(4 + transformBytes + 4);
-            file.string();
-            file.skip(12);
-            break;
-        case RECORD_IK_EFFECTOR:
-            file.string();
-            break;
-        case RECORD_CURVE:
-            file.skip(8 + static_cast<uint64_t>(count) * 12);
-            break;
-        default:  // null, camera, obsolete and unknown kinds have no body
-            break;
-    }
-    if (version == 2) {
-        walkChannels(file);
-        walkEnvelopes(file, record.kind);
-    }
-    record.detail = "flags " + String(flags) + ", material " + String(material) + ", lightmap " + String(lightmap) +
-                    (version == 2 ? ", depth " + String(depth) : String()) + ", count " + String(count);
+    record.name = object.name;
+    record.detail = "flags " + String(object.flags) + ", material " + String(object.material) + ", lightmap " +
+                    String(object.lightmap) + (version == 2 ? ", depth " + String(extras.depth) : String()) +
+                    ", count " + String(extras.count);
 }
 
 }  // namespace
@@ -181,12 +66,8 @@ const char* levelFileSectionName(int section) {
 
 LevelFileIndex readLevelFileIndex(std::istream* in) {
     LevelFileIndex index;
-    in->clear();
-    in->seekg(0, std::ios::end);
-    const std::streamoff end = in->tellg();
-    index.fileBytes = end > 0 ? static_cast<uint64_t>(end) : 0;
-    FieldReader file(in, index.fileBytes);
-    file.seek(0);
+    LevelFileReader file(in);
+    index.fileBytes = file.fileBytes();
 
     for (char& c : index.magic) c = static_cast<char>(file.u8());
     if (!file.ok()) {

@@ -4,6 +4,7 @@
 #include "ScriptConsole.hpp"
 #include "camera.hpp"
 #include "level.hpp"
+#include "levelLoadProgressive.hpp"
 #include "levelSave.hpp"
 #include "script.hpp"
 #include "vector_script.hpp"
@@ -150,6 +151,7 @@ bool Level::scriptInit(bool objTablesExist) {
     host->add(String("new"), luaLevelNew, luaLevelManager);
 
     luaLevel = host->add(String("level"));
+    host->add(String("load"), luaLoad, luaLevel);
     host->add(String("save"), luaSave, luaLevel);
     host->add(String("add"), luaAdd, luaLevel);
     host->add(String("mask"), luaMask, luaLevel);

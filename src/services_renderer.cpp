@@ -65,12 +65,44 @@ void drawVisible(const Array<Shape*>& shapes) {
         if (shape->visible) shape->draw();
 }
 
-// A mesh in its own transform, as one plain polygon list.
+// The diffuse colour of the mesh's material; white without one.
+FloatVector4d meshColour(const Object& mesh) {
+    if (!level || mesh.material < 0 || static_cast<size_t>(mesh.material) >= level->materials.size())
+        return FloatVector4d(1, 1, 1, 1);
+    return level->materials[mesh.material]->diffuse;
+}
+
+// A face's share of its colour: full where its world-space normal meets a
+// fixed light from above, never below half, so the faces of a solid read
+// apart while meshes have no lighting.
+float faceTone(const Object& mesh, const Vertex& a, const Vertex& b, const Vertex& c) {
+    const FloatVector3d origin;
+    const FloatVector3d p = Object::transformVertex(a, origin, mesh.rot, mesh.scale).pos;
+    const FloatVector3d q = Object::transformVertex(b, origin, mesh.rot, mesh.scale).pos;
+    const FloatVector3d r = Object::transformVertex(c, origin, mesh.rot, mesh.scale).pos;
+    const FloatVector3d normal = ((q - p) % (r - p)).normalized();
+    const FloatVector3d light = FloatVector3d(0.3f, 1, 0.5f).normalized();
+    const float facing = normal.x * light.x + normal.y * light.y + normal.z * light.z;
+    return 0.5f + 0.5f * (facing > 0 ? facing : 0);
+}
+
+// A mesh in its own transform, as plain triangles of its material's colour,
+// untextured and unlit: every three vertices one triangle, as drawPolygon.
 void drawNonstaticMesh(Object* mesh) {
+    if (!mesh->visible || mesh->vertexCount == 0) return;
+    const FloatVector4d colour = meshColour(*mesh);
+    shapeState(Color(colour.x, colour.y, colour.z, colour.w));
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glTranslateRotateScale(mesh->pos, mesh->rot, mesh->scale);
-    mesh->drawPolygon();
+    glBegin(GL_TRIANGLES);
+    for (int k = 0, n = mesh->verticesInUse(); k + 2 < n; k += 3) {
+        const Vertex* v = &mesh->vertices[k];
+        const float tone = faceTone(*mesh, v[0], v[1], v[2]);
+        glColor4f(colour.x * tone, colour.y * tone, colour.z * tone, colour.w);
+        for (int corner = 0; corner < 3; ++corner) glVertex3f(v[corner].pos.x, v[corner].pos.y, v[corner].pos.z);
+    }
+    glEnd();
     glPopMatrix();
 }
 
@@ -78,6 +110,12 @@ void drawNonstaticMesh(Object* mesh) {
 
 void drawLevel() {
     if (!level) return;
+    // Seen from the level's camera, depth-tested whatever the overlays of the
+    // last frame left; the panels after this draw as before.
+    glMatrixMode(GL_MODELVIEW);
+    if (level->camera) level->camera->transform();
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
     drawNonstaticList();
     drawVisible(level->points);
     drawVisible(level->lines);
@@ -85,6 +123,7 @@ void drawLevel() {
     drawVisible(level->disks);
     drawVisible(level->spheres);
     drawVisible(level->boxes);
+    glDisable(GL_DEPTH_TEST);
 }
 
 void drawNonstaticCallback(ObjectAddress address) {

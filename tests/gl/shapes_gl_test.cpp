@@ -22,6 +22,7 @@
 #include "line2d.hpp"
 #include "overlay_gl_support.hpp"
 #include "point.hpp"
+#include "rift.hpp"
 #include "scene_test_support.hpp"
 #include "services_renderer.hpp"
 
@@ -267,25 +268,40 @@ TEST(ShapesGl, CurveDrawingsClosingSegmentAndScale) {
     EXPECT_TRUE(nothing(feedback([&] { curve.drawRaw(); })));
 }
 
-TEST(ShapesGl, InstanceDrawsItsCopyAtTheOverride) {
-    if (!overlaygl::openWindow()) GTEST_SKIP() << "no display";
+// The current level for a test, with non-static square meshes of the test's own.
+struct MeshScene {
     Settings s;
     Level scene;
     Level* savedLevel = level;
-    level = &scene;
-    scenetest::SceneElements elements(scene.sceneGraph);
-    // A small square around the mesh's origin.
-    Object* mesh = elements.mesh(nullptr, FloatVector3d(-1, 0, 0));
-    const float corners[6][2] = {{-0.2f, -0.2f}, {0.2f, -0.2f}, {0.2f, 0.2f},
-                                 {-0.2f, -0.2f}, {0.2f, 0.2f},  {-0.2f, 0.2f}};
-    for (const auto& c : corners) {
-        Vertex v;
-        v.pos = FloatVector3d(c[0], c[1], 0);
-        mesh->addVertex(v);
+    scenetest::SceneElements elements{scene.sceneGraph};
+    MeshScene() { level = &scene; }
+    ~MeshScene() {
+        scene.nonstaticObjects.clear();  // the meshes are the test's, not the level's
+        level = savedLevel;
     }
-    mesh->setVertexCount(6);
+    // A square of that half side round its origin at pos, facing +z.
+    Object* square(FloatVector3d pos, float half) {
+        Object* mesh = elements.mesh(nullptr, pos);
+        const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+        for (const auto& c : corners) {
+            Vertex v;
+            v.pos = FloatVector3d(c[0] * half, c[1] * half, 0);
+            mesh->addVertex(v);
+        }
+        mesh->setVertexCount(6);
+        scene.nonstaticObjects.push_back(mesh);
+        return mesh;
+    }
+};
+
+TEST(ShapesGl, InstanceDrawsItsCopyAtTheOverride) {
+    if (!overlaygl::openWindow()) GTEST_SKIP() << "no display";
+    MeshScene m;
+    Settings& s = m.s;
+    Level& scene = m.scene;
+    scenetest::SceneElements& elements = m.elements;
+    Object* mesh = m.square(FloatVector3d(-1, 0, 0), 0.2f);
     mesh->name = "cube";
-    scene.nonstaticObjects.push_back(mesh);
     scene.objectMap["cube"] = mesh;
 
     Instance* instance = new Instance;
@@ -322,6 +338,33 @@ TEST(ShapesGl, InstanceDrawsItsCopyAtTheOverride) {
     s.settings.sceneGraph = false;
     frame();
     EXPECT_FALSE(lit(overlaygl::pixel(column(1), row(0))));
-    scene.nonstaticObjects.clear();  // the mesh is the test's, not the level's
-    level = savedLevel;
+}
+
+TEST(ShapesGl, LevelShowsMeshesInTheirMaterialColourFromItsCamera) {
+    if (!overlaygl::openWindow()) GTEST_SKIP() << "no display";
+    MeshScene m;
+    Level& scene = m.scene;
+    Object* mesh = m.square(FloatVector3d(0, 0, 0), 1);
+    Material red;
+    red.diffuse = FloatVector4d(1, 0, 0, 1);
+    scene.materials.pushBack(red);
+    mesh->material = 0;
+    // No headset: the eyes sit where the camera is, and a plain perspective.
+    for (ovrPosef& pose : EyeRenderPose) pose = OVR::Posef();
+    m.s.settings.widescreenOn = false;
+
+    auto centre = [&](double cameraX) {
+        scene.camera->pos = DoubleVector3d(cameraX, 0, 5);
+        clearWindow();
+        scene.camera->adjust();
+        drawLevel();
+        return overlaygl::pixel(overlaygl::windowWidth / 2, overlaygl::windowHeight / 2);
+    };
+    // In front of the camera, in its colour, toned no darker than half.
+    overlaygl::Rgb seen = centre(0);
+    EXPECT_GE(seen.r, 127);
+    EXPECT_EQ(seen.g + seen.b, 0);
+    // The camera moved aside: out of view.
+    EXPECT_FALSE(lit(centre(50)));
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
 }

@@ -1,0 +1,115 @@
+-- Helpers that make meshes from triangles: level.add makes an empty mesh,
+-- mesh:addPolygon adds one triangle at a time, and a material gives the
+-- mesh its colour. Corners are {x, y, z} tables.
+
+meshes = {}
+
+local function minus(a, b) return {a[1] - b[1], a[2] - b[2], a[3] - b[3]} end
+local function cross(a, b) return {a[2] * b[3] - a[3] * b[2], a[3] * b[1] - a[1] * b[3], a[1] * b[2] - a[2] * b[1]} end
+local function dot(a, b) return a[1] * b[1] + a[2] * b[2] + a[3] * b[3] end
+
+local function unit(v)
+	local length = math.sqrt(dot(v, v))
+	if length == 0 then return {0, 1, 0} end
+	return {v[1] / length, v[2] / length, v[3] / length}
+end
+
+-- The front of a triangle is the side its corners run counter-clockwise on.
+local function normalOf(a, b, c) return unit(cross(minus(b, a), minus(c, a))) end
+
+-- A material of that colour (0 to 1 each), made the first time it is named.
+function meshes.material(name, r, g, b, a)
+	if not mat[name] then material.add(name) end
+	local colour = mat[name].diffuse
+	colour.r, colour.g, colour.b, colour.a = r, g, b, a or 1
+end
+
+-- A triangle a, b, c turned, if need be, to face the direction towards.
+function meshes.facing(a, b, c, towards)
+	if dot(normalOf(a, b, c), towards) < 0 then return {a, c, b} end
+	return {a, b, c}
+end
+
+-- Both faces of a triangle, for thin things seen from either side.
+function meshes.twoSided(triangles, a, b, c)
+	triangles[#triangles + 1] = {a, b, c}
+	triangles[#triangles + 1] = {a, c, b}
+end
+
+-- A new mesh of one material from a list of triangles. Texture coordinates
+-- are projected along the axis the face looks down most.
+function meshes.make(name, materialName, triangles)
+	level.add(name, "mesh")
+	local mesh = obj[name]
+	for _, triangle in ipairs(triangles) do
+		local n = normalOf(triangle[1], triangle[2], triangle[3])
+		local corners = {}
+		for i, p in ipairs(triangle) do
+			local u, v = p[1], p[2]
+			if math.abs(n[2]) >= math.abs(n[1]) and math.abs(n[2]) >= math.abs(n[3]) then
+				v = p[3]
+			elseif math.abs(n[1]) >= math.abs(n[3]) then
+				u = p[3]
+			end
+			corners[i] = {pos = {x = p[1], y = p[2], z = p[3]}, normal = {x = n[1], y = n[2], z = n[3]},
+				uv = {x = u / 10, y = v / 10}}
+		end
+		mesh:addPolygon(corners)
+	end
+	mesh:material(materialName)
+	return mesh
+end
+
+-- The triangles of a sphere of that radius round the origin: an icosahedron
+-- whose faces are split in four, the new corners pushed out to the sphere,
+-- as many times as asked.
+function meshes.sphere(radius, splits)
+	local g = (1 + math.sqrt(5)) / 2
+	local corners = {
+		{-1, g, 0}, {1, g, 0}, {-1, -g, 0}, {1, -g, 0}, {0, -1, g}, {0, 1, g},
+		{0, -1, -g}, {0, 1, -g}, {g, 0, -1}, {g, 0, 1}, {-g, 0, -1}, {-g, 0, 1},
+	}
+	local faces = {
+		{1, 12, 6}, {1, 6, 2}, {1, 2, 8}, {1, 8, 11}, {1, 11, 12}, {2, 6, 10}, {6, 12, 5},
+		{12, 11, 3}, {11, 8, 7}, {8, 2, 9}, {4, 10, 5}, {4, 5, 3}, {4, 3, 7}, {4, 7, 9},
+		{4, 9, 10}, {5, 10, 6}, {3, 5, 12}, {7, 3, 11}, {9, 7, 8}, {10, 9, 2},
+	}
+	local triangles = {}
+	for _, f in ipairs(faces) do
+		triangles[#triangles + 1] = {unit(corners[f[1]]), unit(corners[f[2]]), unit(corners[f[3]])}
+	end
+	for _ = 1, splits do
+		local finer = {}
+		for _, t in ipairs(triangles) do
+			local function middle(p, q) return unit({p[1] + q[1], p[2] + q[2], p[3] + q[3]}) end
+			local ab, bc, ca = middle(t[1], t[2]), middle(t[2], t[3]), middle(t[3], t[1])
+			finer[#finer + 1] = {t[1], ab, ca}
+			finer[#finer + 1] = {ab, t[2], bc}
+			finer[#finer + 1] = {ca, bc, t[3]}
+			finer[#finer + 1] = {ab, bc, ca}
+		end
+		triangles = finer
+	end
+	for _, t in ipairs(triangles) do
+		for i, p in ipairs(t) do t[i] = {p[1] * radius, p[2] * radius, p[3] * radius} end
+	end
+	return triangles
+end
+
+-- The triangles of an upright prism of that many sides standing on y = 0:
+-- its sides facing out and its top facing up.
+function meshes.prism(radius, height, sides)
+	local triangles = {}
+	for k = 0, sides - 1 do
+		local a0, a1 = 2 * math.pi * k / sides, 2 * math.pi * (k + 1) / sides
+		local p0 = {radius * math.cos(a0), 0, radius * math.sin(a0)}
+		local p1 = {radius * math.cos(a1), 0, radius * math.sin(a1)}
+		local q0 = {p0[1], height, p0[3]}
+		local q1 = {p1[1], height, p1[3]}
+		local out = {p0[1] + p1[1], 0, p0[3] + p1[3]}
+		triangles[#triangles + 1] = meshes.facing(p0, p1, q1, out)
+		triangles[#triangles + 1] = meshes.facing(p0, q1, q0, out)
+		triangles[#triangles + 1] = meshes.facing({0, height, 0}, q0, q1, {0, 1, 0})
+	end
+	return triangles
+end

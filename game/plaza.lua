@@ -1,0 +1,107 @@
+-- The ground the camera walks on: a round plaza of tiles inside a wall, a
+-- terrace with a ramp up to it, and the orrery's pedestal. They are collision
+-- meshes (collide = true): the walking camera stands on them and slides along
+-- them. The camera is a tall ellipsoid (camera.scale, 8 up and down), so it
+-- climbs any edge below its middle: the wall is higher than that. Box shapes
+-- on the wall are lanterns.
+
+plaza = {radius = 90, wallHeight = 14}
+
+local up = {0, 1, 0}
+
+-- Rings of tiles round the centre, in two colours like a chessboard.
+local function floor()
+	local light, dark = {}, {}
+	local rings, sectors = 9, 24
+	for ring = 0, rings - 1 do
+		local r0, r1 = plaza.radius * ring / rings, plaza.radius * (ring + 1) / rings
+		for sector = 0, sectors - 1 do
+			local a0, a1 = 2 * math.pi * sector / sectors, 2 * math.pi * (sector + 1) / sectors
+			local function at(r, a) return {r * math.cos(a), 0, r * math.sin(a)} end
+			local tiles = (ring + sector) % 2 == 0 and light or dark
+			tiles[#tiles + 1] = meshes.facing(at(r0, a0), at(r1, a0), at(r1, a1), up)
+			if ring > 0 then tiles[#tiles + 1] = meshes.facing(at(r0, a0), at(r1, a1), at(r0, a1), up) end
+		end
+	end
+	meshes.make("tilesLight", "tileLight", light).collide = true
+	meshes.make("tilesDark", "tileDark", dark).collide = true
+end
+
+-- The wall's inner face and its top, in segments round the plaza.
+local function wall()
+	local triangles = {}
+	local segments, r, h, top = 48, plaza.radius, plaza.wallHeight, plaza.radius + 2
+	for k = 0, segments - 1 do
+		local a0, a1 = 2 * math.pi * k / segments, 2 * math.pi * (k + 1) / segments
+		local c0, s0, c1, s1 = math.cos(a0), math.sin(a0), math.cos(a1), math.sin(a1)
+		local inward = {-(c0 + c1), 0, -(s0 + s1)}
+		local p0, p1 = {r * c0, 0, r * s0}, {r * c1, 0, r * s1}
+		local q0, q1 = {r * c0, h, r * s0}, {r * c1, h, r * s1}
+		local o0, o1 = {top * c0, h, top * s0}, {top * c1, h, top * s1}
+		triangles[#triangles + 1] = meshes.facing(p0, p1, q1, inward)
+		triangles[#triangles + 1] = meshes.facing(p0, q1, q0, inward)
+		triangles[#triangles + 1] = meshes.facing(q0, q1, o1, up)
+		triangles[#triangles + 1] = meshes.facing(q0, o1, o0, up)
+	end
+	meshes.make("wall", "stone", triangles).collide = true
+end
+
+-- A quad a, b, c, d (in order round its edge) facing the direction towards.
+local function quad(triangles, a, b, c, d, towards)
+	triangles[#triangles + 1] = meshes.facing(a, b, c, towards)
+	triangles[#triangles + 1] = meshes.facing(a, c, d, towards)
+end
+
+-- A raised terrace at the north side, running under the wall, and a ramp
+-- from the plaza up to it. Only what faces up collides: the sides would stop
+-- the camera on their edge instead of letting it step off.
+local function terrace()
+	local top, sides = {}, {}
+	local x0, x1, z0, z1, h = -18, 18, -94, -66, 5
+	quad(top, {x0, h, z0}, {x1, h, z0}, {x1, h, z1}, {x0, h, z1}, up)
+	quad(sides, {x0, 0, z1}, {x1, 0, z1}, {x1, h, z1}, {x0, h, z1}, {0, 0, 1})
+	quad(sides, {x0, 0, z0}, {x0, 0, z1}, {x0, h, z1}, {x0, h, z0}, {-1, 0, 0})
+	quad(sides, {x1, 0, z0}, {x1, 0, z1}, {x1, h, z1}, {x1, h, z0}, {1, 0, 0})
+	-- The ramp: five up over twenty-four along, with its two sides.
+	local w, foot = 8, z1 + 24
+	quad(top, {-w, 0, foot}, {w, 0, foot}, {w, h, z1}, {-w, h, z1}, up)
+	sides[#sides + 1] = meshes.facing({-w, 0, foot}, {-w, h, z1}, {-w, 0, z1}, {-1, 0, 0})
+	sides[#sides + 1] = meshes.facing({w, 0, foot}, {w, h, z1}, {w, 0, z1}, {1, 0, 0})
+	meshes.make("terrace", "sandstone", top).collide = true
+	meshes.make("terraceSides", "stone", sides)
+end
+
+-- Lanterns: small boxes along the top of the wall.
+local lanterns = {}
+local function placeLanterns()
+	for k = 1, 16 do
+		local name = "lantern" .. k
+		level.add(name, "box")
+		local lantern = obj[name]
+		local a = 2 * math.pi * (k - 0.5) / 16
+		lantern.pos.x, lantern.pos.y, lantern.pos.z = (plaza.radius + 1) * math.cos(a), plaza.wallHeight + 1, (plaza.radius + 1) * math.sin(a)
+		lantern.scale.x, lantern.scale.y, lantern.scale.z = 0.7, 0.7, 0.7
+		lanterns[k] = lantern
+	end
+end
+
+function plaza.build()
+	meshes.material("tileLight", 0.72, 0.70, 0.78)
+	meshes.material("tileDark", 0.42, 0.42, 0.52)
+	meshes.material("stone", 0.80, 0.66, 0.50)
+	meshes.material("sandstone", 0.86, 0.74, 0.52)
+	floor()
+	wall()
+	terrace()
+	meshes.make("pedestal", "stone", meshes.prism(4, 8, 8)).collide = true
+	placeLanterns()
+end
+
+-- A wave of warm light runs round the lanterns.
+function plaza.update(t)
+	for k, lantern in ipairs(lanterns) do
+		local glow = 0.5 + 0.5 * math.sin(t * 2 - k * 2 * math.pi / 8)
+		lantern.color.r, lantern.color.g, lantern.color.b, lantern.color.a = 1, 0.55 + 0.4 * glow, 0.2 + 0.3 * glow, 1
+		lantern.pos.y = plaza.wallHeight + 1 + 0.25 * glow
+	end
+end

@@ -1,0 +1,71 @@
+#pragma once
+
+// One run of Level::load on a level file, stage by stage: the header, the
+// texture, material and lightmap sections, the object section and the end.
+// Each stage answers false when the load fails; what it read until then
+// stays in the level. Shared by the loader's source files only.
+
+#include <cstdint>
+#include <fstream>
+
+#include "Containers.hpp"
+#include "HelperLibString.hpp"
+#include "levelFile.hpp"
+#include "levelFileReader.hpp"
+#include "os.h"
+
+class Level;
+class TextureImage;
+
+class LevelLoad {
+public:
+    // Opens the file named by the path's absolute form.
+    LevelLoad(Level& level, const Path& path);
+
+    // Opens the file, stores the path, reads and accepts the magic and the
+    // header, and grows the level's arrays by the file's counts.
+    bool header();
+    // The texture or the lightmap section: images stored in the file or
+    // found on disk; lightmaps are uploaded at once.
+    bool images(int section);
+    bool materials();
+    bool objects();
+    bool endPhase();
+
+    int version = 0;
+
+private:
+    Level& level;
+    Path path;
+    std::ifstream stream;
+    LevelFileReader file;
+    uint32_t counts[SECTION_COUNT] = {0, 0, 0, 0};
+    uint32_t offsets[SECTION_COUNT] = {0, 0, 0, 0};
+    // What the level held before this load: the file's indices are rebased by these.
+    unsigned int textureBase = 0;
+    int materialBase = 0;
+    unsigned int lightmapBase = 0;
+    // The level file's name without folder and extension.
+    String fileName;
+
+    // A file that does not hold what its numbers say: one main-log line; false.
+    bool damaged(const String& what);
+    // The section's offset table, once its entries were tested to lie in the file.
+    Array<uint32_t> table(int section);
+    // Reads the record head at a table entry; false for an entry outside the file.
+    bool seekRecord(uint32_t entry);
+
+    // Image files of textures and lightmaps.
+    bool findImageFile(TextureImage& image, bool lightmap, Path& found);
+    bool loadImageFile(TextureImage& image, bool lightmap);
+    // Stored pixels: sizes checked, array made, pixels read.
+    bool readStoredPixels(TextureImage& image, const char* kind);
+    bool reuseTexture(TextureImage& image, unsigned int k);
+};
+
+// The way from the resource folder to an image file whose stored relative
+// path leads there from the level file's folder: the level's relative path
+// and the resource folder are both split at "\" or "/"; their common leading
+// folders drop; "..\" is put in front for each folder left in the resource
+// folder's path and taken off for each folder left in the level's.
+String similarPath(String levelRelative, String resourceFolder, String stored);

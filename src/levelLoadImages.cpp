@@ -1,0 +1,281 @@
+// The texture, material and lightmap sections of a level file: images
+// stored in the file or found on disk, materials with names unique in the
+// level and slots rebased onto its textures, lightmaps uploaded at once.
+
+#include <cstdint>
+#include <string>
+
+#include "FileIo.hpp"
+#include "FileIo_script.hpp"
+#include "Filters.hpp"
+#include "Log.hpp"
+#include "MacOs.hpp"
+#include "leaks.hpp"
+#include "level.hpp"
+#include "levelLoad.hpp"
+#include "levelLoadProgressive.hpp"
+#include "levelRecordRead.hpp"
+#include "material.hpp"
+#include "services_editor.hpp"
+#include "texture_image.hpp"
+#include "timeingMac.hpp"
+
+namespace {
+
+constexpr unsigned int largestStoredSide = 2048;
+
+// The file's folders and name, split at either separator.
+Array<String> components(String text) {
+    text.replace("/", "\\");
+    return text.explode("\\");
+}
+
+bool storedSizeAllowed(const TextureImage& image) {
+    return static_cast<unsigned int>(image.width) <= largestStoredSide &&
+           static_cast<unsigned int>(image.height) <= largestStoredSide &&
+           (image.bytesPerPixel == 3 || image.bytesPerPixel == 4);
+}
+
+String sizeText(const TextureImage& image) {
+    return String(image.width) + " " + String(image.height) + " " + String(image.bytesPerPixel);
+}
+
+void publish(const TextureImage& image) { publishImage(image.name, image.width, image.height, image.bytesPerPixel); }
+
+// The cube-map face each of the slots 4 to 9 is uploaded to.
+constexpr unsigned int cubeFaces[6] = {
+    TextureImage::facePositiveZ, TextureImage::faceNegativeZ, TextureImage::faceNegativeX,
+    TextureImage::facePositiveX, TextureImage::faceNegativeY, TextureImage::facePositiveY,
+};
+constexpr int firstCubeSlot = SLOT_LAYER1;
+
+// The texture is made a normal map of its own pixels. The filter gives RGB,
+// so the texture takes its depth too; an image listed for scripts keeps its
+// pixels, and the map gets a loaded flag of its own.
+void makeNormalMap(TextureImage& image) {
+    ImageData source = imageRecord(image.data, image.width, image.height, image.bytesPerPixel);
+    source.dataLoaded = image.dataLoaded;
+    ImageData map = sobel(source);
+    if (!map.data) return;
+    image.data = map.data;
+    image.bytesPerPixel = static_cast<unsigned short>(map.bytesPerPixel);
+    image.dataLoaded = new bool(true);
+    ++leaks[LeakSite::textureImageDataLoaded];
+}
+
+}  // namespace
+
+String similarPath(String levelRelative, String resourceFolder, String stored) {
+    Array<String> level = components(levelRelative);
+    Array<String> folder = components(resourceFolder);
+    if (level.front() != folder.front()) {
+        String folderText = resourceFolder;
+        folderText.replace("/", "\\");
+        levelRelative.replace("/", "\\");
+        level = (folderText + levelRelative).explode("\\");
+    }
+    size_t common = 0;
+    while (common < level.size() && common < folder.size() && level[common] == folder[common]) ++common;
+    const size_t levelLeft = level.size() - common, folderLeft = folder.size() - common;
+    String path = stored;
+    for (size_t i = 1; i < folderLeft; ++i) path = "..\\" + path;
+    for (size_t i = 1; i < levelLeft; ++i)
+        if (path.substr(0, 3) == "..\\" || path.substr(0, 3) == "../") path.erase(0, 3);
+    path.replace("\\", "/");
+    return path;
+}
+
+bool LevelLoad::readStoredPixels(TextureImage& image, const char* kind) {
+    if (!storedSizeAllowed(image)) {
+        logs()[logMain].write(String("bad ") + kind + " size " + sizeText(image));
+        return false;
+    }
+    const uint64_t bytes = static_cast<uint64_t>(image.width) * image.height * image.bytesPerPixel;
+    if (!file.fits(1, bytes)) return damaged(String("the pixels of a stored ") + kind + " run past its end");
+    image.data = new unsigned char[bytes > 0 ? bytes : 1];
+    image.dataLoaded = new bool(true);
+    ++leaks[LeakSite::textureImageData];
+    ++leaks[LeakSite::textureImageDataLoaded];
+    // Pixels the record cannot point back to are not read again from the file.
+    image.dataOffset = file.position() <= INT32_MAX ? static_cast<int>(file.position()) : -1;
+    image.absolutePath = path.getRelative();
+    publish(image);
+    if (!file.bytes(image.data, bytes)) return damaged(String("the pixels of a stored ") + kind + " cannot be read");
+    return true;
+}
+
+bool LevelLoad::reuseTexture(TextureImage& image, unsigned int k) {
+    bool reused = false;
+    for (unsigned int j = 0; j < textureBase; ++j) {
+        const TextureImage& earlier = level.textures[j];
+        if (earlier.absolutePath != image.absolutePath) continue;
+        image.width = earlier.width;
+        image.height = earlier.height;
+        image.bytesPerPixel = earlier.bytesPerPixel;
+        image.absolutePath = earlier.absolutePath;
+        image.relativePath = earlier.relativePath;
+        image.dataLoaded = earlier.dataLoaded;
+        image.name = earlier.name + String(k);
+        publish(image);
+        reused = true;
+    }
+    return reused;
+}
+
+bool LevelLoad::findImageFile(TextureImage& image, bool lightmap, Path& found) {
+    LogFile& log = logs()[logRenderer];
+    const String& stored = image.relativePath;
+    found.setAbsolute(image.absolutePath);
+    if (!os()->fileExists(found)) {
+        log.write(String(lightmap ? "lightmap" : "texture") + " file doesn't exist:" + image.absolutePath);
+        if (!lightmap && stored.empty()) {
+            log.write("Error, no relative path stored, so can't search for file");
+            return false;
+        }
+        if (!lightmap || stored.contains("\\") || stored.contains("/")) {
+            found = Path(similarPath(path.getRelative(), os()->resourceFolder, stored));
+            log.write("try to load similar file:" + found.getAbsolute());
+        } else {
+            // A bare file name is only named beside the level's innermost folder; the stored path stays the candidate.
+            const Array<String> folders = components(path.getRelative());
+            log.write("try to load similar file:" +
+                      (folders.size() > 1 ? folders[folders.size() - 2] + "/" + stored : stored));
+        }
+    }
+    if (os()->fileExists(found)) return true;
+    const int project = editor.currentProject;
+    if (!editor.projects.empty() && !editor.projectLevels.empty() && project >= 0 &&
+        static_cast<size_t>(project) < editor.projects.size()) {
+        const Path inProject(editor.projects[project] + "/" + found.getRelative());
+        if (os()->fileExists(inProject)) {
+            found = inProject;
+            return true;
+        }
+    }
+    log.write("similar file doesn't exist:" + found.getAbsolute());
+    return false;
+}
+
+bool LevelLoad::loadImageFile(TextureImage& image, bool lightmap) {
+    LogFile& log = logs()[logMain];
+    const char* kind = lightmap ? "lightmap" : "texture";
+    Path found;
+    if (!findImageFile(image, lightmap, found)) return false;
+    ImageData file = loadImage(found);
+    if (!file.loaded) {
+        log.write(String("could not load ") + kind + " file '" + (lightmap ? image.absolutePath : found.getAbsolute()) +
+                  "'");
+        log.write("Error: " + file.error);
+        return false;
+    }
+    // Texture code takes 3 or 4 bytes per pixel; a grey picture is widened.
+    if (!lightmap && file.bytesPerPixel == 1) expandGrey(file);
+    image.width = file.width;
+    image.height = file.height;
+    image.data = file.data;
+    image.bytesPerPixel = static_cast<unsigned short>(file.bytesPerPixel);
+    image.name = file.name;
+    image.absolutePath = file.absolutePath;
+    image.relativePath = file.relativePath;
+    image.dataLoaded = file.dataLoaded;
+    if (!checkSize(image.width) || !checkSize(image.height)) {
+        log.write(String("Error, non power of 2 ") + kind + " '" + image.absolutePath + "' x:" + String(image.width) +
+                  " y:" + String(image.height));
+        log.write("Make sure image is rgb and not grayscale");
+        if (!lightmap) os()->error("Non power of 2 texture error, see log");
+        return false;
+    }
+    if (lightmap && !storedSizeAllowed(image)) {
+        log.write("bad lightmap size");
+        return false;
+    }
+    if (!lightmap && (image.flags & TextureImage::normalMap)) makeNormalMap(image);
+    return true;
+}
+
+bool LevelLoad::materials() {
+    engineTime.startTimerSingle("MATERIALS");
+    LogFile& log = logs()[logMain];
+    const Array<uint32_t> entries = table(SECTION_MATERIALS);
+    for (uint32_t i = 0; i < entries.size(); ++i) {
+        const int k = materialBase + static_cast<int>(i);
+        Material& material = *level.materials[k];
+        file.seek(entries[i]);
+        readMaterial(file, material);
+        if (!file.ok()) return damaged("material record " + String(i) + " runs past the end of the file");
+        if (level.materialMap.count(material.name)) {
+            const String stored = material.name;
+            for (unsigned int n = 0; level.materialMap.count(material.name); ++n) material.name = stored + String(n);
+        }
+        // Stored slots index the file's textures; -1 stays empty.
+        bool bad = false;
+        long long slots[SLOT_COUNT];
+        for (int s = 0; s < SLOT_COUNT; ++s) {
+            const int stored = material.textureSlots[s];
+            slots[s] = stored == -1 ? -1 : static_cast<long long>(stored) + textureBase;
+            bad = bad || slots[s] < -1 || slots[s] >= static_cast<long long>(level.textureCount);
+        }
+        if (bad) {
+            log.write("Material [" + String(i) + " - " + material.name +
+                      "]points to bad texture.  There must be an error in the file.  Try rebuilding the level "
+                      "(maybe it's in an old format or something)");
+            String first;
+            for (int s = 0; s < 6; ++s) first += String(std::to_string(slots[s])) + " ";
+            log.write(first);
+            for (int s = 6; s < SLOT_COUNT; ++s) log.write(String(std::to_string(slots[s])));
+            log.write("TEXCNT:" + String(level.textureCount));
+            // The material stays in the level; no slot of it names an image it does not hold.
+            for (int& slot : material.textureSlots) slot = -1;
+            return false;
+        }
+        for (int s = 0; s < SLOT_COUNT; ++s) material.textureSlots[s] = static_cast<int>(slots[s]);
+        bool cube = !(material.shader & 1);
+        for (int s = firstCubeSlot; s < SLOT_COUNT; ++s) cube = cube && material.textureSlots[s] != -1;
+        if (cube) {
+            const unsigned int name = levelLoadGraphics.newTextureName();
+            for (int f = 0; f < 6; ++f) {
+                TextureImage& face = level.textures[material.textureSlots[firstCubeSlot + f]];
+                face.flags |= cubeFaces[f];
+                face.glName(name);
+            }
+        }
+        level.materialMap[material.name] = &material;
+        level.materialIndex[material.name] = k;
+        updateProgressBar();
+    }
+    log.write("MATERIALS:" + String(engineTime.getTimerSingle("MATERIALS")));
+    return true;
+}
+
+bool LevelLoad::images(int section) {
+    const bool lightmap = section == SECTION_LIGHTMAPS;
+    const char* kind = lightmap ? "lightmap" : "texture";
+    const String timer = lightmap ? "LIGHTMAPS" : "TEXTURES";
+    engineTime.startTimerSingle(timer);
+    const Array<uint32_t> entries = table(section);
+    for (uint32_t i = 0; i < entries.size(); ++i) {
+        const unsigned int k = (lightmap ? lightmapBase : textureBase) + i;
+        TextureImage& image = lightmap ? level.lightmaps[k] : level.textures[k];
+        file.seek(entries[i]);
+        readTextureImageHead(file, image);
+        if (!file.ok()) return damaged(String(kind) + " record " + String(i) + " runs past the end of the file");
+        if (!image.external) {
+            // Named after the level file; a texture's stored pixels are found again through it.
+            image.name = fileName + (lightmap ? "KX" : "") + String(k);
+            if (!lightmap) image.relativePath = path.getRelative();
+            if (!readStoredPixels(image, kind)) return false;
+        } else if ((lightmap || !reuseTexture(image, k)) && !loadImageFile(image, lightmap)) {
+            return false;
+        }
+        if (lightmap) {
+            if (!levelLoadGraphics.upload(image)) {
+                logs()[logMain].write("error loading lightmap texture " + String(i));
+                return false;
+            }
+            image.releasePixels();
+        }
+        updateProgressBar();
+    }
+    logs()[logMain].write(timer + ":" + String(engineTime.getTimerSingle(timer)));
+    return true;
+}

@@ -1,0 +1,366 @@
+// The object section of a level file: each record becomes a mesh, light,
+// null, camera, inverse-kinematics node or curve with a name unique in the
+// level, hung into the scene graph by its stored depth, filed into its lists
+// and maps (a mesh also into the render lists) and published to Lua.
+
+#include <climits>
+#include <memory>
+
+#include "Log.hpp"
+#include "ScriptConsole.hpp"
+#include "camera.hpp"
+#include "curve.hpp"
+#include "ikchain.hpp"
+#include "level.hpp"
+#include "levelLoad.hpp"
+#include "levelLoadProgressive.hpp"
+#include "levelRecordRead.hpp"
+#include "light.hpp"
+#include "material.hpp"
+#include "null.hpp"
+#include "objects.hpp"
+#include "timeingMac.hpp"
+
+namespace {
+
+// An element made from a record: its scene-graph type and where it keeps its node.
+struct Made {
+    int type = OBJECT_NAME_TAKEN;
+    void* element = nullptr;
+    SceneGraphNode** node = nullptr;
+};
+
+template <class Element>
+Made made(int type, Element* element) {
+    return {type, element, &element->node};
+}
+
+template <class Element>
+void enter(Element* element, Array<Element*>& list, Map<String, Element*>& map) {
+    list.push_back(element);
+    map[element->name] = element;
+}
+
+// A stored index moved past what the level held before; -1 stays -1, and
+// one that would leave the int range reads as none.
+int rebased(int stored, long long base) {
+    if (stored == -1) return -1;
+    const long long index = stored + base;
+    return index >= 0 && index <= INT_MAX ? static_cast<int>(index) : -1;
+}
+
+template <class Node>
+void takeTransform(Node* node, const Object& record) {
+    node->name = record.name;
+    node->pos = record.pos;
+    node->rot = record.rot;
+    node->scale = record.scale;
+}
+
+template <class Node>
+void takeBasePose(Node* node, const Object& record) {
+    node->useBase = record.useBase;
+    node->basePos = record.basePos;
+    node->baseRot = record.baseRot;
+    node->baseScale = record.baseScale;
+}
+
+template <class Node>
+void takeSlots(Node* node, const Object& record) {
+    for (int s = 0; s < 3; ++s) node->constraintSlots[s] = record.constraintSlots[s];
+}
+
+bool anyTarget(const Object& mesh) {
+    for (const ConstraintSlot& slot : mesh.constraintSlots)
+        if (!slot.targetName.empty()) return true;
+    return false;
+}
+
+// The record's element, made and entered in its list and map. The record's
+// own mesh becomes the element of kind 0; the other kinds take what is
+// theirs from it.
+Made makeElement(Level& level, std::unique_ptr<Object>& record, ObjectRecordExtras& extras, int version) {
+    Object& r = *record;
+    switch (r.kind) {
+        case RECORD_MESH: {
+            Object* mesh = record.release();
+            level.objectMap[mesh->name] = mesh;
+            level.objects.push_back(mesh);
+            return made(OBJECT_MESH, mesh);
+        }
+        case RECORD_POINT_LIGHT:
+        case RECORD_SPOT_LIGHT: {
+            Light* light = new Light;
+            light->name = r.name;
+            light->pos = r.pos;
+            light->rot = r.rot;
+            light->falloffStart = r.scale.x;
+            light->falloffStop = r.scale.y;
+            light->cone = r.scale.z;
+            const Vertex& v = extras.lightVertex;
+            light->color = v.pos;
+            light->intensity = v.normal.x;
+            light->umbra = v.normal.y;
+            light->shadow = v.normal.z == 1.0f;
+            light->spread = v.uv.x;
+            light->spot = r.kind == RECORD_SPOT_LIGHT;
+            light->flags = r.flags;
+            enter(light, level.lights, level.lightMap);
+            return made(OBJECT_LIGHT, light);
+        }
+        case RECORD_NULL: {
+            NullObject* null = new NullObject;
+            takeTransform(null, r);
+            takeSlots(null, r);
+            null->kind = r.kind;
+            null->flags = r.flags;
+            null->channels = std::move(r.channels);
+            takeBasePose(null, r);
+            enter(null, level.nulls, level.nullMap);
+            return made(OBJECT_NULL, null);
+        }
+        case RECORD_CAMERA: {
+            // Reachable only through its node; a version-1 file gives it none, so it is not kept.
+            if (version != 2) return Made();
+            Camera* camera = new Camera;
+            camera->pos = DoubleVector3d(r.pos.x, r.pos.y, r.pos.z);
+            camera->rot = DoubleVector3d(r.rot.x, r.rot.y, r.rot.z);
+            return {OBJECT_CAMERA, camera, nullptr};
+        }
+        case RECORD_IK_ROOT: {
+            IkRoot* root = new IkRoot;
+            takeTransform(root, r);
+            takeBasePose(root, r);
+            root->jointNames = std::move(extras.jointNames);
+            takeSlots(root, r);
+            root->channels = std::move(r.channels);
+            enter(root, level.ikRoots, level.ikRootMap);
+            return made(OBJECT_IK_ROOT, root);
+        }
+        case RECORD_IK_JOINT: {
+            IkJoint* joint = new IkJoint;
+            takeTransform(joint, r);
+            takeBasePose(joint, r);
+            joint->length = extras.length;
+            joint->rootName = extras.rootName;
+            joint->tail = extras.tail;
+            joint->channels = std::move(r.channels);
+            enter(joint, level.ikJoints, level.ikJointMap);
+            return made(OBJECT_IK_JOINT, joint);
+        }
+        case RECORD_IK_EFFECTOR: {
+            IkEffector* effector = new IkEffector;
+            takeTransform(effector, r);
+            effector->rootName = extras.rootName;
+            effector->channels = std::move(r.channels);
+            enter(effector, level.ikEffectors, level.ikEffectorMap);
+            return made(OBJECT_IK_EFFECTOR, effector);
+        }
+        case RECORD_CURVE: {
+            Curve* curve = new Curve;
+            curve->name = r.name;
+            curve->position = r.pos;
+            curve->rotation = r.rot;
+            curve->scale = r.scale;
+            curve->drawn = extras.drawn;
+            curve->closed = extras.closed;
+            curve->points = std::move(extras.points);
+            enter(curve, level.curves, level.curveMap);
+            return made(OBJECT_CURVE, curve);
+        }
+        default:  // the obsolete kind and unknown kinds make nothing
+            return Made();
+    }
+}
+
+// Puts a loaded mesh into the render lists its flags, its material and the
+// file version call for; false when it has no material.
+class Placement {
+public:
+    Placement(Level& level, Object& mesh, int version) : level(level), mesh(mesh), version(version) {}
+
+    bool place() {
+        int& f = mesh.flags;
+        if ((f & OBJECT_FLAG_STATIC) && (f & OBJECT_FLAG_INSIDE_BOX_TEST)) f &= ~OBJECT_FLAG_STATIC;
+        mesh.collide = f & OBJECT_FLAG_COLLIDE;
+        if (mesh.collide) level.collideObjects.push_back(&mesh);
+        if (f & OBJECT_FLAG_NO_FOG) mesh.noFog = true;
+        if (f & OBJECT_FLAG_NOCLIP) mesh.noclip = true;
+        if (mesh.material < 0 || mesh.material >= level.materialCount ||
+            static_cast<size_t>(mesh.material) >= level.materials.size()) {
+            logs()[logMain].write("error, object " + mesh.name + " doesn't have a material " + String(int(mesh.kind)));
+            return false;
+        }
+        material = level.materials[mesh.material];
+        choose(f & OBJECT_FLAG_STATIC, f & OBJECT_FLAG_WATER, f & OBJECT_FLAG_TRANSPARENT, alphaTexture());
+        return true;
+    }
+
+private:
+    Level& level;
+    Object& mesh;
+    int version;
+    Material* material = nullptr;
+
+    // The material's diffuse texture has an alpha channel.
+    bool alphaTexture() const {
+        const int slot = material->textureSlots[SLOT_DIFFUSE];
+        return slot >= 0 && static_cast<unsigned int>(slot) < level.textureCount &&
+               static_cast<size_t>(slot) < level.textures.size() && level.textures[slot].bytesPerPixel == 4;
+    }
+
+    bool cubeMapped() const {
+        for (int s = SLOT_LAYER1; s < SLOT_COUNT; ++s)
+            if (material->textureSlots[s] == -1) return false;
+        return true;
+    }
+
+    bool reflective() const {
+        const FloatVector4d& r = material->reflectivity;
+        return r.x > 0 || r.y > 0 || r.z > 0 || r.w > 0;
+    }
+
+    void user() {
+        material->userCount++;
+        material->users.push_back(&mesh);
+    }
+
+    void nonstatic() {
+        level.nonstaticObjects.push_back(&mesh);
+        user();
+    }
+
+    void choose(bool isStatic, bool water, bool transparent, bool alpha) {
+        const bool environmentMap = material->shader & 2;
+        if (environmentMap && cubeMapped() && !transparent && !alpha) return nonstatic();
+        if (isStatic && !transparent && version == 2 && !alpha &&
+            (anyTarget(mesh) || !mesh.envelopes.empty() || !mesh.channels.empty()))
+            return nonstatic();
+        if (!isStatic && !transparent && mesh.noclip && !alpha) return nonstatic();
+        if (transparent || version == 1 || !isStatic || alpha) {
+            if (reflective() && !water && !transparent && !environmentMap && !alpha) {
+                level.reflectiveObjects.push_back(&mesh);
+            } else if ((transparent || alpha) && !water) {
+                level.transparentObjects.push_back(&mesh);
+                if (!isStatic) user();
+            } else if (isStatic && !water) {
+                level.staticObjects.push_back(&mesh);
+            } else {
+                nonstatic();
+            }
+            return;
+        }
+        if (mesh.node && level.sceneGraph.nonstatic(mesh.node)) nonstatic();
+    }
+};
+
+// Visibility from the flags word, then the obj entry of a named element
+// that is not static, and the level's water mesh.
+void publish(Level& level, const Made& element, int flags, const String& name) {
+    const bool visible = flags & OBJECT_FLAG_VISIBLE;
+    const bool published = !name.empty() && !(flags & OBJECT_FLAG_STATIC);
+    switch (element.type) {
+        case OBJECT_MESH: {
+            Object* mesh = static_cast<Object*>(element.element);
+            mesh->visible = visible;
+            if (published) level.luaUpload(mesh);
+            if (!name.empty() && (flags & OBJECT_FLAG_WATER)) level.water = mesh;
+            break;
+        }
+        case OBJECT_LIGHT:
+            if (published) level.luaUpload(static_cast<Light*>(element.element));
+            break;
+        case OBJECT_NULL:
+            if (published) level.luaUpload(static_cast<NullObject*>(element.element));
+            break;
+        case OBJECT_IK_ROOT:
+            static_cast<IkRoot*>(element.element)->visible = visible;
+            if (published) level.luaUpload(static_cast<IkRoot*>(element.element));
+            break;
+        case OBJECT_IK_JOINT:
+            static_cast<IkJoint*>(element.element)->visible = visible;
+            if (published) level.luaUpload(static_cast<IkJoint*>(element.element));
+            break;
+        case OBJECT_IK_EFFECTOR:
+            static_cast<IkEffector*>(element.element)->visible = visible;
+            break;
+        case OBJECT_CURVE:
+            if (published) level.luaUpload(static_cast<Curve*>(element.element));
+            break;
+        default:  // cameras have no entry
+            break;
+    }
+}
+
+}  // namespace
+
+bool LevelLoad::objects() {
+    engineTime.startTimerSingle("OBJECTS");
+    const Array<uint32_t> entries = table(SECTION_OBJECTS);
+    Map<String, String> renamed;  // this load's new names, by the stored ones
+    SceneGraphNode* cursor = &level.sceneGraph.root;
+    uint32_t cursorDepth = 0;
+    for (uint32_t i = 0; i < entries.size(); ++i) {
+        std::unique_ptr<Object> record(new Object);
+        ObjectRecordExtras extras;
+        file.seek(entries[i]);
+        readObjectRecord(file, version, *record, extras);
+        if (!file.ok()) return damaged("object record " + String(i) + " runs past the end of the file");
+        const int kind = record->kind;
+        const int flags = record->flags;
+        record->material = rebased(record->material, materialBase);
+        const int storedLightmap = record->lightmap;
+        record->lightmap = rebased(storedLightmap, lightmapBase);
+
+        if (level.objectExists(record->name)) {
+            const String stored = record->name;
+            String candidate;
+            for (unsigned int n = 0; candidate = stored + String(n), level.objectExists(candidate); ++n) {}
+            renamed[stored] = candidate;
+            record->name = candidate;
+        }
+        for (ConstraintSlot& slot : record->constraintSlots) {
+            auto found = renamed.find(slot.targetName);
+            if (found != renamed.end()) slot.targetName = found->second;
+        }
+        if (kind == RECORD_MESH && record->lightmap != -1 &&
+            (static_cast<unsigned int>(record->lightmap) >= level.lightmapCount ||
+             static_cast<size_t>(record->lightmap) >= level.lightmaps.size())) {
+            logs()[logMain].write("object " + record->name + " names lightmap " + String(storedLightmap) +
+                                  ", which the file does not hold; it gets none");
+            record->lightmap = -1;
+        }
+        const String name = record->name;
+        Object* mesh = kind == RECORD_MESH ? record.get() : nullptr;
+
+        const Made element = makeElement(level, record, extras, version);
+        if (element.element && version == 2) {
+            const uint32_t depth = extras.depth;
+            SceneGraphNode* parent = cursor;
+            if (depth == cursorDepth + 1) {
+                cursorDepth = depth;
+            } else {
+                for (; depth < cursorDepth && cursor->parent; --cursorDepth) cursor = cursor->parent;
+                parent = cursor->parent;
+            }
+            if (!parent) {
+                console()->write("SCENE GRAPH ERROR");
+                if (element.type == OBJECT_CAMERA) delete static_cast<Camera*>(element.element);
+                return false;
+            }
+            SceneGraphNode* node = new SceneGraphNode;
+            node->address = ObjectAddress(element.type, element.element);
+            node->parent = parent;
+            parent->children.push_back(node);
+            cursor = node;
+            if (element.node) *element.node = node;
+            level.sceneGraph.nodeNames[name] = node;
+        }
+
+        if (mesh && !Placement(level, *mesh, version).place()) return false;
+        publish(level, element, mesh ? mesh->flags : flags, name);
+        updateProgressBar();
+    }
+    logs()[logMain].write("OBJECTS:" + String(engineTime.getTimerSingle("OBJECTS")));
+    return true;
+}

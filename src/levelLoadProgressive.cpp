@@ -1,0 +1,180 @@
+// Level::load: the entry and its exits, the header of a level file, the
+// progress of a load and its end.
+
+#include "levelLoadProgressive.hpp"
+
+#include <climits>
+#include <cmath>
+
+#include "Log.hpp"
+#include "conf.hpp"
+#include "gl.hpp"
+#include "level.hpp"
+#include "levelFileIndex.hpp"
+#include "levelLoad.hpp"
+#include "levelRecordRead.hpp"
+#include "material.hpp"
+#include "script.hpp"
+#include "services_renderer.hpp"
+#include "texture.hpp"
+#include "textureLevel.hpp"
+#include "timeingMac.hpp"
+
+namespace {
+
+void windowLoadingScreen(Level& l) { l.loadingScreen(); }
+
+unsigned int windowNewTextureName() {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    return name;
+}
+
+bool windowUpload(TextureImage& image) { return texture.load(&image); }
+
+void windowClearScreen() {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void windowShowScreen() {
+    drawPanels();
+    glutSwapBuffers();
+}
+
+void windowApplyTextureLevel() {
+    if (conf) conf->forceTextureLevelChanged();
+    updateTextureLevel();
+}
+
+// The smallest record of each section, in the order of the header's counts.
+uint64_t smallestRecord(int section, int version) {
+    switch (section) {
+        case SECTION_MATERIALS:
+            return materialRecordMinBytes;
+        case SECTION_OBJECTS:
+            return version == 2 ? objectRecordMinBytesVersion2 : objectRecordMinBytesVersion1;
+        default:
+            return textureImageRecordMinBytes;
+    }
+}
+
+}  // namespace
+
+LevelLoadGraphics windowGraphics() {
+    return {windowLoadingScreen, windowNewTextureName, windowUpload,
+            windowClearScreen,   windowShowScreen,     windowApplyTextureLevel};
+}
+
+LevelLoadGraphics levelLoadGraphics = windowGraphics();
+
+int progressTotal(unsigned int t, unsigned int m, unsigned int l, unsigned int o) {
+    const float all = std::trunc(static_cast<float>(o) + static_cast<float>(m) + 2.0f * static_cast<float>(t) +
+                                 static_cast<float>(l) + 1.0f + static_cast<float>(t));
+    const float withMaterials = std::trunc(all + 0.2f * static_cast<float>(m));
+    const float total = std::trunc(withMaterials + 0.2f * static_cast<float>(o));
+    return total < static_cast<float>(INT_MAX) ? static_cast<int>(total) : INT_MAX;
+}
+
+void updateProgressBar() {
+    if (currentSkip < skip) {
+        ++currentSkip;
+        ++currentPacket;
+        return;
+    }
+    currentSkip = 0;
+    ++currentPacket;
+    if (!conf || !conf->loadProgressive) return;
+    levelLoadGraphics.clearScreen();
+    const float fraction = static_cast<float>(currentPacket) / static_cast<float>(totalPackets);
+    script()->run("if loadProgress~=nil and type(loadProgress)=='function' then loadProgress(" + String(fraction) +
+                  ") end");
+    levelLoadGraphics.showScreen();
+}
+
+bool Level::load(Path path) {
+    currentlyLoading = true;
+    totalPackets = 0;
+    currentPacket = 0;
+    engineTime.startTimerSingle("TOTALLOAD");
+    bool loaded;
+    if (path.getExtension() == "obj") {
+        loaded = loadObj(path);
+    } else {
+        LevelLoad run(*this, path);
+        loaded = run.header() && run.images(SECTION_TEXTURES) && run.materials() && run.images(SECTION_LIGHTMAPS) &&
+                 run.objects() && run.endPhase();
+    }
+    currentlyLoading = false;
+    return loaded;
+}
+
+LevelLoad::LevelLoad(Level& level, const Path& path)
+    : level(level), path(path), stream(path.getAbsolute(), std::ios::binary), file(&stream) {}
+
+bool LevelLoad::damaged(const String& what) {
+    logs()[logMain].write("level file '" + path.getAbsolute() + "' is damaged: " + what);
+    return false;
+}
+
+bool LevelLoad::header() {
+    LogFile& log = logs()[logMain];
+    if (!stream.is_open()) {
+        log.write("Could not open file: '" + path.getAbsolute() + "'");
+        return false;
+    }
+    level.path = path;
+    char magic[levelFileMagicBytes + 1] = {0, 0, 0, 0, 0};
+    for (int i = 0; i < levelFileMagicBytes; ++i) magic[i] = static_cast<char>(file.u8());
+    levelLoadGraphics.loadingScreen(level);
+    version = levelFileVersion(magic);
+    if (!version || path.getExtension() != levelFileExtension) {
+        log.write(String("unknown level format :") + magic);
+        return false;
+    }
+    log.write(version == 2 ? "VERSION:2" : "VERSION:1");
+    file.seek(levelFileCountsAt);
+    for (uint32_t& count : counts) count = file.u32();
+    for (uint32_t& offset : offsets) offset = file.u32();
+    if (!file.ok()) return damaged("the header is cut short");
+    // Nothing grows before every table and its smallest records fit the file.
+    for (int section = 0; section < SECTION_COUNT; ++section) {
+        const uint64_t bytes = file.fileBytes();
+        if (offsets[section] > bytes || counts[section] > (bytes - offsets[section]) / levelFileTableEntryBytes ||
+            counts[section] > bytes / smallestRecord(section, version))
+            return damaged(String("the ") + levelFileSectionName(section) + " count " + String(counts[section]) +
+                           " does not fit the file");
+    }
+
+    fileName = path.getFilenameNoExtension();
+    textureBase = static_cast<unsigned int>(level.textures.size());
+    materialBase = static_cast<int>(level.materials.size());
+    lightmapBase = static_cast<unsigned int>(level.lightmaps.size());
+    const uint32_t t = counts[SECTION_TEXTURES], m = counts[SECTION_MATERIALS], l = counts[SECTION_LIGHTMAPS],
+                   o = counts[SECTION_OBJECTS];
+    level.textureCount += t;
+    level.textures.resize(level.textures.size() + t);
+    log.write("textureCount:" + String(t));
+    level.materialCount += static_cast<int>(m);
+    for (uint32_t i = 0; i < m; ++i) level.materials.push_back(new Material);
+    log.write("materialcount:" + String(m));
+    level.lightmapCount += l;
+    level.lightmaps.resize(level.lightmaps.size() + l);
+    log.write("lightmapCount:" + String(l));
+    level.objectCount += static_cast<int>(o);
+    log.write("objectcount:" + String(o));
+    totalPackets = progressTotal(t, m, l, o);
+    updateProgressBar();
+    return true;
+}
+
+Array<uint32_t> LevelLoad::table(int section) {
+    Array<uint32_t> entries(counts[section]);
+    file.seek(offsets[section]);
+    for (uint32_t& entry : entries) entry = file.u32();
+    return entries;
+}
+
+bool LevelLoad::seekRecord(uint32_t entry) { return file.seek(entry); }
+
+bool LevelLoad::endPhase() { return true; }

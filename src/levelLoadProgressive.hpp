@@ -1,0 +1,40 @@
+#pragma once
+
+// The level loader's progress and its use of the window. A load counts its
+// steps; every fifth step, with engine.loadProgressive on, it calls the Lua
+// function loadProgress(fraction), draws the 2D panels and swaps the buffers.
+// Everything the load does with OpenGL and the window goes through one table
+// of functions, so that a reader without a window can stand in for it.
+
+class Level;
+class TextureImage;
+struct lua_State;
+
+struct LevelLoadGraphics {
+    // The first picture of a load, not swapped.
+    void (*loadingScreen)(Level& level);
+    // A new OpenGL texture name (the shared name of a cube map's faces).
+    unsigned int (*newTextureName)();
+    // Makes the image's texture now; false when it could not be built.
+    bool (*upload)(TextureImage& image);
+    // The progress screen: cleared to black, then (after loadProgress) the
+    // 2D panels drawn and the buffers swapped.
+    void (*clearScreen)();
+    void (*showScreen)();
+    // After a load: the texture level applied again to every image.
+    void (*applyTextureLevel)();
+};
+
+// The window's functions; a caller without a window replaces them.
+extern LevelLoadGraphics levelLoadGraphics;
+LevelLoadGraphics windowGraphics();
+
+// Counts one progress step and shows the progress screen on every fifth.
+void updateProgressBar();
+
+// The expected number of steps of a load of t textures, m materials,
+// l lightmaps and o objects, in single precision with truncation.
+int progressTotal(unsigned int t, unsigned int m, unsigned int l, unsigned int o);
+
+// level.load(path): loads the file into the current level; an alert when it fails.
+int luaLoad(lua_State* L);

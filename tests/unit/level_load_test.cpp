@@ -1,0 +1,767 @@
+// Reading a level file into a level: acceptance and header, images stored
+// or searched for on disk, materials and lightmaps, object records of every
+// kind with their names, tree, render lists and Lua entries, and files that
+// do not hold what their numbers say.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include "FileIo.hpp"
+#include "camera.hpp"
+#include "conf.hpp"
+#include "curve.hpp"
+#include "ikchain.hpp"
+#include "image_test_support.hpp"
+#include "level.hpp"
+#include "levelLoad.hpp"
+#include "levelLoadProgressive.hpp"
+#include "level_file_builder.hpp"
+#include "light.hpp"
+#include "material.hpp"
+#include "null.hpp"
+#include "objects.hpp"
+#include "script_test_support.hpp"
+#include "services_editor.hpp"
+
+using leveltest::Bytes;
+using leveltest::File;
+using leveltest::Head;
+
+namespace {
+
+int uploads = 0;
+bool uploadsSucceed = true;
+
+LevelLoadGraphics noWindow() {
+    return {[](Level&) {},
+            [] { return 77u; },
+            [](TextureImage&) {
+                ++uploads;
+                return uploadsSucceed;
+            },
+            [] {},
+            [] {},
+            [] {}};
+}
+
+// A level without Lua tables, current while the test runs, loading without a window.
+struct Loading {
+    Level own;
+    Level& scene;
+    Level* saved = level;
+    LevelLoadGraphics graphics = levelLoadGraphics;
+    size_t mainAt = 0, rendererAt = 0;
+    size_t listed = loadedImages.size();
+
+    explicit Loading(Level& into) : scene(into) { start(); }
+    Loading() : scene(own) { start(); }
+    void start() {
+        scripttest::host();
+        level = &scene;
+        levelLoadGraphics = noWindow();
+        uploads = 0;
+        uploadsSucceed = true;
+        mainAt = scripttest::channelLog("main").size();
+        rendererAt = scripttest::channelLog("renderer").size();
+    }
+    ~Loading() {
+        level = saved;
+        levelLoadGraphics = graphics;
+        // What the loads read and no upload released: the level's pixels,
+        // then the images listed for scripts.
+        std::set<bool*> flags;
+        for (Array<TextureImage>* images : {&scene.textures, &scene.lightmaps})
+            for (TextureImage& image : *images) {
+                image.releasePixels();
+                if (image.dataLoaded) flags.insert(image.dataLoaded);
+            }
+        for (size_t i = listed; i < loadedImages.size(); ++i) flags.erase(loadedImages[i].dataLoaded);
+        imagetest::unlistImagesFrom(listed);
+        for (bool* flag : flags) delete flag;
+    }
+
+    bool load(const std::string& name, const std::string& bytes) {
+        scripttest::writeFile(scripttest::resources() + name, bytes);
+        return scene.load(Path(name));
+    }
+    bool load(const File& file) { return load("forest.kxl", file.bytes()); }
+    std::string mainLog() const { return scripttest::channelLog("main").substr(mainAt); }
+    std::string rendererLog() const { return scripttest::channelLog("renderer").substr(rendererAt); }
+};
+
+bool has(const std::string& log, const std::string& line) { return log.find(line) != std::string::npos; }
+
+Head head(int kind, const std::string& name, uint32_t depth = 1) {
+    Head h;
+    h.kind = kind;
+    h.name = name;
+    h.depth = depth;
+    return h;
+}
+
+// A mesh record of one triangle with material 0.
+std::string mesh(int version, Head h) {
+    h.kind = RECORD_MESH;
+    h.count = 3;
+    if (h.material == -1) h.material = 0;
+    return leveltest::object(version, h,
+                             leveltest::vertex(version, 0, 0, 0, 0.25f, 0.5f, 7) +
+                                 leveltest::vertex(version, 1, 0, 0, 1, 0) + leveltest::vertex(version, 0, 1, 0, 0, 1));
+}
+
+void writeBmp(const std::string& relative, int width, int height) {
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3, 90);
+    const std::string file = scripttest::resources() + relative;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    Path path;
+    path.setAbsolute(file);
+    ASSERT_TRUE(saveImage(path, imageRecord(pixels.data(), width, height, 3)));
+}
+
+SceneGraphNode* child(SceneGraphNode* node, size_t i) { return node->children.at(i); }
+
+}  // namespace
+
+TEST(LevelLoad, AcceptsLevelFilesByMagicAndExactExtension) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool loads;
+        const char* line;
+    };
+    const std::string good = File().bytes();
+    std::string wrongDigit = good;
+    wrongDigit[3] = '3';
+    const Case cases[] = {
+        {"empty.kxl", good, true, "VERSION:2"},
+        {"old.kxl", File(1).bytes(), true, "VERSION:1"},
+        {"digit.kxl", wrongDigit, false, "unknown level format :KXL3"},
+        {"capitals.KXL", good, false, "unknown level format :KXL2"},
+        {"other.lvl", good, false, "unknown level format :KXL2"},
+        {"short.kxl", "KX", false, "unknown level format :KX"},
+        {"cut.kxl", good.substr(0, 200), false, "is damaged: the header is cut short"},
+    };
+    for (const Case& c : cases) {
+        Loading l;
+        EXPECT_EQ(l.load(c.name, c.bytes), c.loads) << c.name;
+        EXPECT_FALSE(currentlyLoading) << c.name;
+        EXPECT_EQ(l.scene.path.getRelative(), c.name);
+        if (scripttest::logsReadable()) {
+            EXPECT_TRUE(has(l.mainLog(), c.line)) << c.name << ":\n" << l.mainLog();
+        }
+    }
+    Loading l;
+    EXPECT_FALSE(l.scene.load(Path("missing.kxl")));
+    EXPECT_FALSE(currentlyLoading);
+    if (scripttest::logsReadable()) {
+        EXPECT_TRUE(has(l.mainLog(), "Could not open file: '" + scripttest::resources() + "missing.kxl'"));
+    }
+}
+
+TEST(LevelLoad, HeaderCountsAndProgress) {
+    Loading l;
+    File file;
+    file.texture(leveltest::storedImage(2, 2, 3)).materialRecord(leveltest::material("m", {0}));
+    file.objectRecord(mesh(2, head(RECORD_MESH, "box")));
+    ASSERT_TRUE(l.load(file));
+    if (scripttest::logsReadable()) {
+        for (const char* line : {"VERSION:2", "textureCount:1", "materialcount:1", "lightmapCount:0", "objectcount:1",
+                                 "TEXTURES:", "MATERIALS:", "LIGHTMAPS:", "OBJECTS:"})
+            EXPECT_TRUE(has(l.mainLog(), line)) << line;
+    }
+    EXPECT_EQ(l.scene.objectCount, 1);
+    EXPECT_EQ(totalPackets, progressTotal(1, 1, 0, 1));
+    EXPECT_EQ(currentPacket, 4);  // the header and one step per record
+
+    EXPECT_EQ(progressTotal(0, 0, 0, 0), 1);
+    EXPECT_EQ(progressTotal(2, 5, 0, 10), 25);
+    EXPECT_EQ(progressTotal(0, 4, 0, 4), 9);  // 9.8 is cut twice; unrounded the sum would be 10.6
+}
+
+TEST(LevelLoad, StoredTexturesAndMaterialsAppendToTheLevel) {
+    Loading l;
+    l.scene.textureCount = 3;
+    l.scene.textures.resize(3);
+    for (const char* name : {"wood", "wood0"}) {
+        l.scene.materials.push_back(new Material);
+        l.scene.materials.back()->name = name;
+        l.scene.materialMap[name] = l.scene.materials.back();
+        l.scene.materialCount++;
+    }
+    File file;
+    file.texture(leveltest::storedImage(2, 2, 3, 5)).texture(leveltest::storedImage(2, 1, 4, 6));
+    file.materialRecord(leveltest::material("wood", {-1, 1}));
+    const std::string bytes = file.bytes();
+    ASSERT_TRUE(l.load("forest.kxl", bytes));
+
+    ASSERT_EQ(l.scene.textures.size(), 5u);
+    EXPECT_EQ(l.scene.textureCount, 5u);
+    const TextureImage& third = l.scene.textures[3];
+    EXPECT_EQ(third.name, "forest3");
+    EXPECT_EQ(l.scene.textures[4].name, "forest4");
+    EXPECT_FALSE(third.external);
+    EXPECT_EQ(third.absolutePath, "forest.kxl");
+    EXPECT_EQ(third.relativePath, "forest.kxl");
+    ASSERT_TRUE(third.holdsPixels());
+    EXPECT_EQ(third.data[11], 5);
+    ASSERT_GT(third.dataOffset, 0);
+    EXPECT_EQ(bytes.substr(third.dataOffset, 12), std::string(12, '\5'));
+    EXPECT_EQ(scripttest::eval("image.forest4.bytesPerPixel"), "4");
+
+    ASSERT_EQ(l.scene.materials.size(), 3u);
+    const Material& wood = *l.scene.materials[2];
+    EXPECT_EQ(wood.name, "wood1");
+    EXPECT_EQ(wood.textureSlots[0], -1);
+    EXPECT_EQ(wood.textureSlots[1], 4);
+    EXPECT_EQ(l.scene.materialMap["wood1"], &wood);
+    EXPECT_EQ(l.scene.materialIndex["wood1"], 2);
+    EXPECT_EQ(l.scene.materialCount, 3);
+}
+
+TEST(LevelLoad, MaterialSlotOutsideTheTexturesFailsTheLoad) {
+    Loading l;
+    File file;
+    file.texture(leveltest::storedImage(2, 2, 3)).materialRecord(leveltest::material("m", {-1, 0, 1}));
+    EXPECT_FALSE(l.load(file));
+    const Material& m = *l.scene.materials[0];
+    for (int slot : m.textureSlots) EXPECT_EQ(slot, -1);  // nothing left naming an image the level lacks
+    EXPECT_TRUE(l.scene.materialMap.empty());
+    if (!scripttest::logsReadable()) return;
+    const std::string log = l.mainLog();
+    EXPECT_TRUE(has(log,
+                    "Material [0 - m]points to bad texture.  There must be an error in the file.  Try rebuilding "
+                    "the level (maybe it's in an old format or something)"));
+    EXPECT_TRUE(has(log, "-1 0 1 -1 -1 -1 \n"));
+    EXPECT_TRUE(has(log, "TEXCNT:1"));
+}
+
+TEST(LevelLoad, SixFaceSlotsMakeOneCubeMap) {
+    for (uint32_t shader : {0u, 1u}) {
+        Loading l;
+        File file;
+        for (int i = 0; i < 6; ++i) file.texture(leveltest::storedImage(2, 2, 3));
+        file.materialRecord(leveltest::material("sky", {-1, -1, -1, -1, 0, 1, 2, 3, 4, 5}, shader));
+        ASSERT_TRUE(l.load(file));
+        const unsigned int faces[6] = {1, 2, 4, 8, 16, 32};
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(l.scene.textures[i].flags, shader ? 0 : faces[i]) << i;
+            EXPECT_EQ(l.scene.textures[i].glNameSet(), !shader);
+            if (!shader) {
+                EXPECT_EQ(l.scene.textures[i].glName(), 77u);
+            }
+        }
+    }
+}
+
+TEST(LevelLoad, StoredImagesOfImpossibleSizesFail) {
+    struct Case {
+        int section;
+        int width, height, bytesPerPixel;
+        const char* line;
+    };
+    const Case cases[] = {
+        {SECTION_TEXTURES, 4096, 16, 3, "bad texture size 4096 16 3"},
+        {SECTION_TEXTURES, 16, 16, 2, "bad texture size 16 16 2"},
+        {SECTION_LIGHTMAPS, 16, -1, 3, "bad lightmap size 16 -1 3"},
+    };
+    for (const Case& c : cases) {
+        Loading l;
+        File file;
+        file.add(c.section, Bytes().u8(0).i32(c.width).i32(c.height).u16(c.bytesPerPixel).bytes());
+        EXPECT_FALSE(l.load(file)) << c.line;
+        if (scripttest::logsReadable()) {
+            EXPECT_TRUE(has(l.mainLog(), c.line)) << c.line;
+        }
+    }
+}
+
+TEST(LevelLoad, LightmapsAreNamedAndUploadedAtOnce) {
+    Loading l;
+    l.scene.lightmapCount = 1;
+    l.scene.lightmaps.resize(1);
+    File file;
+    file.lightmap(leveltest::storedImage(16, 16, 3));
+    ASSERT_TRUE(l.load(file));
+    const TextureImage& lightmap = l.scene.lightmaps[1];
+    EXPECT_EQ(lightmap.name, "forestKX1");
+    EXPECT_EQ(lightmap.absolutePath, "forest.kxl");
+    EXPECT_EQ(lightmap.relativePath, "");
+    EXPECT_EQ(uploads, 1);
+    EXPECT_FALSE(lightmap.holdsPixels());  // released after the upload
+    ASSERT_NE(lightmap.dataLoaded, nullptr);
+    EXPECT_FALSE(*lightmap.dataLoaded);
+    EXPECT_EQ(scripttest::eval("image.forestKX1.size.x"), "16");
+
+    Loading failing;
+    uploadsSucceed = false;
+    EXPECT_FALSE(failing.load(file));
+    if (scripttest::logsReadable()) {
+        EXPECT_TRUE(has(failing.mainLog(), "error loading lightmap texture 0"));
+    }
+}
+
+TEST(LevelLoad, ImageFilesAreFoundByPathThenBesideTheLevelThenInTheProject) {
+    writeBmp("textures/w.bmp", 16, 32);
+    writeBmp("proj/textures/p.bmp", 16, 16);
+    const std::string folder = scripttest::resources();
+    struct Case {
+        std::string absolute, relative;
+        bool found;
+        std::vector<std::string> rendererLines;
+    };
+    const Case cases[] = {
+        {folder + "textures/w.bmp", "", true, {}},
+        {"/gone/w.bmp",
+         "..\\..\\textures\\w.bmp",
+         true,
+         {"texture file doesn't exist:/gone/w.bmp", "try to load similar file:" + folder + "textures/w.bmp"}},
+        {"/gone/p.bmp", "..\\..\\textures\\p.bmp", true, {"try to load similar file:" + folder + "textures/p.bmp"}},
+        {"/gone/w.bmp", "", false, {"Error, no relative path stored, so can't search for file"}},
+        {"/gone/q.bmp", "..\\q.bmp", false, {"similar file doesn't exist:" + folder + "q.bmp"}},
+    };
+    editor.projects = {String("proj")};
+    editor.projectLevels = {{String("one")}};
+    editor.currentProject = 0;
+    for (const Case& c : cases) {
+        Loading l;
+        File file;
+        file.texture(leveltest::imageFile(c.absolute, c.relative));
+        std::filesystem::create_directories(folder + "levels/one");
+        EXPECT_EQ(l.load("levels/one/forest.kxl", file.bytes()), c.found) << c.absolute;
+        if (c.found) {
+            EXPECT_TRUE(l.scene.textures[0].holdsPixels());
+            EXPECT_EQ(l.scene.textures[0].width, 16);
+        }
+        if (scripttest::logsReadable()) {
+            for (const std::string& line : c.rendererLines)
+                EXPECT_TRUE(has(l.rendererLog(), line)) << line << " in\n" << l.rendererLog();
+        }
+    }
+    editor.projects.clear();
+    editor.projectLevels.clear();
+    editor.currentProject = -1;
+}
+
+TEST(LevelLoad, ImageFilesOfEarlierLoadsAreReused) {
+    writeBmp("textures/r.bmp", 16, 16);
+    const std::string path = scripttest::resources() + "textures/r.bmp";
+    Loading l;
+    File file;
+    file.texture(leveltest::imageFile(path, "")).texture(leveltest::imageFile(path, ""));
+    ASSERT_TRUE(l.load(file));
+    // Two textures of one file are both read from disk.
+    EXPECT_NE(l.scene.textures[0].data, l.scene.textures[1].data);
+    ASSERT_TRUE(l.load("second.kxl", File().texture(leveltest::imageFile(path, "")).bytes()));
+    const TextureImage& reused = l.scene.textures[2];
+    EXPECT_EQ(reused.name, "r2");  // the last earlier match names it
+    EXPECT_EQ(reused.data, nullptr);
+    EXPECT_EQ(reused.dataLoaded, l.scene.textures[1].dataLoaded);
+    EXPECT_EQ(reused.width, 16);
+}
+
+TEST(LevelLoad, TextureSidesMustBePowersOfTwo) {
+    writeBmp("textures/wide.bmp", 300, 256);
+    Loading l;
+    File file;
+    file.texture(leveltest::imageFile(scripttest::resources() + "textures/wide.bmp", ""));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(l.load(file));
+    EXPECT_TRUE(has(testing::internal::GetCapturedStderr(), "Non power of 2 texture error, see log"));
+    if (!scripttest::logsReadable()) return;
+    EXPECT_TRUE(has(l.mainLog(),
+                    "Error, non power of 2 texture '" + scripttest::resources() + "textures/wide.bmp' x:300 y:256"));
+    EXPECT_TRUE(has(l.mainLog(), "Make sure image is rgb and not grayscale"));
+}
+
+TEST(LevelLoad, NormalMapFlagFiltersTheTexture) {
+    writeBmp("textures/h.bmp", 16, 16);
+    Loading l;
+    File file;
+    file.texture(leveltest::imageFile(scripttest::resources() + "textures/h.bmp", "", TextureImage::normalMap));
+    ASSERT_TRUE(l.load(file));
+    const TextureImage& map = l.scene.textures[0];
+    ASSERT_TRUE(map.holdsPixels());
+    EXPECT_EQ(map.bytesPerPixel, 3);
+    // A flat height field points straight up.
+    EXPECT_EQ(map.data[0], 127);
+    EXPECT_EQ(map.data[2], 255);
+}
+
+TEST(LevelLoad, SimilarPathLeadsFromTheResourceFolder) {
+    struct Case {
+        const char *level, *folder, *stored, *expected;
+    };
+    const Case cases[] = {
+        {"levels/one/a.kxl", "/res/", "..\\..\\textures\\w.bmp", "textures/w.bmp"},
+        {"a.kxl", "/res/", "w.bmp", "w.bmp"},
+        {"levels/a.kxl", "/res/", "..\\t\\w.bmp", "t/w.bmp"},
+        {"levels/a.kxl", "/res/", "../t/w.bmp", "t/w.bmp"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(similarPath(c.level, c.folder, c.stored), c.expected) << c.stored;
+}
+
+TEST(LevelLoad, DepthsRebuildTheTree) {
+    Loading l;
+    File file;
+    const uint32_t depths[] = {1, 2, 3, 2, 1};
+    const char* names[] = {"A", "B", "C", "D", "E"};
+    for (int i = 0; i < 5; ++i) {
+        file.objectRecord(leveltest::object(2, head(RECORD_NULL, names[i], depths[i])));
+        // An obsolete record between two others changes nothing.
+        if (i == 0) file.objectRecord(leveltest::object(2, head(6, "skipped", 9)));
+    }
+    ASSERT_TRUE(l.load(file));
+    SceneGraphNode* root = &l.scene.sceneGraph.root;
+    ASSERT_EQ(root->children.size(), 2u);
+    SceneGraphNode* a = child(root, 0);
+    EXPECT_EQ(a->address.pointer, l.scene.nullMap["A"]);
+    EXPECT_EQ(l.scene.nullMap["A"]->node, a);
+    ASSERT_EQ(a->children.size(), 2u);
+    EXPECT_EQ(child(a, 0)->address.pointer, l.scene.nullMap["B"]);
+    EXPECT_EQ(child(child(a, 0), 0)->address.pointer, l.scene.nullMap["C"]);
+    EXPECT_EQ(child(a, 1)->address.pointer, l.scene.nullMap["D"]);
+    EXPECT_EQ(child(root, 1)->address.pointer, l.scene.nullMap["E"]);
+    EXPECT_EQ(child(root, 1)->parent, root);
+    EXPECT_EQ(l.scene.sceneGraph.nodeNames["C"], child(child(a, 0), 0));
+    EXPECT_EQ(l.scene.nulls.size(), 5u);
+
+    Loading deep;
+    ASSERT_TRUE(deep.load(File()
+                              .objectRecord(leveltest::object(2, head(RECORD_NULL, "a", 1)))
+                              .objectRecord(leveltest::object(2, head(RECORD_NULL, "b", 3)))
+                              .objectRecord(leveltest::object(2, head(RECORD_NULL, "c", 2)))));
+    // Depth 3 under depth 1 hangs beside it; the cursor stays at depth 1.
+    ASSERT_EQ(deep.scene.sceneGraph.root.children.size(), 2u);
+    EXPECT_EQ(child(child(&deep.scene.sceneGraph.root, 1), 0)->address.pointer, deep.scene.nullMap["c"]);
+}
+
+TEST(LevelLoad, DepthBelowTheRootIsASceneGraphError) {
+    for (uint32_t depth : {0u, 2u}) {
+        Loading l;
+        scripttest::clearConsole();
+        EXPECT_FALSE(l.load(File().objectRecord(leveltest::object(2, head(RECORD_NULL, "lost", depth)))));
+        EXPECT_EQ(scripttest::lastMessage(), "SCENE GRAPH ERROR");
+        ASSERT_EQ(l.scene.nulls.size(), 1u);  // registered, without a node
+        EXPECT_EQ(l.scene.nulls[0]->node, nullptr);
+        EXPECT_TRUE(l.scene.sceneGraph.root.children.empty());
+    }
+}
+
+TEST(LevelLoad, NamesAreMadeUniqueAndConstraintsFollowEarlierRenames) {
+    Loading l;
+    NullObject held;
+    l.scene.nullMap["door"] = &held;
+    Head later = head(RECORD_NULL, "knob");
+    later.slots[0] = "door";
+    later.slots[1] = "frame";  // renamed only after this record
+    File file;
+    file.objectRecord(leveltest::object(2, head(RECORD_NULL, "door")))
+        .objectRecord(leveltest::object(2, head(RECORD_NULL, "door")))
+        .objectRecord(leveltest::object(2, later))
+        .objectRecord(leveltest::object(2, head(RECORD_IK_EFFECTOR, "frame", 1), Bytes().str("").bytes()))
+        .objectRecord(leveltest::object(2, head(RECORD_IK_EFFECTOR, "frame", 1), Bytes().str("").bytes()))
+        .objectRecord(leveltest::object(2, head(RECORD_CURVE, "path"), Bytes().i32(1).i32(0).bytes()))
+        .objectRecord(leveltest::object(2, head(RECORD_CURVE, "path"), Bytes().i32(1).i32(1).bytes()));
+    ASSERT_TRUE(l.load(file));
+    ASSERT_EQ(l.scene.nulls.size(), 3u);
+    EXPECT_EQ(l.scene.nulls[0]->name, "door0");
+    EXPECT_EQ(l.scene.nulls[1]->name, "door1");
+    EXPECT_EQ(l.scene.nulls[2]->constraintSlots[0].targetName, "door1");  // the last rename of door
+    EXPECT_EQ(l.scene.nulls[2]->constraintSlots[1].targetName, "frame");
+    EXPECT_EQ(l.scene.ikEffectors[1]->name, "frame0");
+    // Curves are not in the loader's name maps: both keep their name.
+    ASSERT_EQ(l.scene.curves.size(), 2u);
+    EXPECT_EQ(l.scene.curves[1]->name, "path");
+    EXPECT_EQ(l.scene.curveMap["path"], l.scene.curves[1]);
+    EXPECT_EQ(l.scene.sceneGraph.nodeNames["door1"], l.scene.nulls[1]->node);
+}
+
+TEST(LevelLoad, RecordsOfEveryKindKeepTheirFields) {
+    Loading l;
+    File file;
+    file.materialRecord(leveltest::material("m", {}));
+    Head box = head(RECORD_MESH, "box");
+    box.script = "boxScript";
+    box.material = 0;
+    Bytes channel;
+    channel.u32(2).i32(INTERPOLATION_BEZIER).f32(24).f32(1).f32(9).str("pos.x").str("");
+    channel.f32(1).f32(2).f32(3).f32(4).f32(5).f32(6).f32(9).f32(10).f32(0).f32(0).f32(0).f32(0);
+    Bytes envelope;
+    envelope.str("bone").i32(RECORD_NULL).u32(1).u32(7).f32(50);
+    Head sun = head(RECORD_SPOT_LIGHT, "sun");
+    sun.scale[0] = 5;
+    sun.scale[1] = 50;
+    sun.scale[2] = 30;
+    Bytes light;
+    light.vec(1, 0.5f, 0.25f).vec(2, 0.75f, 1).vec(0, 0, 0).vec(0, 0, 0).f32(3).f32(0).i32(0).u32(0);
+    Head camera = head(RECORD_CAMERA, "");
+    camera.pos[0] = 4;
+    camera.rot[1] = 90;
+    Head root = head(RECORD_IK_ROOT, "root");
+    root.count = 2;
+    Head joint = head(RECORD_IK_JOINT, "joint", 2);
+    Head curve = head(RECORD_CURVE, "curve");
+    curve.count = 2;
+
+    file.objectRecord(leveltest::object(
+        2,
+        [&] {
+            Head h = box;
+            h.count = 3;
+            return h;
+        }(),
+        leveltest::vertex(2, 0, 0, 0, 0.25f, 0.5f, 7) + leveltest::vertex(2, 1, 0, 0, 1, 0) +
+            leveltest::vertex(2, 0, 1, 0, 0, 1),
+        1, channel.bytes(), 1, envelope.bytes()));
+    file.objectRecord(leveltest::object(2, sun, light.bytes()));
+    file.objectRecord(leveltest::object(2, camera));
+    file.objectRecord(leveltest::object(
+        2, root, Bytes().i32(1).vec(1, 2, 3).vec(0, 45, 0).vec(1, 1, 1).str("joint").str("gone").bytes()));
+    file.objectRecord(leveltest::object(
+        2, joint, Bytes().i32(0).vec(0, 0, 0).vec(0, 0, 10).vec(1, 1, 1).f32(2.5f).str("root").vec(1, 0, 0).bytes()));
+    file.objectRecord(leveltest::object(2, curve, Bytes().i32(1).i32(1).vec(0, 0, 0).vec(1, 2, 3).bytes()));
+    ASSERT_TRUE(l.load(file));
+
+    Object* m = l.scene.objectMap["box"];
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->scriptName, "boxScript");
+    ASSERT_EQ(m->getVertexCount(), 3);
+    EXPECT_EQ(m->vertices[0].vertexKey, 7u);
+    EXPECT_EQ(m->vertices[0].layerUv[6], FloatVector2d(0.25f, 0.5f));
+    ASSERT_EQ(m->channels.size(), 1u);
+    const ObjectAnimation& c = m->channels[0];
+    EXPECT_EQ(c.channel, "pos.x");
+    EXPECT_EQ(c.animationName, "default");  // an empty stored name keeps the default
+    EXPECT_EQ(c.fps, 24);
+    ASSERT_EQ(c.keys.size(), 2u);
+    EXPECT_EQ(c.keys[0].outHandleValue, 6);
+    EXPECT_EQ(c.keys[1].frame, 9);
+    ASSERT_EQ(m->envelopes.size(), 1u);
+    EXPECT_EQ(m->envelopes[0].targetName, "bone");
+    EXPECT_EQ(m->envelopes[0].weights[0], 50);
+
+    Light* s = l.scene.lightMap["sun"];
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->spot);
+    EXPECT_EQ(s->color, FloatVector3d(1, 0.5f, 0.25f));
+    EXPECT_EQ(s->intensity, 2);
+    EXPECT_EQ(s->umbra, 0.75f);
+    EXPECT_TRUE(s->shadow);
+    EXPECT_EQ(s->spread, 3);
+    EXPECT_EQ(s->falloffStart, 5);
+    EXPECT_EQ(s->falloffStop, 50);
+    EXPECT_EQ(s->cone, 30);
+
+    // The camera is reachable through its node only.
+    SceneGraphNode* cameraNode = child(&l.scene.sceneGraph.root, 2);
+    ASSERT_EQ(cameraNode->address.type, OBJECT_CAMERA);
+    const Camera* cam = static_cast<Camera*>(cameraNode->address.pointer);
+    EXPECT_EQ(cam->pos.x, 4);
+    EXPECT_EQ(cam->rot.y, 90);
+    EXPECT_TRUE(l.scene.cameras.empty());
+    EXPECT_NE(l.scene.camera, cam);
+
+    IkRoot* r = l.scene.ikRootMap["root"];
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(r->useBase);
+    EXPECT_EQ(r->baseRot, FloatVector3d(0, 45, 0));
+    EXPECT_EQ(r->jointNames, (Array<String>{"joint", "gone"}));
+    IkJoint* j = l.scene.ikJointMap["joint"];
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->length, 2.5f);
+    EXPECT_EQ(j->rootName, "root");
+    EXPECT_EQ(j->tail, FloatVector3d(1, 0, 0));
+    EXPECT_EQ(j->node->parent, r->node);
+    Curve* k = l.scene.curveMap["curve"];
+    ASSERT_NE(k, nullptr);
+    EXPECT_TRUE(k->closed);
+    ASSERT_EQ(k->points.size(), 2u);
+    EXPECT_EQ(k->points[1], FloatVector3d(1, 2, 3));
+}
+
+TEST(LevelLoad, VersionOneRecordsHaveNoTreeNorAnimation) {
+    Loading l;
+    File file(1);
+    file.materialRecord(leveltest::material("m", {}));
+    file.objectRecord(mesh(1, head(RECORD_MESH, "box")));
+    file.objectRecord(leveltest::object(1, head(RECORD_CAMERA, "")));
+    file.objectRecord(leveltest::object(1, head(RECORD_NULL, "n")));
+    ASSERT_TRUE(l.load(file));
+    Object* box = l.scene.objectMap["box"];
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getVertexCount(), 3);
+    EXPECT_EQ(box->vertices[2].pos, FloatVector3d(0, 1, 0));
+    EXPECT_EQ(box->vertices[0].vertexKey, 0u);
+    EXPECT_EQ(box->node, nullptr);
+    EXPECT_TRUE(l.scene.sceneGraph.root.children.empty());
+    EXPECT_EQ(l.scene.nulls.size(), 1u);
+}
+
+TEST(LevelLoad, MeshesGoToTheRenderListsTheirFlagsAndMaterialCallFor) {
+    enum List { NONSTATIC, STATIC, TRANSPARENT, REFLECTIVE, NONE };
+    struct Case {
+        const char* what;
+        int version;
+        int flags;
+        bool alphaTexture;
+        float reflectivity;
+        unsigned int shader;
+        bool cube;
+        List list;
+        bool user;
+    };
+    const Case cases[] = {
+        {"plain", 2, 1, false, 0, 0, false, NONSTATIC, true},
+        {"inside-box test is never static", 1, 0x108, false, 0, 0, false, NONSTATIC, true},
+        {"alpha texture", 2, 1, true, 0, 0, false, TRANSPARENT, true},
+        {"transparent and static", 2, 0x29, false, 0, 0, false, TRANSPARENT, false},
+        {"reflective", 2, 0, false, 0.5f, 0, false, REFLECTIVE, false},
+        {"static in version 1", 1, 0x8, false, 0, 0, false, STATIC, false},
+        {"static in version 2", 2, 0x8, false, 0, 0, false, NONSTATIC, true},
+        {"noclip", 2, 0x400, false, 0.5f, 0, false, NONSTATIC, true},
+        {"environment map", 2, 0, false, 0.5f, 2, true, NONSTATIC, true},
+        {"water", 2, 0x10, false, 0.5f, 0, false, NONSTATIC, true},
+    };
+    for (const Case& c : cases) {
+        Loading l;
+        File file(c.version);
+        for (int i = 0; i < 6; ++i) file.texture(leveltest::storedImage(2, 2, c.alphaTexture ? 4 : 3));
+        std::vector<int> slots = {0};
+        if (c.cube) slots = {0, -1, -1, -1, 0, 1, 2, 3, 4, 5};
+        std::string record = leveltest::material("m", slots, c.shader);
+        std::memcpy(&record[6 + 100 + 16 + 12], &c.reflectivity, 4);  // the reflectivity's alpha
+        file.materialRecord(record);
+        Head h = head(RECORD_MESH, "box");
+        h.flags = c.flags;
+        file.objectRecord(mesh(c.version, h));
+        ASSERT_TRUE(l.load(file)) << c.what;
+        Object* m = l.scene.objects.at(0);
+        const Material& material = *l.scene.materials[0];
+        auto in = [&](const Array<Object*>& list) { return std::count(list.begin(), list.end(), m) == 1; };
+        EXPECT_EQ(in(l.scene.nonstaticObjects), c.list == NONSTATIC) << c.what;
+        EXPECT_EQ(in(l.scene.staticObjects), c.list == STATIC) << c.what;
+        EXPECT_EQ(in(l.scene.transparentObjects), c.list == TRANSPARENT) << c.what;
+        EXPECT_EQ(in(l.scene.reflectiveObjects), c.list == REFLECTIVE) << c.what;
+        EXPECT_EQ(material.userCount, c.user ? 1 : 0) << c.what;
+        EXPECT_EQ(in(material.users), c.user) << c.what;
+    }
+}
+
+TEST(LevelLoad, MeshFlagsAndIndices) {
+    Loading l;
+    l.scene.materials.push_back(new Material);
+    l.scene.materialCount = 1;
+    l.scene.lightmaps.resize(1);
+    l.scene.lightmapCount = 1;
+    Head h = head(RECORD_MESH, "box");
+    h.flags = 0x2 | 0x200 | 0x10;
+    h.lightmap = 0;
+    Head far = head(RECORD_MESH, "far");
+    far.lightmap = 3;
+    File file;
+    file.materialRecord(leveltest::material("m", {})).lightmap(leveltest::storedImage(16, 16, 3));
+    ASSERT_TRUE(l.load(file.objectRecord(mesh(2, h)).objectRecord(mesh(2, far))));
+    Object* box = l.scene.objectMap["box"];
+    EXPECT_TRUE(box->collide);
+    EXPECT_TRUE(box->noFog);
+    EXPECT_FALSE(box->noclip);
+    EXPECT_FALSE(box->visible);
+    EXPECT_EQ(l.scene.collideObjects, Array<Object*>{box});
+    EXPECT_EQ(box->material, 1);  // rebased past the material held before
+    EXPECT_EQ(box->lightmap, 1);
+    EXPECT_EQ(l.scene.water, box);
+    EXPECT_EQ(l.scene.objectMap["far"]->lightmap, -1);  // names no lightmap of the file
+    if (scripttest::logsReadable()) {
+        EXPECT_TRUE(has(l.mainLog(), "object far names lightmap 3, which the file does not hold; it gets none"));
+    }
+}
+
+TEST(LevelLoad, AMeshWithoutAMaterialFailsTheLoad) {
+    for (int material : {-1, 1}) {
+        Loading l;
+        File file;
+        file.materialRecord(leveltest::material("only", {}));
+        Head h = head(RECORD_MESH, "box");
+        h.material = material;  // none, or past the file's materials
+        h.flags = 0x3;
+        h.count = 0;
+        file.objectRecord(leveltest::object(2, h)).objectRecord(leveltest::object(2, head(RECORD_NULL, "after")));
+        EXPECT_FALSE(l.load(file)) << material;
+        ASSERT_NE(l.scene.objectMap["box"], nullptr);  // stays registered
+        EXPECT_EQ(l.scene.collideObjects.size(), 1u);
+        EXPECT_TRUE(l.scene.nulls.empty());  // no later record is read
+        EXPECT_TRUE(l.scene.nonstaticObjects.empty());
+        if (scripttest::logsReadable()) {
+            EXPECT_TRUE(has(l.mainLog(), "error, object box doesn't have a material 0"));
+        }
+    }
+}
+
+TEST(LevelLoad, NamedElementsArePublishedUnlessStatic) {
+    // The tables live as long as the process: the level stays.
+    static Level* scene = [] {
+        scripttest::host();
+        Level* made = new Level;
+        made->scriptInit(false);
+        return made;
+    }();
+    Loading l(*scene);
+    Head hidden = head(RECORD_NULL, "hidden");
+    hidden.flags = 0x8;
+    Head unnamed = head(RECORD_MESH, "");
+    unnamed.flags = 0x11;
+    File file;
+    file.materialRecord(leveltest::material("m", {}));
+    file.objectRecord(mesh(2, head(RECORD_MESH, "box")))
+        .objectRecord(leveltest::object(2, hidden))
+        .objectRecord(leveltest::object(2, head(RECORD_IK_EFFECTOR, "end"), Bytes().str("").bytes()))
+        .objectRecord(mesh(2, unnamed));
+    ASSERT_TRUE(l.load(file));
+    EXPECT_EQ(scripttest::eval("obj.box.name"), "box");
+    EXPECT_EQ(scripttest::eval("obj.hidden"), "nil");
+    EXPECT_EQ(scripttest::eval("obj['end']"), "nil");
+    EXPECT_EQ(scripttest::eval("obj['']"), "nil");
+    EXPECT_TRUE(l.scene.objects[1]->visible);
+    EXPECT_EQ(l.scene.water, nullptr);  // an unnamed water mesh is not the level's water
+    EXPECT_TRUE(l.scene.ikEffectors[0]->visible);
+}
+
+TEST(LevelLoad, DamagedFilesFailWithoutReadingPastTheirEnd) {
+    File good;
+    good.texture(leveltest::storedImage(2, 2, 3)).materialRecord(leveltest::material("m", {0}));
+    good.objectRecord(mesh(2, head(RECORD_MESH, "box")));
+    const std::string bytes = good.bytes();
+    auto patched = [&](size_t at, uint32_t value) {
+        std::string b = bytes;
+        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(value >> (8 * i));
+        return b;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool grows;
+    };
+    const size_t lastRecord = bytes.size() - mesh(2, head(RECORD_MESH, "box")).size();
+    const Case cases[] = {
+        {"a count larger than the file", patched(levelFileCountsAt + 12, 0x7fffffff), false},
+        {"a table past the end", patched(levelFileOffsetsAt + 4, static_cast<uint32_t>(bytes.size()) - 2), false},
+        {"a record cut short", bytes.substr(0, bytes.size() - 10), true},
+        // kind to depth 17, "box" 8, script 4, slots 24, transform 36
+        {"a vertex count past the end", patched(lastRecord + 89, 0x40000000), true},
+        {"a record entry past the end",
+         patched(bytes.size() - mesh(2, head(RECORD_MESH, "box")).size() - 4, 0xfffffff0), true},
+    };
+    for (const Case& c : cases) {
+        Loading l;
+        EXPECT_FALSE(l.load("broken.kxl", c.bytes)) << c.what;
+        EXPECT_FALSE(currentlyLoading);
+        EXPECT_EQ(l.scene.textures.size(), c.grows ? 1u : 0u) << c.what;
+        EXPECT_TRUE(l.scene.objects.empty()) << c.what;
+        if (scripttest::logsReadable()) {
+            EXPECT_TRUE(has(l.mainLog(), "is damaged")) << c.what << "\n" << l.mainLog();
+        }
+    }
+}
