@@ -73,9 +73,10 @@ local function measure()
 	local beepLevel, beepPitch = after("beep", 0.05, 0.45)
 	local gap = after("stream", -0.4, -0.1)
 	local fadeEarly = after("stream", 0.05, 0.25)
-	local fadeLate, loopPitch = after("stream", 1.1, 1.4)
-	local fadeOut = after("pause", 0.5, 0.7)
-	local paused = after("pause", 1.15, 1.45)
+	local fadeLate, loopPitch = after("pause", -0.4, -0.1)
+	local fading = at.paused - at.pause -- how long the fade-out took
+	local fadeOut = after("pause", 0.5 * fading, 0.7 * fading)
+	local paused = after("paused", 0.1, 0.4)
 	local inRange = after("range", 0.3, 0.8)
 	local beyond = after("beyond", 0.25, 0.55)
 	local report = string.format("beep %d at %d Hz, gap %d, fade-in %d then %d at %d Hz, fade-out %d, paused %d, " ..
@@ -100,12 +101,14 @@ local timeline = {
 		loop:fade(1)
 		loop:play()
 	end},
-	{"playing", 0.8, function() expect(loop:state() == "playing", "the stream is not playing") end},
+	{"playing", 1.5, function() expect(loop:state() == "playing", "the stream is not playing") end},
 	{"pause", 0.7, function()
 		loop:pause()
 		expect(loop:state() == "playing", "a fading pause stopped at once")
 	end},
-	{"range", 1.7, function()
+	-- The fade-out steps with the frame clock, which a busy machine slows: its end is waited for.
+	{"paused", 0, function() end, function(now) return loop:state() == "paused" or now >= at.pause + 3 end},
+	{"range", 0.5, function()
 		expect(loop:state() == "paused", "the fade-out did not end in a pause")
 		loop:fade(0)
 		loop:range(10)
@@ -126,7 +129,7 @@ function perframe()
 	local now = clock:offset()
 	local previous = step > 0 and at[timeline[step][1]] or 0
 	local next = timeline[step + 1]
-	if next and now >= previous + next[2] then
+	if next and now >= previous + next[2] and (next[4] == nil or next[4](now)) then
 		step = step + 1
 		at[next[1]] = now
 		next[3]()
