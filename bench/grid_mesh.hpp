@@ -5,10 +5,19 @@
 // coordinates; as engine vertices (three per triangle) or as Wavefront OBJ
 // text (shared positions, coordinates and normals, one "f" line per triangle).
 
+#include <benchmark/benchmark.h>
+#include <tiny_obj_loader.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "MacOs.hpp"
+#include "level.hpp"
 #include "objects.hpp"
 
 struct GridMesh {
@@ -84,3 +93,46 @@ struct GridMesh {
         return std::fclose(out) == 0;
     }
 };
+
+// A scratch folder that is the working and the resource folder while the
+// benchmark runs (relative level paths lead from both); removed at the end.
+struct ScratchFolder {
+    std::string path;
+    explicit ScratchFolder(const std::string& tag) {
+        std::string pattern = "/tmp/orrery-bench-" + tag + "-XXXXXX";
+        if (!mkdtemp(&pattern[0]) || chdir(pattern.c_str()) != 0) std::abort();
+        path = pattern;
+        os()->resourceFolder = path + "/";
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+// The baseline: tinyobjloader reading the OBJ file once per iteration.
+inline void readWithTinyobjloader(benchmark::State& state, const std::string& file, int triangles) {
+    for (auto _ : state) {
+        tinyobj::attrib_t attrib;
+        std::vector<tinyobj::shape_t> shapes;
+        std::vector<tinyobj::material_t> materials;
+        std::string warn, err;
+        if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, file.c_str()) || shapes.empty() ||
+            shapes[0].mesh.indices.size() != static_cast<size_t>(triangles) * 3)
+            state.SkipWithError("not loaded");
+        benchmark::DoNotOptimize(shapes.data());
+    }
+}
+
+// The engine: Level::load of the file into a fresh current level once per
+// iteration, the level's destruction included.
+inline void loadWithEngine(benchmark::State& state, const Path& file, int triangles) {
+    for (auto _ : state) {
+        Level scene;
+        level = &scene;
+        if (!scene.load(file) || scene.objects.empty() || scene.objects[0]->getVertexCount() != triangles * 3)
+            state.SkipWithError("not loaded");
+        benchmark::DoNotOptimize(scene.objects.data());
+        level = nullptr;
+    }
+}

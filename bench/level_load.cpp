@@ -2,14 +2,11 @@
 // Level::load, beside tinyobjloader reading the same geometry as an OBJ file.
 // The ratio is printed at the end.
 #include <benchmark/benchmark.h>
-#include <tiny_obj_loader.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "MacOs.hpp"
 #include "grid_mesh.hpp"
 #include "level.hpp"
 #include "levelLoadProgressive.hpp"
@@ -24,29 +21,19 @@ LevelLoadGraphics noWindow() {
     return {[](Level&) {}, [] { return 1u; }, [](TextureImage&) { return true; }, [] {}, [] {}, [] {}};
 }
 
-// The two files, made once in a scratch folder that is also the resource folder.
+// The level saved by the engine and the OBJ file, made once.
 struct Files {
-    std::string folder;
-    std::string levelFile = "grid.kxl";
-    std::string obj;
+    ScratchFolder folder{"level"};
+    std::string level = "grid.kxl";
+    std::string obj = folder.path + "/grid.obj";
     Files() {
-        char pattern[] = "/tmp/orrery-bench-level-XXXXXX";
-        folder = mkdtemp(pattern) ? pattern : "/tmp";
-        obj = folder + "/grid.obj";
-        if (chdir(folder.c_str()) != 0) std::abort();
-        os()->resourceFolder = folder + "/";
         levelLoadGraphics = noWindow();
         Level scene;
         ::level = &scene;
         scene.add("grid", "mesh");
         grid.fill(*scene.objectMap["grid"]);
-        if (!scene.save(Path(levelFile), true) || !grid.writeObj(obj)) std::abort();
+        if (!scene.save(Path(level), true) || !grid.writeObj(obj)) std::abort();
         ::level = nullptr;
-    }
-    ~Files() {
-        std::remove((folder + "/" + levelFile).c_str());
-        std::remove(obj.c_str());
-        rmdir(folder.c_str());
     }
 };
 
@@ -55,30 +42,9 @@ const Files& files() {
     return made;
 }
 
-void BM_LevelFile_Orrery(benchmark::State& state) {
-    const Path path(files().levelFile);
-    for (auto _ : state) {
-        Level scene;
-        level = &scene;
-        if (!scene.load(path) || scene.objects.empty() || scene.objects[0]->getVertexCount() != grid.triangles() * 3)
-            state.SkipWithError("not loaded");
-        benchmark::DoNotOptimize(scene.objects.data());
-        level = nullptr;
-    }
-}
+void BM_LevelFile_Orrery(benchmark::State& state) { loadWithEngine(state, Path(files().level), grid.triangles()); }
 
-void BM_Obj_Tinyobjloader(benchmark::State& state) {
-    for (auto _ : state) {
-        tinyobj::attrib_t attrib;
-        std::vector<tinyobj::shape_t> shapes;
-        std::vector<tinyobj::material_t> materials;
-        std::string warn, err;
-        if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, files().obj.c_str()) || shapes.empty() ||
-            shapes[0].mesh.indices.size() != static_cast<size_t>(grid.triangles()) * 3)
-            state.SkipWithError("not loaded");
-        benchmark::DoNotOptimize(shapes.data());
-    }
-}
+void BM_Obj_Tinyobjloader(benchmark::State& state) { readWithTinyobjloader(state, files().obj, grid.triangles()); }
 
 BENCHMARK(BM_LevelFile_Orrery)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Obj_Tinyobjloader)->Unit(benchmark::kMillisecond);

@@ -237,6 +237,14 @@ public:
     bool load(Path path);
     // Wavefront OBJ: groups and objects become meshes of the current level.
     bool loadObj(Path path);
+    // The end of a load binds what the files name by name, over every
+    // element of the level: roots to their joints (lists rebuilt from the
+    // names), joints and effectors to their root, with the chain rotations;
+    // the constraint slots of meshes, roots and nulls; the envelopes of the
+    // nonstatic meshes, with one weight per envelope on every vertex.
+    void resolveChains();
+    void resolveConstraints();
+    void resolveEnvelopes();
 
 private:
     // Where a new element's scene-graph node goes: none, a child of the root,
@@ -259,6 +267,11 @@ extern int totalPackets;
 extern int currentPacket;
 extern int skip;
 extern int currentSkip;
+
+// The mesh an OBJ import fills when geometry comes before any group: named
+// "unnamed", or the first of "unnamed0", "unnamed1", ... that is free, on the
+// current level; its address goes to made. False when it could not be made.
+bool createObjDefaultObj(ObjectAddress* made);
 
 // A new empty level becomes current; the old one's tables are set aside.
 bool newLevel();

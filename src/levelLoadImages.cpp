@@ -202,7 +202,10 @@ bool LevelLoad::materials() {
         Material& material = *level.materials[k];
         file.seek(entries[i]);
         readMaterial(file, material);
-        if (!file.ok()) return damaged("material record " + String(i) + " runs past the end of the file");
+        if (!file.ok()) {
+            for (int& slot : material.textureSlots) slot = -1;  // never the zeros of a cut record
+            return damaged("material record " + String(i) + " runs past the end of the file");
+        }
         if (level.materialMap.count(material.name)) {
             const String stored = material.name;
             for (unsigned int n = 0; level.materialMap.count(material.name); ++n) material.name = stored + String(n);

@@ -13,7 +13,9 @@
 #include "levelFileIndex.hpp"
 #include "levelLoad.hpp"
 #include "levelRecordRead.hpp"
+#include "levelResolve.hpp"
 #include "material.hpp"
+#include "objects.hpp"
 #include "script.hpp"
 #include "services_renderer.hpp"
 #include "texture.hpp"
@@ -177,4 +179,54 @@ Array<uint32_t> LevelLoad::table(int section) {
 
 bool LevelLoad::seekRecord(uint32_t entry) { return file.seek(entry); }
 
-bool LevelLoad::endPhase() { return true; }
+bool LevelLoad::endPhase() {
+    engineTime.startTimerSingle("ENDFUNCTS");
+    level.resolveChains();
+    resolveSingleConstraint(&level, &level.objects);
+    resolveSingleConstraint(&level, &level.ikRoots);
+    resolveSingleConstraint(&level, &level.nulls);
+    level.resolveEnvelopes();
+
+    // Every mesh of the level, those of earlier loads too. The list is read
+    // again at each step: a create function may change it.
+    for (size_t i = 0; i < level.objects.size(); ++i) {
+        const String name = level.objects[i]->scriptName;
+        if (!name.empty()) callGlobalFunction(name, "create");
+    }
+    if (!level.cameras.empty()) level.camera = level.cameras[0];
+
+    // A texture of this load whose image file an earlier texture already
+    // holds takes that texture's name; the others are made now and give up
+    // their pixels.
+    for (uint32_t k = 0; k < counts[SECTION_TEXTURES]; ++k) {
+        const size_t i = textureBase + k;
+        if (i >= level.textures.size()) break;
+        bool shared = false;
+        for (size_t j = 0; j <= textureBase && j < level.textures.size(); ++j) {
+            const TextureImage& other = level.textures[j];
+            if (j == i || !other.external || other.absolutePath != level.textures[i].absolutePath) continue;
+            level.textures[i].glName(other.glName());
+            shared = true;
+        }
+        if (!shared) {
+            if (!levelLoadGraphics.upload(level.textures[i])) return false;
+            level.textures[i].releasePixels();
+        }
+        updateProgressBar();
+    }
+    for (size_t i = 0; i < level.objects.size(); ++i) {
+        level.objects[i]->update();
+        if ((i + 1) % 4 == 0) updateProgressBar();
+    }
+    for (size_t i = 0; i < level.materials.size(); ++i) {
+        level.materials[i]->update();
+        if ((i + 1) % 4 == 0) updateProgressBar();
+    }
+    levelLoadGraphics.applyTextureLevel();
+    engineTime.skipNextFrame();
+    LogFile& log = logs()[logMain];
+    log.write("ENDFUNCTS:" + String(engineTime.getTimerSingle("ENDFUNCTS")));
+    log.write("TOTALLOAD:" + String(engineTime.getTimerSingle("TOTALLOAD")));
+    if (version == 1 && conf) conf->sceneGraph = false;
+    return true;
+}

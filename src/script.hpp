@@ -111,6 +111,11 @@ private:
 // The single host; the first call builds it completely (state, registrations, prelude).
 Script* script();
 
+// Calls the global function of that name with one string argument in a protected call.
+// The name is only looked up (no metamethod runs, nothing is run as source); a value
+// that is not a function and any Lua error give one console line. True when it ran.
+bool callGlobalFunction(const String& name, const String& argument);
+
 // Lua expressions shown by the console, and the text last passed to trackEval.
 extern Map<String, int> trackedExpressions;
 extern String trackedResult;

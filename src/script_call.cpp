@@ -1,9 +1,11 @@
-// Protected calls into Lua, with the traceback of an error in the script log.
+// Protected calls into Lua, with the traceback of an error in the script log, and the call
+// of a global function that a file names.
 #include "script_call.hpp"
 
 #include <vector>
 
 #include "Log.hpp"
+#include "ScriptConsole.hpp"
 #include "script.hpp"
 
 namespace {
@@ -95,4 +97,21 @@ LuaOutcome protectedRun(lua_State* L, const char* code, size_t length, const cha
 
 LuaOutcome protectedRunFile(lua_State* L, const char* fileName) {
     return callLoaded(L, luaL_loadfile(L, fileName), 0, 0);
+}
+
+bool callGlobalFunction(const String& name, const String& argument) {
+    lua_State* L = script()->state;
+    const int top = lua_gettop(L);
+    lua_pushlstring(L, name.data(), name.size());
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    if (!lua_isfunction(L, -1)) {
+        console()->write("attempt to call global '" + name + "' (a " + luaL_typename(L, -1) + " value)");
+        lua_settop(L, top);
+        return false;
+    }
+    lua_pushlstring(L, argument.data(), argument.size());
+    LuaOutcome called = protectedCall(L, 1, 0);
+    if (!called) console()->write(called.error);
+    lua_settop(L, top);
+    return bool(called);
 }

@@ -7,7 +7,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <set>
 
 #include "FileIo.hpp"
 #include "camera.hpp"
@@ -18,7 +17,7 @@
 #include "level.hpp"
 #include "levelLoad.hpp"
 #include "levelLoadProgressive.hpp"
-#include "level_file_builder.hpp"
+#include "level_load_support.hpp"
 #include "light.hpp"
 #include "material.hpp"
 #include "null.hpp"
@@ -29,68 +28,10 @@
 using leveltest::Bytes;
 using leveltest::File;
 using leveltest::Head;
+using leveltest::Loading;
+using leveltest::uploads;
 
 namespace {
-
-int uploads = 0;
-bool uploadsSucceed = true;
-
-LevelLoadGraphics noWindow() {
-    return {[](Level&) {},
-            [] { return 77u; },
-            [](TextureImage&) {
-                ++uploads;
-                return uploadsSucceed;
-            },
-            [] {},
-            [] {},
-            [] {}};
-}
-
-// A level without Lua tables, current while the test runs, loading without a window.
-struct Loading {
-    Level own;
-    Level& scene;
-    Level* saved = level;
-    LevelLoadGraphics graphics = levelLoadGraphics;
-    size_t mainAt = 0, rendererAt = 0;
-    size_t listed = loadedImages.size();
-
-    explicit Loading(Level& into) : scene(into) { start(); }
-    Loading() : scene(own) { start(); }
-    void start() {
-        scripttest::host();
-        level = &scene;
-        levelLoadGraphics = noWindow();
-        uploads = 0;
-        uploadsSucceed = true;
-        mainAt = scripttest::channelLog("main").size();
-        rendererAt = scripttest::channelLog("renderer").size();
-    }
-    ~Loading() {
-        level = saved;
-        levelLoadGraphics = graphics;
-        // What the loads read and no upload released: the level's pixels,
-        // then the images listed for scripts.
-        std::set<bool*> flags;
-        for (Array<TextureImage>* images : {&scene.textures, &scene.lightmaps})
-            for (TextureImage& image : *images) {
-                image.releasePixels();
-                if (image.dataLoaded) flags.insert(image.dataLoaded);
-            }
-        for (size_t i = listed; i < loadedImages.size(); ++i) flags.erase(loadedImages[i].dataLoaded);
-        imagetest::unlistImagesFrom(listed);
-        for (bool* flag : flags) delete flag;
-    }
-
-    bool load(const std::string& name, const std::string& bytes) {
-        scripttest::writeFile(scripttest::resources() + name, bytes);
-        return scene.load(Path(name));
-    }
-    bool load(const File& file) { return load("forest.kxl", file.bytes()); }
-    std::string mainLog() const { return scripttest::channelLog("main").substr(mainAt); }
-    std::string rendererLog() const { return scripttest::channelLog("renderer").substr(rendererAt); }
-};
 
 bool has(const std::string& log, const std::string& line) { return log.find(line) != std::string::npos; }
 
@@ -168,7 +109,8 @@ TEST(LevelLoad, HeaderCountsAndProgress) {
         EXPECT_TRUE(has(l.mainLog(), line)) << line;
     EXPECT_EQ(l.scene.objectCount, 1);
     EXPECT_EQ(totalPackets, progressTotal(1, 1, 0, 1));
-    EXPECT_EQ(currentPacket, 4);  // the header and one step per record
+    // The header, one step per record, and one per texture given its name at the end.
+    EXPECT_EQ(currentPacket, 5);
 
     EXPECT_EQ(progressTotal(0, 0, 0, 0), 1);
     EXPECT_EQ(progressTotal(2, 5, 0, 10), 25);
@@ -199,10 +141,11 @@ TEST(LevelLoad, StoredTexturesAndMaterialsAppendToTheLevel) {
     EXPECT_FALSE(third.external);
     EXPECT_EQ(third.absolutePath, "forest.kxl");
     EXPECT_EQ(third.relativePath, "forest.kxl");
-    ASSERT_TRUE(third.holdsPixels());
-    EXPECT_EQ(third.data[11], 5);
+    EXPECT_EQ(uploads().count, 2);
+    EXPECT_FALSE(third.holdsPixels());  // released once uploaded
     ASSERT_GT(third.dataOffset, 0);
     EXPECT_EQ(bytes.substr(third.dataOffset, 12), std::string(12, '\5'));
+    EXPECT_EQ(uploads().pixel, (std::vector<unsigned char>{6, 6, 6, 6}));
     EXPECT_EQ(scripttest::eval("image.forest4.bytesPerPixel"), "4");
 
     ASSERT_EQ(l.scene.materials.size(), 3u);
@@ -241,10 +184,8 @@ TEST(LevelLoad, SixFaceSlotsMakeOneCubeMap) {
         const unsigned int faces[6] = {1, 2, 4, 8, 16, 32};
         for (int i = 0; i < 6; ++i) {
             EXPECT_EQ(l.scene.textures[i].flags, shader ? 0 : faces[i]) << i;
-            EXPECT_EQ(l.scene.textures[i].glNameSet(), !shader);
-            if (!shader) {
-                EXPECT_EQ(l.scene.textures[i].glName(), 77u);
-            }
+            // The six faces share one name; other images are named one by one at the end.
+            EXPECT_EQ(l.scene.textures[i].glName() == 77u, !shader) << i;
         }
     }
 }
@@ -280,14 +221,14 @@ TEST(LevelLoad, LightmapsAreNamedAndUploadedAtOnce) {
     EXPECT_EQ(lightmap.name, "forestKX1");
     EXPECT_EQ(lightmap.absolutePath, "forest.kxl");
     EXPECT_EQ(lightmap.relativePath, "");
-    EXPECT_EQ(uploads, 1);
+    EXPECT_EQ(uploads().count, 1);
     EXPECT_FALSE(lightmap.holdsPixels());  // released after the upload
     ASSERT_NE(lightmap.dataLoaded, nullptr);
     EXPECT_FALSE(*lightmap.dataLoaded);
     EXPECT_EQ(scripttest::eval("image.forestKX1.size.x"), "16");
 
     Loading failing;
-    uploadsSucceed = false;
+    uploads().succeed = false;
     EXPECT_FALSE(failing.load(file));
     EXPECT_TRUE(has(failing.mainLog(), "error loading lightmap texture 0"));
 }
@@ -321,7 +262,7 @@ TEST(LevelLoad, ImageFilesAreFoundByPathThenBesideTheLevelThenInTheProject) {
         std::filesystem::create_directories(folder + "levels/one");
         EXPECT_EQ(l.load("levels/one/forest.kxl", file.bytes()), c.found) << c.absolute;
         if (c.found) {
-            EXPECT_TRUE(l.scene.textures[0].holdsPixels());
+            EXPECT_EQ(uploads().count, 1);
             EXPECT_EQ(l.scene.textures[0].width, 16);
         }
         for (const std::string& line : c.rendererLines)
@@ -368,12 +309,10 @@ TEST(LevelLoad, NormalMapFlagFiltersTheTexture) {
     File file;
     file.texture(leveltest::imageFile(scripttest::resources() + "textures/h.bmp", "", TextureImage::normalMap));
     ASSERT_TRUE(l.load(file));
-    const TextureImage& map = l.scene.textures[0];
-    ASSERT_TRUE(map.holdsPixels());
-    EXPECT_EQ(map.bytesPerPixel, 3);
+    EXPECT_EQ(l.scene.textures[0].bytesPerPixel, 3);
     // A flat height field points straight up.
-    EXPECT_EQ(map.data[0], 127);
-    EXPECT_EQ(map.data[2], 255);
+    EXPECT_EQ(uploads().depth, 3);
+    EXPECT_EQ(uploads().pixel, (std::vector<unsigned char>{127, 127, 255}));
 }
 
 TEST(LevelLoad, SimilarPathLeadsFromTheResourceFolder) {
@@ -632,7 +571,8 @@ TEST(LevelLoad, MeshesGoToTheRenderListsTheirFlagsAndMaterialCallFor) {
         EXPECT_EQ(in(l.scene.transparentObjects), c.list == TRANSPARENT) << c.what;
         EXPECT_EQ(in(l.scene.reflectiveObjects), c.list == REFLECTIVE) << c.what;
         EXPECT_EQ(material.userCount, c.user ? 1 : 0) << c.what;
-        EXPECT_EQ(in(material.users), c.user) << c.what;
+        // The end phase's update lists every mesh with its material, once.
+        EXPECT_TRUE(in(material.users)) << c.what;
     }
 }
 

@@ -1,0 +1,103 @@
+// Constraint, chain and envelope resolution at the end of a load.
+
+#include "levelResolve.hpp"
+
+#include <map>
+#include <vector>
+
+#include "ikchain.hpp"
+#include "levelFile.hpp"
+#include "null.hpp"
+#include "objects.hpp"
+
+namespace {
+
+template <class Element>
+ObjectAddress found(const Map<String, Element*>& map, const String& name, int type) {
+    return ObjectAddress(type, map.valueOr(name, nullptr));
+}
+
+}  // namespace
+
+ObjectAddress resolveTarget(const Level& level, const String& name, int kind) {
+    switch (kind) {
+        case RECORD_MESH:
+            return found(level.objectMap, name, OBJECT_MESH);
+        case RECORD_NULL:
+            return found(level.nullMap, name, OBJECT_NULL);
+        case RECORD_IK_ROOT:
+            return found(level.ikRootMap, name, OBJECT_IK_ROOT);
+        case RECORD_IK_JOINT:
+            return found(level.ikJointMap, name, OBJECT_IK_JOINT);
+        case RECORD_IK_EFFECTOR:
+            return found(level.ikEffectorMap, name, OBJECT_IK_EFFECTOR);
+        default:
+            return ObjectAddress();
+    }
+}
+
+void Level::resolveConstraints() {
+    resolveSingleConstraint(this, &objects);
+    resolveSingleConstraint(this, &ikRoots);
+    resolveSingleConstraint(this, &nulls);
+}
+
+void Level::resolveChains() {
+    for (IkRoot* root : ikRoots) {
+        // Built again from the names, so a second load into the level does not repeat the chain.
+        root->joints.clear();
+        for (const String& name : root->jointNames)
+            if (IkJoint* joint = ikJointMap.valueOr(name, nullptr)) root->joints.push_back(joint);
+    }
+    for (IkEffector* effector : ikEffectors) effector->root = ikRootMap.valueOr(effector->rootName, nullptr);
+    for (IkJoint* joint : ikJoints) joint->root = ikRootMap.valueOr(joint->rootName, nullptr);
+    // Each joint's base rotation relative to the root's and to the joints before it.
+    for (IkRoot* root : ikRoots)
+        for (size_t j = 0; j < root->joints.size(); ++j) {
+            Matrix4d4d m;
+            m.loadIdentity();
+            for (size_t k = j; k-- > 0;) {
+                const FloatVector3d& c = root->joints[k]->chainRot;
+                m.rotateX(-c.x);
+                m.rotateY(-c.y);
+                m.rotateZ(-c.z);
+            }
+            const FloatVector3d& r = root->baseRot;
+            m.rotateX(-r.x);
+            m.rotateY(-r.y);
+            m.rotateZ(-r.z);
+            const FloatVector3d& w = root->joints[j]->baseRot;
+            m.rotateZ(w.z);
+            m.rotateY(w.y);
+            m.rotateX(w.x);
+            root->joints[j]->chainRot = m.getRotation();
+        }
+}
+
+void Level::resolveEnvelopes() {
+    for (Object* mesh : nonstaticObjects) {
+        const size_t count = mesh->envelopes.size();
+        if (count == 0) continue;
+        // Per vertex key, one weight per envelope, as a fraction.
+        std::map<unsigned int, std::vector<float>> table;
+        for (size_t j = 0; j < count; ++j) {
+            ObjectEnvelope& envelope = mesh->envelopes[j];
+            for (size_t pair = 0; pair < envelope.pairCount(); ++pair) {
+                std::vector<float>& weights = table[envelope.vertexKeys[pair]];
+                weights.resize(count, 0);
+                weights[j] = envelope.weights[pair] / 100;
+            }
+            delete envelope.target;
+            envelope.target = new ObjectAddress(resolveTarget(*this, envelope.targetName, envelope.targetKind));
+        }
+        for (int v = 0, n = mesh->verticesInUse(); v < n; ++v) {
+            Vertex& vertex = mesh->vertices[v];
+            float* weights = new float[count]();
+            const auto entry = table.find(vertex.vertexKey);
+            if (entry != table.end())
+                for (size_t j = 0; j < count; ++j) weights[j] = entry->second[j];
+            delete[] vertex.weights;
+            vertex.weights = weights;
+        }
+    }
+}

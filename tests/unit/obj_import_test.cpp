@@ -1,0 +1,140 @@
+// Wavefront OBJ import: objects by group and by default name, faces of three
+// and four corners with their corner forms, indices from either end, and the
+// lines that stop the import.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "level.hpp"
+#include "level_test_support.hpp"
+#include "objects.hpp"
+
+namespace {
+
+struct Importing : leveltest::CurrentLevel {
+    Importing() { scripttest::clearConsole(); }
+
+    bool import(const std::string& text, const char* name = "model.obj") {
+        scripttest::writeFile(scripttest::resources() + name, text);
+        return scene.load(Path(name));
+    }
+    Object* mesh(const char* name) { return scene.objectMap.valueOr(name, nullptr); }
+    std::vector<std::string> console() const {
+        std::vector<std::string> lines;
+        // The default material's missing texture is not the import's business.
+        for (const ConsoleMessage& m : ::console()->messages)
+            if (m.text != "error, bad texture file") lines.push_back(m.text);
+        return lines;
+    }
+};
+
+const char* const square =
+    "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
+    "vt 0 0\nvt 1 0\nvt 1 1 0.5\nvt 0 1\n"
+    "vn 0 0 1\nvn 0 0 -1\n";
+
+FloatVector3d pos(const Object* m, int i) { return m->vertices.at(i).pos; }
+
+}  // namespace
+
+TEST(ObjImport, GroupsMakeMeshesOfTrianglesAndQuads) {
+    Importing i;
+    ASSERT_TRUE(i.import(std::string("# a square and a triangle\nmtllib a.mtl\n") + square +
+                         "g sheet\nusemtl a\ns 1\nf 1/1/1 2/2/1 3/3/1 4/4/1\n"
+                         "o tri\nf 1 2 3\r\n"));
+    EXPECT_FALSE(currentlyLoading);
+    Object* sheet = i.mesh("sheet");
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->getVertexCount(), 6);
+    const FloatVector3d expected[6] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(pos(sheet, k), expected[k]) << k;
+    EXPECT_EQ(sheet->vertices[2].uv, FloatVector2d(1, 1));
+    EXPECT_EQ(sheet->vertices[2].layerUv[6], FloatVector2d(1, 1));
+    EXPECT_EQ(sheet->vertices[1].normal, FloatVector3d(0, 0, 1));
+    EXPECT_EQ(sheet->vertices[0].marker, 3);
+    EXPECT_EQ(sheet->vertices[3].marker, 0);
+    EXPECT_EQ(sheet->vertices[5].marker, 1);
+    EXPECT_EQ(sheet->material, 0);
+    EXPECT_TRUE(sheet->visible);
+    ASSERT_FALSE(i.scene.materials.empty());  // the level's default material
+    // A carriage return stays in the line; the numbers read past it.
+    ASSERT_NE(i.mesh("tri"), nullptr);
+    EXPECT_EQ(i.mesh("tri")->getVertexCount(), 3);
+    EXPECT_EQ(i.mesh("tri")->vertices[0].uv, FloatVector2d(0, 0));  // positions only
+}
+
+TEST(ObjImport, GeometryBeforeAnyGroupGoesToAnUnnamedMesh) {
+    Importing i;
+    ASSERT_TRUE(i.import(std::string(square) + "f 1//2 2//2 3//2\n"));
+    Object* unnamed = i.mesh("unnamed");
+    ASSERT_NE(unnamed, nullptr);
+    EXPECT_EQ(unnamed->getVertexCount(), 3);
+    EXPECT_EQ(unnamed->vertices[0].normal, FloatVector3d(0, 0, -1));
+    EXPECT_EQ(unnamed->vertices[0].uv, FloatVector2d(0, 0));
+    ASSERT_TRUE(i.import(std::string(square) + "g later\nf 1 2 3\n"));
+    // The second import's positions open unnamed0, which the group closes empty.
+    ASSERT_NE(i.mesh("unnamed0"), nullptr);
+    EXPECT_EQ(i.mesh("unnamed0")->getVertexCount(), 0);
+    EXPECT_EQ(i.mesh("unnamed0")->vertices.size(), 0u);
+    EXPECT_EQ(i.mesh("later")->getVertexCount(), 3);
+}
+
+TEST(ObjImport, NegativeIndicesCountFromTheEnd) {
+    Importing i;
+    ASSERT_TRUE(i.import(std::string(square) + "g back\nf -4/-4/-1 -3/-3/-1 -1/-1/-2\n"));
+    Object* m = i.mesh("back");
+    ASSERT_EQ(m->getVertexCount(), 3);
+    EXPECT_EQ(pos(m, 2), FloatVector3d(0, 1, 0));
+    EXPECT_EQ(m->vertices[0].normal, FloatVector3d(0, 0, -1));
+    EXPECT_EQ(m->vertices[2].normal, FloatVector3d(0, 0, 1));
+    EXPECT_EQ(m->vertices[2].uv, FloatVector2d(0, 1));
+}
+
+TEST(ObjImport, FacesOfAnotherFormOrOutsideTheListsAreDropped) {
+    struct Case {
+        const char* face;
+        std::vector<std::string> lines;
+    };
+    const std::string form = "face dropped, incorrect index size, should only include vertex,uv, and normal indices";
+    const Case cases[] = {
+        // One line each visit, folded by the console.
+        {"f 1/1 2/2 3/3", {form + " [X3]"}},
+        {"f 1/1 2 3 4", {form + " [X2]"}},  // a quad's first corner is visited twice
+        {"f 0 1 2", {"face dropped, corner 0 names no position"}},
+        {"f 1 2 5", {"face dropped, corner 5 names no position"}},
+        {"f 1 -5 2", {"face dropped, corner -5 names no position"}},
+        {"f 1/9/1 2/2/1 3/3/1", {"face dropped, corner 1/9/1 names no texture coordinate"}},
+        {"f 1//3 2//1 x//1", {"face dropped, corner 1//3 names no normal"}},
+    };
+    for (const Case& c : cases) {
+        Importing i;
+        ASSERT_TRUE(i.import(std::string(square) + "g m\nf 1 2 3\n" + c.face + "\nf 2 3 4\n")) << c.face;
+        EXPECT_EQ(i.mesh("m")->getVertexCount(), 6) << c.face;
+        EXPECT_EQ(i.console(), c.lines) << c.face;
+    }
+}
+
+TEST(ObjImport, LinesThatStopTheImport) {
+    struct Case {
+        std::string text;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"g a\nv 0 0 0\n\nv 1 1 1\n", "unknown .obj file content line 3"},
+        {"g a\nl 1 2\n", "unknown .obj file content line 2"},
+        {"v 0 0 0\nf 1 1 1 1 1\n", "Error: non-triangle polygon, has 5 sides"},
+        {"f 1 1\n", "Error: non-triangle polygon, has 2 sides"},
+        {"g door\ng door\n", "error, coulden't open obj because object 'door' already exists"},
+    };
+    for (const Case& c : cases) {
+        Importing i;
+        EXPECT_FALSE(i.import(c.text)) << c.line;
+        EXPECT_FALSE(currentlyLoading);
+        ASSERT_FALSE(i.console().empty());
+        EXPECT_EQ(i.console().back(), c.line);
+    }
+    Importing i;
+    EXPECT_FALSE(i.scene.load(Path("missing.obj")));
+    EXPECT_EQ(i.console().back(), "obj file '" + scripttest::resources() + "missing.obj' not found");
+}
