@@ -10,6 +10,7 @@
 #include "ScriptConsole.hpp"
 #include "conf.hpp"
 #include "script.hpp"
+#include "script_call.hpp"
 #include "sort.hpp"
 
 Hardware hardware;
@@ -199,17 +200,10 @@ const char* const copyChunk =
 // Runs chunk with the three keys as its arguments; a Lua error goes to the
 // console like any script error. Leaves `results` values on the stack.
 bool runWithKeys(lua_State* L, const char* chunk, const String keys[3], int results) {
-    bool ok = luaL_loadbuffer(L, chunk, strlen(chunk), "line") == 0;
-    if (ok) {
-        for (int i = 0; i < 3; i++) lua_pushstring(L, keys[i].c_str());
-        ok = lua_pcall(L, 3, results, 0) == 0;
-    }
-    if (!ok) {
-        const char* message = lua_tostring(L, -1);
-        console()->write(message ? String(message) : String("script error, unknown err (NULL)"));
-        lua_pop(L, 1);
-    }
-    return ok;
+    for (int i = 0; i < 3; i++) lua_pushstring(L, keys[i].c_str());
+    LuaOutcome ran = protectedRun(L, chunk, strlen(chunk), "line", 3, results);
+    if (!ran) console()->write(ran.error);
+    return bool(ran);
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 #include "ScriptConsole.hpp"
 #include "TildeExpansion.hpp"
 #include "conf.hpp"
-#include "script_kxs.hpp"
+#include "script_call.hpp"
+#include "script_file.hpp"
 #include "script_prelude.hpp"
 #include "timeingMac.hpp"
 
@@ -153,10 +154,9 @@ bool Script::init() {
 
 bool Script::runChunk(const char* code, size_t length, const char* chunkName) {
     touchTimer("syncto");
-    int status = luaL_loadbuffer(state, code, length, chunkName);
-    if (status == 0) status = lua_pcall(state, 0, 0, 0);
-    if (status != 0) {
-        console()->write(popLuaError(state));
+    LuaOutcome outcome = protectedRun(state, code, length, chunkName);
+    if (!outcome) {
+        console()->write(outcome.error);
         return false;
     }
     touchTimer("syncfrom");
@@ -177,39 +177,16 @@ bool Script::runFile(Path file) {
     }
     scriptLog("loading '" + relative + "'");
 
-    String absolute = file.getAbsolute();
-    std::string chunk;
-    KxsRead kind = KxsRead::notCompiled;
-    if (FILE* in = std::fopen(absolute.c_str(), "rb")) {
-        kind = readCompiledScript(in, chunk);
-        std::fclose(in);
-    }
-
-    if (kind == KxsRead::truncated) {
-        console()->write("READ ERROR");
-        os()->error("script error:" + relative + ": compiled script shorter than its 260-byte header");
+    ScriptFileOutcome outcome = runScriptFile(state, file);
+    if (!outcome) {
+        if (outcome.compiled) {
+            if (outcome.failure == LuaOutcome::loading) console()->write("READ ERROR");
+            os()->error("script error:" + outcome.error);
+        } else {
+            os()->error("script error:" + outcome.error);
+            console()->write(outcome.error);
+        }
         return false;
-    }
-    if (kind == KxsRead::compiled) {
-        if (luaL_loadbuffer(state, chunk.data(), chunk.size(), relative.c_str()) != 0) {
-            String message = popLuaError(state);
-            console()->write("READ ERROR");
-            os()->error("script error:" + message);
-            return false;
-        }
-        if (lua_pcall(state, 0, 0, 0) != 0) {
-            os()->error("script error:" + popLuaError(state));
-            return false;
-        }
-    } else {
-        int status = luaL_loadfile(state, absolute.c_str());
-        if (status == 0) status = lua_pcall(state, 0, 0, 0);
-        if (status != 0) {
-            String message = popLuaError(state);
-            os()->error("script error:" + message);
-            console()->write(message);
-            return false;
-        }
     }
     syncFrom(nullptr);
     return true;
@@ -223,10 +200,9 @@ bool Script::reload() {
         return false;
     }
     console()->write("reloading script '" + text + "'");
-    int status = luaL_loadfile(state, file.getAbsolute().c_str());
-    if (status == 0) status = lua_pcall(state, 0, 0, 0);
-    if (status != 0) {
-        console()->write(popLuaError(state));
+    ScriptFileOutcome outcome = runScriptFile(state, file);
+    if (!outcome) {
+        console()->write(outcome.error);
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 
 #include "ScriptConsole.hpp"
 #include "script.hpp"
+#include "script_call.hpp"
 
 namespace {
 
@@ -148,9 +149,9 @@ int rawNext(int index, lua_State* L) {
     lua_pushcfunction(L, nextOrNothing);
     lua_pushvalue(L, index);
     lua_pushvalue(L, -3);
-    int status = lua_pcall(L, 2, 2, 0);
-    if (status != 0) {
-        console()->write(popLuaError(L));
+    LuaOutcome stepped = protectedCall(L, 2, 2);
+    if (!stepped) {
+        console()->write(stepped.error);
         lua_pop(L, 1);
         return 0;
     }
@@ -175,8 +176,9 @@ int Script::next(int index, lua_State* L) {
     // key, metatable, __next
     lua_pushvalue(L, index);
     lua_pushvalue(L, -4);
-    if (lua_pcall(L, 2, 2, 0) != 0) {
-        console()->write(popLuaError(L));
+    LuaOutcome called = protectedCall(L, 2, 2);
+    if (!called) {
+        console()->write(called.error);
         lua_pop(L, 2);
         return 0;
     }
@@ -233,11 +235,9 @@ void Script::arg(String& text) { lua_pushstring(state, text.c_str()); }
 bool Script::call(String name, int argumentCount, int resultCount) {
     lua_settop(state, 0);
     lua_getglobal(state, name.c_str());
-    if (lua_pcall(state, 0, resultCount, 0) != 0) {
-        console()->write(popLuaError(state));
-        return false;
-    }
-    return true;
+    LuaOutcome called = protectedCall(state, 0, resultCount);
+    if (!called) console()->write(called.error);
+    return bool(called);
 }
 
 LuaType* Script::searchGlobal(void* address, SafeArray<LuaType>* records) { return nullptr; }

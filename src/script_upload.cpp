@@ -8,6 +8,7 @@
 
 #include "ScriptConsole.hpp"
 #include "script.hpp"
+#include "script_call.hpp"
 
 namespace {
 
@@ -298,7 +299,10 @@ bool Script::upload(LuaType* r) {
                r->type == LuaType::BOOL || r->type == LuaType::INT || r->type == LuaType::UNSIGNED ||
                (r->type == LuaType::INT_TABLE && r->parent)) {
         UploadCall call{this, r};
-        if (lua_cpcall(state, uploadValue, &call) != 0) console()->write(popLuaError(state));
+        lua_pushcfunction(state, uploadValue);
+        lua_pushlightuserdata(state, &call);
+        LuaOutcome uploaded = protectedCall(state, 1, 0);
+        if (!uploaded) console()->write(uploaded.error);
     }
     lua_settop(state, top);
     return true;

@@ -9,9 +9,8 @@
 #include "gl.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include "GlutMac.hpp"
@@ -22,6 +21,7 @@
 #include "hardware.hpp"
 #include "level.hpp"
 #include "overlay_gl_support.hpp"
+#include "pump_until.hpp"
 #include "rift.hpp"
 #include "script.hpp"
 #include "services_editor.hpp"
@@ -45,12 +45,34 @@ bool openWindow() {
     return open;
 }
 
-// Lets GLUT handle the window's events for a moment.
-void pumpEvents() {
-    for (int i = 0; i < 20; ++i) {
-        glutMainLoopEvent();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+// The sizes GLUT reported for the window, in order.
+std::vector<std::pair<int, int>> reshapes;
+void recordReshape(int width, int height) { reshapes.emplace_back(width, height); }
+
+// Asks for a size and lets GLUT handle events until the window has it.
+bool resizeTo(int width, int height) {
+    glutReshapeWindow(width, height);
+    return pumpUntil([&] { return glutGet(GLUT_WINDOW_WIDTH) == width && glutGet(GLUT_WINDOW_HEIGHT) == height; });
+}
+
+// The widths the window took for what was asked of it so far (-1 at the end when
+// the marker never came). A marker size asked for after them comes through after
+// all of them, since X handles requests in order.
+std::vector<int> widthsTaken() {
+    static int markerHeight = 50;
+    markerHeight = markerHeight == 50 ? 51 : 50;  // never the size the window has
+    const std::pair<int, int> marker(windowWidth, markerHeight);
+    reshapes.clear();
+    glutMainLoopEvent();  // sends a resize that is still pending
+    glutReshapeWindow(marker.first, marker.second);
+    bool through = pumpUntil([&] { return std::find(reshapes.begin(), reshapes.end(), marker) != reshapes.end(); });
+    std::vector<int> widths;
+    for (const auto& size : reshapes) {
+        if (size == marker) break;
+        widths.push_back(size.first);
     }
+    if (!through) widths.push_back(-1);
+    return widths;
 }
 
 struct Rgb {
@@ -303,28 +325,25 @@ TEST_F(FrameGl, TheDeferredModeCallComesInTheFifthOrFourthFrame) {
         {"full-screen start", 1, false, 3},
     };
     glutWindowOpen = true;  // lets the mode call resize this window
+    glutReshapeFunc(recordReshape);
     for (const Case& c : cases) {
-        glutReshapeWindow(windowWidth, windowHeight);
-        pumpEvents();
+        widthsTaken();  // whatever was asked for before has come through
         firstFrameHack = c.counter;
         // A size no display mode has: the full-screen switch is refused, the resize stays.
         conf->requestedWidth = 700;
         conf->requestedHeight = 80;
         conf->requestedWindowed = c.windowed;
         for (int i = 0; i < c.frames; ++i) Display();
-        pumpEvents();
-        EXPECT_EQ(glutGet(GLUT_WINDOW_WIDTH), windowWidth) << c.name;
+        EXPECT_EQ(widthsTaken(), std::vector<int>{}) << c.name;
         Display();
-        pumpEvents();
-        EXPECT_EQ(glutGet(GLUT_WINDOW_WIDTH), 700) << c.name;
         EXPECT_EQ(firstFrameHack, 5) << c.name;
+        EXPECT_EQ(widthsTaken(), std::vector<int>{700}) << c.name;
         // Once made, the call is not made again.
-        glutReshapeWindow(windowWidth, windowHeight);
-        pumpEvents();
         Display();
-        pumpEvents();
-        EXPECT_EQ(glutGet(GLUT_WINDOW_WIDTH), windowWidth) << c.name;
+        EXPECT_EQ(widthsTaken(), std::vector<int>{}) << c.name;
     }
+    glutReshapeFunc(nullptr);
+    ASSERT_TRUE(resizeTo(windowWidth, windowHeight));
     glutIsFullscreen = false;
     glutWindowOpen = false;
 }

@@ -1,7 +1,7 @@
 // Probing a real driver: a GLUT window on the test display (Mesa under Xvfb).
 // GLUT can be initialised once per process and ends the process without a
 // display, so the window is made once and the tests skip without DISPLAY.
-// The process's logs are private (gl_main.cpp), so they are read back whole.
+// The process's logs are private (test_main.cpp), so they are read back whole.
 
 #include <gtest/gtest.h>
 #include "gl.hpp"

@@ -4,7 +4,7 @@
 // the head-mounted-display set-up, the console and the developer overlay), and
 // ways to read back what they drew and logged. GLUT can be initialised once per
 // process and ends the process without a display, so a window is made once and
-// the tests skip without DISPLAY. The process's logs are private (gl_main.cpp).
+// the tests skip without DISPLAY. The process's logs are private (test_main.cpp).
 
 #include <stdlib.h>
 #include "gl.hpp"
@@ -14,6 +14,8 @@
 
 #include "Log.hpp"
 #include "os_test_support.hpp"
+#include "process_logs.hpp"
+#include "pump_until.hpp"
 
 namespace overlaygl {
 
@@ -41,8 +43,9 @@ inline bool openWindow() {
     static int window = [] {
         int made = createWindow("overlay", windowWidth, windowHeight);
         if (made == 0) return 0;
-        glutDisplayFunc([] {});
-        for (int i = 0; i < 5; ++i) glutMainLoopEvent();
+        static bool shown = false;
+        glutDisplayFunc([] { shown = true; });
+        pumpUntil([] { return shown; });
         return made;
     }();
     if (window > 0) glutSetWindow(window);
@@ -75,8 +78,7 @@ int countPixels(int x0, int y0, int x1, int y1, Test test) {
 // The lines of one of this process's channel logs ("main", "audio", ...),
 // without their time stamps.
 inline std::vector<std::string> logTexts(const char* channel) {
-    String file = applicationFolderText() + "/logs/" + channel + ".log";
-    return logLineTexts(file[0] == '~' ? std::string(Path(file).getAbsolute()) : std::string(file));
+    return logLineTexts(processLogFolder() + "/" + channel + ".log");
 }
 
 }  // namespace overlaygl

@@ -4,53 +4,73 @@
 
 #include "os_test_support.hpp"
 #include "private_x_server.hpp"
+#include "wait_until.hpp"
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <chrono>
 #include <csignal>
-#include <thread>
+#include <cstdio>
 
 namespace {
 
-using namespace std::chrono_literals;
-
 const std::string findAlert = std::string("xdotool search --name '^") + alertWindowTitle + "$'";
 
-bool alertIsShown() { return std::system((findAlert + " >/dev/null 2>&1").c_str()) == 0; }
-
-bool hasExited(pid_t child) {
-    int status;
-    return waitpid(child, &status, WNOHANG) == child;
+std::string commandOutput(const std::string& command) {
+    std::string output;
+    if (FILE* out = popen((command + " 2>/dev/null").c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, out)) output += buffer;
+        pclose(out);
+    }
+    return output;
 }
 
+// The alert takes the keyboard focus once its window is mapped, and is then
+// waiting for input.
+bool alertHasFocus() {
+    std::string alert = commandOutput(findAlert);
+    return !alert.empty() && alert == commandOutput("xdotool getwindowfocus");
+}
+
+class Child {
+public:
+    explicit Child(pid_t pid) : pid(pid) {}
+    bool hasExited() {
+        int status;
+        if (!exited) exited = waitpid(pid, &status, WNOHANG) == pid;
+        return exited;
+    }
+    void kill() {
+        if (hasExited()) return;
+        ::kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        exited = true;
+    }
+
+private:
+    pid_t pid;
+    bool exited = false;
+};
+
 // Runs show() in a child process so that a stuck alert cannot hang the test
-// run; waits for the alert window, checks that it blocks, then dismisses it
-// with the given xdotool command. True when the child then returns.
+// run; waits until the alert waits for input, checks that it blocks, then
+// dismisses it with the given xdotool command. True when the child then returns.
 template <typename Show>
 bool showAndDismiss(Show show, const std::string& dismiss) {
-    pid_t child = fork();
-    if (child == 0) {
+    pid_t pid = fork();
+    if (pid == 0) {
         unsetenv("ORRERY_ALERTS");
         show();
         _exit(0);
     }
-    bool shown = false;
-    for (int i = 0; i < 100 && !shown; ++i) {
-        std::this_thread::sleep_for(100ms);
-        shown = alertIsShown();
-    }
-    EXPECT_TRUE(shown) << "no alert window appeared";
-    std::this_thread::sleep_for(300ms);
-    EXPECT_FALSE(hasExited(child)) << "the alert returned before it was dismissed";
-    if (shown) std::system((dismiss + " >/dev/null 2>&1").c_str());
-    for (int i = 0; i < 100; ++i) {
-        if (hasExited(child)) return true;
-        std::this_thread::sleep_for(100ms);
-    }
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
+    Child child(pid);
+    bool waiting = waitUntil(alertHasFocus);
+    EXPECT_TRUE(waiting) << "no alert window took the focus";
+    EXPECT_FALSE(child.hasExited()) << "the alert returned before it was dismissed";
+    if (waiting) std::system((dismiss + " >/dev/null 2>&1").c_str());
+    if (waitUntil([&] { return child.hasExited(); })) return true;
+    child.kill();
     return false;
 }
 

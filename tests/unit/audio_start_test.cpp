@@ -49,11 +49,9 @@ TEST(AudioStart, NoDeviceEndsInDeviceNotFound) {
     FakeDeviceScope scope;
     EXPECT_FALSE(audio.init());
     EXPECT_EQ(scope.device().opened, (std::vector<std::string>{"default", "Generic Software"}));
-    if (scripttest::logsReadable()) {
-        std::string log = scripttest::channelLog("audio");
-        EXPECT_NE(log.find("HARDWAREVERSION:'0.0'"), std::string::npos);
-        EXPECT_NE(log.find("device not found!"), std::string::npos);
-    }
+    std::string log = scripttest::channelLog("audio");
+    EXPECT_NE(log.find("HARDWAREVERSION:'0.0'"), std::string::npos);
+    EXPECT_NE(log.find("device not found!"), std::string::npos);
 }
 
 // alsa-lib's complaints (a machine without sound hardware has many) reach the audio log, not standard error.
@@ -69,9 +67,7 @@ TEST(AudioStart, AlsaMessagesGoToTheAudioLog) {
     std::string written = testing::internal::GetCapturedStderr();
     EXPECT_LT(result, 0);
     EXPECT_EQ(written, "");
-    if (scripttest::logsReadable()) {
-        EXPECT_NE(scripttest::channelLog("audio").find("Unknown PCM orrery_no_such_pcm"), std::string::npos);
-    }
+    EXPECT_NE(scripttest::channelLog("audio").find("Unknown PCM orrery_no_such_pcm"), std::string::npos);
 }
 
 TEST(AudioFrame, WithoutDeviceClocksRunAndTheListenerRests) {

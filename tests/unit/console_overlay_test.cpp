@@ -47,12 +47,14 @@ protected:
         keyboard.update();
         *console() = ScriptConsole();
         consoleCursor() = ConsoleCursor();
+        trackedExpressions.clear();  // each is evaluated in every frame
     }
     void TearDown() override {
         setModifierReader(nullptr);
         testModifiers = 0;
         keyboard.update();
         *console() = ScriptConsole();
+        trackedExpressions.clear();
         conf = savedConf;
         level = savedLevel;
     }

@@ -11,18 +11,6 @@
 
 namespace {
 
-// The texts of a log's lines, without their time stamps.
-std::vector<std::string> logLines(const std::string& file) {
-    std::vector<std::string> texts;
-    std::istringstream lines(readFile(file));
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::string::size_type stamp = line.find("]: ");
-        texts.push_back(stamp == std::string::npos ? "!" + line : line.substr(stamp + 3));
-    }
-    return texts;
-}
-
 struct Step {
     bool user;  // writeUser instead of write
     const char* text;
@@ -105,7 +93,7 @@ TEST(ScriptConsole, RepeatFolding) {
         ::testing::ExitedWithCode(0), "");
     std::vector<std::vector<std::string>> logged(caseCount);
     int current = -1;
-    for (const std::string& line : logLines(home / ".local/share/org.orrery.engine/logs/script.log")) {
+    for (const std::string& line : logLineTexts(home / ".local/share/org.orrery.engine/logs/script.log")) {
         if (line == "case " + std::to_string(current + 1))
             current++;
         else if (current >= 0)

@@ -15,10 +15,8 @@
 #include <unistd.h>
 #include "gl.hpp"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 
 #include "GlutMac.hpp"
@@ -26,6 +24,7 @@
 #include "keyboardMac.hpp"
 #include "mouseMac.hpp"
 #include "private_x_server.hpp"
+#include "pump_until.hpp"
 #include "script.hpp"
 #include "shell_tables.hpp"
 
@@ -40,17 +39,6 @@ void display() {
 }
 
 void idle() {}
-
-// Lets GLUT handle events until the condition holds or two seconds pass.
-bool pumpUntil(const std::function<bool()>& condition) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (std::chrono::steady_clock::now() < end) {
-        glutMainLoopEvent();
-        if (condition()) return true;
-        usleep(5000);
-    }
-    return false;
-}
 
 bool xdotool(const std::string& arguments) { return std::system(("xdotool " + arguments).c_str()) == 0; }
 
@@ -174,7 +162,9 @@ TEST(GlutWindow, SizesOutOfRangeAreKeptInRange) {
     PrivateXServer server;
     ASSERT_TRUE(server.running());
     GTEST_FLAG_SET(death_test_style, "fast");
-    EXPECT_EXIT(std::exit(resizeOutOfRange()), ::testing::ExitedWithCode(0), "");
+    // _exit: the child is a fork of this process, and exit() would run this
+    // process's clean-up (its scratch folders, its X connection) in the child.
+    EXPECT_EXIT(_exit(resizeOutOfRange()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -230,18 +230,6 @@ TEST(ImageWriters, RefuseWhatTheyCannotWriteWhole) {
     }
 }
 
-// The renderer log's lines, without their time stamps.
-std::vector<std::string> logLines(const std::string& file) {
-    std::vector<std::string> texts;
-    std::istringstream lines(readFile(file));
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::string::size_type stamp = line.find("]: ");
-        texts.push_back(stamp == std::string::npos ? line : line.substr(stamp + 3));
-    }
-    return texts;
-}
-
 TEST(BmpWriter, LogsEachSaveToTheRendererLog) {
     // The log is written by a child with a home of its own.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -278,7 +266,7 @@ TEST(BmpWriter, LogsEachSaveToTheRendererLog) {
         "[Bmp::save] height 0",
         "[Bmp save] No image data to write!",
     };
-    EXPECT_EQ(logLines(home / ".local/share/org.orrery.engine/logs/renderer.log"), expected);
+    EXPECT_EQ(logLineTexts(home / ".local/share/org.orrery.engine/logs/renderer.log"), expected);
 }
 
 }  // namespace

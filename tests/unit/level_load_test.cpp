@@ -90,16 +90,12 @@ TEST(LevelLoad, AcceptsLevelFilesByMagicAndExactExtension) {
         EXPECT_EQ(l.load(c.name, c.bytes), c.loads) << c.name;
         EXPECT_FALSE(currentlyLoading) << c.name;
         EXPECT_EQ(l.scene.path.getRelative(), c.name);
-        if (scripttest::logsReadable()) {
-            EXPECT_TRUE(has(l.mainLog(), c.line)) << c.name << ":\n" << l.mainLog();
-        }
+        EXPECT_TRUE(has(l.mainLog(), c.line)) << c.name << ":\n" << l.mainLog();
     }
     Loading l;
     EXPECT_FALSE(l.scene.load(Path("missing.kxl")));
     EXPECT_FALSE(currentlyLoading);
-    if (scripttest::logsReadable()) {
-        EXPECT_TRUE(has(l.mainLog(), "Could not open file: '" + scripttest::resources() + "missing.kxl'"));
-    }
+    EXPECT_TRUE(has(l.mainLog(), "Could not open file: '" + scripttest::resources() + "missing.kxl'"));
 }
 
 TEST(LevelLoad, HeaderCountsAndProgress) {
@@ -108,11 +104,9 @@ TEST(LevelLoad, HeaderCountsAndProgress) {
     file.texture(leveltest::storedImage(2, 2, 3)).materialRecord(leveltest::material("m", {0}));
     file.objectRecord(mesh(2, head(RECORD_MESH, "box")));
     ASSERT_TRUE(l.load(file));
-    if (scripttest::logsReadable()) {
-        for (const char* line : {"VERSION:2", "textureCount:1", "materialcount:1", "lightmapCount:0", "objectcount:1",
-                                 "TEXTURES:", "MATERIALS:", "LIGHTMAPS:", "OBJECTS:"})
-            EXPECT_TRUE(has(l.mainLog(), line)) << line;
-    }
+    for (const char* line : {"VERSION:2", "textureCount:1", "materialcount:1", "lightmapCount:0", "objectcount:1",
+                             "TEXTURES:", "MATERIALS:", "LIGHTMAPS:", "OBJECTS:"})
+        EXPECT_TRUE(has(l.mainLog(), line)) << line;
     EXPECT_EQ(l.scene.objectCount, 1);
     EXPECT_EQ(totalPackets, progressTotal(1, 1, 0, 1));
     // The header, one step per record, and one per texture given its name at the end.
@@ -172,7 +166,6 @@ TEST(LevelLoad, MaterialSlotOutsideTheTexturesFailsTheLoad) {
     const Material& m = *l.scene.materials[0];
     for (int slot : m.textureSlots) EXPECT_EQ(slot, -1);  // nothing left naming an image the level lacks
     EXPECT_TRUE(l.scene.materialMap.empty());
-    if (!scripttest::logsReadable()) return;
     const std::string log = l.mainLog();
     EXPECT_TRUE(has(log,
                     "Material [0 - m]points to bad texture.  There must be an error in the file.  Try rebuilding "
@@ -213,9 +206,7 @@ TEST(LevelLoad, StoredImagesOfImpossibleSizesFail) {
         File file;
         file.add(c.section, Bytes().u8(0).i32(c.width).i32(c.height).u16(c.bytesPerPixel).bytes());
         EXPECT_FALSE(l.load(file)) << c.line;
-        if (scripttest::logsReadable()) {
-            EXPECT_TRUE(has(l.mainLog(), c.line)) << c.line;
-        }
+        EXPECT_TRUE(has(l.mainLog(), c.line)) << c.line;
     }
 }
 
@@ -239,9 +230,7 @@ TEST(LevelLoad, LightmapsAreNamedAndUploadedAtOnce) {
     Loading failing;
     uploads().succeed = false;
     EXPECT_FALSE(failing.load(file));
-    if (scripttest::logsReadable()) {
-        EXPECT_TRUE(has(failing.mainLog(), "error loading lightmap texture 0"));
-    }
+    EXPECT_TRUE(has(failing.mainLog(), "error loading lightmap texture 0"));
 }
 
 TEST(LevelLoad, ImageFilesAreFoundByPathThenBesideTheLevelThenInTheProject) {
@@ -276,10 +265,8 @@ TEST(LevelLoad, ImageFilesAreFoundByPathThenBesideTheLevelThenInTheProject) {
             EXPECT_EQ(uploads().count, 1);
             EXPECT_EQ(l.scene.textures[0].width, 16);
         }
-        if (scripttest::logsReadable()) {
-            for (const std::string& line : c.rendererLines)
-                EXPECT_TRUE(has(l.rendererLog(), line)) << line << " in\n" << l.rendererLog();
-        }
+        for (const std::string& line : c.rendererLines)
+            EXPECT_TRUE(has(l.rendererLog(), line)) << line << " in\n" << l.rendererLog();
     }
     editor.projects.clear();
     editor.projectLevels.clear();
@@ -311,7 +298,6 @@ TEST(LevelLoad, TextureSidesMustBePowersOfTwo) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(l.load(file));
     EXPECT_TRUE(has(testing::internal::GetCapturedStderr(), "Non power of 2 texture error, see log"));
-    if (!scripttest::logsReadable()) return;
     EXPECT_TRUE(has(l.mainLog(),
                     "Error, non power of 2 texture '" + scripttest::resources() + "textures/wide.bmp' x:300 y:256"));
     EXPECT_TRUE(has(l.mainLog(), "Make sure image is rgb and not grayscale"));
@@ -648,9 +634,7 @@ TEST(LevelLoad, MeshFlagsAndIndices) {
     EXPECT_EQ(box->lightmap, 1);
     EXPECT_EQ(l.scene.water, box);
     EXPECT_EQ(l.scene.objectMap["far"]->lightmap, -1);  // names no lightmap of the file
-    if (scripttest::logsReadable()) {
-        EXPECT_TRUE(has(l.mainLog(), "object far names lightmap 3, which the file does not hold; it gets none"));
-    }
+    EXPECT_TRUE(has(l.mainLog(), "object far names lightmap 3, which the file does not hold; it gets none"));
 }
 
 TEST(LevelLoad, AMeshWithoutAMaterialFailsTheLoad) {
@@ -668,9 +652,7 @@ TEST(LevelLoad, AMeshWithoutAMaterialFailsTheLoad) {
         EXPECT_EQ(l.scene.collideObjects.size(), 1u);
         EXPECT_TRUE(l.scene.nulls.empty());  // no later record is read
         EXPECT_TRUE(l.scene.nonstaticObjects.empty());
-        if (scripttest::logsReadable()) {
-            EXPECT_TRUE(has(l.mainLog(), "error, object box doesn't have a material 0"));
-        }
+        EXPECT_TRUE(has(l.mainLog(), "error, object box doesn't have a material 0"));
     }
 }
 
@@ -734,8 +716,6 @@ TEST(LevelLoad, DamagedFilesFailWithoutReadingPastTheirEnd) {
         EXPECT_FALSE(currentlyLoading);
         EXPECT_EQ(l.scene.textures.size(), c.grows ? 1u : 0u) << c.what;
         EXPECT_TRUE(l.scene.objects.empty()) << c.what;
-        if (scripttest::logsReadable()) {
-            EXPECT_TRUE(has(l.mainLog(), "is damaged")) << c.what << "\n" << l.mainLog();
-        }
+        EXPECT_TRUE(has(l.mainLog(), "is damaged")) << c.what << "\n" << l.mainLog();
     }
 }

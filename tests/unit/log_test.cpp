@@ -4,28 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::regex stampedLine(R"(^\[([1-9]|1[0-2])/([1-9]|[12][0-9]|3[01])/[1-9][0-9]{3} )"
-                             R"(([0-9]|1[0-9]|2[0-3]):([0-9]|[1-5][0-9]):([0-9]|[1-5][0-9])\]: (.*)$)");
-
-// The texts of a log's lines without their stamps; a line without a stamp
-// is kept whole, behind a "!" mark.
-std::vector<std::string> lineTexts(const std::string& file) {
-    std::vector<std::string> texts;
-    std::istringstream lines(readFile(file));
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::smatch match;
-        texts.push_back(std::regex_match(line, match, stampedLine) ? match[6].str() : "!" + line);
-    }
-    return texts;
-}
 
 const char* const channels[] = {"main", "renderer", "audio", "text", "script", "video"};
 
@@ -53,10 +36,10 @@ TEST(LogsSingleton, AFreshHomeGetsAllSixLogs) {
         ::testing::ExitedWithCode(0), "");
 
     std::string folder = home / ".local/share/org.orrery.engine/logs";
-    EXPECT_EQ(lineTexts(folder + "/main.log"),
+    EXPECT_EQ(logLineTexts(folder + "/main.log"),
               (std::vector<std::string>{"Logfile started...", "start engine", "count 3"}));
     for (const char* channel : channels)
-        EXPECT_EQ(lineTexts(folder + "/" + channel + ".log").at(0), "Logfile started...") << channel;
+        EXPECT_EQ(logLineTexts(folder + "/" + channel + ".log").at(0), "Logfile started...") << channel;
 }
 
 TEST(LogsSingleton, XdgDataHomeOverridesTheHome) {
@@ -71,7 +54,7 @@ TEST(LogsSingleton, XdgDataHomeOverridesTheHome) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(lineTexts(data + "/org.orrery.engine/logs/video.log"),
+    EXPECT_EQ(logLineTexts(data + "/org.orrery.engine/logs/video.log"),
               (std::vector<std::string>{"Logfile started...", "no source"}));
     EXPECT_FALSE(fs::exists(root / "home"));
 }
@@ -98,7 +81,7 @@ TEST(LogTimeStamp, HasNoLeadingZeros) {
 TEST_F(LogFileTest, EveryChannelStartsItsFile) {
     Logs local;
     for (int k = 0; k < logChannelCount; ++k)
-        EXPECT_EQ(lineTexts(folder + "/" + channels[k] + ".log"), (std::vector<std::string>{"Logfile started..."}))
+        EXPECT_EQ(logLineTexts(folder + "/" + channels[k] + ".log"), (std::vector<std::string>{"Logfile started..."}))
             << channels[k];
 }
 
@@ -106,7 +89,7 @@ template <typename Channel>
 void startsItsFile(const std::string& file) {
     Channel log;
     log.write("own line");
-    EXPECT_EQ(lineTexts(file), (std::vector<std::string>{"Logfile started...", "own line"})) << file;
+    EXPECT_EQ(logLineTexts(file), (std::vector<std::string>{"Logfile started...", "own line"})) << file;
 }
 
 TEST_F(LogFileTest, EachChannelClassNamesItsFile) {
@@ -139,7 +122,7 @@ TEST_F(LogFileTest, WriteAndStreamFormatValuesTheirOwnWays) {
     log << FloatVector2d(1.5f, 2) << endLine;
     log << FloatVector3d(1.5f, 2, -3) << endLine;
     log << String("s") << std::string("t") << 2.5 << endLine;
-    EXPECT_EQ(lineTexts(mainLog),
+    EXPECT_EQ(logLineTexts(mainLog),
               (std::vector<std::string>{"Logfile started...", "text", "string", "chars", "-12", "(uint)7", "0.500000",
                                         "0.250000", "[x] 1.5[y] 2", "[x] 1.5[y] 2[z] 2.5e+06", "[x] 3[y] -4",
                                         "a(uint)7", "-12 7 0.500000 true false", "[x] 1.500000 [y] 2.000000",
@@ -154,7 +137,7 @@ TEST_F(LogFileTest, PendingLinesAndPlainWritesDoNotMix) {
     log << "line" << endLine;
     log << endLine;
     log.write("two\nlines");
-    EXPECT_EQ(lineTexts(folder + "/script.log"),
+    EXPECT_EQ(logLineTexts(folder + "/script.log"),
               (std::vector<std::string>{"Logfile started...", "at once", "pending line", "", "two", "!lines"}));
 }
 
@@ -165,7 +148,7 @@ TEST_F(LogFileTest, EachRunRewritesTheFiles) {
     }
     Logs second;
     second.channels[logAudio].write("second run");
-    EXPECT_EQ(lineTexts(folder + "/audio.log"), (std::vector<std::string>{"Logfile started...", "second run"}));
+    EXPECT_EQ(logLineTexts(folder + "/audio.log"), (std::vector<std::string>{"Logfile started...", "second run"}));
 }
 
 TEST_F(LogFileTest, AFailedOpenIsTriedAgainAtTheNextLine) {
@@ -177,5 +160,5 @@ TEST_F(LogFileTest, AFailedOpenIsTriedAgainAtTheNextLine) {
     fs::remove(mainLog);
     log.write("kept");
     log << "and " << 1 << endLine;
-    EXPECT_EQ(lineTexts(mainLog), (std::vector<std::string>{"kept", "and 1"}));
+    EXPECT_EQ(logLineTexts(mainLog), (std::vector<std::string>{"kept", "and 1"}));
 }

@@ -118,9 +118,7 @@ TEST(Material, AlphaMovesOnlyUsersInUseAndFindsEachInTheNonstaticList) {
     t.material->update();
     EXPECT_EQ(t.scene.transparentObjects.size(), 2u);
     EXPECT_TRUE(t.scene.nonstaticObjects.empty());
-    if (scripttest::logsReadable()) {
-        EXPECT_NE(scripttest::channelLog("renderer").find("MAJOR ERROR LOLOLOL"), std::string::npos);
-    }
+    EXPECT_NE(scripttest::channelLog("renderer").find("MAJOR ERROR LOLOLOL"), std::string::npos);
 }
 
 TEST(Material, KindWordsOfTheSlots) {

@@ -69,13 +69,19 @@ inline std::string readFile(const std::string& path) {
     return text.str();
 }
 
-// The texts of a log file's lines with their time stamps taken off.
+// The texts of a log file's lines without their time stamps. A line without a
+// well-formed stamp ("[month/day/year hour:minute:second]: ", no leading zeros)
+// is kept whole behind a "!" mark, so it cannot pass for a logged text.
 inline std::vector<std::string> logLineTexts(const std::string& file) {
+    static const std::regex stamped(R"(^\[([1-9]|1[0-2])/([1-9]|[12][0-9]|3[01])/[1-9][0-9]{3} )"
+                                    R"(([0-9]|1[0-9]|2[0-3]):([0-9]|[1-5][0-9]):([0-9]|[1-5][0-9])\]: (.*)$)");
     std::vector<std::string> texts;
     std::istringstream lines(readFile(file));
     std::string line;
-    const std::regex stamp(R"(^\[[0-9/]+ [0-9:]+\]: )");
-    while (std::getline(lines, line)) texts.push_back(std::regex_replace(line, stamp, ""));
+    while (std::getline(lines, line)) {
+        std::smatch match;
+        texts.push_back(std::regex_match(line, match, stamped) ? match[6].str() : "!" + line);
+    }
     return texts;
 }
 

@@ -10,11 +10,18 @@ namespace {
 
 std::vector<DisplayMode> twoModes() { return {{1024, 768, 32, 60}, {800, 600, 16, 75}}; }
 
+int refusals = 0;
+_XDisplay* refuse(const char*) {
+    ++refusals;
+    return nullptr;
+}
+
 class DisplayModesTest : public ::testing::Test {
 protected:
     void TearDown() override {
         setDisplayModeSource(nullptr);
         resetDisplayModeSwitch();
+        setDisplayConnectionOpener(nullptr);
     }
 };
 
@@ -39,6 +46,35 @@ TEST_F(DisplayModesTest, ReadsTheScreenThroughXrandr) {
         return m.width == current.width && m.height == current.height && m.bitDepth == 32;
     };
     EXPECT_TRUE(std::any_of(modes.begin(), modes.end(), sameSize));
+}
+
+// A busy server refuses a connection now and then: the modes it gave before
+// still hold.
+TEST_F(DisplayModesTest, ARefusedConnectionGivesTheLastGoodModes) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (tools/with-xvfb)";
+    std::vector<DisplayMode> good = xrandrDisplayModes();
+    ASSERT_FALSE(good.empty());
+    DisplayMode goodCurrent;
+    ASSERT_TRUE(xrandrCurrentMode(goodCurrent));
+
+    closeDisplayConnection();
+    refusals = 0;
+    setDisplayConnectionOpener(refuse);
+    EXPECT_EQ(xrandrDisplayModes(), good);
+    DisplayMode current{0, 0, 0, 0};
+    EXPECT_TRUE(xrandrCurrentMode(current));
+    EXPECT_EQ(current, goodCurrent);
+    EXPECT_GT(refusals, 0);
+    {
+        // What one display gave says nothing about another.
+        ScopedEnv otherDisplay("DISPLAY", ":4095");
+        EXPECT_TRUE(xrandrDisplayModes().empty());
+    }
+
+    setDisplayConnectionOpener(nullptr);
+    refusals = 0;
+    EXPECT_EQ(xrandrDisplayModes(), good);
+    EXPECT_EQ(refusals, 0);
 }
 
 TEST_F(DisplayModesTest, HandlesAreStableAndShared) {

@@ -48,7 +48,7 @@ bool PrivateXServer::start(int number) {
         if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr)) _exit(127);
         std::string fd = std::to_string(fds[1]);
         execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
-               "-ac", static_cast<char*>(nullptr));
+               "-ac", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);

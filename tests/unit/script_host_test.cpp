@@ -2,6 +2,7 @@
 // the engine's print/track/dofile/pathhack/io.output, reload and the sync timers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -74,9 +75,41 @@ TEST(ScriptHost, FailingChunkReportsWithChunkNameAndKeepsEarlierGlobals) {
     EXPECT_EQ(lua_gettop(host()->state), 0);
 }
 
+// The console shows Lua's message as it is; the script log also gets the stack it came from.
+TEST(ScriptHost, AnErrorLeavesItsTracebackInTheScriptLog) {
+    ASSERT_TRUE(
+        host()->run("function tracebackInner() error('deep boom') end\n"
+                    "function tracebackOuter() tracebackInner() end"));
+    clearConsole();
+    EXPECT_FALSE(host()->run("tracebackOuter()"));
+    EXPECT_EQ(lastMessage(), "[string \"line\"]:1: deep boom");
+    std::string log = channelLog("script");
+    size_t traceback = log.rfind("stack traceback:\n");
+    ASSERT_NE(traceback, std::string::npos) << log;
+    size_t inner = log.find("\t[string \"line\"]:1: in function 'tracebackInner'\n", traceback);
+    size_t outer = log.find("\t[string \"line\"]:2: in function 'tracebackOuter'\n", traceback);
+    EXPECT_NE(inner, std::string::npos) << log.substr(traceback);
+    EXPECT_NE(outer, std::string::npos) << log.substr(traceback);
+    EXPECT_LT(inner, outer);
+    EXPECT_EQ(lua_gettop(host()->state), 0);
+
+    // An error raised again from the same place (each frame, say) is traced once.
+    EXPECT_FALSE(host()->run("tracebackOuter()"));
+    EXPECT_EQ(channelLog("script").rfind("stack traceback:\n"), traceback);
+
+    // A runaway recursion keeps its own message, and its traceback only its ends.
+    EXPECT_FALSE(host()->run("function tracebackDeep() return 1 + tracebackDeep() end tracebackDeep()"));
+    EXPECT_TRUE(contains(lastMessage(), "stack overflow")) << lastMessage();
+    log = channelLog("script");
+    traceback = log.rfind("stack traceback:\n");
+    ASSERT_NE(traceback, std::string::npos);
+    std::string frames = log.substr(traceback);
+    EXPECT_TRUE(contains(frames, "\t...\n")) << frames;
+    EXPECT_LT(std::count(frames.begin(), frames.end(), '\n'), 30) << frames;
+}
+
 TEST(ScriptHost, InitWritesItsLogLines) {
     host();
-    if (!logsReadable()) GTEST_SKIP() << "the logs were opened elsewhere in this process";
     std::string log = channelLog("script");
     size_t start = log.find("]: Script::init\n");
     ASSERT_NE(start, std::string::npos) << log;
@@ -106,9 +139,7 @@ TEST(ScriptHost, MissingFileRaisesAlertAndLogsWithoutConsole) {
     EXPECT_FALSE(host()->runFile(Path("script_test_missing.lua")));
     std::string alert = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(contains(alert, "error, script 'script_test_missing.lua' doesn't exist!")) << alert;
-    if (logsReadable()) {
-        EXPECT_TRUE(contains(channelLog("script"), "error, script file 'script_test_missing.lua' not found"));
-    }
+    EXPECT_TRUE(contains(channelLog("script"), "error, script file 'script_test_missing.lua' not found"));
     EXPECT_TRUE(console()->messages.empty());
 }
 
@@ -133,9 +164,7 @@ TEST(ScriptHost, RunsSourcePrecompiledAndCompiledFiles) {
         EXPECT_EQ(eval("fileRan"), c.expected) << c.file;
         std::remove((resources() + c.file).c_str());
     }
-    if (logsReadable()) {
-        EXPECT_TRUE(contains(channelLog("script"), "loading 'script_test_source.lua'"));
-    }
+    EXPECT_TRUE(contains(channelLog("script"), "loading 'script_test_source.lua'"));
 }
 
 TEST(ScriptHost, CompiledFileOfExactlyHeaderSizeRunsEmptyChunk) {
@@ -301,6 +330,13 @@ TEST(ScriptHost, ReloadRerunsTheMainScriptAndKeepsBindings) {
     EXPECT_EQ(eval("reloadCount"), "2");
     EXPECT_EQ(eval("reloadFn()"), "2");
     EXPECT_EQ(eval("reloadTable.bound"), "1.5");
+
+    // A compiled main script reloads through the same loader as any script file.
+    writeFile(resources() + "script_test_main.lua",
+              kxs(luacOutput("reloadCount = (reloadCount or 0) + 1\nfunction reloadFn() return 3 end")));
+    EXPECT_TRUE(host()->reload()) << lastMessage();
+    EXPECT_EQ(eval("reloadCount"), "3");
+    EXPECT_EQ(eval("reloadFn()"), "3");
 
     writeFile(resources() + "script_test_main.lua", "error('reload boom')");
     EXPECT_FALSE(host()->reload());

@@ -16,51 +16,28 @@
 #include "Log.hpp"
 #include "ScriptConsole.hpp"
 #include "TildeExpansion.hpp"
+#include "process_logs.hpp"
 #include "script.hpp"
 
 namespace scripttest {
 
-// A temporary folder that is removed when the process ends.
+// A temporary folder that is removed when the process that made it ends. A forked
+// child that exits runs the same clean-up, but must leave its parent's folders alone.
 inline std::string scratchFolder(const char* tag) {
     static std::vector<std::string> made;
+    static pid_t maker = 0;
     std::string pattern = (std::filesystem::temp_directory_path() / (std::string(tag) + "-XXXXXX")).string();
     if (!mkdtemp(&pattern[0])) return std::string();
-    if (made.empty())
+    if (made.empty()) {
+        maker = getpid();
         std::atexit([] {
+            if (getpid() != maker) return;
             std::error_code ignored;
             for (const std::string& folder : made) std::filesystem::remove_all(folder, ignored);
         });
+    }
     made.push_back(pattern);
     return pattern;
-}
-
-inline bool& privateLogs() {
-    static bool mine = false;
-    return mine;
-}
-
-// The log folder of this process. When the logs are not open yet they go to a private
-// folder: parallel test processes would otherwise truncate one shared set.
-inline const std::string& logFolder() {
-    static std::string folder = [] {
-        const char* old = std::getenv("XDG_DATA_HOME");
-        bool had = old != nullptr;
-        std::string previous = had ? old : "";
-        std::string data = scratchFolder("orrery-script-data");
-        if (!data.empty()) setenv("XDG_DATA_HOME", data.c_str(), 1);
-        logs();
-        std::string mine = expandTilde(applicationFolderText() + "/logs");
-        if (std::filesystem::exists(mine + "/script.log")) {
-            privateLogs() = true;
-            return mine;
-        }
-        if (had)
-            setenv("XDG_DATA_HOME", previous.c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-        return expandTilde(applicationFolderText() + "/logs");
-    }();
-    return folder;
 }
 
 // The resource folder the host and Path use: $ORRERY_RESOURCES, made a fresh temporary
@@ -68,7 +45,6 @@ inline const std::string& logFolder() {
 inline const std::string& resources() {
     static std::string folder = [] {
         setenv("ORRERY_ALERTS", "stderr", 1);  // alerts must never block a test
-        logFolder();
         MacSystem* system = os();
         if (!system->resourceBaseKnown && !std::getenv("ORRERY_RESOURCES")) {
             std::string folder = scratchFolder("orrery-script");
@@ -137,14 +113,7 @@ inline std::string eval(const std::string& expression) {
     return value;
 }
 
-// True when the channel logs were opened by these tests, in their own folder. When other
-// tests of the same process opened them first, they may have moved or truncated them.
-inline bool logsReadable() {
-    resources();
-    return privateLogs();
-}
-
-// The whole text of a channel log.
-inline std::string channelLog(const char* channel) { return readFile(logFolder() + "/" + channel + ".log"); }
+// The whole text of one of this process's channel logs.
+inline std::string channelLog(const char* channel) { return readFile(processLogFolder() + "/" + channel + ".log"); }
 
 }  // namespace scripttest

@@ -103,6 +103,7 @@ TEST(Shapes, UnnamedShapesGetNoEntry) {
     scripttest::host();
     Level scene;
     scene.luaObj = script()->add(String("obj"));
+    script()->run("obj[''] = nil");  // other kinds publish an unnamed element there
     Box box;
     EXPECT_EQ(scene.luaUpload(&box), 0);
     EXPECT_EQ(eval("obj == nil or obj[''] == nil"), "true");

@@ -14,16 +14,19 @@
 #include "os_script.hpp"
 #include "script.hpp"
 
+// The table engine is bound to the fields of one settings record, made here and
+// kept for the process: each call makes it the current one again, whatever
+// another test left in conf.
 inline void registerShellTables() {
-    static bool registered = [] {
-        if (conf == nullptr) conf = new Conf();
-        bool ok = Engine::init();
-        ok = hardware.scriptInit() && ok;
-        ok = orvoMidi.scriptInit() && ok;
-        ok = osScriptInit() && ok;
-        return ok;
+    static Conf* bound = [] {
+        conf = new Conf();
+        Engine::init();
+        hardware.scriptInit();
+        orvoMidi.scriptInit();
+        osScriptInit();
+        return conf;
     }();
-    (void)registered;
+    conf = bound;
 }
 
 // Whether a global table of that name is published with its fields; another

@@ -72,9 +72,6 @@ TEST(VideoSource, NotesAndErrorsGoToTheVideoLog) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
-    std::istringstream lines(readFile(home / ".local/share/org.orrery.engine/logs/video.log"));
-    std::vector<std::string> texts;
-    std::string line;
-    while (std::getline(lines, line)) texts.push_back(line.substr(line.find("]: ") + 3));
-    EXPECT_EQ(texts, (std::vector<std::string>{"Logfile started...", "no capture device", "no capture device"}));
+    EXPECT_EQ(logLineTexts(home / ".local/share/org.orrery.engine/logs/video.log"),
+              (std::vector<std::string>{"Logfile started...", "no capture device", "no capture device"}));
 }

@@ -11,6 +11,7 @@ local function expect(holds, what)
 end
 
 local beep, loop, clock
+local at = {} -- the device time at which each step ran
 function main()
 	-- The listener is the camera: a walking camera would fall away from the sounds.
 	physics.gravity.y = 0
@@ -64,14 +65,20 @@ local function measure()
 		end
 		return math.sqrt(sum / (b - a + 1)), crossings / 2 / (to - from)
 	end
-	local beepLevel, beepPitch = window(0.05, 0.45)
-	local gap = window(0.6, 0.9)
-	local fadeEarly = window(1.05, 1.25)
-	local fadeLate, loopPitch = window(2.1, 2.4)
-	local fadeOut = window(3.0, 3.2)
-	local paused = window(3.65, 3.95)
-	local inRange = window(4.5, 5.0)
-	local beyond = window(5.45, 5.75)
+	-- Each window is placed after the step it follows, when that step really ran.
+	local function after(name, from, to)
+		local since = at[name] - at.beep
+		return window(since + from, since + to)
+	end
+	local beepLevel, beepPitch = after("beep", 0.05, 0.45)
+	local gap = after("stream", -0.4, -0.1)
+	local fadeEarly = after("stream", 0.05, 0.25)
+	local fadeLate, loopPitch = after("pause", -0.4, -0.1)
+	local fading = at.paused - at.pause -- how long the fade-out took
+	local fadeOut = after("pause", 0.5 * fading, 0.7 * fading)
+	local paused = after("paused", 0.1, 0.4)
+	local inRange = after("range", 0.3, 0.8)
+	local beyond = after("beyond", 0.25, 0.55)
 	local report = string.format("beep %d at %d Hz, gap %d, fade-in %d then %d at %d Hz, fade-out %d, paused %d, " ..
 		"in range %d, beyond %d", beepLevel, beepPitch, gap, fadeEarly, fadeLate, loopPitch, fadeOut, paused,
 		inRange, beyond)
@@ -84,28 +91,32 @@ local function measure()
 	expect(beyond < 300, "audible beyond its range: " .. report)
 end
 
--- The script keeps time by what the device has played of the silent clock sound; the beep starts at 0.2.
+-- The script keeps time by what the device has played of the silent clock sound. Each step
+-- comes a while after the one before it really ran: a late frame delays what follows, but
+-- never shortens the time a sound has before the next step.
 local step = 0
 local timeline = {
-	{0.2, function() beep:play() end},
-	{1.2, function()
+	{"beep", 0.2, function() beep:play() end},
+	{"stream", 1.0, function()
 		loop:fade(1)
 		loop:play()
 	end},
-	{2.0, function() expect(loop:state() == "playing", "the stream is not playing") end},
-	{2.7, function()
+	{"playing", 1.5, function() expect(loop:state() == "playing", "the stream is not playing") end},
+	{"pause", 0.7, function()
 		loop:pause()
 		expect(loop:state() == "playing", "a fading pause stopped at once")
 	end},
-	{4.4, function()
+	-- The fade-out steps with the frame clock, which a busy machine slows: its end is waited for.
+	{"paused", 0, function() end, function(now) return loop:state() == "paused" or now >= at.pause + 3 end},
+	{"range", 0.5, function()
 		expect(loop:state() == "paused", "the fade-out did not end in a pause")
 		loop:fade(0)
 		loop:range(10)
 		loop:pos(0, 0, 5)
 		loop:play()
 	end},
-	{5.4, function() loop:pos(0, 0, 20) end},
-	{6.2, function()
+	{"beyond", 1.0, function() loop:pos(0, 0, 20) end},
+	{"measure", 0.8, function()
 		measure()
 		local verdict = io.open("verdict.txt", "w")
 		verdict:write(#problems == 0 and "ok\n" or ("failed\n" .. table.concat(problems, "\n") .. "\n"))
@@ -116,8 +127,11 @@ local timeline = {
 
 function perframe()
 	local now = clock:offset()
-	while timeline[step + 1] and now >= timeline[step + 1][1] do
+	local previous = step > 0 and at[timeline[step][1]] or 0
+	local next = timeline[step + 1]
+	if next and now >= previous + next[2] and (next[4] == nil or next[4](now)) then
 		step = step + 1
-		timeline[step][2]()
+		at[next[1]] = now
+		next[3]()
 	end
 end
