@@ -1,4 +1,4 @@
-#include "AudioScript.hpp"
+#include "Audio_script.hpp"
 
 #include <lua.hpp>
 
