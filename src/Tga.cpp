@@ -131,7 +131,7 @@ bool readRunLength(std::FILE* file, size_t pixelCount, ImageData& image) {
         const size_t room = pixelCount - stored;
         if (header >= 128) {
             const size_t count = static_cast<size_t>(header - 127);
-            unsigned char pixel[4];
+            unsigned char pixel[4] = {0, 0, 0, 0};
             if (!in.read(pixel, bytes)) {
                 image.error = "Could not read from file";
                 return false;
