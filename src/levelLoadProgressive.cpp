@@ -13,7 +13,6 @@
 #include "levelFileIndex.hpp"
 #include "levelLoad.hpp"
 #include "levelRecordRead.hpp"
-#include "levelResolve.hpp"
 #include "material.hpp"
 #include "objects.hpp"
 #include "script.hpp"
@@ -182,9 +181,7 @@ bool LevelLoad::seekRecord(uint32_t entry) { return file.seek(entry); }
 bool LevelLoad::endPhase() {
     engineTime.startTimerSingle("ENDFUNCTS");
     level.resolveChains();
-    resolveSingleConstraint(&level, &level.objects);
-    resolveSingleConstraint(&level, &level.ikRoots);
-    resolveSingleConstraint(&level, &level.nulls);
+    level.resolveConstraints();
     level.resolveEnvelopes();
 
     // Every mesh of the level, those of earlier loads too. The list is read
