@@ -176,8 +176,6 @@ Array<uint32_t> LevelLoad::table(int section) {
     return entries;
 }
 
-bool LevelLoad::seekRecord(uint32_t entry) { return file.seek(entry); }
-
 bool LevelLoad::endPhase() {
     engineTime.startTimerSingle("ENDFUNCTS");
     level.resolveChains();
