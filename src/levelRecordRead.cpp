@@ -173,6 +173,23 @@ void readBody(LevelFileReader& file, int version, Object& record, ObjectRecordEx
 
 }  // namespace
 
+void readSectionHeader(LevelFileReader& file, uint32_t (&counts)[SECTION_COUNT], uint32_t (&offsets)[SECTION_COUNT]) {
+    file.seek(levelFileCountsAt);
+    for (uint32_t& count : counts) count = file.u32();
+    for (uint32_t& offset : offsets) offset = file.u32();
+}
+
+bool sectionTableFits(uint64_t fileBytes, uint32_t offset, uint32_t count) {
+    return offset <= fileBytes && count <= (fileBytes - offset) / levelFileTableEntryBytes;
+}
+
+Array<uint32_t> readSectionTable(LevelFileReader& file, uint32_t offset, uint32_t count) {
+    Array<uint32_t> entries(count);
+    file.seek(offset);
+    for (uint32_t& entry : entries) entry = file.u32();
+    return entries;
+}
+
 void readTextureImageHead(LevelFileReader& file, TextureImage& image) {
     image.external = file.u8() != 0;
     if (image.external) {
