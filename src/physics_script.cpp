@@ -57,10 +57,7 @@ int luaTrace(lua_State* L) {
     DoubleVector3d reached = camera->GetPosition(DoubleVector3d(from), DoubleVector3d(velocity));
     camera->scale = DoubleVector3d(kept);
 
-    Script::resultTable(L);
-    Script::result(L, String("x"), static_cast<float>(reached.x));
-    Script::result(L, String("y"), static_cast<float>(reached.y));
-    Script::result(L, String("z"), static_cast<float>(reached.z));
+    resultVector(L, toFloat(reached));
     return 1;
 }
 
