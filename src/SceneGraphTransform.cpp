@@ -5,12 +5,9 @@
 #include "light.hpp"
 #include "null.hpp"
 #include "objects.hpp"
+#include "vectormath.hpp"
 
 namespace {
-
-FloatVector3d narrowed(const DoubleVector3d& v) {
-    return FloatVector3d(static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z));
-}
 
 NodeTransform placed(const FloatVector3d& pos, const FloatVector3d& rot, const FloatVector3d& scale) {
     NodeTransform t;
@@ -49,7 +46,7 @@ NodeTransform nodeTransform(const ObjectAddress& address, NodeUse use) {
             // Placed like the others, without scale: the camera's own scale is
             // its collision ellipsoid.
             const Camera* camera = static_cast<const Camera*>(address.pointer);
-            return placed(narrowed(camera->pos), narrowed(camera->rot), FloatVector3d(1, 1, 1));
+            return placed(toFloat(camera->pos), toFloat(camera->rot), FloatVector3d(1, 1, 1));
         }
         case OBJECT_MESH:
             return ofMesh(*static_cast<const Object*>(address.pointer));

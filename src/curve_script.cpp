@@ -6,6 +6,7 @@
 #include "ScriptConsole.hpp"
 #include "camera.hpp"
 #include "curve.hpp"
+#include "element_script.hpp"
 #include "level.hpp"
 #include "script.hpp"
 #include "vector_script.hpp"
@@ -20,8 +21,7 @@ int luaGetCurvePos(lua_State* L) {
         console()->write("Curve error: bad arguments, should be accessed as a class");
         return 0;
     }
-    const LuaType* field = args[0].child(String("name"));
-    String name = field && field->type == LuaType::STRING ? field->text : String();
+    const String name = elementName(args[0]);
     if (args[1].type != LuaType::NUMBER) {
         console()->write("Curve error: bad arguments");
         return 0;
@@ -32,11 +32,7 @@ int luaGetCurvePos(lua_State* L) {
         console()->write("Curve error: the curve '" + name + "' doesn't exist.");
         return 0;
     }
-    FloatVector3d p = curve->getPos(x);
-    Script::resultTable(L);
-    Script::result(L, String("x"), p.x);
-    Script::result(L, String("y"), p.y);
-    Script::result(L, String("z"), p.z);
+    resultVector(L, curve->getPos(x));
     return 1;
 }
 

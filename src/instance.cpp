@@ -6,6 +6,7 @@
 #include "level.hpp"
 #include "objects.hpp"
 #include "script.hpp"
+#include "vector_script.hpp"
 
 namespace {
 
@@ -34,10 +35,7 @@ void unpublish(Override* o) {
 void publish(Override* o, const String& key, LuaType* table) {
     if (!table) return;
     Script* host = script();
-    o->luaValue = host->add(key, table);
-    host->add(String("x"), &o->value.x, o->luaValue);
-    host->add(String("y"), &o->value.y, o->luaValue);
-    host->add(String("z"), &o->value.z, o->luaValue);
+    o->luaValue = addVector(host, key.c_str(), &o->value, table);
     o->luaEnabled = host->add(key + "Override", &o->enabled, table);
 }
 
@@ -87,10 +85,8 @@ void Instance::post() {
 
 void Instance::unlink() {
     for (auto& entry : overrides) {
-        Override* o = entry.second;
-        if (o->luaValue) script()->remove(o->luaValue);
-        if (o->luaEnabled) script()->remove(o->luaEnabled);
-        delete o;
+        unpublish(entry.second);
+        delete entry.second;
     }
     overrides.clear();
     delete target;

@@ -3,7 +3,6 @@
 #include <lua.hpp>
 
 #include "BoxObject.hpp"
-#include "HelperLibMath.hpp"
 #include "SphereObject.hpp"
 #include "camera.hpp"
 #include "circle.hpp"
@@ -185,10 +184,3 @@ void Level::eraseLightmap(int index) {
 }
 
 int Level::luaUpload(Camera*) { return 0; }
-
-float Light::distance() {
-    if (!level || !level->camera) return 0;
-    const DoubleVector3d& eye = level->camera->pos;
-    return math.distance(static_cast<float>(eye.x), static_cast<float>(eye.y), static_cast<float>(eye.z), pos.x, pos.y,
-                         pos.z);
-}

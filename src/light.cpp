@@ -1,7 +1,11 @@
 #include "light.hpp"
 
+#include "HelperLibMath.hpp"
+#include "camera.hpp"
+#include "level.hpp"
 #include "levelFile.hpp"
 #include "objects.hpp"
+#include "vectormath.hpp"
 
 void Light::getObj(Object& record) const {
     record.kind = spot ? RECORD_SPOT_LIGHT : RECORD_POINT_LIGHT;
@@ -25,3 +29,9 @@ void Light::getObj(Object& record) const {
 int Light::write(std::ostream* out) const { return writeAsObjectRecord(*this, out); }
 
 int Light::size() const { return objectRecordSize(*this); }
+
+float Light::distance() {
+    if (!level || !level->camera) return 0;
+    const FloatVector3d eye = toFloat(level->camera->pos);
+    return math.distance(eye.x, eye.y, eye.z, pos.x, pos.y, pos.z);
+}

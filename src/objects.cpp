@@ -10,7 +10,8 @@
 
 namespace {
 
-// Rotations about one axis in the right-handed sense, by a in degrees.
+// Rotations about one axis in the right-handed sense, by the angle whose
+// cosine and sine are given.
 void rotateAboutX(FloatVector3d& v, float c, float s) {
     float y = v.y * c - v.z * s;
     float z = v.y * s + v.z * c;
@@ -32,15 +33,6 @@ void rotateAboutZ(FloatVector3d& v, float c, float s) {
     v.y = y;
 }
 
-void rotateAll(Vertex& v, void (*rotate)(FloatVector3d&, float, float), float degrees) {
-    if (degrees == 0) return;
-    float c = math.cos(degrees), s = math.sin(degrees);
-    rotate(v.pos, c, s);
-    rotate(v.normal, c, s);
-    rotate(v.tangent, c, s);
-    rotate(v.binormal, c, s);
-}
-
 void line(const FloatVector3d& a, const FloatVector3d& b) {
     glBegin(GL_LINES);
     glVertex3f(a.x, a.y, a.z);
@@ -49,6 +41,39 @@ void line(const FloatVector3d& a, const FloatVector3d& b) {
 }
 
 }  // namespace
+
+VertexTransform::VertexTransform(FloatVector3d pos, FloatVector3d rot, FloatVector3d scale) : pos(pos), scale(scale) {
+    const float degrees[3] = {rot.x, rot.y, rot.z};
+    for (int axis = 0; axis < 3; ++axis) {
+        if (degrees[axis] == 0) continue;
+        turns[axis].any = true;
+        turns[axis].c = math.cos(degrees[axis]);
+        turns[axis].s = math.sin(degrees[axis]);
+    }
+}
+
+void VertexTransform::turn(FloatVector3d& v) const {
+    if (turns[0].any) rotateAboutX(v, turns[0].c, turns[0].s);
+    if (turns[1].any) rotateAboutY(v, turns[1].c, turns[1].s);
+    if (turns[2].any) rotateAboutZ(v, turns[2].c, turns[2].s);
+}
+
+FloatVector3d VertexTransform::point(FloatVector3d p) const {
+    p.x *= scale.x;
+    p.y *= scale.y;
+    p.z *= scale.z;
+    turn(p);
+    p += pos;
+    return p;
+}
+
+Vertex VertexTransform::operator()(Vertex v) const {
+    v.pos = point(v.pos);
+    turn(v.normal);
+    turn(v.tangent);
+    turn(v.binormal);
+    return v;
+}
 
 Object::~Object() {
     for (Vertex& v : vertices) delete[] v.weights;
@@ -76,21 +101,15 @@ Vertex& Object::setVertexRaw(int i) {
 Vertex& Object::getVertex(int i) {
     if (worldStale) {
         if (worldVertices.size() < vertices.size()) worldVertices.resize(vertices.size());
-        for (size_t k = 0; k < vertices.size(); ++k) worldVertices[k] = transformVertex(vertices[k], pos, rot, scale);
+        const VertexTransform world(pos, rot, scale);
+        for (size_t k = 0; k < vertices.size(); ++k) worldVertices[k] = world(vertices[k]);
         worldStale = false;
     }
     return worldVertices[i];
 }
 
 Vertex Object::transformVertex(Vertex v, FloatVector3d pos, FloatVector3d rot, FloatVector3d scale) {
-    v.pos.x *= scale.x;
-    v.pos.y *= scale.y;
-    v.pos.z *= scale.z;
-    rotateAll(v, rotateAboutX, rot.x);
-    rotateAll(v, rotateAboutY, rot.y);
-    rotateAll(v, rotateAboutZ, rot.z);
-    v.pos += pos;
-    return v;
+    return VertexTransform(pos, rot, scale)(v);
 }
 
 void Object::become(Object* other) {

@@ -59,6 +59,29 @@ struct ObjectEnvelope {
     size_t pairCount() const { return weights.size() < vertexKeys.size() ? weights.size() : vertexKeys.size(); }
 };
 
+// T·Rz·Ry·Rx·S with the sines and cosines of its rotations worked out once,
+// for the many vertices one transform places.
+class VertexTransform {
+public:
+    VertexTransform(FloatVector3d pos, FloatVector3d rot, FloatVector3d scale);
+    // v scaled, rotated about x, y, then z (degrees), then moved; the three
+    // directions rotated alone, not renormalised.
+    Vertex operator()(Vertex v) const;
+    // The position alone, as the vertex would have it.
+    FloatVector3d point(FloatVector3d p) const;
+
+private:
+    // One rotation about x, y or z; none for a zero angle.
+    struct Turn {
+        bool any = false;
+        float c = 1, s = 0;
+    };
+    FloatVector3d pos, scale;
+    Turn turns[3];  // about x, y and z
+
+    void turn(FloatVector3d& v) const;
+};
+
 // Meaning of the bits of Object::flags; the other bits are kept as they are.
 enum ObjectFlag : int {
     OBJECT_FLAG_VISIBLE = 0x001,
@@ -174,9 +197,7 @@ public:
     // rebuilt first when the transform changed since the last rebuild.
     Vertex& getVertex(int i);
 
-    // v scaled, rotated about x, y, then z (degrees), then moved: T·Rz·Ry·Rx·S
-    // on the position, the rotations alone on the three directions, which are
-    // not renormalised.
+    // v under VertexTransform(pos, rot, scale).
     static Vertex transformVertex(Vertex v, FloatVector3d pos, FloatVector3d rot, FloatVector3d scale);
 
     // Takes over another mesh's transform, indices, flags and vertices.

@@ -63,14 +63,8 @@ int luaGetVertex(lua_State* L) {
         console()->write("ERROR: bad vertex id.");
         return 0;
     }
-    const FloatVector3d& p = mesh->getVertexRaw(id - 1).pos;
-    lua_newtable(L);
-    lua_newtable(L);
-    const std::pair<const char*, float> components[] = {{"x", p.x}, {"y", p.y}, {"z", p.z}};
-    for (const auto& c : components) {
-        lua_pushnumber(L, c.second);
-        lua_setfield(L, -2, c.first);
-    }
+    Script::resultTable(L);
+    resultVector(L, mesh->getVertexRaw(id - 1).pos);
     lua_setfield(L, -2, "pos");
     return 1;
 }

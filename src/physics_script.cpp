@@ -7,6 +7,7 @@
 #include "physics.hpp"
 #include "script.hpp"
 #include "vector_script.hpp"
+#include "vectormath.hpp"
 
 namespace {
 
@@ -51,16 +52,12 @@ int luaTrace(lua_State* L) {
 
     // The sweep takes its radii from the camera: lend it the trace's.
     Camera* camera = level->camera;
-    const FloatVector3d kept(static_cast<float>(camera->scale.x), static_cast<float>(camera->scale.y),
-                             static_cast<float>(camera->scale.z));
+    const FloatVector3d kept = toFloat(camera->scale);
     camera->scale = DoubleVector3d(radius);
     DoubleVector3d reached = camera->GetPosition(DoubleVector3d(from), DoubleVector3d(velocity));
     camera->scale = DoubleVector3d(kept);
 
-    Script::resultTable(L);
-    Script::result(L, String("x"), static_cast<float>(reached.x));
-    Script::result(L, String("y"), static_cast<float>(reached.y));
-    Script::result(L, String("z"), static_cast<float>(reached.z));
+    resultVector(L, toFloat(reached));
     return 1;
 }
 

@@ -16,10 +16,6 @@ const double stopShort = 0.001f;
 const double slideDistance = 1.001f;
 const double creaseLength = 1e-8f;
 
-FloatVector3d toFloat(const DoubleVector3d& v) {
-    return FloatVector3d(static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z));
-}
-
 }  // namespace
 
 DoubleVector3d Camera::GetPosition(DoubleVector3d position, DoubleVector3d velocity) {

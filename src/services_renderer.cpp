@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "BoxObject.hpp"
+#include "HelperLibMath.hpp"
 #include "Polygon2d.hpp"
 #include "ShapeState.hpp"
 #include "SphereObject.hpp"
@@ -74,15 +75,14 @@ FloatVector4d meshColour(const Object& mesh) {
 
 // A face's share of its colour: full where its world-space normal meets a
 // fixed light from above, never below half, so the faces of a solid read
-// apart while meshes have no lighting.
-float faceTone(const Object& mesh, const Vertex& a, const Vertex& b, const Vertex& c) {
-    const FloatVector3d origin;
-    const FloatVector3d p = Object::transformVertex(a, origin, mesh.rot, mesh.scale).pos;
-    const FloatVector3d q = Object::transformVertex(b, origin, mesh.rot, mesh.scale).pos;
-    const FloatVector3d r = Object::transformVertex(c, origin, mesh.rot, mesh.scale).pos;
+// apart while meshes have no lighting. shape is the mesh's rotation and scale.
+float faceTone(const VertexTransform& shape, const Vertex& a, const Vertex& b, const Vertex& c) {
+    static const FloatVector3d light = FloatVector3d(0.3f, 1, 0.5f).normalized();
+    const FloatVector3d p = shape.point(a.pos);
+    const FloatVector3d q = shape.point(b.pos);
+    const FloatVector3d r = shape.point(c.pos);
     const FloatVector3d normal = ((q - p) % (r - p)).normalized();
-    const FloatVector3d light = FloatVector3d(0.3f, 1, 0.5f).normalized();
-    const float facing = normal.x * light.x + normal.y * light.y + normal.z * light.z;
+    const float facing = math.dotProduct(normal, light);
     return 0.5f + 0.5f * (facing > 0 ? facing : 0);
 }
 
@@ -95,10 +95,11 @@ void drawNonstaticMesh(Object* mesh) {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glTranslateRotateScale(mesh->pos, mesh->rot, mesh->scale);
+    const VertexTransform shape(FloatVector3d(), mesh->rot, mesh->scale);
     glBegin(GL_TRIANGLES);
     for (int k = 0, n = mesh->verticesInUse(); k + 2 < n; k += 3) {
         const Vertex* v = &mesh->vertices[k];
-        const float tone = faceTone(*mesh, v[0], v[1], v[2]);
+        const float tone = faceTone(shape, v[0], v[1], v[2]);
         glColor4f(colour.x * tone, colour.y * tone, colour.z * tone, colour.w);
         for (int corner = 0; corner < 3; ++corner) glVertex3f(v[corner].pos.x, v[corner].pos.y, v[corner].pos.z);
     }

@@ -1,8 +1,9 @@
 #pragma once
 
 // Binding the components of an element's vectors into its Lua table: a
-// sub-table whose fields read and write the members at once; and the entry
-// of an element that scripts know only by its pose.
+// sub-table whose fields read and write the members at once; a vector handed
+// back as a function's result; and the entry of an element that scripts know
+// only by its pose.
 
 #include "HelperLibString.hpp"
 #include "Types.hpp"
@@ -49,6 +50,15 @@ inline LuaType* addColor(Script* host, Color* c, LuaType* parent) {
     host->add(String("b"), &c->b, table);
     host->add(String("a"), &c->a, table);
     return table;
+}
+
+// A new table {x, y, z} of v's components on the Lua stack: a function's
+// result.
+inline void resultVector(lua_State* L, const FloatVector3d& v) {
+    Script::resultTable(L);
+    Script::result(L, String("x"), v.x);
+    Script::result(L, String("y"), v.y);
+    Script::result(L, String("z"), v.z);
 }
 
 // obj[name] = {} with its field "name" bound to the element's name; null while

@@ -12,6 +12,10 @@ DoubleVector3d cross(const DoubleVector3d& a, const DoubleVector3d& b) {
 
 bool isFinite(const DoubleVector3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+FloatVector3d toFloat(const DoubleVector3d& v) {
+    return FloatVector3d(static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z));
+}
+
 namespace {
 
 DoubleVector3d unit(const DoubleVector3d& v) {

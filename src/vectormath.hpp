@@ -8,6 +8,8 @@ double dot(const DoubleVector3d& a, const DoubleVector3d& b);
 DoubleVector3d cross(const DoubleVector3d& a, const DoubleVector3d& b);
 // No component is infinite or NaN.
 bool isFinite(const DoubleVector3d& v);
+// Each component rounded to single precision.
+FloatVector3d toFloat(const DoubleVector3d& v);
 
 // Ray parameter t of O + t*V on the plane (negative behind O); -1 when the ray runs parallel to it.
 double intersectRayPlane(DoubleVector3d rayOrigin, DoubleVector3d rayVector, DoubleVector3d planeOrigin,

@@ -9,35 +9,28 @@
 #include "camera.hpp"
 #include "curve.hpp"
 #include "level.hpp"
+#include "level_test_support.hpp"
 #include "null.hpp"
+#include "scene_test_support.hpp"
 #include "script_test_support.hpp"
 
 namespace {
 
 // The current level, with one curve in its list and name map.
-struct CurveLevel {
-    Level scene;
-    Level* saved = level;
+struct CurveLevel : leveltest::CurrentLevel {
     Curve* curve = new Curve;
+    scenetest::SceneElements elements{scene.sceneGraph};
 
     explicit CurveLevel(bool closed = false) {
-        level = &scene;
         curve->name = "path";
         curve->points = {FloatVector3d(0, 0, 0), FloatVector3d(10, 0, 0), FloatVector3d(10, 10, 0)};
         curve->closed = closed;
         scene.curves.push_back(curve);
         scene.curveMap["path"] = curve;
     }
-    ~CurveLevel() { level = saved; }
 
     // Hangs the curve into the level's graph, at the top when no parent is given.
-    void giveNode(SceneGraphNode* parent = nullptr) {
-        SceneGraphNode* node = new SceneGraphNode;
-        node->address = ObjectAddress(OBJECT_CURVE, curve);
-        node->parent = parent ? parent : &scene.sceneGraph.root;
-        node->parent->children.push_back(node);
-        curve->node = node;
-    }
+    void giveNode(SceneGraphNode* parent = nullptr) { elements.hang(parent, OBJECT_CURVE, curve); }
 };
 
 void expectAt(const FloatVector3d& p, float x, float y, float z, const char* what) {
@@ -104,13 +97,8 @@ TEST(Curve, PlacedByItsNodeWithoutScale) {
 
     // Under a null, the null's placement counts as well.
     CurveLevel nested;
-    NullObject null;
-    null.pos = FloatVector3d(1, 0, 0);
-    null.node = new SceneGraphNode;
-    null.node->address = ObjectAddress(OBJECT_NULL, &null);
-    null.node->parent = &nested.scene.sceneGraph.root;
-    nested.scene.sceneGraph.root.children.push_back(null.node);
-    nested.giveNode(null.node);
+    NullObject* null = nested.elements.null(nullptr, FloatVector3d(1, 0, 0));
+    nested.giveNode(null->node);
     nested.curve->position = FloatVector3d(0, 0, 5);
     nested.curve->rotation = FloatVector3d(0, 0, 90);
     expectAt(nested.curve->getPos(0.25f), 1, 5, 5, "parent");

@@ -6,6 +6,7 @@
 #include "camera.hpp"
 #include "instance.hpp"
 #include "level.hpp"
+#include "level_test_support.hpp"
 #include "objects.hpp"
 #include "script_test_support.hpp"
 
@@ -14,15 +15,11 @@ using scripttest::eval;
 namespace {
 
 // The current level with a mesh "cube" and a published instance "copy".
-struct InstanceLevel {
-    Level scene;
-    Level* saved = level;
+struct InstanceLevel : leveltest::CurrentLevel {
     Object mesh;
     Instance* instance = new Instance;
 
     InstanceLevel() {
-        scripttest::host();
-        level = &scene;
         mesh.name = "cube";
         mesh.pos = FloatVector3d(1, 2, 3);
         mesh.rot = FloatVector3d(10, 20, 30);
@@ -34,10 +31,7 @@ struct InstanceLevel {
         scene.luaUpload(instance);
         scripttest::clearConsole();
     }
-    ~InstanceLevel() {
-        scene.luaRemove(instance);
-        level = saved;
-    }
+    ~InstanceLevel() { scene.luaRemove(instance); }
 };
 
 void expectVector(const FloatVector3d& v, float x, float y, float z) {
