@@ -7,17 +7,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "../tools/sound_files.hpp"
 #include "AudioWav.hpp"
 #include "ratio.hpp"
 
 namespace {
 
 const uint32_t sampleBytes = 50u << 20;
-
-void put32(std::FILE* file, uint32_t v) {
-    unsigned char b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    std::fwrite(b, 1, 4, file);
-}
 
 // A 16-bit stereo PCM file of noise, written once per run and removed at exit.
 const std::string& wavFile() {
@@ -27,14 +23,8 @@ const std::string& wavFile() {
         if (fd < 0) return std::string();
         close(fd);
         std::FILE* file = std::fopen(name, "wb");
-        std::fwrite("RIFF", 1, 4, file);
-        put32(file, 36 + sampleBytes);
-        std::fwrite("WAVEfmt ", 1, 8, file);
-        put32(file, 16);
-        const unsigned char format[16] = {1, 0, 2, 0, 0x44, 0xac, 0, 0, 0x10, 0xb1, 2, 0, 4, 0, 16, 0};
-        std::fwrite(format, 1, 16, file);
-        std::fwrite("data", 1, 4, file);
-        put32(file, sampleBytes);
+        const std::string header = soundfile::pcmWavHeader(2, 44100, 16, sampleBytes);
+        std::fwrite(header.data(), 1, header.size(), file);
         std::string block(1 << 20, '\0');
         uint32_t x = 2463534242u;
         for (uint32_t written = 0; written < sampleBytes; written += uint32_t(block.size())) {

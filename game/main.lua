@@ -34,7 +34,7 @@ function sounds.playSoon(sound)
 	if sound then waiting[#waiting + 1] = sound end
 end
 local function startWaitingSounds()
-	if fps == 0 then return end
+	if #waiting == 0 or fps == 0 then return end
 	for _, sound in ipairs(waiting) do sound:play() end
 	waiting = {}
 end
@@ -75,6 +75,9 @@ function main()
 	camera.pos.x, camera.pos.y, camera.pos.z = 0, 9, 72
 	camera.rot.x, camera.rot.y = 0, 0
 
+	-- The cursor glows warm: its red and alpha stay, perframe pulses the rest.
+	mouse.color.r, mouse.color.a = 1, 0.9
+
 	-- Streamed music: a stereo Ogg Vorbis loop that fades in, heard everywhere.
 	local music = sounds.load("music.ogg")
 	if music then
@@ -93,9 +96,9 @@ function perframe()
 	for _, part in ipairs(parts) do part.update(t) end
 	startWaitingSounds()
 
-	-- The cursor glows warm and pulses.
-	mouse.color.r, mouse.color.g, mouse.color.b = 1, 0.85 + 0.15 * math.sin(t * 3), 0.6 + 0.4 * math.sin(t * 3)
-	mouse.color.a = 0.9
+	-- The cursor's pulse.
+	local pulse = math.sin(t * 3)
+	mouse.color.g, mouse.color.b = 0.85 + 0.15 * pulse, 0.6 + 0.4 * pulse
 
 	-- A line on the console every ten seconds.
 	if t - lastReport >= 10 then

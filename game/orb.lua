@@ -8,6 +8,7 @@ orb = {x = 45, y = 9, z = 25, range = 30}
 function orb.build()
 	level.add("orb", "sphere")
 	obj.orb.detail.u, obj.orb.detail.v = 24, 16
+	obj.orb.pos.x, obj.orb.pos.z = orb.x, orb.z
 	level.add("orbRange", "disk")
 	obj.orbRange.detail.u = 64
 	obj.orbRange.pos.x, obj.orbRange.pos.y, obj.orbRange.pos.z = orb.x, 0.05, orb.z
@@ -25,7 +26,7 @@ end
 function orb.update(t)
 	local y = orb.y + 1.5 * math.sin(t * 0.8)
 	local size = 3 + 0.3 * math.sin(t * 2 * math.pi * 0.5)
-	obj.orb.pos.x, obj.orb.pos.y, obj.orb.pos.z = orb.x, y, orb.z
+	obj.orb.pos.y = y
 	obj.orb.scale.x, obj.orb.scale.y, obj.orb.scale.z = size, size, size
 	if orb.hum then orb.hum:pos(orb.x, y, orb.z) end
 end

@@ -63,10 +63,14 @@ function orrery.build()
 		level.add(planet.name .. "Arm", "line")
 		planet.arm = obj[planet.name .. "Arm"]
 		planet.arm.thickness = 2
+		-- The arm runs from the sun's axis out to the planet: its start stays, update turns it.
+		local arm = planet.arm.pos
+		arm.x, arm.y, arm.z = orrery.centre[1], orrery.centre[2] + planet.height, orrery.centre[3]
 		planet.arm.color.r, planet.arm.color.g, planet.arm.color.b = 0.85, 0.68, 0.30
 		orbitLines(planet)
 	end
 	orrery.ring = meshes.make("galeRing", "ring", ring(4.6, 6.8))
+	orrery.ring.rot.x, orrery.ring.rot.z = 24, 10
 
 	meshes.make("moon", "moon", meshes.sphere(0.7, 1))
 	for _, name in ipairs({"moonOfGale1", "moonOfGale2"}) do
@@ -95,14 +99,11 @@ function orrery.update(t)
 		place(planet.mesh.pos, x, y, z)
 		planet.mesh.rot.y = t * 40
 		planet.x, planet.z = x, z
-		-- The arm runs from the sun's axis out to the planet.
-		place(planet.arm.pos, c[1], c[2] + planet.height, c[3])
 		place(planet.arm.scale, x - c[1], 0, z - c[3])
 	end
 	local tide, gale = planets[2], planets[3]
 	place(obj.moon.pos, around(tide.mesh.pos.x, tide.mesh.pos.y, tide.mesh.pos.z, 4.5, 4, t))
 	place(orrery.ring.pos, gale.mesh.pos.x, gale.mesh.pos.y, gale.mesh.pos.z)
-	orrery.ring.rot.x, orrery.ring.rot.z = 24, 10
 	place(obj.moonOfGale1.pos, around(gale.mesh.pos.x, gale.mesh.pos.y + 2, gale.mesh.pos.z, 8.5, 5, t))
 	place(obj.moonOfGale2.pos, around(gale.mesh.pos.x, gale.mesh.pos.y - 1, gale.mesh.pos.z, 10.5, 8, t, 2))
 end

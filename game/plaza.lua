@@ -81,6 +81,7 @@ local function placeLanterns()
 		local a = 2 * math.pi * (k - 0.5) / 16
 		lantern.pos.x, lantern.pos.y, lantern.pos.z = (plaza.radius + 1) * math.cos(a), plaza.wallHeight + 1, (plaza.radius + 1) * math.sin(a)
 		lantern.scale.x, lantern.scale.y, lantern.scale.z = 0.7, 0.7, 0.7
+		lantern.color.r, lantern.color.a = 1, 1
 		lanterns[k] = lantern
 	end
 end
@@ -101,7 +102,7 @@ end
 function plaza.update(t)
 	for k, lantern in ipairs(lanterns) do
 		local glow = 0.5 + 0.5 * math.sin(t * 2 - k * 2 * math.pi / 8)
-		lantern.color.r, lantern.color.g, lantern.color.b, lantern.color.a = 1, 0.55 + 0.4 * glow, 0.2 + 0.3 * glow, 1
+		lantern.color.g, lantern.color.b = 0.55 + 0.4 * glow, 0.2 + 0.3 * glow
 		lantern.pos.y = plaza.wallHeight + 1 + 0.25 * glow
 	end
 end

@@ -26,6 +26,31 @@ inline void put32(std::string& b, uint32_t v) {
     put16(b, v >> 16);
 }
 
+// A "fmt " chunk's content; tag 1 is PCM.
+inline std::string fmt(unsigned tag, unsigned channels, uint32_t rate, unsigned blockAlign, unsigned bits) {
+    std::string b;
+    put16(b, tag);
+    put16(b, channels);
+    put32(b, rate);
+    put32(b, rate * blockAlign);
+    put16(b, blockAlign);
+    put16(b, bits);
+    return b;
+}
+
+// Everything of a plain PCM WAV file before its dataBytes of samples: the
+// RIFF header, the "fmt " chunk and the data chunk's header.
+inline std::string pcmWavHeader(unsigned channels, uint32_t rate, unsigned bits, uint32_t dataBytes) {
+    std::string b = "RIFF";
+    put32(b, 4 + 8 + 16 + 8 + dataBytes);
+    b += "WAVEfmt ";
+    put32(b, 16);
+    b += fmt(1, channels, rate, channels * (bits / 8), bits);
+    b += "data";
+    put32(b, dataBytes);
+    return b;
+}
+
 // A RIFF/WAVE file of 16-bit PCM, the channels interleaved; samples beyond
 // -1 to 1 are clipped.
 inline std::string pcm16Wav(int channels, int rate, long frames, const Samples& sample) {
@@ -37,20 +62,7 @@ inline std::string pcm16Wav(int channels, int rate, long frames, const Samples& 
             put16(data, unsigned(int16_t(std::lround(v * 32767))));
         }
     }
-    const unsigned blockAlign = unsigned(channels) * 2;
-    std::string b = "RIFF";
-    put32(b, uint32_t(4 + 8 + 16 + 8 + data.size()));
-    b += "WAVEfmt ";
-    put32(b, 16);
-    put16(b, 1);
-    put16(b, unsigned(channels));
-    put32(b, uint32_t(rate));
-    put32(b, uint32_t(rate) * blockAlign);
-    put16(b, blockAlign);
-    put16(b, 16);
-    b += "data";
-    put32(b, uint32_t(data.size()));
-    return b + data;
+    return pcmWavHeader(unsigned(channels), uint32_t(rate), 16, uint32_t(data.size())) + data;
 }
 
 // An Ogg Vorbis stream at a variable bit rate of the given quality (-0.1 to

@@ -12,7 +12,7 @@
 
 namespace audiotest {
 
-using soundfile::put16;
+using soundfile::fmt;
 using soundfile::put32;
 
 inline std::string chunk(const char* id, const std::string& content, uint32_t size) {
@@ -24,17 +24,6 @@ inline std::string chunk(const char* id, const std::string& content, uint32_t si
 inline std::string chunk(const char* id, const std::string& content) {
     std::string b = chunk(id, content, uint32_t(content.size()));
     if (content.size() % 2) b += '\0';
-    return b;
-}
-// A "fmt " chunk's content.
-inline std::string fmt(unsigned tag, unsigned channels, uint32_t rate, unsigned blockAlign, unsigned bits) {
-    std::string b;
-    put16(b, tag);
-    put16(b, channels);
-    put32(b, rate);
-    put32(b, rate * blockAlign);
-    put16(b, blockAlign);
-    put16(b, bits);
     return b;
 }
 // RIFF header and chunks; the RIFF size counts the form type and the chunks unless given.

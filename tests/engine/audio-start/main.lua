@@ -8,24 +8,7 @@ local function expect(holds, what)
 	if not holds then problems[#problems + 1] = what end
 end
 
-local function u16(v)
-	v = v % 65536
-	return string.char(v % 256, math.floor(v / 256))
-end
-local function u32(v)
-	return u16(v % 65536) .. u16(math.floor(v / 65536))
-end
-
--- A tenth of a second of 440 Hz, 16-bit mono at 22050 Hz.
-local samples = {}
-for i = 0, 2204 do
-	samples[#samples + 1] = u16(math.floor(8000 * math.sin(2 * math.pi * 440 * i / 22050)))
-end
-local data = table.concat(samples)
-local wav = io.open("beep.wav", "wb")
-wav:write("RIFF", u32(36 + #data), "WAVE", "fmt ", u32(16), u16(1), u16(1), u32(22050), u32(44100), u16(2),
-	u16(16), "data", u32(#data), data)
-wav:close()
+-- beep.wav, a tenth of a second of 440 Hz at 22050 Hz, is made by prepare.
 local bad = io.open("bad.ogg", "wb")
 bad:write("this is no Ogg Vorbis stream")
 bad:close()
