@@ -24,11 +24,26 @@ inline void writeFloat32(std::ostream* out, float f) {
     writeUint32(out, bits);
 }
 
+// Numbers decoded from bytes already in memory, low byte first.
+inline uint16_t uint16At(const unsigned char* bytes) { return static_cast<uint16_t>(bytes[0] | bytes[1] << 8); }
+
+inline uint32_t uint32At(const unsigned char* bytes) {
+    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+inline float floatFromBits(uint32_t bits) {
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+inline float float32At(const unsigned char* bytes) { return floatFromBits(uint32At(bytes)); }
+
 inline bool readUint32(std::istream* in, uint32_t& n) {
     unsigned char bytes[4];
     if (!in->read(reinterpret_cast<char*>(bytes), 4)) return false;
-    n = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 | static_cast<uint32_t>(bytes[2]) << 16 |
-        static_cast<uint32_t>(bytes[3]) << 24;
+    n = uint32At(bytes);
     return true;
 }
 
@@ -42,13 +57,13 @@ inline bool readInt32(std::istream* in, int32_t& n) {
 inline bool readUint16(std::istream* in, uint16_t& n) {
     unsigned char bytes[2];
     if (!in->read(reinterpret_cast<char*>(bytes), 2)) return false;
-    n = static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+    n = uint16At(bytes);
     return true;
 }
 
 inline bool readFloat32(std::istream* in, float& f) {
     uint32_t bits;
     if (!readUint32(in, bits)) return false;
-    std::memcpy(&f, &bits, sizeof f);
+    f = floatFromBits(bits);
     return true;
 }

@@ -79,9 +79,7 @@ LevelFileIndex readLevelFileIndex(std::istream* in) {
         index.error = "not a level file: unknown magic";
         return index;
     }
-    file.seek(levelFileCountsAt);
-    for (uint32_t& count : index.counts) count = file.u32();
-    for (uint32_t& offset : index.offsets) offset = file.u32();
+    readSectionHeader(file, index.counts, index.offsets);
     if (!file.ok()) {
         index.error = "the header is cut short";
         return index;
@@ -90,15 +88,12 @@ LevelFileIndex readLevelFileIndex(std::istream* in) {
 
     for (int section = 0; section < SECTION_COUNT; ++section) {
         const uint32_t count = index.counts[section];
-        const uint64_t at = index.offsets[section];
-        if (at > index.fileBytes || count > (index.fileBytes - at) / levelFileTableEntryBytes) {
+        const uint32_t at = index.offsets[section];
+        if (!sectionTableFits(index.fileBytes, at, count)) {
             index.error = String("the ") + levelFileSectionName(section) + " table runs past the end of the file";
             return index;
         }
-        Array<uint32_t> table(count);
-        file.seek(at);
-        for (uint32_t& entry : table) entry = file.u32();
-        for (uint32_t entry : table) {
+        for (uint32_t entry : readSectionTable(file, at, count)) {
             LevelFileRecord record;
             record.offset = entry;
             file.seek(entry);

@@ -1,7 +1,8 @@
 #include "levelFileReader.hpp"
 
-#include <cstring>
 #include <istream>
+
+#include "LittleEndian.hpp"
 
 LevelFileReader::LevelFileReader(std::istream* in) : in(in) {
     in->clear();
@@ -45,25 +46,17 @@ uint8_t LevelFileReader::u8() {
 
 uint16_t LevelFileReader::u16() {
     unsigned char b[2] = {0, 0};
-    if (!bytes(b, 2)) return 0;
-    return static_cast<uint16_t>(b[0] | b[1] << 8);
+    return bytes(b, 2) ? uint16At(b) : 0;
 }
 
 uint32_t LevelFileReader::u32() {
     unsigned char b[4] = {0, 0, 0, 0};
-    if (!bytes(b, 4)) return 0;
-    return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
-           static_cast<uint32_t>(b[3]) << 24;
+    return bytes(b, 4) ? uint32At(b) : 0;
 }
 
 int32_t LevelFileReader::i32() { return static_cast<int32_t>(u32()); }
 
-float LevelFileReader::f32() {
-    const uint32_t bits = u32();
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-}
+float LevelFileReader::f32() { return floatFromBits(u32()); }
 
 FloatVector3d LevelFileReader::vector3() {
     FloatVector3d v;

@@ -52,8 +52,6 @@ private:
     bool damaged(const String& what);
     // The section's offset table, once its entries were tested to lie in the file.
     Array<uint32_t> table(int section);
-    // Reads the record head at a table entry; false for an entry outside the file.
-    bool seekRecord(uint32_t entry);
 
     // Image files of textures and lightmaps.
     bool findImageFile(TextureImage& image, bool lightmap, Path& found);

@@ -13,7 +13,6 @@
 #include "levelFileIndex.hpp"
 #include "levelLoad.hpp"
 #include "levelRecordRead.hpp"
-#include "levelResolve.hpp"
 #include "material.hpp"
 #include "objects.hpp"
 #include "script.hpp"
@@ -135,14 +134,12 @@ bool LevelLoad::header() {
         return false;
     }
     log.write(version == 2 ? "VERSION:2" : "VERSION:1");
-    file.seek(levelFileCountsAt);
-    for (uint32_t& count : counts) count = file.u32();
-    for (uint32_t& offset : offsets) offset = file.u32();
+    readSectionHeader(file, counts, offsets);
     if (!file.ok()) return damaged("the header is cut short");
     // Nothing grows before every table and its smallest records fit the file.
     for (int section = 0; section < SECTION_COUNT; ++section) {
         const uint64_t bytes = file.fileBytes();
-        if (offsets[section] > bytes || counts[section] > (bytes - offsets[section]) / levelFileTableEntryBytes ||
+        if (!sectionTableFits(bytes, offsets[section], counts[section]) ||
             counts[section] > bytes / smallestRecord(section, version))
             return damaged(String("the ") + levelFileSectionName(section) + " count " + String(counts[section]) +
                            " does not fit the file");
@@ -170,21 +167,12 @@ bool LevelLoad::header() {
     return true;
 }
 
-Array<uint32_t> LevelLoad::table(int section) {
-    Array<uint32_t> entries(counts[section]);
-    file.seek(offsets[section]);
-    for (uint32_t& entry : entries) entry = file.u32();
-    return entries;
-}
-
-bool LevelLoad::seekRecord(uint32_t entry) { return file.seek(entry); }
+Array<uint32_t> LevelLoad::table(int section) { return readSectionTable(file, offsets[section], counts[section]); }
 
 bool LevelLoad::endPhase() {
     engineTime.startTimerSingle("ENDFUNCTS");
     level.resolveChains();
-    resolveSingleConstraint(&level, &level.objects);
-    resolveSingleConstraint(&level, &level.ikRoots);
-    resolveSingleConstraint(&level, &level.nulls);
+    level.resolveConstraints();
     level.resolveEnvelopes();
 
     // Every mesh of the level, those of earlier loads too. The list is read

@@ -1,9 +1,9 @@
 #include "levelRecordRead.hpp"
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
+#include "LittleEndian.hpp"
 #include "material.hpp"
 #include "texture_image.hpp"
 
@@ -21,23 +21,11 @@ constexpr uint64_t stringRecordMinBytes = 4;
 constexpr size_t verticesPerBlock = 512;
 constexpr size_t verticesPerBatch = 64;
 
-uint32_t u32At(const unsigned char* b) {
-    return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
-           static_cast<uint32_t>(b[3]) << 24;
-}
-
-float f32At(const unsigned char* b) {
-    const uint32_t bits = u32At(b);
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-}
-
 FloatVector3d vector3At(const unsigned char* b) {
     FloatVector3d v;
-    v.x = f32At(b);
-    v.y = f32At(b + 4);
-    v.z = f32At(b + 8);
+    v.x = float32At(b);
+    v.y = float32At(b + 4);
+    v.z = float32At(b + 8);
     return v;
 }
 
@@ -48,10 +36,10 @@ void decodeVertex(const unsigned char* b, bool withKey, Vertex& v) {
     v.normal = vector3At(b + 12);
     v.binormal = vector3At(b + 24);
     v.tangent = vector3At(b + 36);
-    v.uv = FloatVector2d(f32At(b + 48), f32At(b + 52));
+    v.uv = FloatVector2d(float32At(b + 48), float32At(b + 52));
     for (FloatVector2d& layer : v.layerUv) layer = v.uv;
-    v.marker = static_cast<int>(u32At(b + 56));
-    v.vertexKey = withKey ? u32At(b + 60) : 0;
+    v.marker = static_cast<int>(uint32At(b + 56));
+    v.vertexKey = withKey ? uint32At(b + 60) : 0;
 }
 
 uint64_t vertexBytes(int version) { return version == 2 ? vertexRecordBytes : vertexRecordBytesVersion1; }
@@ -184,6 +172,23 @@ void readBody(LevelFileReader& file, int version, Object& record, ObjectRecordEx
 }
 
 }  // namespace
+
+void readSectionHeader(LevelFileReader& file, uint32_t (&counts)[SECTION_COUNT], uint32_t (&offsets)[SECTION_COUNT]) {
+    file.seek(levelFileCountsAt);
+    for (uint32_t& count : counts) count = file.u32();
+    for (uint32_t& offset : offsets) offset = file.u32();
+}
+
+bool sectionTableFits(uint64_t fileBytes, uint32_t offset, uint32_t count) {
+    return offset <= fileBytes && count <= (fileBytes - offset) / levelFileTableEntryBytes;
+}
+
+Array<uint32_t> readSectionTable(LevelFileReader& file, uint32_t offset, uint32_t count) {
+    Array<uint32_t> entries(count);
+    file.seek(offset);
+    for (uint32_t& entry : entries) entry = file.u32();
+    return entries;
+}
 
 void readTextureImageHead(LevelFileReader& file, TextureImage& image) {
     image.external = file.u8() != 0;

@@ -1,8 +1,9 @@
 #pragma once
 
-// The reader's side of the level file's records: each function reads one
-// record at the reader's position into the engine's own types, field by
-// field as the writers wrote it. Every count is tested against the bytes the
+// The reader's side of the level file, shared by the loader and the file
+// index: the header's numbers, the offset tables, and the records, each read
+// at the reader's position into the engine's own types, field by field as
+// the writers wrote it. Every count is tested against the bytes the
 // file still holds before anything is sized by it; a record that runs past
 // the end fails the reader (LevelFileReader::ok) and leaves what was read.
 
@@ -26,6 +27,15 @@ constexpr uint64_t materialRecordMinBytes = 4 + 288;
 // envelope counts.
 constexpr uint64_t objectRecordMinBytesVersion1 = 1 + 12 + 4 + 4 + 36 + 4;
 constexpr uint64_t objectRecordMinBytesVersion2 = objectRecordMinBytesVersion1 + 4 + 3 * 8 + 8;
+
+// The header's four counts and four section offsets, read from their place
+// after the magic and the reserved bytes.
+void readSectionHeader(LevelFileReader& file, uint32_t (&counts)[SECTION_COUNT], uint32_t (&offsets)[SECTION_COUNT]);
+// Whether a section's offset table, count entries from offset, lies inside
+// a file of fileBytes.
+bool sectionTableFits(uint64_t fileBytes, uint32_t offset, uint32_t count);
+// The section's offset table, one record position an entry.
+Array<uint32_t> readSectionTable(LevelFileReader& file, uint32_t offset, uint32_t count);
 
 // A texture or lightmap record up to its pixels: the external flag, then an
 // image file's flags and two paths, or a stored picture's width, height and

@@ -47,9 +47,7 @@ bool channelRecord(std::istringstream& line, leveltest::Bytes& out) {
 }
 
 std::string record(const Node& node) {
-    leveltest::Head head;
-    head.kind = node.kind;
-    head.name = node.name;
+    leveltest::Head head = leveltest::head(node.kind, node.name);
     std::string body;
     if (node.kind == RECORD_MESH) {
         head.material = 0;

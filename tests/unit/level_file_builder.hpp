@@ -68,6 +68,15 @@ struct Head {
     uint32_t count = 0;
 };
 
+// A head of that kind, name and depth, every other field as it starts.
+inline Head head(int kind, const std::string& name, uint32_t depth = 1) {
+    Head h;
+    h.kind = kind;
+    h.name = name;
+    h.depth = depth;
+    return h;
+}
+
 // One vertex record of the version.
 inline std::string vertex(int version, float x, float y, float z, float u, float v, uint32_t key = 0) {
     Bytes b;

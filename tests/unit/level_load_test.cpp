@@ -28,20 +28,13 @@
 using leveltest::Bytes;
 using leveltest::File;
 using leveltest::Head;
+using leveltest::head;
 using leveltest::Loading;
 using leveltest::uploads;
 
 namespace {
 
 bool has(const std::string& log, const std::string& line) { return log.find(line) != std::string::npos; }
-
-Head head(int kind, const std::string& name, uint32_t depth = 1) {
-    Head h;
-    h.kind = kind;
-    h.name = name;
-    h.depth = depth;
-    return h;
-}
 
 // A mesh record of one triangle with material 0.
 std::string mesh(int version, Head h) {

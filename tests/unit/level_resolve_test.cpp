@@ -21,6 +21,7 @@
 using leveltest::Bytes;
 using leveltest::File;
 using leveltest::Head;
+using leveltest::head;
 using leveltest::Loading;
 using leveltest::uploads;
 
@@ -34,13 +35,6 @@ Element* put(Array<Element*>& list, Map<String, Element*>& map, const char* name
     list.push_back(element);
     map[name] = element;
     return element;
-}
-
-Head head(int kind, const std::string& name) {
-    Head h;
-    h.kind = kind;
-    h.name = name;
-    return h;
 }
 
 std::string mesh(const std::string& name, const std::string& script) {
