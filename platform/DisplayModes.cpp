@@ -27,12 +27,7 @@ public:
 
     Display* get(const std::string& name) {
         if (display && (owner != getpid() || name != openedFor)) close();
-        // A server that is starting over refuses or drops connections for a
-        // moment, so a refused first connection is tried again a few times.
-        for (int attempt = 0; !display && attempt < 4; ++attempt) {
-            if (attempt > 0) usleep(25000u << (attempt - 1));
-            display = opener(name.c_str());
-        }
+        if (!display) display = opener(name.c_str());
         if (display) {
             owner = getpid();
             openedFor = name;

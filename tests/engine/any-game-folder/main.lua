@@ -2,13 +2,12 @@
 -- texture library in the tools folder of the build the engine belongs to, so no
 -- alert stops the first frame (the check script reads the engine's output).
 
+dofile("verdict.lua")
+
 function main() end
 
 function perframe()
 	if engine.frame == 3 then
-		local verdict = io.open("verdict.txt", "w")
-		verdict:write("ok\n")
-		verdict:close()
-		os.exit()
+		finish()
 	end
 end

@@ -1,10 +1,7 @@
 -- No usable sound device (the wave writer without a file): the engine runs
 -- silent and sounds only keep time.
 
-problems = {}
-local function expect(holds, what)
-	if not holds then problems[#problems + 1] = what end
-end
+dofile("verdict.lua")
 
 local wav = io.open("quiet.wav", "wb")
 wav:write("RIFF", string.rep("\0", 40))
@@ -20,9 +17,6 @@ local frames = 0
 function perframe()
 	frames = frames + 1
 	if frames == 3 then
-		local verdict = io.open("verdict.txt", "w")
-		verdict:write(#problems == 0 and "ok\n" or ("failed\n" .. table.concat(problems, "\n") .. "\n"))
-		verdict:close()
-		os.exit()
+		finish()
 	end
 end

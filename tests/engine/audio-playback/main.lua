@@ -5,10 +5,7 @@
 -- sound heard (the beep), so that start-up time does not matter.
 
 engine.limitFps = 60
-problems = {}
-local function expect(holds, what)
-	if not holds then problems[#problems + 1] = what end
-end
+dofile("verdict.lua")
 
 local beep, loop, clock
 local at = {} -- the device time at which each step ran
@@ -118,10 +115,7 @@ local timeline = {
 	{"beyond", 1.0, function() loop:pos(0, 0, 20) end},
 	{"measure", 0.8, function()
 		measure()
-		local verdict = io.open("verdict.txt", "w")
-		verdict:write(#problems == 0 and "ok\n" or ("failed\n" .. table.concat(problems, "\n") .. "\n"))
-		verdict:close()
-		os.exit()
+		finish()
 	end},
 }
 

@@ -3,10 +3,7 @@
 -- in main() goes through the device. The bad Ogg file shows which loader ran,
 -- by the message each writes; check reads them from the script log.
 
-problems = {}
-local function expect(holds, what)
-	if not holds then problems[#problems + 1] = what end
-end
+dofile("verdict.lua")
 
 -- beep.wav, a tenth of a second of 440 Hz at 22050 Hz, is made by prepare.
 local bad = io.open("bad.ogg", "wb")
@@ -30,9 +27,6 @@ local frames = 0
 function perframe()
 	frames = frames + 1
 	if frames == 3 then
-		local verdict = io.open("verdict.txt", "w")
-		verdict:write(#problems == 0 and "ok\n" or ("failed\n" .. table.concat(problems, "\n") .. "\n"))
-		verdict:close()
-		os.exit()
+		finish()
 	end
 end

@@ -4,17 +4,7 @@
 -- stops 0.001 x its radius above the floor, where it stays. A triangle on its
 -- way down that is not flagged collide does not hold it up.
 
-problems = {}
-local function expect(holds, what)
-	if not holds then problems[#problems + 1] = what end
-end
-
-local function finish()
-	local verdict = io.open("verdict.txt", "w")
-	verdict:write(#problems == 0 and "ok\n" or ("failed\n" .. table.concat(problems, "\n") .. "\n"))
-	verdict:close()
-	os.exit()
-end
+dofile("verdict.lua")
 
 local floorY, ghostY, dropFrom = 0, 15, 30
 

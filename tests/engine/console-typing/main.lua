@@ -7,6 +7,7 @@
 -- in the script log.
 
 engine.title = "console typing case"
+dofile("verdict.lua")
 engine.limitFps = 5
 
 function main()
@@ -14,17 +15,10 @@ function main()
 	os.execute("./type-keys", "")
 end
 
-local function finish(text)
-	local verdict = io.open("verdict.txt", "w")
-	verdict:write(text .. "\n")
-	verdict:close()
-	os.exit()
-end
-
 function perframe()
 	if typingDone then
-		if typedText ~= "coroutine.yield" then finish("typedText is " .. tostring(typedText)) end
-		finish("ok")
+		expect(typedText == "coroutine.yield", "typedText is " .. tostring(typedText))
+		finish()
 	end
 	-- The helper's log says when it has typed everything, or gave up.
 	local file = io.open("typing.log", "r")

@@ -4,10 +4,7 @@
 -- 0 it stays. physics.trace sweeps through the same empty level, and the
 -- animation table answers on a level without channels.
 
-problems = {}
-local function expect(holds, what)
-	if not holds then problems[#problems + 1] = what end
-end
+dofile("verdict.lua")
 
 function main()
 	local r = physics.trace({x = 0, y = 10, z = 0}, {x = 0, y = -1, z = 0}, {x = 1, y = 1, z = 1})
@@ -34,9 +31,6 @@ function perframe()
 	if frames == 10 then physics.gravity.y = 0 end
 	lastY, lastTime = y, time
 	if frames == 14 then
-		local verdict = io.open("verdict.txt", "w")
-		verdict:write(#problems == 0 and "ok\n" or ("failed\n" .. table.concat(problems, "\n") .. "\n"))
-		verdict:close()
-		os.exit()
+		finish()
 	end
 end

@@ -2,6 +2,8 @@
 -- image entry, then a saved copy read back byte by byte. Pixel (1, 2), counted
 -- from the bottom row, holds the bytes 10, 20, 30, 40.
 
+dofile("verdict.lua")
+
 local function u16(n) return string.char(n % 256, math.floor(n / 256)) end
 
 -- An uncompressed 32-bit TGA, bottom row first, B, G, R, A per pixel.
@@ -23,27 +25,23 @@ writeTga("pix.tga", function(x, y)
 	return x * 16, y * 16, 100, 255
 end)
 
-local problems = {}
-local function expect(what, got, wanted)
-	if got ~= wanted then problems[#problems + 1] = what .. ": " .. tostring(got) .. " instead of " .. tostring(wanted) end
-end
 local function bytes(v)
 	local function b(c) return math.floor(c * 255 + 0.5) end
 	return b(v.r) .. "," .. b(v.g) .. "," .. b(v.b) .. "," .. b(v.a)
 end
 
 function main()
-	expect("load", texture.load("pix.tga"), true)
+	expectEqual("load", texture.load("pix.tga"), true)
 	local pix = image.pix
-	expect("entry", pix and pix.name, "pix")
-	expect("size", pix.size.x .. "x" .. pix.size.y .. "x" .. pix.bytesPerPixel, "4x4x4")
-	expect("getValue(1, 2)", bytes(pix:getValue(1, 2)), "10,20,30,40")
-	expect("getValue(1.5, 2)", bytes(pix:getValue(1.5, 2)), "0,0,0,0")
-	expect("getValue(4, 0)", bytes(pix:getValue(4, 0)), "0,0,0,0")
+	expectEqual("entry", pix and pix.name, "pix")
+	expectEqual("size", pix.size.x .. "x" .. pix.size.y .. "x" .. pix.bytesPerPixel, "4x4x4")
+	expectEqual("getValue(1, 2)", bytes(pix:getValue(1, 2)), "10,20,30,40")
+	expectEqual("getValue(1.5, 2)", bytes(pix:getValue(1.5, 2)), "0,0,0,0")
+	expectEqual("getValue(4, 0)", bytes(pix:getValue(4, 0)), "0,0,0,0")
 	pix:setValue(0, 0, 2, -1, 0.5)
-	expect("after setValue(0, 0, 2, -1, 0.5)", bytes(pix:getValue(0, 0)), "255,0,127,255")
+	expectEqual("after setValue(0, 0, 2, -1, 0.5)", bytes(pix:getValue(0, 0)), "255,0,127,255")
 	pix:setValue(3, 3, 0, 1, 0, 0.2)
-	expect("after setValue with alpha", bytes(pix:getValue(3, 3)), "0,255,0,51")
+	expectEqual("after setValue with alpha", bytes(pix:getValue(3, 3)), "0,255,0,51")
 	pix:setValue(4, 0, 1, 1, 1)
 	pix:setValue(0, -1, 1, 1, 1)
 	pix:save("copy.tga")
@@ -52,18 +50,15 @@ function main()
 	local file = io.open("copy.tga", "rb")
 	local data = file and file:read("*a") or ""
 	if file then file:close() end
-	expect("copy length", #data, 18 + 64)
+	expectEqual("copy length", #data, 18 + 64)
 	local function filePixel(x, y)
 		local at = 18 + (y * 4 + x) * 4 + 1
 		return table.concat({ data:byte(at, at + 3) }, ",")
 	end
-	expect("copy (0, 0)", filePixel(0, 0), "127,0,255,255")
-	expect("copy (1, 2)", filePixel(1, 2), "30,20,10,40")
-	expect("copy (3, 3)", filePixel(3, 3), "0,255,0,51")
-	expect("copy header", data:sub(1, 18), string.char(0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0) .. u16(4) .. u16(4) .. string.char(32, 0))
+	expectEqual("copy (0, 0)", filePixel(0, 0), "127,0,255,255")
+	expectEqual("copy (1, 2)", filePixel(1, 2), "30,20,10,40")
+	expectEqual("copy (3, 3)", filePixel(3, 3), "0,255,0,51")
+	expectEqual("copy header", data:sub(1, 18), string.char(0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0) .. u16(4) .. u16(4) .. string.char(32, 0))
 
-	local verdict = io.open("verdict.txt", "w")
-	verdict:write(#problems == 0 and "ok\n" or table.concat(problems, "\n") .. "\n")
-	verdict:close()
-	os.exit()
+	finish()
 end

@@ -3,6 +3,8 @@
 -- picture 128 pixels wide in a frame and saves what it drew; engine.textureLevel = 2 is
 -- applied once (the check script reads the renderer log).
 
+dofile("verdict.lua")
+
 local function u16(n) return string.char(n % 256, math.floor(n / 256) % 256) end
 local function u32(n) return u16(n % 65536) .. u16(math.floor(n / 65536)) end
 
@@ -37,22 +39,17 @@ local function le(data, at, size)
 	return value
 end
 
-local problems = {}
-local function expect(what, got, wanted)
-	if got ~= wanted then problems[#problems + 1] = what .. ": " .. tostring(got) .. " instead of " .. tostring(wanted) end
-end
-
 function main()
 	writeBmp("grey.bmp", 4, 2, function(x, y) local v = 30 * (y * 4 + x) return v, v, v end)
 	imageTools.bmpAToTga(1, 0, 0, "grey.bmp", "red.tga")
 	local red = readAll("red.tga")
-	expect("red.tga length", #red, 18 + 4 * 2 * 4)
-	expect("red.tga depth", red:byte(17), 32)
+	expectEqual("red.tga length", #red, 18 + 4 * 2 * 4)
+	expectEqual("red.tga depth", red:byte(17), 32)
 	for i = 0, 7 do
 		local at = 18 + i * 4 + 1
-		expect("red.tga pixel " .. i, table.concat({ red:byte(at, at + 3) }, ","), "0,0,255," .. 30 * i)
+		expectEqual("red.tga pixel " .. i, table.concat({ red:byte(at, at + 3) }, ","), "0,0,255," .. 30 * i)
 	end
-	expect("grey.bmp listed", image.grey and image.grey.size.x, 4)
+	expectEqual("grey.bmp listed", image.grey and image.grey.size.x, 4)
 
 	-- Misuse, for the check script.
 	imageTools.thumbnail("wide.bmp", "x.bmp")
@@ -69,20 +66,17 @@ local function thumbnail()
 	writeBmp("wide.bmp", 512, 256, function(x, y) return 200, x % 256, y end)
 	imageTools.thumbnail("wide.bmp", "thumb.bmp", 128)
 	local thumb = readAll("thumb.bmp")
-	expect("thumb.bmp size", #thumb > 26 and le(thumb, 19, 4) .. "x" .. le(thumb, 23, 4), "128x64")
-	expect("thumb.bmp length", #thumb, 54 + 128 * 64 * 3)
+	expectEqual("thumb.bmp size", #thumb > 26 and le(thumb, 19, 4) .. "x" .. le(thumb, 23, 4), "128x64")
+	expectEqual("thumb.bmp length", #thumb, 54 + 128 * 64 * 3)
 	-- The picture itself, not the cleared window: red 200 everywhere.
 	local at = 54 + (32 * 128 + 64) * 3 + 1
 	local r = thumb:byte(at + 2) or 0
-	expect("thumb.bmp red near 200", math.abs(r - 200) <= 8, true)
+	expectEqual("thumb.bmp red near 200", math.abs(r - 200) <= 8, true)
 end
 
 function perframe()
 	if engine.frame == 3 then thumbnail() end
 	if engine.frame == 5 then
-		local verdict = io.open("verdict.txt", "w")
-		verdict:write(#problems == 0 and "ok\n" or table.concat(problems, "\n") .. "\n")
-		verdict:close()
-		os.exit()
+		finish()
 	end
 end

@@ -7,17 +7,7 @@
 -- only by channels that were never played keep their loaded values. The run
 -- ends once the animation has gone round.
 
-problems = {}
-local function expect(holds, what)
-	if not holds then problems[#problems + 1] = what end
-end
-
-local function finish()
-	local verdict = io.open("verdict.txt", "w")
-	verdict:write(#problems == 0 and "ok\n" or ("failed\n" .. table.concat(problems, "\n") .. "\n"))
-	verdict:close()
-	os.exit()
-end
+dofile("verdict.lua")
 
 -- The nodes of channels.txt, each with its channels.
 local nodes = {}

@@ -2,10 +2,7 @@
 -- material table and levelManager. The console lines are checked in the
 -- script log (see check).
 
-problems = {}
-local function expect(holds, what)
-	if not holds then problems[#problems + 1] = what end
-end
+dofile("verdict.lua")
 
 function main()
 	level.add("crate", "mesh")
@@ -72,8 +69,5 @@ function main()
 	names = levelManager.list()
 	expect(names[1] == "twin" and names[2] == "other" and names[3] == nil, "delete did not take the last twin")
 
-	local verdict = io.open("verdict.txt", "w")
-	verdict:write(#problems == 0 and "ok\n" or ("failed\n" .. table.concat(problems, "\n") .. "\n"))
-	verdict:close()
-	os.exit()
+	finish()
 end

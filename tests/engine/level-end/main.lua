@@ -4,10 +4,7 @@
 -- nulls, materials and image files that saves, loads and saves again to the
 -- same bytes.
 
-problems = {}
-local function expect(holds, what)
-	if not holds then problems[#problems + 1] = what end
-end
+dofile("verdict.lua")
 
 seen = {}
 function loadProgress(fraction)
@@ -84,12 +81,5 @@ function main()
 	expect(a ~= nil and #a > 292, "a.kxl was written")
 	expect(a == b, "saved, loaded and saved again: " .. tostring(a and #a) .. " and " .. tostring(b and #b) .. " bytes")
 
-	local file = io.open("verdict.txt", "w")
-	if #problems == 0 then
-		file:write("ok\n")
-	else
-		file:write(table.concat(problems, "\n") .. "\n")
-	end
-	file:close()
-	os.exit()
+	finish()
 end

@@ -3,10 +3,7 @@
 -- and names, the texture file is found again, and the main log shows the
 -- header's counts (see check). A second load into the same level renames.
 
-problems = {}
-local function expect(holds, what)
-	if not holds then problems[#problems + 1] = what end
-end
+dofile("verdict.lua")
 
 local function corner(x, y)
 	return {pos = {x = x, y = y, z = 0}, normal = {x = 0, y = 0, z = 1}, uv = {x = x, y = y}}
@@ -50,12 +47,5 @@ function main()
 	expect(obj.box0 ~= nil and obj.sun0 ~= nil and obj.abc0 ~= nil, "a second load does not rename")
 	level.load("missing.kxl")
 
-	local file = io.open("verdict.txt", "w")
-	if #problems == 0 then
-		file:write("ok\n")
-	else
-		file:write(table.concat(problems, "\n") .. "\n")
-	end
-	file:close()
-	os.exit()
+	finish()
 end

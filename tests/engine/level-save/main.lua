@@ -4,6 +4,8 @@
 -- its file (the folder "taken.kxl" is in the way) leaves the folder and
 -- alerts; a call with one argument only writes a console line.
 
+dofile("verdict.lua")
+
 level.save("empty.kxl", true)
 
 level.add("box", "mesh")
@@ -18,7 +20,4 @@ level.save("out.kxl", true)
 level.save("taken.kxl", false)
 level.save("out.kxl")
 
-local file = io.open("verdict.txt", "w")
-file:write("ok\n")
-file:close()
-os.exit()
+finish()

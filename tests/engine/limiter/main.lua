@@ -6,6 +6,7 @@
 -- since the current measuring window began, falling back when a new one begins.
 
 engine.limitFps = 20
+dofile("verdict.lua")
 
 local closed, last = 0, 0
 local function wallClock()
@@ -26,14 +27,7 @@ function perframe()
 		local seconds = now - startTime
 		-- Loose bounds around the 5 s of the asked rate; without the limiter
 		-- these empty frames take a fraction of a second.
-		local verdict = io.open("verdict.txt", "w")
-		if seconds > 4.5 and seconds < 10 then
-			verdict:write("ok\n")
-		else
-			verdict:write(string.format("failed\n%d frames took %.3f s at limitFps 20\n", frames, seconds))
-		end
-		verdict:write(string.format("%.3f s\n", seconds))
-		verdict:close()
-		os.exit()
+		expect(seconds > 4.5 and seconds < 10, string.format("%d frames took %.3f s at limitFps 20", frames, seconds))
+		finish()
 	end
 end

@@ -1,10 +1,7 @@
 -- The methods of a mesh's obj entry: vertices, polygons, material and
 -- lightmap. Console lines are checked in the script log (see check).
 
-problems = {}
-local function expect(holds, what)
-	if not holds then problems[#problems + 1] = what end
-end
+dofile("verdict.lua")
 
 local function corner(x, y, u, v)
 	return {pos = {x = x, y = y, z = 0}, normal = {x = 0, y = 0, z = 1}, uv = {x = u, y = v}}
@@ -66,8 +63,5 @@ function main()
 	material.delete("stone")
 	material.delete(1)
 
-	local verdict = io.open("verdict.txt", "w")
-	verdict:write(#problems == 0 and "ok\n" or ("failed\n" .. table.concat(problems, "\n") .. "\n"))
-	verdict:close()
-	os.exit()
+	finish()
 end

@@ -7,6 +7,8 @@
 -- the texture library written below, which it finds as "developer.kxt" in the
 -- resource folder (so no alert either; the check script reads the log).
 
+dofile("verdict.lua")
+
 engine.window.size.x = 1023
 engine.window.size.y = 200
 fog.color.r, fog.color.g, fog.color.b = 1, 0.5, 0
@@ -71,10 +73,6 @@ function main() end
 function perframe()
 	if engine.frame == 3 then engine.saveFramebuffer("shot.tga") end
 	if engine.frame == 6 then
-		local problem = checkShot()
-		local verdict = io.open("verdict.txt", "w")
-		verdict:write(problem and problem .. "\n" or "ok\n")
-		verdict:close()
-		os.exit()
+		finish(checkShot())
 	end
 end

@@ -3,10 +3,7 @@
 -- perframe() runs in every frame.
 
 engine.title = "startup case"
-problems = {}
-local function expect(holds, what)
-	if not holds then problems[#problems + 1] = what end
-end
+dofile("verdict.lua")
 
 -- The command line set only the current values; these are the ones the window opens with.
 expect(engine.window.size.x == 1024 and engine.window.size.y == 768, "requested size changed by the command line")
@@ -24,9 +21,6 @@ function perframe()
 	expect(engine.frame == frames, "perframe() missed frame " .. engine.frame)
 	if frames == 12 then
 		expect(mainRuns == 1, "main() ran " .. mainRuns .. " times")
-		local verdict = io.open("verdict.txt", "w")
-		verdict:write(#problems == 0 and "ok\n" or ("failed\n" .. table.concat(problems, "\n") .. "\n"))
-		verdict:close()
-		os.exit()
+		finish()
 	end
 end

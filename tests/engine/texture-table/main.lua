@@ -1,10 +1,7 @@
 -- The texture table: blank images, loading, deleting, and a material's
 -- textures from image files. Console lines are checked in the script log.
 
-problems = {}
-local function expect(holds, what)
-	if not holds then problems[#problems + 1] = what end
-end
+dofile("verdict.lua")
 
 function main()
 	texture.add("blank", 64.9, 32.2, 4)
@@ -28,8 +25,5 @@ function main()
 	mat.rock:addTexture("diffuse", "missing.bmp")
 	texture.delete("mystone") -- the level's two images of that name: the first goes
 
-	local verdict = io.open("verdict.txt", "w")
-	verdict:write(#problems == 0 and "ok\n" or ("failed\n" .. table.concat(problems, "\n") .. "\n"))
-	verdict:close()
-	os.exit()
+	finish()
 end

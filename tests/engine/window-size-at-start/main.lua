@@ -3,6 +3,8 @@
 -- pixels a side), the frames run in it, and, as after any reshape of a window,
 -- engine.window.size then reads the size the window got.
 
+dofile("verdict.lua")
+
 engine.window.size.x = 40000
 engine.window.size.y = 40000
 
@@ -11,9 +13,7 @@ function main() end
 function perframe()
 	if engine.frame == 2 then
 		local x, y = engine.window.size.x, engine.window.size.y
-		local verdict = io.open("verdict.txt", "w")
-		verdict:write((x == 16384 and y == 16384) and "ok\n" or ("window size reads " .. x .. " x " .. y .. "\n"))
-		verdict:close()
-		os.exit()
+		expect(x == 16384 and y == 16384, "window size reads " .. x .. " x " .. y)
+		finish()
 	end
 end

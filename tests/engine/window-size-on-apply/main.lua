@@ -3,6 +3,8 @@
 -- between frames, and the screenshot holds the pixels the window really had
 -- when it was taken (200 x 100 here), not the size asked for.
 
+dofile("verdict.lua")
+
 engine.window.size.x = 200
 engine.window.size.y = 100
 
@@ -29,9 +31,6 @@ function perframe()
 			if width ~= 200 or height ~= 100 then problem = "shot is " .. width .. " x " .. height end
 		end
 		if engine.window.size.x ~= 2 ^ 31 - 1 then problem = "the request changed to " .. engine.window.size.x end
-		local verdict = io.open("verdict.txt", "w")
-		verdict:write(problem and problem .. "\n" or "ok\n")
-		verdict:close()
-		os.exit()
+		finish(problem)
 	end
 end

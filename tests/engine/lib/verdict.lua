@@ -1,0 +1,25 @@
+-- The verdict of an engine run, which run-case copies beside every case's main.lua:
+-- dofile("verdict.lua") gives the case problems, expect, expectEqual and finish.
+
+-- What the run found wrong, one line each.
+problems = {}
+
+-- Notes the problem unless the condition holds.
+function expect(holds, what)
+	if not holds then problems[#problems + 1] = what end
+end
+
+-- Notes a problem, saying what got and wanted were, unless they are equal.
+function expectEqual(what, got, wanted)
+	if got ~= wanted then problems[#problems + 1] = what .. ": " .. tostring(got) .. " instead of " .. tostring(wanted) end
+end
+
+-- Ends the run: "verdict.txt" says "ok", or "failed" and every problem, one a line. A problem
+-- given is noted first.
+function finish(problem)
+	if problem then problems[#problems + 1] = problem end
+	local verdict = io.open("verdict.txt", "w")
+	verdict:write(#problems == 0 and "ok\n" or ("failed\n" .. table.concat(problems, "\n") .. "\n"))
+	verdict:close()
+	os.exit()
+end
