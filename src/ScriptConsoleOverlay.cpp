@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "HelperLibMath.hpp"
+#include "Text.hpp"
 #include "camera.hpp"
 #include "conf.hpp"
 #include "keyboardMac.hpp"
 #include "level.hpp"
 #include "script.hpp"
-#include "services_text.hpp"
 #include "timeingMac.hpp"
 
 namespace {
