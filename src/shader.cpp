@@ -74,6 +74,14 @@ bool& kindFlag(GLenum target) {
     return target == GL_FRAGMENT_PROGRAM_ARB ? hardware.fragmentProgram : hardware.vertexProgram;
 }
 
+// One local parameter of the program bound to target, while that kind is available.
+void parameter(GLenum target, unsigned int index, float x, float y, float z, float w) {
+    if (kindFlag(target)) glProgramLocalParameter4fARB(target, index, x, y, z, w);
+}
+void parameter(GLenum target, unsigned int index, const double* p) {
+    if (kindFlag(target)) glProgramLocalParameter4dvARB(target, index, p);
+}
+
 String infoLog(GLhandleARB object) {
     char text[2048];
     GLsizei length = 0;
@@ -267,35 +275,33 @@ bool Shader::reset() {
 }
 
 void Shader::localParameterFragment(unsigned int index, FloatVector4d v) {
-    if (hardware.fragmentProgram) glProgramLocalParameter4fARB(GL_FRAGMENT_PROGRAM_ARB, index, v.x, v.y, v.z, v.w);
+    parameter(GL_FRAGMENT_PROGRAM_ARB, index, v.x, v.y, v.z, v.w);
 }
 void Shader::localParameterFragment(unsigned int index, double a, double b, double c, double d) {
-    if (hardware.fragmentProgram) glProgramLocalParameter4dARB(GL_FRAGMENT_PROGRAM_ARB, index, a, b, c, d);
+    const double p[4] = {a, b, c, d};
+    parameter(GL_FRAGMENT_PROGRAM_ARB, index, p);
 }
 void Shader::localParameterFragment(unsigned int index, FloatVector3d v) {
-    if (hardware.fragmentProgram) glProgramLocalParameter4fARB(GL_FRAGMENT_PROGRAM_ARB, index, v.x, v.y, v.z, 0);
+    parameter(GL_FRAGMENT_PROGRAM_ARB, index, v.x, v.y, v.z, 0);
 }
 void Shader::localParameterFragment(unsigned int index, float f) {
-    if (hardware.fragmentProgram) glProgramLocalParameter4fARB(GL_FRAGMENT_PROGRAM_ARB, index, f, f, f, f);
+    parameter(GL_FRAGMENT_PROGRAM_ARB, index, f, f, f, f);
 }
 void Shader::localParameterFragment(unsigned int index, const double* p) {
-    if (hardware.fragmentProgram) glProgramLocalParameter4dvARB(GL_FRAGMENT_PROGRAM_ARB, index, p);
+    parameter(GL_FRAGMENT_PROGRAM_ARB, index, p);
 }
 void Shader::localParameterVertex(unsigned int index, FloatVector4d v) {
-    if (hardware.vertexProgram) glProgramLocalParameter4fARB(GL_VERTEX_PROGRAM_ARB, index, v.x, v.y, v.z, v.w);
+    parameter(GL_VERTEX_PROGRAM_ARB, index, v.x, v.y, v.z, v.w);
 }
 void Shader::localParameterVertex(unsigned int index, double a, double b, double c, double d) {
-    if (hardware.vertexProgram) glProgramLocalParameter4dARB(GL_VERTEX_PROGRAM_ARB, index, a, b, c, d);
+    const double p[4] = {a, b, c, d};
+    parameter(GL_VERTEX_PROGRAM_ARB, index, p);
 }
 void Shader::localParameterVertex(unsigned int index, FloatVector3d v) {
-    if (hardware.vertexProgram) glProgramLocalParameter4fARB(GL_VERTEX_PROGRAM_ARB, index, v.x, v.y, v.z, 0);
+    parameter(GL_VERTEX_PROGRAM_ARB, index, v.x, v.y, v.z, 0);
 }
-void Shader::localParameterVertex(unsigned int index, float f) {
-    if (hardware.vertexProgram) glProgramLocalParameter4fARB(GL_VERTEX_PROGRAM_ARB, index, f, f, f, f);
-}
-void Shader::localParameterVertex(unsigned int index, const double* p) {
-    if (hardware.vertexProgram) glProgramLocalParameter4dvARB(GL_VERTEX_PROGRAM_ARB, index, p);
-}
+void Shader::localParameterVertex(unsigned int index, float f) { parameter(GL_VERTEX_PROGRAM_ARB, index, f, f, f, f); }
+void Shader::localParameterVertex(unsigned int index, const double* p) { parameter(GL_VERTEX_PROGRAM_ARB, index, p); }
 
 bool Shader::reload(String text) {
     if (!os()->fileExists(Path(text))) text = "../tools/" + text;

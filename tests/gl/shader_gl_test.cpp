@@ -70,8 +70,8 @@ protected:
         scripttest::writeFile(game() + relative, text);
     }
 
-    // The window filled by one quad through whatever programs are bound; the centre's colour.
-    static overlaygl::Rgb drawQuad() {
+    // Identity matrices, no depth test, lighting, blending, culling or texture; the window black.
+    static void clearToPlainState() {
         glViewport(0, 0, overlaygl::windowWidth, overlaygl::windowHeight);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
@@ -84,6 +84,11 @@ protected:
         glDisable(GL_TEXTURE_2D);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    // The window filled by one quad through whatever programs are bound; the centre's colour.
+    static overlaygl::Rgb drawQuad() {
+        clearToPlainState();
         glColor4f(0, 0, 1, 1);
         glBegin(GL_QUADS);
         glVertex2f(-1, -1);
@@ -345,17 +350,7 @@ TEST_F(ShaderGl, LuaTrianglesAndTheirMisuse) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glViewport(0, 0, overlaygl::windowWidth, overlaygl::windowHeight);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_LIGHTING);
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_CULL_FACE);
+        clearToPlainState();
         glColor4f(1, 1, 1, 1);
         scripttest::clearConsole();
         ASSERT_TRUE(script()->run(c.code));
