@@ -11,6 +11,7 @@
 #include "Log.hpp"
 #include "ScriptConsole.hpp"
 #include "conf.hpp"
+#include "overlayProjection.hpp"
 
 FakeRasterize fr;
 
@@ -271,13 +272,7 @@ void Font::print(float x, float y, float z, String text) {
     glViewport(0, 0, width, height);
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, width, -height, 0, -100, 100);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    pushOverlayProjection(static_cast<float>(width), static_cast<float>(height));
 
     glListBase(listBase);
     // Only the units the hardware has; asking for more is an OpenGL error.
@@ -308,10 +303,7 @@ void Font::print(float x, float y, float z, String text) {
     }
 
     glDisable(GL_TEXTURE_2D);
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    popOverlayProjection();
     glListBase(0);
 }
 
