@@ -136,26 +136,14 @@ void mixerCase(const Object* mesh, const Material* material) {
     bindSlotIfSet(5, material, SLOT_MASK2);
     bindSlotIfSet(6, material, SLOT_LAYER3);
     bindSlotIfSet(7, material, SLOT_MASK3);
-    bool three = slotSet(material, SLOT_LAYER3) && slotSet(material, SLOT_MASK3);
-    bool two = slotSet(material, SLOT_LAYER2) && slotSet(material, SLOT_MASK2);
-    shader.set(three ? mixer_3_v : two ? mixer_2_v : mixer_1_v);
-    shader.set(three ? mixer_3_f : two ? mixer_2_f : mixer_1_f);
+    bindMixerPrograms(material);
     const FloatVector2d& scale = material->uvLayers[6].scale;
     shader.localParameterFragment(0, FloatVector4d(scale.x, scale.y, 1, 1));
 }
 
 void displaceSpecularCase(const Object* mesh, const Material* material, bool transform) {
-    bool bump = slotSet(material, SLOT_BUMP);
     if (transform) {
-        if (bump) {
-            shader.set(displaceSpecularBumpFragmentShader);
-            shader.set(displaceSpecularBumpVertexShader);
-        } else {
-            shader.set(displaceSpecularFragmentShader);
-            shader.set(displaceSpecularVertexShader);
-            glEnable(GL_ALPHA_TEST);
-            glAlphaFunc(GL_GREATER, 0.1f);
-        }
+        bindDisplaceSpecularPrograms(material);
         uploadObjectMatrices(mesh);
     }
     bindDiffuseOrOff(material);
@@ -314,6 +302,25 @@ void uploadObjectMatrices(const Object* mesh) {
     Matrix4d4d r = objectRotation(mesh);
     for (int i = 0; i < 4; ++i) shader.localParameterVertex(i, m.column(i));
     for (int i = 0; i < 3; ++i) shader.localParameterVertex(4 + i, r.column(i));
+}
+
+void bindMixerPrograms(const Material* material) {
+    bool three = slotSet(material, SLOT_LAYER3) && slotSet(material, SLOT_MASK3);
+    bool two = slotSet(material, SLOT_LAYER2) && slotSet(material, SLOT_MASK2);
+    shader.set(three ? mixer_3_v : two ? mixer_2_v : mixer_1_v);
+    shader.set(three ? mixer_3_f : two ? mixer_2_f : mixer_1_f);
+}
+
+void bindDisplaceSpecularPrograms(const Material* material) {
+    if (slotSet(material, SLOT_BUMP)) {
+        shader.set(displaceSpecularBumpFragmentShader);
+        shader.set(displaceSpecularBumpVertexShader);
+        return;
+    }
+    shader.set(displaceSpecularFragmentShader);
+    shader.set(displaceSpecularVertexShader);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.1f);
 }
 
 bool drawInit() {

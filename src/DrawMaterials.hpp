@@ -48,6 +48,11 @@ bool meshProgrammed(const Object* mesh);
 // Whether the material's slot holds a texture.
 bool slotSet(const Material* material, int slot);
 
+// The vertex, then the fragment program of mixer 3, 2 or 1 by the filled layer and mask pairs.
+void bindMixerPrograms(const Material* material);
+// The displace-specular pair, with the bump map or without (then alpha testing above 0.1).
+void bindDisplaceSpecularPrograms(const Material* material);
+
 // The object matrix T·Rz·Ry·Rx·S and its rotation Rz·Ry·Rx.
 Matrix4d4d objectMatrix(const Object* mesh);
 Matrix4d4d objectRotation(const Object* mesh);

@@ -159,23 +159,12 @@ void bindObjectPrograms(Object* mesh) {
         shader.set(displaceFragmentShader);
         shader.set(displaceVertexShader);
     } else if (materialDisplaceSpecular(material)) {
-        if (slotSet(material, SLOT_BUMP)) {
-            shader.set(displaceSpecularBumpFragmentShader);
-            shader.set(displaceSpecularBumpVertexShader);
-        } else {
-            shader.set(displaceSpecularFragmentShader);
-            shader.set(displaceSpecularVertexShader);
-            glEnable(GL_ALPHA_TEST);
-            glAlphaFunc(GL_GREATER, 0.1f);
-        }
+        bindDisplaceSpecularPrograms(material);
     } else if (materialSpecular(material)) {
         shader.set(specularFragmentShader);
         shader.set(specularVertexShader);
     } else if (materialMixer(material)) {
-        bool three = slotSet(material, SLOT_LAYER3) && slotSet(material, SLOT_MASK3);
-        bool two = slotSet(material, SLOT_LAYER2) && slotSet(material, SLOT_MASK2);
-        shader.set(three ? mixer_3_v : two ? mixer_2_v : mixer_1_v);
-        shader.set(three ? mixer_3_f : two ? mixer_2_f : mixer_1_f);
+        bindMixerPrograms(material);
     } else {
         shader.set(envelopeVertexShader);
         glDisable(GL_FRAGMENT_PROGRAM_ARB);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include "gl.hpp"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,13 +60,7 @@ protected:
         settings.sceneGraph = false;
         settings.widescreenOn = false;  // a plain perspective from the camera's clip values
         settings.glowOn = false;
-        savedHardware[0] = hardware.fragmentProgram;
-        savedHardware[1] = hardware.vertexProgram;
-        savedHardware[2] = hardware.shaderObjects;
-        const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-        hardware.fragmentProgram = extensionListed(extensions, "GL_ARB_fragment_program");
-        hardware.vertexProgram = extensionListed(extensions, "GL_ARB_vertex_program");
-        hardware.shaderObjects = extensionListed(extensions, "GL_ARB_shader_objects");
+        programFlags.reset(new overlaygl::DriverProgramFlags);
         glGetIntegerv(GL_MAX_LIGHTS, &maxLights);
         shadReset = true;
         feedbackgl::identityMatrices();
@@ -84,9 +79,7 @@ protected:
         for (GLuint name : textureNames) glDeleteTextures(1, &name);
         scene.reset();
         conf = savedConf;
-        hardware.fragmentProgram = savedHardware[0];
-        hardware.vertexProgram = savedHardware[1];
-        hardware.shaderObjects = savedHardware[2];
+        programFlags.reset();
     }
 
     Level& current() { return scene->scene; }
@@ -129,7 +122,7 @@ protected:
     std::unique_ptr<leveltest::CurrentLevel> scene;
     Conf settings;
     Conf* savedConf = nullptr;
-    bool savedHardware[3] = {false, false, false};
+    std::unique_ptr<overlaygl::DriverProgramFlags> programFlags;
     std::vector<GLuint> textureNames;
 };
 
