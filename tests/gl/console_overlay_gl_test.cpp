@@ -104,12 +104,17 @@ TEST(ConsoleOverlayGl, DrawsTheLayout) {
     EXPECT_GT(overlaygl::countPixels(400, 5, 460, 5 + tall, white), 0) << "statistics";
     EXPECT_EQ(overlaygl::countPixels(0, 0, 399, 599, lit), 0) << "nothing left of x 400";
 
-    // Each timer line's tab is blank space up to the next multiple of four
-    // columns: no ink in its cells.
-    const std::vector<std::string> stats = fontTextLines(consoleStatisticsText());
-    const std::vector<std::string> raw = [] {
+    // The statistics block as the console draws it (its timers move from one
+    // call to the next, so one text is taken and drawn alone): each timer
+    // line's tab is blank space up to the next multiple of four columns.
+    const String statistics = consoleStatisticsText();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor4f(1, 1, 1, 0.9f);
+    text.draw2d(400, -5, statistics);
+    const std::vector<std::string> stats = fontTextLines(statistics);
+    const std::vector<std::string> raw = [&] {
         std::vector<std::string> lines(1);
-        for (char c : consoleStatisticsText()) {
+        for (char c : statistics) {
             if (c == '\n')
                 lines.emplace_back();
             else
@@ -129,6 +134,8 @@ TEST(ConsoleOverlayGl, DrawsTheLayout) {
                   right = 400 + static_cast<int>((tab + spaces) * advance);
         const int top = 5 + static_cast<int>(i * font.lineHeight());
         EXPECT_EQ(overlaygl::countPixels(left + 1, top, right - 2, top + tall - 1, lit), 0) << raw[i];
+        // The line's text is there around it.
+        EXPECT_GT(overlaygl::countPixels(400, top, left, top + tall - 1, lit), 0) << raw[i];
     }
     EXPECT_EQ(tabs, 15);
 
