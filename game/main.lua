@@ -126,5 +126,4 @@ function perframe()
 		lastReport = t
 		print(string.format("%.0f s, frame %d, %d fps", t, engine.frame, fps))
 	end
-
 end

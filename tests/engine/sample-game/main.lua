@@ -54,7 +54,7 @@ function perframe()
 	local since = engine.frame - stepFrame
 	if step == "walk" then
 		if engine.frame > 20 and engine.frame < 60 then keyboard.arrowUp = true end
-		if engine.frame == 90 then
+		if engine.frame == 70 then
 			expectRunning("at the start")
 			sunBefore = obj.sun
 			os.execute("./press-keys", "")
@@ -72,7 +72,7 @@ function perframe()
 			-- The keys are with the window by now; a few frames take them.
 			finish("ctrl-r did not reload the level")
 		end
-	elseif step == "reloaded" and since == 30 then
+	elseif step == "reloaded" and since == 10 then
 		expectRunning("after ctrl-r")
 		sunAfter = obj.sun
 		-- The new level gets a copy of the game's meshes, which are not the game's to move.
@@ -81,15 +81,15 @@ function perframe()
 		level.load("copy.kxl")
 		copied = {count = elementCount(), sunTurn = obj.sun and obj.sun.rot.y}
 		nextStep("new")
-	elseif step == "new" and since == 30 then
+	elseif step == "new" and since == 10 then
 		expect(copied.sunTurn ~= nil, "the level file brought no sun")
 		expect(elementCount() == copied.count, "the game made elements in the new level")
-		expect(obj.sun == nil or obj.sun.rot.y == copied.sunTurn, "the game turned the new level's sun")
+		expect(obj.sun and obj.sun.rot.y == copied.sunTurn, "the game turned the new level's sun")
 		-- A level is set aside under its name when another becomes current.
 		level.name = "blank"
 		levelManager.show("sample")
 		nextStep("shown")
-	elseif step == "shown" and since == 30 then
+	elseif step == "shown" and since == 10 then
 		expectRunning("after levelManager.show")
 		expect(obj.sun == sunAfter, "the game remade its level's sun")
 		finish()
