@@ -40,9 +40,25 @@ function meshes.twoSided(triangles, a, b, c)
 	triangles[#triangles + 1] = {a, c, b}
 end
 
+-- The plain white lightmap every mesh carries: a lightmapped mesh is lit by
+-- the level's lights, one without a lightmap shows its flat colour. Sixteen
+-- pixels a side is the least a level file's lightmap may have, so a saved
+-- copy of the level loads again.
+local lightmapFile = "lightmap.bmp"
+local lightmapSide = 16
+local function plainLightmap()
+	if image.plainLightmap then return lightmapFile end
+	texture.add("plainLightmap", lightmapSide, lightmapSide, 3)
+	for x = 0, lightmapSide - 1 do
+		for y = 0, lightmapSide - 1 do image.plainLightmap:setValue(x, y, 1, 1, 1) end
+	end
+	image.plainLightmap:save(lightmapFile)
+	return lightmapFile
+end
+
 -- The triangles that shape(...) gives into the empty mesh, and the mesh into
--- the material. Texture coordinates are projected along the axis the face
--- looks down most.
+-- the material, with the plain lightmap. Texture coordinates are projected
+-- along the axis the face looks down most.
 local function fill(mesh, materialName, shape, ...)
 	for _, triangle in ipairs(shape(...)) do
 		local n = normalOf(triangle[1], triangle[2], triangle[3])
@@ -60,6 +76,7 @@ local function fill(mesh, materialName, shape, ...)
 		mesh:addPolygon(corners)
 	end
 	mesh:material(materialName)
+	mesh:lightmap(plainLightmap())
 end
 
 -- The mesh of that name; when the level has none, a new one of one material

@@ -54,7 +54,7 @@ end
 
 local function setUpSunlight(light)
 	light.pos.x, light.pos.y, light.pos.z = orrery.centre[1], orrery.centre[2], orrery.centre[3]
-	light.color.r, light.color.g, light.color.b = 1, 0.9, 0.7
+	light.color.r, light.color.g, light.color.b = 0.6, 0.52, 0.4
 end
 
 -- The rod that holds the sun above the pedestal.

@@ -89,7 +89,18 @@ local function setUpLantern(lantern, k)
 	lantern.color.r, lantern.color.a = 1, 1
 end
 
+-- Dusk: a dim blue glow everywhere, and the last daylight high above.
+function plaza.start()
+	level.ambient.r, level.ambient.g, level.ambient.b = 0.2, 0.2, 0.26
+end
+
+local function setUpDaylight(light)
+	light.pos.x, light.pos.y, light.pos.z = 150, 400, 250
+	light.color.r, light.color.g, light.color.b = 0.45, 0.43, 0.5
+end
+
 function plaza.keep()
+	elements.get("daylight", "pointlight", setUpDaylight)
 	meshes.material("tileLight", 0.72, 0.70, 0.78)
 	meshes.material("tileDark", 0.42, 0.42, 0.52)
 	meshes.material("stone", 0.80, 0.66, 0.50)
