@@ -15,6 +15,7 @@
 #include "disk.hpp"
 #include "drawList.hpp"
 #include "drawTransform.hpp"
+#include "editor.hpp"
 #include "element_script.hpp"
 #include "instance.hpp"
 #include "level.hpp"
@@ -23,7 +24,6 @@
 #include "objects.hpp"
 #include "point.hpp"
 #include "script.hpp"
-#include "services_editor.hpp"
 #include "shader.hpp"
 #include "texture.hpp"
 
