@@ -148,40 +148,39 @@ static bool bottomRowIsAffine(const float* e) {
     return (((b3 | b7 | b11) & 0x7fffffffu) | (b15 ^ 0x3f800000u)) == 0;
 }
 
+// Four floats in one register: a column of a matrix.
+typedef float MatrixColumn __attribute__((vector_size(16)));
+
+static MatrixColumn loadColumn(const float* e) {
+    MatrixColumn column;
+    std::memcpy(&column, e, sizeof column);
+    return column;
+}
+
 // Every transform goes through here, so the product skips the multiplications by the known zeros and
 // ones of an affine operand (bottom row exactly 0, 0, 0, 1). Two affine operands give an exactly
 // affine product, with no rounding residue in its bottom row. Each element keeps the summation order
-// k = 0, 1, 2, 3; the loops run over all four rows so that they vectorise, and the bottom row is
-// settled afterwards.
+// k = 0, 1, 2, 3. A column of the result is worked out in one register for all four rows at once, its
+// bottom row settled there, and stored whole: a store of the column followed by a store into its
+// last element would make every later read of the column wait for both.
 Matrix4d4d Matrix4d4d::operator*(const Matrix4d4d& n) const {
-    const float* a = elements;
     const float* b = n.elements;
+    const MatrixColumn a0 = loadColumn(elements), a1 = loadColumn(elements + 4), a2 = loadColumn(elements + 8),
+                       a3 = loadColumn(elements + 12);
+    const bool affineM = bottomRowIsAffine(elements);
     const bool affineN = bottomRowIsAffine(b);
-    // A local result cannot alias the operands, which lets the compiler keep the columns in registers.
-    float o[16];
-    if (affineN) {
-        // n's columns 0 to 2 end in 0 and its column 3 in 1: the fourth term drops or is a's column 3.
-        for (int c = 0; c < 3; c++)
-            for (int r = 0; r < 4; r++)
-                o[c * 4 + r] = (a[r] * b[c * 4] + a[4 + r] * b[c * 4 + 1]) + a[8 + r] * b[c * 4 + 2];
-        for (int r = 0; r < 4; r++) o[12 + r] = ((a[r] * b[12] + a[4 + r] * b[13]) + a[8 + r] * b[14]) + a[12 + r];
-    } else {
-        for (int c = 0; c < 4; c++)
-            for (int r = 0; r < 4; r++)
-                o[c * 4 + r] =
-                    ((a[r] * b[c * 4] + a[4 + r] * b[c * 4 + 1]) + a[8 + r] * b[c * 4 + 2]) + a[12 + r] * b[c * 4 + 3];
-    }
     Matrix4d4d out;
-    std::memcpy(out.elements, o, sizeof o);
-    // An affine M passes n's bottom row through unchanged, or exactly 0, 0, 0, 1 when n is affine too.
-    if (bottomRowIsAffine(a)) {
-        float* e = out.elements;
-        if (affineN) {
-            e[3] = e[7] = e[11] = 0;
-            e[15] = 1;
-        } else {
-            for (int c = 0; c < 4; c++) e[c * 4 + 3] = b[c * 4 + 3];
-        }
+    for (int c = 0; c < 4; c++) {
+        const float* bc = b + c * 4;
+        MatrixColumn o = (a0 * bc[0] + a1 * bc[1]) + a2 * bc[2];
+        // n's columns 0 to 2 end in 0 and its column 3 in 1: the fourth term drops or is M's column 3.
+        if (!affineN)
+            o = o + a3 * bc[3];
+        else if (c == 3)
+            o = o + a3;
+        // An affine M passes n's bottom row through unchanged, exactly 0, 0, 0, 1 when n is affine too.
+        if (affineM) o[3] = affineN ? (c == 3 ? 1.0f : 0.0f) : bc[3];
+        std::memcpy(out.elements + c * 4, &o, sizeof o);
     }
     return out;
 }
