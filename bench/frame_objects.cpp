@@ -15,6 +15,7 @@
 #include "camera.hpp"
 #include "conf.hpp"
 #include "engine.hpp"
+#include "gl_window.hpp"
 #include "level.hpp"
 #include "objects.hpp"
 #include "physics.hpp"
@@ -27,16 +28,8 @@ const int meshCount = 10000;
 
 bool openWindow() {
     static bool open = [] {
-        if (!getenv("DISPLAY")) return false;
         setenv("ORRERY_ALERTS", "stderr", 0);
-        int argc = 1;
-        char name[] = "bench_frame_objects";
-        char* argv[] = {name, nullptr};
-        glutInit(&argc, argv);
-        glutInitDisplayString("rgba double depth=24 stencil");
-        glutInitWindowPosition(0, 0);
-        glutInitWindowSize(640, 480);
-        if (glutCreateWindow("frame objects") <= 0) return false;
+        if (!openBenchWindow(640, 480)) return false;
         glutDisplayFunc([] {});
         glutMainLoopEvent();
         conf = new Conf();
