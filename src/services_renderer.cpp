@@ -27,7 +27,6 @@
 
 int maxLights = 0;
 Shader shader;
-Lightmap lightmap;
 LuaGl luaGl;
 
 bool waterScriptInit() {
@@ -41,11 +40,6 @@ bool Shader::scriptInit() {
 }
 
 bool Shader::reset() { return true; }
-
-bool Lightmap::scriptInit() {
-    script()->add(String("lightmap"));
-    return true;
-}
 
 bool LuaGl::scriptInit() {
     script()->add(String("gl"));

@@ -25,12 +25,6 @@ public:
 };
 extern Shader shader;
 
-class Lightmap {
-public:
-    static bool scriptInit();
-};
-extern Lightmap lightmap;
-
 class LuaGl {
 public:
     static bool scriptInit();
