@@ -30,10 +30,8 @@ local function loadCastle()
 end
 
 local function checkFile()
-	local file = io.open("levels/castle_wall.bmp", "rb")
-	if not file then return "no levels/castle_wall.bmp" end
-	local data = file:read("*a")
-	file:close()
+	local data = fileBytes("levels/castle_wall.bmp")
+	if not data then return expect(false, "no levels/castle_wall.bmp") end
 	expectEqual("file size", #data, 54 + size * size * 3)
 	expectEqual("magic", data:sub(1, 2), "BM")
 	local header = {{2, 54 + size * size * 3}, {6, 0}, {10, 54}, {14, 40}, {18, size}, {22, size}, {30, 0},
