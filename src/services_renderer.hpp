@@ -17,20 +17,6 @@ extern int maxLights;
 // Lua registrations; each always true.
 bool waterScriptInit();
 
-class Shader {
-public:
-    static bool scriptInit();
-    // Unbinds every GPU program; always true.
-    bool reset();
-};
-extern Shader shader;
-
-class LuaGl {
-public:
-    static bool scriptInit();
-};
-extern LuaGl luaGl;
-
 // Initialisers; each always true.
 bool waterInit();
 bool reflectiveObjectsInit();
