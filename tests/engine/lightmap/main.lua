@@ -1,8 +1,9 @@
 -- A level file levels/castle.kxl with a mesh "wall" and an orange point light
 -- in front of it: lightmap.render("wall", 64, 64) writes levels/castle_wall.bmp
 -- beside it, a 24-bit BMP of 64 x 64 texels (54-byte header, rows unpadded,
--- blue, green, red) lit by the light, and lightmap.delete("") removes the new
--- entry again (a second delete finds nothing; see check).
+-- blue, green, red) lit by the light, the next shot shows the wall lit, and
+-- lightmap.delete("") removes the new entry again (a second delete finds
+-- nothing; see check).
 
 dofile("verdict.lua")
 
@@ -27,6 +28,8 @@ local function loadCastle()
 	level.name = "builder"
 	levelManager.new()
 	level.load("levels/castle.kxl")
+	-- Only the loaded level is drawn.
+	levelManager.delete("builder")
 end
 
 local function checkFile()
@@ -47,13 +50,48 @@ local function checkFile()
 	expectEqual("blue", b, 1)
 end
 
+-- The colour at the middle of a shot (a 24-bit TGA the size of the window) as r, g, b.
+local function middle(name)
+	local data = fileBytes(name)
+	if not data or #data < 18 then return nil end
+	local width, height = u16(data, 12), u16(data, 14)
+	local at = 18 + (math.floor(height / 2) * width + math.floor(width / 2)) * 3
+	local b, g, r = data:byte(at + 1, at + 3)
+	return r, g, b
+end
+
 function main()
 	loadCastle()
 	expect(obj.wall ~= nil, "the wall did not load")
 	if not obj.wall then return finish() end
-	lightmap.render("wall", size, size)
-	checkFile()
-	lightmap.delete("")
-	lightmap.delete("")
-	finish()
+	-- Straight in front of the wall, still, against a dark blue sky.
+	physics.gravity.y = 0
+	fog.color.r, fog.color.g, fog.color.b = 0, 0, 0.3
+	camera.pos.x, camera.pos.y, camera.pos.z = 5, 5, 12
+	camera.rot.x, camera.rot.y = 0, 0
+end
+
+-- The wall is shot before and after the bake; then the new entry goes again.
+function perframe()
+	if engine.frame == 3 then
+		engine.saveFramebuffer("before.tga")
+	elseif engine.frame == 4 then
+		lightmap.render("wall", size, size)
+		checkFile()
+	elseif engine.frame == 6 then
+		engine.saveFramebuffer("after.tga")
+	elseif engine.frame == 8 then
+		local r0, g0, b0 = middle("before.tga")
+		local r, g, b = middle("after.tga")
+		expect(r0 ~= nil and r ~= nil, "no shots")
+		if r0 and r then
+			-- Baked, the wall shows the orange light, which it did not before.
+			expect(r > 150 and math.abs(g - r / 2) < 30 and b < 20, "after the bake: " .. r .. " " .. g .. " " .. b)
+			expect(math.abs(r - r0) + math.abs(g - g0) + math.abs(b - b0) > 60,
+				"the bake changed nothing: " .. r0 .. " " .. g0 .. " " .. b0)
+		end
+		lightmap.delete("")
+		lightmap.delete("")
+		finish()
+	end
 end
