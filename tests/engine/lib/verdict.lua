@@ -1,5 +1,5 @@
 -- The verdict of an engine run, which run-case copies beside every case's main.lua:
--- dofile("verdict.lua") gives the case problems, expect, expectEqual and finish.
+-- dofile("verdict.lua") gives the case problems, expect, expectEqual, finish and fileText.
 
 -- What the run found wrong, one line each.
 problems = {}
@@ -22,4 +22,13 @@ function finish(problem)
 	verdict:write(#problems == 0 and "ok\n" or ("failed\n" .. table.concat(problems, "\n") .. "\n"))
 	verdict:close()
 	os.exit()
+end
+
+-- The whole text of a file (a helper's log, say); "" when there is none.
+function fileText(path)
+	local file = io.open(path, "rb")
+	if not file then return "" end
+	local text = file:read("*a")
+	file:close()
+	return text
 end
