@@ -19,15 +19,8 @@
 #include "services_editor.hpp"
 #include "shader.hpp"
 
-Lightmap lightmap;
-
 bool waterScriptInit() {
     script()->add(String("water"));
-    return true;
-}
-
-bool Lightmap::scriptInit() {
-    script()->add(String("lightmap"));
     return true;
 }
 

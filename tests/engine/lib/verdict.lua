@@ -1,5 +1,5 @@
 -- The verdict of an engine run, which run-case copies beside every case's main.lua:
--- dofile("verdict.lua") gives the case problems, expect, expectEqual, finish and fileText.
+-- dofile("verdict.lua") gives the case problems, expect, expectEqual, fileBytes and finish.
 
 -- What the run found wrong, one line each.
 problems = {}
@@ -14,6 +14,15 @@ function expectEqual(what, got, wanted)
 	if got ~= wanted then problems[#problems + 1] = what .. ": " .. tostring(got) .. " instead of " .. tostring(wanted) end
 end
 
+-- The whole file's bytes, or nil when it cannot be opened.
+function fileBytes(name)
+	local file = io.open(name, "rb")
+	if not file then return nil end
+	local data = file:read("*a")
+	file:close()
+	return data
+end
+
 -- Ends the run: "verdict.txt" says "ok", or "failed" and every problem, one a line. A problem
 -- given is noted first.
 function finish(problem)
@@ -22,13 +31,4 @@ function finish(problem)
 	verdict:write(#problems == 0 and "ok\n" or ("failed\n" .. table.concat(problems, "\n") .. "\n"))
 	verdict:close()
 	os.exit()
-end
-
--- The whole text of a file (a helper's log, say); "" when there is none.
-function fileText(path)
-	local file = io.open(path, "rb")
-	if not file then return "" end
-	local text = file:read("*a")
-	file:close()
-	return text
 end

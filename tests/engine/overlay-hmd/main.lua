@@ -17,7 +17,7 @@ end
 function perframe()
 	-- The panel has a box once it has been drawn: click from then on.
 	if engine.frame == 3 then os.execute("./click", "") end
-	local log = fileText("click.log")
+	local log = fileBytes("click.log") or ""
 	if log:find("FAILED") then finish("the click helper failed:\n" .. log) end
 	-- Both eyes of the frame that saw the release have been drawn by now.
 	if ups > 0 then
