@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 
+#include "DrawPanels.hpp"
 #include "Log.hpp"
 #include "conf.hpp"
 #include "gl.hpp"
@@ -16,7 +17,6 @@
 #include "material.hpp"
 #include "objects.hpp"
 #include "script.hpp"
-#include "services_renderer.hpp"
 #include "texture.hpp"
 #include "textureLevel.hpp"
 #include "timeingMac.hpp"

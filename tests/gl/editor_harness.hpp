@@ -20,7 +20,8 @@
 // own, and the engine's frame-rate measure never closes a window, so
 // engine `time` is exactly setTime's value (1 unless set). The script console
 // is hidden before every frame (while it shows, the editor takes no keys), the
-// frame limiter never sleeps, and the window is 800 x 600 unless resized.
+// frame limiter never sleeps, and the window is 800 x 600 unless resized (the
+// overlay's frame, the eye-texture size, follows the window).
 // The harness owns conf, level and loadedLevels for its lifetime and puts the
 // previous ones back afterwards; the editor's elements live for the process.
 
@@ -163,6 +164,9 @@ public:
         glutReshapeWindow(width, height);
         pumpUntil([&] { return glutGet(GLUT_WINDOW_WIDTH) == width && glutGet(GLUT_WINDOW_HEIGHT) == height; });
         Reshape(width, height);
+        // The overlay's frame, which a start without a head-mounted device makes the window's size.
+        settings.eyeTextureWidth = static_cast<float>(width);
+        settings.eyeTextureHeight = static_cast<float>(height);
     }
 
     // One frame, saved by the engine's screenshot path and read back.
@@ -206,14 +210,7 @@ private:
 
     // The harness's window, made once per process; 0 without a display.
     static int window() {
-        static int made = [] {
-            int id = overlaygl::createWindow("editor harness", startWidth, startHeight);
-            if (id == 0) return 0;
-            static bool shown = false;
-            glutDisplayFunc([] { shown = true; });
-            pumpUntil([] { return shown; });
-            return id;
-        }();
+        static int made = overlaygl::createShownWindow("editor harness", startWidth, startHeight);
         if (made > 0) glutSetWindow(made);
         return made;
     }
