@@ -116,7 +116,9 @@ void drawArray(Array<Object*>* list, bool transform) {
 
 void drawArrayCallback(ObjectAddress address) { drawArrayInner(static_cast<Object*>(address.pointer), dTransform); }
 
-void drawArrayInner(Object* mesh, bool transform) {
+void drawArrayInner(Object* mesh, bool transform) { drawArrayInnerWith(mesh, transform, issueMeshVertices); }
+
+void drawArrayInnerWith(Object* mesh, bool transform, void (*send)(const Object*)) {
     if (!mesh || (mesh->flags & OBJECT_FLAG_WATER) || mesh->kind != 0 || (transform && !mesh->visible)) return;
     bool fogOff = mesh->noFog && level && level->fog.on;
     if (fogOff) glDisable(GL_FOG);
@@ -133,19 +135,23 @@ void drawArrayInner(Object* mesh, bool transform) {
     if (ownTransform) {
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
-        glTranslatef(mesh->pos.x, mesh->pos.y, mesh->pos.z);
-        glRotatef(mesh->rot.z, 0, 0, 1);
-        glRotatef(mesh->rot.y, 0, 1, 0);
-        glRotatef(mesh->rot.x, 1, 0, 0);
-        glScalef(mesh->scale.x, mesh->scale.y, mesh->scale.z);
+        applyObjectTransform(mesh);
     }
     glMatrixMode(GL_MODELVIEW);
 
-    issueMeshVertices(mesh);
+    send(mesh);
 
     if (ownTransform) glPopMatrix();
     if (fogOff) glEnable(GL_FOG);
     if (nearRange) popNearRange();
+}
+
+void applyObjectTransform(const Object* mesh) {
+    glTranslatef(mesh->pos.x, mesh->pos.y, mesh->pos.z);
+    glRotatef(mesh->rot.z, 0, 0, 1);
+    glRotatef(mesh->rot.y, 0, 1, 0);
+    glRotatef(mesh->rot.x, 1, 0, 0);
+    glScalef(mesh->scale.x, mesh->scale.y, mesh->scale.z);
 }
 
 FloatVector3d rotX(FloatVector3d v, float angle) {

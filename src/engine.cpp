@@ -15,6 +15,8 @@
 #include "camera.hpp"
 #include "conf.hpp"
 #include "developer.hpp"
+#include "draw.hpp"
+#include "drawTransparent.hpp"
 #include "hardware.hpp"
 #include "keyboardMac.hpp"
 #include "level.hpp"
@@ -83,7 +85,11 @@ void headMountedFrame() {
         drawLevel();
         drawWaterBad();
         drawReflectiveObjectsBad();
-        drawTransparent(0, true, true);
+        // What the scene pass left: with water it drew the meshes below it.
+        if (level->water != nullptr)
+            drawTransparent(static_cast<float>(level->water->pos.y), true, false);
+        else
+            drawTransparent(0, true, true);
         drawPanels();
         drawMouse();
         console()->draw();

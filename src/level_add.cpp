@@ -13,6 +13,7 @@
 #include "circle.hpp"
 #include "curve.hpp"
 #include "disk.hpp"
+#include "draw.hpp"
 #include "ikchain.hpp"
 #include "instance.hpp"
 #include "leaks.hpp"

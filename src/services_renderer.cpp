@@ -13,7 +13,7 @@
 #include "circle.hpp"
 #include "conf.hpp"
 #include "disk.hpp"
-#include "drawList.hpp"
+#include "draw.hpp"
 #include "drawTransform.hpp"
 #include "element_script.hpp"
 #include "instance.hpp"
@@ -44,48 +44,12 @@ bool reflectiveObjectsInit() { return true; }
 bool glowInit() { return true; }
 bool blurInit() { return true; }
 
-namespace {
-
-template <class Shape>
-void drawVisible(const Array<Shape*>& shapes) {
-    for (Shape* shape : shapes)
-        if (shape->visible) shape->draw();
-}
-
-}  // namespace
-
-void drawLevel() {
-    if (!level) return;
-    // Seen from the level's camera, with the scene pass's own defaults; the
-    // panels after this draw as before.
-    glMatrixMode(GL_MODELVIEW);
-    if (level->camera) level->camera->transform();
-    glFrontFace(GL_CCW);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_NORMALIZE);
-    glDisable(GL_BLEND);
-    buildNonstaticList();
-    drawNonstaticList();
-    shader.reset();
-    drawVisible(level->points);
-    drawVisible(level->lines);
-    drawVisible(editorLines);
-    drawVisible(level->disks);
-    drawVisible(level->spheres);
-    drawVisible(level->boxes);
-    glDisable(GL_DEPTH_TEST);
-}
-
 void drawReflect() {}
 void drawReflectiveObjectsReflect() {}
 void drawReflectiveObjectsBest() {}
 void drawReflectiveObjectsBad() {}
 void drawWaterBest() {}
 void drawWaterBad() {}
-void drawTransparent(float splitY, bool above, bool all) {}
 void drawWidescreenPanel(float fade) {}
 void drawPanels() {
     windowPixelProjection(shapeWindowWidth(), shapeWindowHeight());
@@ -168,14 +132,6 @@ void drawMouse() {
     glTexCoord2f(0, -1);
     glVertex3f(x, y - h, 0);
     glEnd();
-}
-
-void drawRefreshAll() {
-    if (!level) return;
-    for (Object* mesh : level->nonstaticObjects) {
-        mesh->dirty = true;
-        mesh->renderListBuilt = false;
-    }
 }
 
 // The renderer's element kinds publish their name only.

@@ -26,22 +26,13 @@ bool reflectiveObjectsInit();
 bool glowInit();
 bool blurInit();
 
-// After removals, reloads and edits: the current level's nonstatic meshes
-// build their display lists again.
-void drawRefreshAll();
-
 // The frame's passes.
-// Seen from the level's camera: the non-static meshes and the instances of
-// the current level from their display lists, and its points, 3D lines (then
-// the editor's), disks, spheres and boxes that are visible.
-void drawLevel();
 void drawReflect();
 void drawReflectiveObjectsReflect();
 void drawReflectiveObjectsBest();
 void drawReflectiveObjectsBad();
 void drawWaterBest();
 void drawWaterBad();
-void drawTransparent(float splitY, bool above, bool all);
 void drawWidescreenPanel(float fade);
 // The 2D overlay in window pixels: the current level's 2D lines and circles,
 // then the editor's 2D lines and polygons.
