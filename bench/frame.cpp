@@ -155,7 +155,7 @@ bool loadLevel() {
     scene = new Level;
     ::level = scene;
     if (!scene->load(Path("grid.kxl")) || scene->objects.size() != 1) return false;
-    // The loader files a static mesh of a version-2 file in no mesh list; it is the static list's here.
+    // The loader filed the static grid in no mesh list; it is the static list's here.
     if (scene->staticObjects.empty()) scene->staticObjects.push_back(scene->objects.front());
     return true;
 }
