@@ -102,7 +102,7 @@ void drawArray(Array<Object*>* list, bool transform) {
     unitOff(2, true, true);
     for (int unit = 3; unit <= 8; ++unit) unitOff(unit, false, true);
 
-    if (conf->sceneGraph && transform && level) {
+    if (drawSettings().sceneGraph && transform && level) {
         SceneGraph& graph = level->sceneGraph;
         graph.clearDrawList(nullptr);
         dTransform = transform;

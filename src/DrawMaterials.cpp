@@ -48,7 +48,7 @@ GLuint lightmapName(const Object* mesh) {
 bool hasLightmap(const Object* mesh) { return mesh->lightmap != -1; }
 
 bool environmentMapped(const Material* material) {
-    return material && (material->shader & environmentBit) && conf->environmentMaps != "none";
+    return material && (material->shader & environmentBit) && drawSettings().environmentMaps != "none";
 }
 
 // Slot on unit: the unit current, 2D texturing on, the slot's texture bound.
@@ -73,8 +73,9 @@ void bindDiffuseOrOff(const Material* material) {
 // GL light 0 as the directional sun of the engine settings, lighting on.
 void sunLight() {
     glEnable(GL_LIGHTING);
-    const GLfloat colour[] = {conf->sunColor.r, conf->sunColor.g, conf->sunColor.b, conf->sunColor.a};
-    const GLfloat position[] = {conf->sunPos.x, conf->sunPos.y, conf->sunPos.z, 0};
+    const Conf& settings = drawSettings();
+    const GLfloat colour[] = {settings.sunColor.r, settings.sunColor.g, settings.sunColor.b, settings.sunColor.a};
+    const GLfloat position[] = {settings.sunPos.x, settings.sunPos.y, settings.sunPos.z, 0};
     glLightfv(GL_LIGHT0, GL_DIFFUSE, colour);
     glLightfv(GL_LIGHT0, GL_POSITION, position);
     glEnable(GL_LIGHT0);
@@ -215,6 +216,11 @@ bool standardCase(const Object* mesh, const Material* material) {
 
 }  // namespace
 
+const Conf& drawSettings() {
+    static const Conf defaults;
+    return conf ? *conf : defaults;
+}
+
 int textureUnitCount() {
     static GLint units = 0;
     if (units == 0) {
@@ -257,13 +263,15 @@ bool materialMixer(const Material* material) {
 }
 
 bool materialDisplaceSpecular(const Material* material) {
-    return material && hardware.fragmentProgram && conf->displacement && (material->shader & displacementBit) &&
-           slotSet(material, SLOT_DISPLACEMENT) && slotSet(material, SLOT_SPECULAR);
+    return material && hardware.fragmentProgram && drawSettings().displacement &&
+           (material->shader & displacementBit) && slotSet(material, SLOT_DISPLACEMENT) &&
+           slotSet(material, SLOT_SPECULAR);
 }
 
 bool materialDisplace(const Material* material) {
-    return material && hardware.fragmentProgram && conf->displacement && (material->shader & displacementBit) &&
-           slotSet(material, SLOT_DISPLACEMENT) && !slotSet(material, SLOT_SPECULAR);
+    return material && hardware.fragmentProgram && drawSettings().displacement &&
+           (material->shader & displacementBit) && slotSet(material, SLOT_DISPLACEMENT) &&
+           !slotSet(material, SLOT_SPECULAR);
 }
 
 bool materialSpecular(const Material* material) {
