@@ -18,6 +18,7 @@
 #include "draw.hpp"
 #include "drawList.hpp"
 #include "drawTransparent.hpp"
+#include "drawing_scene_gl_support.hpp"
 #include "feedback_gl_support.hpp"
 #include "level_test_support.hpp"
 #include "line.hpp"
@@ -35,13 +36,7 @@ class ScenePassGl : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!overlaygl::openWindow()) GTEST_SKIP() << "no display";
-        scene.reset(new leveltest::CurrentLevel);
-        savedConf = conf;
-        conf = &settings;
-        settings.widescreenOn = false;
-        settings.glowOn = false;
-        settings.sceneGraph = false;
-        programFlags.reset(new overlaygl::DriverProgramFlags);
+        scene.reset(new overlaygl::DrawingScene);
         for (ovrPosef& pose : EyeRenderPose) pose = OVR::Posef();
         current().fog.on = false;
         current().fog.color = FloatVector3d(0, 0, 0);
@@ -56,13 +51,11 @@ protected:
         if (!scene) return;
         for (Object* mesh : current().objects) forgetVBO(mesh);
         scene.reset();
-        conf = savedConf;
-        programFlags.reset();
         glDisable(GL_BLEND);
         glDisable(GL_LIGHTING);
     }
 
-    Level& current() { return scene->scene; }
+    Level& current() { return scene->level(); }
     Camera& camera() { return *current().camera; }
 
     // A square of that half side at pos in a material of that colour, in the
@@ -124,10 +117,7 @@ protected:
         return overlaygl::pixel(static_cast<int>(wx), overlaygl::windowHeight - 1 - static_cast<int>(wy));
     }
 
-    std::unique_ptr<leveltest::CurrentLevel> scene;
-    Conf settings;
-    Conf* savedConf = nullptr;
-    std::unique_ptr<overlaygl::DriverProgramFlags> programFlags;
+    std::unique_ptr<overlaygl::DrawingScene> scene;
 };
 
 bool red(Rgb p) { return p.r > 200 && p.g < 40 && p.b < 40; }
@@ -149,7 +139,7 @@ TEST_F(ScenePassGl, EveryPathDrawsTheMeshesAndTheRestAlways) {
 
     for (const char* mode : {"none", "list", "modern", "vbo", "foo"}) {
         SCOPED_TRACE(mode);
-        settings.optimize = mode;
+        scene->settings.optimize = mode;
         frame();
         bool meshes = std::string(mode) != "foo";
         EXPECT_EQ(red(at(-1, 0)), meshes) << "static mesh";
@@ -163,7 +153,7 @@ TEST_F(ScenePassGl, EveryPathDrawsTheMeshesAndTheRestAlways) {
 }
 
 TEST_F(ScenePassGl, TransparentMeshIsBlendedOnce) {
-    settings.optimize = "modern";
+    scene->settings.optimize = "modern";
     square(FloatVector3d(0, 0, -1), 1, FloatVector4d(0, 0, 1, 1));
     square(FloatVector3d(0, 0, 0), 0.5f, FloatVector4d(1, 0, 0, 0.5f), false, true);
     frame();
@@ -176,7 +166,7 @@ TEST_F(ScenePassGl, TransparentMeshIsBlendedOnce) {
 
 // Which transparent meshes a call selects, and in what order it draws them.
 TEST_F(ScenePassGl, TransparentSelection) {
-    settings.optimize = "none";
+    scene->settings.optimize = "none";
     Object* none = square(FloatVector3d(0, 0, 0), 0.2f, FloatVector4d(1, 0, 0, 0), false, true);
     Object* faint = square(FloatVector3d(0, 2, -2), 0.2f, FloatVector4d(0, 1, 0, 0.01f), false, true);
     Object* water = square(FloatVector3d(0, 3, 0), 0.2f, FloatVector4d(0, 0, 1, 0.5f), false, true);
@@ -206,7 +196,7 @@ TEST_F(ScenePassGl, TransparentSelection) {
 
 // Frozen, the frustum keeps culling by the view it had; the debug view shows its planes.
 TEST_F(ScenePassGl, FrozenFrustumCullsByTheStoredView) {
-    settings.optimize = "modern";
+    scene->settings.optimize = "modern";
     square(FloatVector3d(0, 0, 0), 0.5f, FloatVector4d(1, 0, 0, 1));
     Object* behind = square(FloatVector3d(0, 0, 10), 0.5f, FloatVector4d(1, 0, 0, 1));
     behind->rot = FloatVector3d(0, 180, 0);
@@ -222,7 +212,7 @@ TEST_F(ScenePassGl, FrozenFrustumCullsByTheStoredView) {
     centre = overlaygl::pixel(overlaygl::windowWidth / 2, overlaygl::windowHeight / 2);
     EXPECT_TRUE(red(centre)) << "unfrozen, the square behind is in view";
 
-    settings.frustumDebug = true;
+    scene->settings.frustumDebug = true;
     camera().freezeFrustum = true;
     camera().adjust();
     camera().transform();
@@ -238,7 +228,7 @@ TEST_F(ScenePassGl, FrozenFrustumCullsByTheStoredView) {
 TEST_F(ScenePassGl, CompileCounts) {
     Object* first = square(FloatVector3d(-1, 0, 0), 0.4f, FloatVector4d(1, 0, 0, 1), true);
     square(FloatVector3d(1, 0, 0), 0.4f, FloatVector4d(1, 0, 0, 1), true);
-    settings.optimize = "list";
+    scene->settings.optimize = "list";
     unsigned long before = staticListCompiles;
     for (int i = 0; i < 3; ++i) frame();
     EXPECT_EQ(staticListCompiles - before, 1u);
@@ -250,7 +240,7 @@ TEST_F(ScenePassGl, CompileCounts) {
     frame();
     EXPECT_EQ(staticListCompiles - before, 3u);
 
-    settings.optimize = "modern";
+    scene->settings.optimize = "modern";
     before = meshListCompiles;
     for (int i = 0; i < 3; ++i) frame();
     EXPECT_EQ(meshListCompiles - before, 2u);
@@ -258,7 +248,7 @@ TEST_F(ScenePassGl, CompileCounts) {
     frame();
     EXPECT_EQ(meshListCompiles - before, 3u);
 
-    settings.optimize = "vbo";
+    scene->settings.optimize = "vbo";
     before = vboFills;
     for (int i = 0; i < 3; ++i) frame();
     EXPECT_EQ(vboFills - before, 2u);
