@@ -158,8 +158,13 @@ public:
     ObjectAddress add(String name, String type);
     // Gives a mesh another name and publishes it again; false for no mesh.
     bool rename(String oldName, String newName);
-    // Makes the mesh destination a copy of the mesh source.
+    // Makes a new mesh destination a copy of the mesh source; false, with
+    // Level::add's console line, when the name is taken.
     bool copy(String source, String destination);
+    // Gives the mesh of that name the material of that name: the mesh leaves
+    // its old material's users and joins the new one's at the end. Names the
+    // level does not have change nothing (false).
+    bool applyMaterial(String meshName, String materialName);
     // Deletes the mesh, light, particle system, null, panel or instance of
     // that name; false, with a console line, for none.
     bool remove(String name);

@@ -193,20 +193,27 @@ bool Level::copy(String source, String destination) {
         console()->write("copy error, source object not found");
         return false;
     }
-    Object* from = found->second;
-    add(destination, "mesh");
-    auto made = objectMap.find(destination);
-    if (made == objectMap.end()) return false;
-    Object* to = made->second;
-    if (to != from) {
-        to->become(from);
-        return true;
+    // A taken name (add says so) leaves every mesh as it was.
+    const ObjectAddress made = add(destination, "mesh");
+    if (made.type != OBJECT_MESH) return false;
+    static_cast<Object*>(made.pointer)->become(found->second);
+    return true;
+}
+
+bool Level::applyMaterial(String meshName, String materialName) {
+    Object* mesh = objectMap.valueOr(meshName, nullptr);
+    Material* next = materialMap.valueOr(materialName, nullptr);
+    auto index = materialIndex.find(materialName);
+    if (!mesh || !next || index == materialIndex.end()) return false;
+    if (mesh->material >= 0 && static_cast<size_t>(mesh->material) < materials.size()) {
+        Material* previous = materials[mesh->material];
+        previous->userCount--;
+        auto listed = std::find(previous->users.begin(), previous->users.end(), mesh);
+        if (listed != previous->users.end()) previous->users.erase(static_cast<int>(listed - previous->users.begin()));
     }
-    // Onto itself: from a snapshot, so the vertices it appends are not the
-    // ones it reads.
-    Object snapshot;
-    snapshot.become(from);
-    to->become(&snapshot);
+    mesh->material = index->second;
+    next->userCount++;
+    next->users.pushBack(mesh);
     return true;
 }
 

@@ -136,8 +136,8 @@ TEST(LevelAdd, RenameAndCopyMeshesOnly) {
     EXPECT_EQ(copied->pos, FloatVector3d(1, 2, 3));
     EXPECT_EQ(copied->vertices.size(), 1u);
     EXPECT_FALSE(l.copy("b", "lamp"));  // the name is a light's
-    EXPECT_TRUE(l.copy("c", "c"));      // onto itself: ends, its vertices once more
-    EXPECT_EQ(copied->vertices.size(), 2u);
+    EXPECT_FALSE(l.copy("c", "c"));     // a taken name, its own too: nothing changes
+    EXPECT_EQ(copied->vertices.size(), 1u);
     (void)b;
 }
 

@@ -26,10 +26,7 @@ local function colour(name, r, g, b, a)
 end
 
 function main()
-	physics.gravity.y = 0
-	engine.glow.on = false
-	engine.widescreen.on = false
-	fog.color.r, fog.color.g, fog.color.b = 0, 0, 0
+	plainView(6)
 	colour("red", 1, 0, 0, 1)
 	colour("glass", 0, 1, 0, 0.5)
 	square("mesh", -1.5, 0, 0, "red")
@@ -41,7 +38,6 @@ function main()
 	level.add("stroke", "line")
 	obj.stroke.pos.x, obj.stroke.pos.y = -2, -1.5
 	obj.stroke.scale.x = 4
-	camera.pos.x, camera.pos.y, camera.pos.z = 0, 0, 6
 end
 
 -- Where each thing shows in the 1024 x 768 window, and what it looks like.
