@@ -15,7 +15,6 @@
 #include "camera.hpp"
 #include "conf.hpp"
 #include "drawList.hpp"
-#include "drawing_scene_gl_support.hpp"
 #include "feedback_gl_support.hpp"
 #include "hardware.hpp"
 #include "instance.hpp"
@@ -55,7 +54,13 @@ class DrawObjectsGl : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!overlaygl::openWindow()) GTEST_SKIP() << "no display";
-        scene.reset(new overlaygl::DrawingScene);
+        scene.reset(new leveltest::CurrentLevel);
+        savedConf = conf;
+        conf = &settings;
+        settings.sceneGraph = false;
+        settings.widescreenOn = false;  // a plain perspective from the camera's clip values
+        settings.glowOn = false;
+        programFlags.reset(new overlaygl::DriverProgramFlags);
         glGetIntegerv(GL_MAX_LIGHTS, &maxLights);
         shadReset = true;
         feedbackgl::identityMatrices();
@@ -73,9 +78,11 @@ protected:
         glDisable(GL_LIGHTING);
         for (GLuint name : textureNames) glDeleteTextures(1, &name);
         scene.reset();
+        conf = savedConf;
+        programFlags.reset();
     }
 
-    Level& current() { return scene->level(); }
+    Level& current() { return scene->scene; }
 
     Object* addMesh(bool nonstatic = true) {
         Object* mesh = new Object;
@@ -112,7 +119,10 @@ protected:
 
     static overlaygl::Rgb centre() { return overlaygl::pixel(overlaygl::windowWidth / 2, overlaygl::windowHeight / 2); }
 
-    std::unique_ptr<overlaygl::DrawingScene> scene;
+    std::unique_ptr<leveltest::CurrentLevel> scene;
+    Conf settings;
+    Conf* savedConf = nullptr;
+    std::unique_ptr<overlaygl::DriverProgramFlags> programFlags;
     std::vector<GLuint> textureNames;
 };
 
@@ -287,7 +297,7 @@ TEST_F(DrawObjectsGl, MaterialCases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         hardware.fragmentProgram = c.fragmentPrograms;
-        scene->settings.displacement = c.displacement;
+        settings.displacement = c.displacement;
         Object* mesh = addMesh();
         mesh->material = addMaterial(FloatVector4d(1, 1, 1, 1));
         Material* material = current().materials[mesh->material];
