@@ -156,7 +156,11 @@ public:
     // Makes an element of the kind a type word names (ObjectType code; code
     // 0 for a taken name, 3 for an unknown word, with a console line).
     ObjectAddress add(String name, String type);
-    // Gives a mesh another name and publishes it again; false for no mesh.
+    // Whether a mesh, light, sphere, disk, camera, panel, instance,
+    // thumbnail grid or particle system holds the name (the test of add).
+    bool nameTaken(const String& name) const;
+    // Gives a mesh another name and publishes it again; false for no mesh,
+    // and, with a console line, for a name another element holds.
     bool rename(String oldName, String newName);
     // Makes the mesh destination a copy of the mesh source.
     bool copy(String source, String destination);
@@ -261,12 +265,6 @@ private:
 extern Level* level;
 extern Array<Level*> loadedLevels;
 extern bool currentlyLoading;
-// Progress of the running load: steps expected and done, the redraw
-// interval minus one, and the steps since the last redraw.
-extern int totalPackets;
-extern int currentPacket;
-extern int skip;
-extern int currentSkip;
 
 // The mesh an OBJ import fills when geometry comes before any group: named
 // "unnamed", or the first of "unnamed0", "unnamed1", ... that is free, on the

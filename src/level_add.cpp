@@ -94,11 +94,15 @@ ObjectAddress Level::addElement(const String& name, Array<Element*>& list, Map<S
     return ObjectAddress(code, element);
 }
 
+bool Level::nameTaken(const String& name) const {
+    return objectMap.count(name) || lightMap.count(name) || sphereMap.count(name) || diskMap.count(name) ||
+           cameraMap.count(name) || panelMap.count(name) || instanceMap.count(name) || thumbnailsMap.count(name) ||
+           particleMap.count(name);
+}
+
 ObjectAddress Level::add(String name, String type) {
     const bool materialWord = isMaterialWord(type);
-    if (!materialWord && (objectMap.count(name) || lightMap.count(name) || sphereMap.count(name) ||
-                          diskMap.count(name) || cameraMap.count(name) || panelMap.count(name) ||
-                          instanceMap.count(name) || thumbnailsMap.count(name) || particleMap.count(name))) {
+    if (!materialWord && nameTaken(name)) {
         console()->write("add error: an object named '" + name + "' already exists!");
         return ObjectAddress(OBJECT_NAME_TAKEN, nullptr);
     }
@@ -175,6 +179,12 @@ bool Level::rename(String oldName, String newName) {
     auto found = objectMap.find(oldName);
     if (found == objectMap.end()) return false;
     Object* mesh = found->second;
+    // Taking another element's name would leave that element unreachable by
+    // name: its obj entry overwritten, and no way to delete it.
+    if (newName != oldName && nameTaken(newName)) {
+        console()->write("rename error: an object named '" + newName + "' already exists!");
+        return false;
+    }
     objectMap.erase(found);
     luaRemove(mesh);
     mesh->name = newName;
