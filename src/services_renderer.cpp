@@ -23,32 +23,19 @@
 #include "point.hpp"
 #include "script.hpp"
 #include "services_editor.hpp"
+#include "shader.hpp"
 #include "texture.hpp"
 
 int maxLights = 0;
-Shader shader;
 Lightmap lightmap;
-LuaGl luaGl;
 
 bool waterScriptInit() {
     script()->add(String("water"));
     return true;
 }
 
-bool Shader::scriptInit() {
-    script()->add(String("shader"));
-    return true;
-}
-
-bool Shader::reset() { return true; }
-
 bool Lightmap::scriptInit() {
     script()->add(String("lightmap"));
-    return true;
-}
-
-bool LuaGl::scriptInit() {
-    script()->add(String("gl"));
     return true;
 }
 

@@ -17,25 +17,11 @@ extern int maxLights;
 // Lua registrations; each always true.
 bool waterScriptInit();
 
-class Shader {
-public:
-    static bool scriptInit();
-    // Unbinds every GPU program; always true.
-    bool reset();
-};
-extern Shader shader;
-
 class Lightmap {
 public:
     static bool scriptInit();
 };
 extern Lightmap lightmap;
-
-class LuaGl {
-public:
-    static bool scriptInit();
-};
-extern LuaGl luaGl;
 
 // Initialisers; each always true.
 bool waterInit();

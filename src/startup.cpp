@@ -7,6 +7,7 @@
 #include "Audio.hpp"
 #include "GlutMac.hpp"
 #include "Log.hpp"
+#include "LuaGl.hpp"
 #include "OrvoMidi.hpp"
 #include "ResourceFolder.hpp"
 #include "SceneGraph.hpp"
@@ -28,6 +29,7 @@
 #include "services_editor.hpp"
 #include "services_renderer.hpp"
 #include "services_text.hpp"
+#include "shader.hpp"
 #include "textureLibrary.hpp"
 
 namespace {

@@ -81,4 +81,27 @@ inline std::vector<std::string> logTexts(const char* channel) {
     return logLineTexts(processLogFolder() + "/" + channel + ".log");
 }
 
+// The renderer log lines written after the mark that construction writes,
+// without their time stamps.
+class RendererLogTail {
+public:
+    RendererLogTail() {
+        static int count = 0;
+        mark = "-- renderer log mark " + std::to_string(++count) + " --";
+        logs()[logRenderer].write(mark);
+    }
+    std::vector<std::string> lines() const {
+        std::vector<std::string> result;
+        bool after = false;
+        for (const std::string& text : logTexts("renderer")) {
+            if (after) result.push_back(text);
+            if (text == mark) after = true;
+        }
+        return result;
+    }
+
+private:
+    std::string mark;
+};
+
 }  // namespace overlaygl
