@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "Audio.hpp"
+#include "DrawMaterials.hpp"
 #include "GlutMac.hpp"
 #include "Log.hpp"
 #include "LuaGl.hpp"

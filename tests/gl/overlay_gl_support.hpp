@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Log.hpp"
+#include "hardware.hpp"
 #include "os_test_support.hpp"
 #include "process_logs.hpp"
 #include "pump_until.hpp"
@@ -102,6 +103,28 @@ public:
 
 private:
     std::string mark;
+};
+
+// The GPU-program flags of hardware as the driver offers them, for one
+// scope; the flags it found are put back afterwards.
+class DriverProgramFlags {
+public:
+    DriverProgramFlags() {
+        const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        hardware.fragmentProgram = extensionListed(extensions, "GL_ARB_fragment_program");
+        hardware.vertexProgram = extensionListed(extensions, "GL_ARB_vertex_program");
+        hardware.shaderObjects = extensionListed(extensions, "GL_ARB_shader_objects");
+    }
+    ~DriverProgramFlags() {
+        hardware.fragmentProgram = saved[0];
+        hardware.vertexProgram = saved[1];
+        hardware.shaderObjects = saved[2];
+    }
+    DriverProgramFlags(const DriverProgramFlags&) = delete;
+    DriverProgramFlags& operator=(const DriverProgramFlags&) = delete;
+
+private:
+    bool saved[3] = {hardware.fragmentProgram, hardware.vertexProgram, hardware.shaderObjects};
 };
 
 }  // namespace overlaygl

@@ -39,13 +39,7 @@ protected:
         scripttest::host();
         Shader::scriptInit();
         LuaGl::scriptInit();
-        savedHardware[0] = hardware.fragmentProgram;
-        savedHardware[1] = hardware.vertexProgram;
-        savedHardware[2] = hardware.shaderObjects;
-        const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-        hardware.fragmentProgram = extensionListed(extensions, "GL_ARB_fragment_program");
-        hardware.vertexProgram = extensionListed(extensions, "GL_ARB_vertex_program");
-        hardware.shaderObjects = extensionListed(extensions, "GL_ARB_shader_objects");
+        programFlags.reset(new overlaygl::DriverProgramFlags);
         ASSERT_TRUE(hardware.fragmentProgram && hardware.vertexProgram && hardware.shaderObjects);
 
         root = scripttest::scratchFolder("orrery-shader");
@@ -60,9 +54,7 @@ protected:
         if (root.empty()) return;
         shader.reset();
         os()->resourceBase = savedBase;
-        hardware.fragmentProgram = savedHardware[0];
-        hardware.vertexProgram = savedHardware[1];
-        hardware.shaderObjects = savedHardware[2];
+        programFlags.reset();
     }
 
     std::string game() const { return root + "/a/b/game/"; }
@@ -101,7 +93,7 @@ protected:
 
     std::string root;
     std::string savedBase;
-    bool savedHardware[3] = {false, false, false};
+    std::unique_ptr<overlaygl::DriverProgramFlags> programFlags;
 };
 
 std::vector<std::string> consoleTexts() {
