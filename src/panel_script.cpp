@@ -5,8 +5,3 @@
 #include "panel.hpp"
 
 int Level::luaUpload(Panel* panel) { return publishName(luaObj, panel->name); }
-
-int Level::luaRemove(Panel* panel) {
-    dropLuaEntry(luaObj, panel->name, panel, sizeof *panel);
-    return 1;
-}
