@@ -8,18 +8,11 @@
 #include <cstring>
 
 #include "LittleEndian.hpp"
+#include "streamBytes.hpp"
 
 namespace {
 
 bool readBytes(std::FILE* file, unsigned char* into, size_t count) { return std::fread(into, 1, count, file) == count; }
-
-// The file's size, or -1 when it cannot be told (a stream that cannot seek).
-int64_t fileSize(std::FILE* file) {
-    if (fseeko(file, 0, SEEK_END) != 0) return -1;
-    int64_t size = ftello(file);
-    if (fseeko(file, 0, SEEK_SET) != 0) return -1;
-    return size;
-}
 
 int pcmFormat(int channels, int bits) {
     if (channels == 1) return bits == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
@@ -46,9 +39,10 @@ void takeSamples(std::FILE* file, int size, int blockAlign, WavContents& content
 // The walk; returns why it would find no samples (the caller keeps the words
 // only when it found none).
 const char* walk(std::FILE* file, bool samples, WavContents& contents) {
-    int64_t size = fileSize(file);
-    if (size < 0) return "the file cannot be read";
-    if (size == 0) return "the file is empty";
+    const uint64_t bytes = streamBytesLeft(file);
+    if (bytes == UINT64_MAX) return "the file cannot be read";
+    if (bytes == 0) return "the file is empty";
+    const int64_t size = int64_t(bytes);
     unsigned char header[12];
     if (!readBytes(file, header, sizeof header)) return "it is not a RIFF/WAVE file";
     // The ids are not checked: a file that holds chunks anyway still plays.
