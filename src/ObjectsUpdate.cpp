@@ -74,6 +74,15 @@ bool applyUvTransform(Object& mesh, int layer, UvTransform& wanted, UvTransform&
     return change;
 }
 
+// Whether every uv transform of the material is the one the mesh applied
+// last, compared as applyUvTransform compares them: then none of them has
+// anything to do.
+bool uvTransformsApplied(const Object& mesh, const Material& material) {
+    for (int layer = 0; layer < 7; ++layer)
+        if (material.uvLayers[layer] != mesh.appliedUvLayers[layer]) return false;
+    return material.uvLightmap == mesh.appliedUvLightmap;
+}
+
 // The bounds of the eight corners of the local box under T·Rz·Ry·Rx·S.
 void transformBox(Object& mesh) {
     Matrix4d4d m;
@@ -141,9 +150,11 @@ void Object::update() {
     bool uvChanged = false;
     if (Material* current = materialAt(material)) {
         if (current->changed) dirty = true;
-        for (int layer = 0; layer < 7; ++layer)
-            uvChanged |= applyUvTransform(*this, layer, current->uvLayers[layer], appliedUvLayers[layer]);
-        uvChanged |= applyUvTransform(*this, -1, current->uvLightmap, appliedUvLightmap);
+        if (!uvTransformsApplied(*this, *current)) {
+            for (int layer = 0; layer < 7; ++layer)
+                uvChanged |= applyUvTransform(*this, layer, current->uvLayers[layer], appliedUvLayers[layer]);
+            uvChanged |= applyUvTransform(*this, -1, current->uvLightmap, appliedUvLightmap);
+        }
     }
 
     // Against the box of the previous update.
