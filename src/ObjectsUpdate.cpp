@@ -85,21 +85,13 @@ bool uvTransformsApplied(const Object& mesh, const Material& material) {
 
 // The bounds of the eight corners of the local box under T·Rz·Ry·Rx·S.
 void transformBox(Object& mesh) {
-    Matrix4d4d m;
-    m.loadIdentity();
-    m.translate(mesh.pos.x, mesh.pos.y, mesh.pos.z);
-    m.rotateZ(mesh.rot.z);
-    m.rotateY(mesh.rot.y);
-    m.rotateX(mesh.rot.x);
-    m.scale(mesh.scale.x, mesh.scale.y, mesh.scale.z);
-    const Box3d& local = mesh.localBox;
+    FloatVector3d corners[8];
+    mesh.boxCorners(corners);
     const float big = 1000000;
     Box3d& world = mesh.worldBox;
     world.minX = world.minY = world.minZ = big;
     world.maxX = world.maxY = world.maxZ = -big;
-    for (int corner = 0; corner < 8; ++corner) {
-        FloatVector4d p = m * FloatVector4d(corner & 1 ? local.maxX : local.minX, corner & 2 ? local.maxY : local.minY,
-                                            corner & 4 ? local.maxZ : local.minZ, 1);
+    for (const FloatVector3d& p : corners) {
         world.minX = std::min(world.minX, p.x);
         world.maxX = std::max(world.maxX, p.x);
         world.minY = std::min(world.minY, p.y);
@@ -131,6 +123,22 @@ void keepMembership(Object* mesh, bool wanted, bool& member, Array<Object*>& lis
 }
 
 }  // namespace
+
+void Object::boxCorners(FloatVector3d corners[8]) const {
+    Matrix4d4d m;
+    m.loadIdentity();
+    m.translate(pos.x, pos.y, pos.z);
+    m.rotateZ(rot.z);
+    m.rotateY(rot.y);
+    m.rotateX(rot.x);
+    m.scale(scale.x, scale.y, scale.z);
+    for (int corner = 0; corner < 8; ++corner) {
+        FloatVector4d p =
+            m * FloatVector4d(corner & 1 ? localBox.maxX : localBox.minX, corner & 2 ? localBox.maxY : localBox.minY,
+                              corner & 4 ? localBox.maxZ : localBox.minZ, 1);
+        corners[corner] = FloatVector3d(p.x, p.y, p.z);
+    }
+}
 
 void Object::update() {
     dirty = false;
