@@ -27,10 +27,6 @@
 Level* level = nullptr;
 Array<Level*> loadedLevels;
 bool currentlyLoading = false;
-int totalPackets = 0;
-int currentPacket = 0;
-int skip = 4;
-int currentSkip = 0;
 
 Level::Level() : camera(new Camera) {}
 

@@ -20,6 +20,8 @@ function main()
 	expect(obj.crate2:getVertexCount() == 3, "copy has " .. tostring(obj.crate2:getVertexCount()) .. " vertices")
 	level.copy("crate2", "crate2") -- the name is taken: nothing changes
 	expect(obj.crate2:getVertexCount() == 3, "a copy onto its own name changed it")
+	level.rename("crate2", "crate") -- taken: both stay reachable and deletable
+	expect(obj.crate2 ~= nil and obj.crate ~= nil and obj.crate ~= obj.crate2, "a refused rename changed obj")
 	level.rename("crate2", "box")
 	expect(obj.crate2 == nil and obj.box:getVertexCount() == 3, "rename left obj.crate2 or lost obj.box")
 	local held = obj.box
