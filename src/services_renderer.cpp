@@ -87,5 +87,4 @@ void drawRefreshAll() {
 
 // The renderer's element kinds publish their name only.
 int Level::luaUpload(Particle* particle) { return publishName(luaObj, particle->name); }
-int Level::luaUpload(Particle2d* particle) { return publishName(luaObj, particle->name); }
 int Level::luaUpload(Hair* hair) { return publishName(luaObj, hair->name); }

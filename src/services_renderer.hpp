@@ -49,11 +49,6 @@ public:
     String name;
 };
 
-class Particle2d {
-public:
-    String name;
-};
-
 class Hair {
 public:
     String name;
