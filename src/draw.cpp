@@ -4,6 +4,7 @@
 
 #include "BoxObject.hpp"
 #include "DrawArray.hpp"
+#include "DrawMisc.hpp"
 #include "DrawModern.hpp"
 #include "DrawVBO.hpp"
 #include "SphereObject.hpp"
@@ -80,6 +81,7 @@ void drawLevel() {
     drawVisible(level->disks);
     drawVisible(level->spheres);
     drawVisible(level->boxes);
+    drawDebugViews();
     if (level->water)
         drawTransparent(level->water->pos.y, false, false);
     else if (mirrorPass)

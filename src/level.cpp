@@ -17,6 +17,7 @@
 #include "null.hpp"
 #include "objects.hpp"
 #include "panel.hpp"
+#include "particle2d.hpp"
 #include "point.hpp"
 #include "script.hpp"
 #include "services_renderer.hpp"

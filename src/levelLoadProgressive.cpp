@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "DrawPanels.hpp"
 #include "Log.hpp"
 #include "conf.hpp"
 #include "gl.hpp"
@@ -17,7 +18,6 @@
 #include "material.hpp"
 #include "objects.hpp"
 #include "script.hpp"
-#include "services_renderer.hpp"
 #include "texture.hpp"
 #include "textureLevel.hpp"
 #include "timeingMac.hpp"

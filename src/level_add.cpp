@@ -24,6 +24,7 @@
 #include "null.hpp"
 #include "objects.hpp"
 #include "panel.hpp"
+#include "particle2d.hpp"
 #include "point.hpp"
 #include "services_editor.hpp"
 #include "services_renderer.hpp"
