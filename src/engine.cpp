@@ -8,6 +8,8 @@
 #include <new>
 
 #include "Audio.hpp"
+#include "DrawMisc.hpp"
+#include "DrawPanels.hpp"
 #include "GlutMac.hpp"
 #include "OrvoMidi.hpp"
 #include "ScriptConsole.hpp"
@@ -84,7 +86,11 @@ void headMountedFrame() {
         drawWaterBad();
         drawReflectiveObjectsBad();
         drawTransparent(0, true, true);
+        // The second eye draws the overlay again but handles its clicks and
+        // steps its fades no more: the first eye did that for the frame.
+        overlayRepeat = slot > 0;
         drawPanels();
+        overlayRepeat = false;
         drawMouse();
         console()->draw();
     }

@@ -267,8 +267,3 @@ int Level::luaUpload(Object* mesh) {
     addVector(host, "scale", &mesh->scale, table);
     return 1;
 }
-
-int Level::luaRemove(Object* mesh) {
-    dropLuaEntry(luaObj, mesh->name, mesh, sizeof *mesh);
-    return 1;
-}

@@ -19,6 +19,8 @@ function main()
 	level.copy("crate", "crate2")
 	expect(obj.crate2:getVertexCount() == 3, "copy has " .. tostring(obj.crate2:getVertexCount()) .. " vertices")
 	level.copy("crate2", "crate2") -- ends
+	level.rename("crate2", "crate") -- taken: both stay reachable and deletable
+	expect(obj.crate2 ~= nil and obj.crate ~= nil and obj.crate ~= obj.crate2, "a refused rename changed obj")
 	level.rename("crate2", "box")
 	expect(obj.crate2 == nil and obj.box:getVertexCount() == 3, "rename left obj.crate2 or lost obj.box")
 	local held = obj.box
