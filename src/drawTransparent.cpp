@@ -108,3 +108,10 @@ void drawTransparent(float splitY, bool above, bool all) {
     }
     glDepthMask(GL_TRUE);
 }
+
+void drawTransparentLeft() {
+    if (level->water != nullptr)
+        drawTransparent(static_cast<float>(level->water->pos.y), true, false);
+    else
+        drawTransparent(0, true, true);
+}

@@ -15,5 +15,8 @@ extern Array<Object*> v;
 // (above) or below it. "none" draws at once, every other engine.optimize
 // value from the meshes' display lists.
 void drawTransparent(float splitY, bool above, bool all);
+// The frame's step after the scene pass: what it left, the meshes at or
+// above the water when the level has water, else every one.
+void drawTransparentLeft();
 // The display lists of the level's transparent meshes that are missing or due.
 void buildTransparentList();

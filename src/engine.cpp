@@ -87,11 +87,7 @@ void headMountedFrame() {
         drawLevel();
         drawWaterBad();
         drawReflectiveObjectsBad();
-        // What the scene pass left: with water it drew the meshes below it.
-        if (level->water != nullptr)
-            drawTransparent(static_cast<float>(level->water->pos.y), true, false);
-        else
-            drawTransparent(0, true, true);
+        drawTransparentLeft();
         // The second eye draws the overlay again but handles its clicks and
         // steps its fades no more: the first eye did that for the frame.
         overlayRepeat = slot > 0;
@@ -232,10 +228,7 @@ void DrawInner() {
     else if (water == "good" || water == "bad" || water == "best")
         drawWaterBad();
 
-    if (level->water != nullptr)
-        drawTransparent(static_cast<float>(level->water->pos.y), true, false);
-    else
-        drawTransparent(0, true, true);
+    drawTransparentLeft();
 
     drawWidescreenPanel(0);
     if (conf->glowPanels) drawPanels();
