@@ -12,6 +12,7 @@
 #include "line2d.hpp"
 #include "mouseMac.hpp"
 #include "panel.hpp"
+#include "particle2d.hpp"
 #include "screenLayout.hpp"
 #include "script.hpp"
 #include "script_call.hpp"
@@ -136,6 +137,7 @@ void drawPanels() {
 
     if (level) {
         drawMerged(level->panels, level->textPanels);
+        drawAll(level->particles2d);
         drawAll(level->lines2d);
         drawAll(level->circles);
     }

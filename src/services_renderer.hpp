@@ -20,23 +20,13 @@ bool reflectiveObjectsInit();
 bool glowInit();
 bool blurInit();
 
-// After removals, reloads and edits: the current level's nonstatic meshes
-// build their display lists again.
-void drawRefreshAll();
-
 // The frame's passes.
-// Seen from the level's camera: the non-static meshes and the instances of
-// the current level from their display lists, and its points, 3D lines (then
-// the editor's), disks, spheres and boxes that are visible, then the debug
-// views the settings ask for.
-void drawLevel();
 void drawReflect();
 void drawReflectiveObjectsReflect();
 void drawReflectiveObjectsBest();
 void drawReflectiveObjectsBad();
 void drawWaterBest();
 void drawWaterBad();
-void drawTransparent(float splitY, bool above, bool all);
 void drawBlur();
 void drawGlow();
 void drawFramebufferEffect();
@@ -45,11 +35,6 @@ void doPicking();
 // The renderer's element kinds of a level, as far as the level makes, names
 // and lists them.
 class Particle {
-public:
-    String name;
-};
-
-class Particle2d {
 public:
     String name;
 };

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Tga.hpp"
+#include "pixel_font.hpp"
 
 namespace {
 
@@ -92,7 +93,7 @@ public:
                  {x1 - dx * head * 1.6f + dy * head, y1 - dy * head * 1.6f - dx * head}},
                 colour);
     }
-    // Capital letters and digits in a 5 x 7 pixel font, each font pixel scale wide.
+    // Capital letters in the 5 x 7 pixel font, each font pixel scale wide.
     void text(const char* s, float x, float y, float scale, Rgba colour);
 
     bool save(const std::string& file) const {
@@ -141,38 +142,15 @@ private:
     }
 };
 
-struct Glyph {
-    char letter;
-    const char* rows[7];
-};
-const Glyph font[] = {
-    {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
-    {'D', {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."}},
-    {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
-    {'F', {"#####", "#....", "#....", "####.", "#....", "#....", "#...."}},
-    {'G', {".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".###."}},
-    {'H', {"#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
-    {'I', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "#####"}},
-    {'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
-    {'N', {"#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"}},
-    {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
-    {'P', {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}},
-    {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
-    {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
-    {'U', {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
-    {'V', {"#...#", "#...#", "#...#", "#...#", ".#.#.", ".#.#.", "..#.."}},
-};
-
 void Canvas::text(const char* s, float x, float y, float scale, Rgba colour) {
     for (; *s; ++s, x += 6 * scale) {
-        for (const Glyph& glyph : font) {
-            if (glyph.letter != *s) continue;
-            for (int row = 0; row < 7; ++row)
-                for (int column = 0; column < 5; ++column)
-                    if (glyph.rows[row][column] == '#')
-                        box(x + column * scale, y + row * scale, x + (column + 1) * scale - 0.01f,
-                            y + (row + 1) * scale - 0.01f, colour);
-        }
+        const Glyph* glyph = glyphOf(*s);
+        if (!glyph) continue;
+        for (int row = 0; row < 7; ++row)
+            for (int column = 0; column < 5; ++column)
+                if (glyph->rows[row][column] == '#')
+                    box(x + column * scale, y + row * scale, x + (column + 1) * scale - 0.01f,
+                        y + (row + 1) * scale - 0.01f, colour);
     }
 }
 

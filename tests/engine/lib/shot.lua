@@ -1,5 +1,18 @@
--- Reading back a frame that engine.saveFramebuffer wrote: a 24-bit TGA with
--- packed rows, bottom row first. dofile("shot.lua") gives readShot.
+-- Shooting a scene and reading the frame back. dofile("shot.lua") gives
+-- plainView and readShot.
+
+-- A picture to shoot: no glow, no widescreen bars, a black background and a
+-- camera that stays at (0, 0, z) looking down -z.
+function plainView(z)
+	physics.gravity.y = 0
+	engine.glow.on = false
+	engine.widescreen.on = false
+	fog.color.r, fog.color.g, fog.color.b = 0, 0, 0
+	camera.pos.x, camera.pos.y, camera.pos.z = 0, 0, z
+end
+
+-- What engine.saveFramebuffer wrote: a 24-bit TGA with packed rows, bottom
+-- row first.
 
 -- The shot in the file as {width, height, pixel(x, y) -> r, g, b} with y from
 -- the top; nil and the reason when the file is missing or not such a TGA.
