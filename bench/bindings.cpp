@@ -18,7 +18,7 @@ const int loopLength = 1000;  // Lua iterations per benchmark iteration
 float boundSpeed = 0;
 
 int sumThroughGetArgs(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 3 || args[0].type != 1 || args[1].type != 1 || args[2].type != 1) return 0;
     Script::result(L, args[0].value.number + args[1].value.number + args[2].value.number);
     return 1;

@@ -24,7 +24,7 @@ Instance* calledOn(const LuaType& self) {
 }  // namespace
 
 int luaInstanceLink(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 2) {
         console()->write("link error, bad args");
         return 0;

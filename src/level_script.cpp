@@ -23,7 +23,7 @@ String nameArgument(lua_State* L, int index) {
 
 // level.add(name, type) or level.add{name = , type = }
 int luaAdd(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     String name, type;
     bool good = false;
     if (args.size() == 2 && args[0].type == LuaType::STRING && args[1].type == LuaType::STRING) {
@@ -68,7 +68,7 @@ int luaDelete(lua_State* L) {
 
 // level.mask(name)
 int luaMask(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() == 1 && args[0].type == LuaType::STRING) level->maskName = args[0].text;
     return 0;
 }
@@ -82,7 +82,7 @@ int luaLevelNew(lua_State* L) {
 
 // levelManager.delete(name)
 int luaLevelDelete(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 1 || args[0].type != LuaType::STRING) {
         console()->write("Error, bad arguments to levelManager.delete()");
         return 0;

@@ -36,7 +36,7 @@ FloatVector3d vectorField(const LuaType& table, const char* name) {
 
 // mesh:getVertexCount()
 int luaGetVertexCount(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 1) {
         console()->write("ERROR: must be accessed as a class");
         return 0;
@@ -50,7 +50,7 @@ int luaGetVertexCount(lua_State* L) {
 
 // mesh:getVertex(id) -> {pos = {x, y, z}}
 int luaGetVertex(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 2) {
         console()->write("ERROR: must be accessed as a class");
         return 0;
@@ -71,7 +71,7 @@ int luaGetVertex(lua_State* L) {
 
 // mesh:setVertex(id, {pos = {x = , y = , z = }})
 int luaSetVertex(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 3 || args[0].type != LuaType::TABLE) {
         console()->write("ERROR: bad arguments.  must be accessed as a class");
         return 0;
@@ -131,7 +131,7 @@ void tangentFrame(Vertex (&corners)[3]) {
 
 // mesh:addPolygon({[1] = vertex, [2] = vertex, [3] = vertex})
 int luaAddPolygon(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 2) {
         console()->write("add polygon should be accessed as a class!");
         return 0;
@@ -178,7 +178,7 @@ int luaAddPolygon(lua_State* L) {
 
 // mesh:material() -> name, or mesh:material(name)
 int luaMaterial(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() == 1) {
         Object* mesh = meshOf(args[0]);
         String name;
@@ -213,7 +213,7 @@ int luaMaterial(lua_State* L) {
 
 // mesh:lightmap(path)
 int luaLightmap(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 2 || args[0].type != LuaType::TABLE || args[1].type != LuaType::STRING) {
         console()->write("lightmap error, bad arguments");
         return 0;
@@ -235,7 +235,7 @@ int luaLightmap(lua_State* L) {
 
 // mesh:deleteLightmap()
 int luaDeleteLightmap(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 1 || args[0].type != LuaType::TABLE) {
         console()->write("lightmap error, bad arguments");
         return 0;

@@ -8,6 +8,7 @@
 #include "HelperLibString.hpp"
 #include "LuaType.hpp"
 #include "os.h"
+#include "script_args.hpp"
 
 class Script {
 public:
@@ -74,7 +75,7 @@ public:
 
     // ---- arguments and results of Lua-facing C functions -------------------------
     // Element i is argument i + 1; the Lua stack is empty afterwards.
-    static Array<LuaType> getArgs(lua_State* L);
+    static LuaArgs getArgs(lua_State* L);
     // Appends one record per entry of the table on top of the stack; the stack is unchanged.
     static void getArgsTable(SafeArray<LuaType>* into, lua_State* L);
     // One iteration step over the table at index (key on top), honouring a __next metamethod.
@@ -130,7 +131,7 @@ String popLuaError(lua_State* L);
 // The one text argument of a Lua-facing function, taken from its getArgs array; null after
 // the console message "Error, incorrect arguments" (not exactly one argument) or
 // "Error, incorrect arguments, bad type" (not a string).
-const LuaType* singleTextArgument(const Array<LuaType>& args);
+const LuaType* singleTextArgument(const LuaArgs& args);
 
 // text as a Lua string literal (quotes included) that stands for exactly those bytes:
 // quotes, backslashes, control characters and bytes above 126 are written as escapes.
