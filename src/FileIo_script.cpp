@@ -15,6 +15,7 @@ LuaType* imageTable() {
 
 void publishImage(const String& name, int width, int height, unsigned int bytesPerPixel) {
     Script* host = script();
+    GlueBatch batch(host);
     LuaType* entry = host->add(name, imageTable());
     host->add(String("name"), name, entry);
     LuaType* size = host->add(String("size"), entry);

@@ -38,6 +38,7 @@ int luaGetCurvePos(lua_State* L) {
 
 int Level::luaUpload(Curve* curve) {
     Script* host = script();
+    GlueBatch batch(host);
     LuaType* table = addNamedEntry(host, luaObj, &curve->name);
     if (!table) return 0;
     host->add(String("visible"), &curve->visible, table);

@@ -56,6 +56,7 @@ void Instance::link(String objectName) {
     target = new ObjectAddress(OBJECT_MESH, mesh);
     FloatVector3d* members[3] = {&mesh->pos, &mesh->rot, &mesh->scale};
     const char* keys[3] = {"pos", "rot", "scale"};
+    GlueBatch batch;
     for (int i = 0; i < 3; ++i) {
         Override* fresh = new Override;
         point(fresh, *members[i]);

@@ -37,6 +37,7 @@ int luaInstanceLink(lua_State* L) {
 
 int Level::luaUpload(Instance* instance) {
     Script* host = script();
+    GlueBatch batch(host);
     LuaType* table = addNamedEntry(host, luaObj, &instance->name);
     if (!table) return 0;
     host->add(String("link"), luaInstanceLink, table);

@@ -249,6 +249,7 @@ int luaDeleteLightmap(lua_State* L) {
 int Level::luaUpload(Object* mesh) {
     if (!luaObj) return 0;
     Script* host = script();
+    GlueBatch batch(host);
     LuaType* table = host->add(mesh->name, luaObj);
     if (mesh->flags & OBJECT_FLAG_INSIDE_BOX_TEST) host->add(String("insidebb"), &mesh->insidebb, table);
     host->add(String("name"), &mesh->name, table);
