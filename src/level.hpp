@@ -155,7 +155,7 @@ public:
     // ---- elements by name ----
     // Makes an element of the kind a type word names (ObjectType code; code
     // 0 for a taken name, 3 for an unknown word, with a console line).
-    ObjectAddress add(String name, String type);
+    ObjectAddress add(const String& name, const String& type);
     // Gives a mesh another name and publishes it again; false for no mesh.
     bool rename(String oldName, String newName);
     // Makes the mesh destination a copy of the mesh source.

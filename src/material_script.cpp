@@ -86,6 +86,7 @@ void addUvTransform(Script* host, const String& name, UvTransform* uv, LuaType* 
 int Level::luaUpload(Material* material) {
     if (!luaMat || material->name.empty()) return 0;
     Script* host = script();
+    GlueBatch batch(host);
     LuaType* table = host->add(material->name, luaMat);
     host->add(String("addTexture"), luaAddTexture, table);
     host->add(String("deleteTexture"), luaDeleteTexture, table);
@@ -141,12 +142,12 @@ bool MaterialControl::scriptInit() {
     return true;
 }
 
-int MaterialControl::add(String name) {
+int MaterialControl::add(const String& name) {
     level->add(name, "material");
     return 1;
 }
 
-bool MaterialControl::deleteMaterial(String name) {
+bool MaterialControl::deleteMaterial(const String& name) {
     Material* doomed = level->materialMap.valueOr(name, nullptr);
     if (!doomed) {
         console()->write("material delete error, material '" + name + "' doesn't exist");
