@@ -5,12 +5,15 @@
 #include <cstdlib>
 
 #include "Audio.hpp"
+#include "DrawMaterials.hpp"
 #include "GlutMac.hpp"
 #include "Log.hpp"
+#include "LuaGl.hpp"
 #include "OrvoMidi.hpp"
 #include "ResourceFolder.hpp"
 #include "SceneGraph.hpp"
 #include "StringFunctions.hpp"
+#include "Text.hpp"
 #include "animation.hpp"
 #include "conf.hpp"
 #include "engine.hpp"
@@ -27,7 +30,7 @@
 #include "script.hpp"
 #include "services_editor.hpp"
 #include "services_renderer.hpp"
-#include "services_text.hpp"
+#include "shader.hpp"
 #include "textureLibrary.hpp"
 
 namespace {
