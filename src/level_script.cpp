@@ -15,16 +15,10 @@
 
 namespace {
 
-// The name arguments at 1 to count: strings, or numbers Lua turns into strings;
-// anything else raises Lua's argument error. Every argument is checked before
-// any text is copied, so that nothing is left to clean up after that error.
+// The name arguments at 1 to count, after which the stack is emptied.
 template <size_t count>
 std::array<String, count> nameArguments(lua_State* L) {
-    const char* text[count];
-    size_t length[count];
-    for (size_t i = 0; i < count; ++i) text[i] = luaL_checklstring(L, static_cast<int>(i) + 1, &length[i]);
-    std::array<String, count> names;
-    for (size_t i = 0; i < count; ++i) names[i].assign(text[i], length[i]);
+    std::array<String, count> names = checkedStrings<count>(L);
     lua_settop(L, 0);
     return names;
 }

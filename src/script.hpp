@@ -4,6 +4,7 @@
 
 #include <lua.hpp>
 
+#include <array>
 #include <unordered_set>
 #include <vector>
 
@@ -183,6 +184,19 @@ const LuaType* singleTextArgument(const LuaArgs& args);
 // text as a Lua string literal (quotes included) that stands for exactly those bytes:
 // quotes, backslashes, control characters and bytes above 126 are written as escapes.
 String luaQuote(const std::string& text);
+
+// The string arguments 1 to count of a Lua-facing function, read with Lua's own string check (a
+// number counts as its text; anything else raises Lua's argument error). Every argument is
+// checked before any is copied, so that the error leaves nothing behind to clean up.
+template <size_t count>
+std::array<String, count> checkedStrings(lua_State* L) {
+    const char* text[count];
+    size_t length[count];
+    for (size_t i = 0; i < count; ++i) text[i] = luaL_checklstring(L, static_cast<int>(i) + 1, &length[i]);
+    std::array<String, count> strings;
+    for (size_t i = 0; i < count; ++i) strings[i].assign(text[i], length[i]);
+    return strings;
+}
 
 // Clamped conversions of a Lua number: NaN gives 0, out-of-range values saturate.
 int luaNumberToInt(double v);

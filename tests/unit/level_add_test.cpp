@@ -297,3 +297,37 @@ TEST(LevelAdd, ShapesHangUnderTheRootWithoutAParentLink) {
                   l.lines2d.size() + l.curves.size(),
               8u);
 }
+
+// A removal drops exactly the entries that bind into the element, found by address, also
+// when the element was published twice; the others stay live.
+TEST(MeshScript, RemovalDropsTheEntriesOfThatElementOnly) {
+    static Level* scene = [] {
+        scripttest::host();
+        Level* made = new Level;
+        made->scriptInit(false);
+        return made;
+    }();
+    Level* saved = level;
+    level = scene;
+    Script* host = scripttest::host();
+    Object* kept = static_cast<Object*>(scene->add("kept", "mesh").pointer);
+    Object* doomed = static_cast<Object*>(scene->add("doomed", "mesh").pointer);
+    scene->luaUpload(doomed);  // a second entry binding into the same mesh
+    const size_t entries = scene->luaObj->children.size();
+    ASSERT_TRUE(host->run("heldDoomed = obj.doomed"));
+    EXPECT_TRUE(scene->remove("doomed"));
+    EXPECT_EQ(scene->luaObj->children.size(), entries - 2);
+    EXPECT_EQ(scripttest::eval("heldDoomed.pos.x"), "nil");
+    EXPECT_EQ(scripttest::eval("obj.doomed"), "nil");
+    ASSERT_TRUE(host->run("obj.kept.pos.x = 4"));
+    EXPECT_EQ(kept->pos.x, 4.0f);
+
+    // Every name is checked before any is copied; a bad one is Lua's argument error.
+    scripttest::clearConsole();
+    EXPECT_FALSE(host->run("level.copy('kept', nil)"));
+    EXPECT_NE(scripttest::lastMessage().find("bad argument #2 to 'copy' (string expected, got nil)"), std::string::npos)
+        << scripttest::lastMessage();
+    EXPECT_EQ(scene->objects.size(), 1u);
+    EXPECT_TRUE(scene->remove("kept"));
+    level = saved;
+}

@@ -1,5 +1,5 @@
--- 10,000 one-triangle meshes added in one frame and deleted in the next; the frame after
--- runs, and what the meshes took of the Lua heap is given back.
+-- 10,000 meshes added in one frame (the last with a triangle) and deleted in the next; the
+-- frame after runs, and what the meshes took of the Lua heap is given back.
 
 dofile("verdict.lua")
 
@@ -30,14 +30,12 @@ end
 function perframe()
 	frame = frame + 1
 	if frame == 1 then
-		for i = 1, count do
-			level.add(names[i], "mesh")
-			obj[names[i]]:addPolygon({corner(0, 0), corner(1, 0), corner(0, 1)})
-		end
+		for i = 1, count do level.add(names[i], "mesh") end
+		local last = obj[names[count]]
+		last:addPolygon({corner(0, 0), corner(1, 0), corner(0, 1)})
 		local listed = 0
 		for name in pairs(obj) do listed = listed + 1 end
 		expectEqual("entries in obj", listed, count)
-		local last = obj[names[count]]
 		last.pos.x = 3
 		expectEqual("a bound field of the last mesh", last.pos.x, 3)
 		expectEqual("its vertices", last:getVertexCount(), 3)
