@@ -92,6 +92,10 @@ void Instance::unlink() {
     overrides.clear();
     delete target;
     target = nullptr;
+    // The entry lives on: its glue must stop naming the fields just dropped. A dead name reads
+    // as nil, which ends the walk of the table as an argument before it reaches "name", so the
+    // entry's own methods would no longer find the instance.
+    if (luaTable) script()->bindVariablesToTable(luaTable);
 }
 
 void Instance::dropLuaTable() {

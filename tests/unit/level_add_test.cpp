@@ -19,6 +19,23 @@ namespace {
 
 using leveltest::CurrentLevel;
 
+// One level with its Lua tables, shared by the tests that run scripts on it, current while
+// a test runs.
+struct ScriptedLevel {
+    Level* scene = [] {
+        static Level* made = [] {
+            scripttest::host();
+            Level* l = new Level;
+            l->scriptInit(false);
+            return l;
+        }();
+        return made;
+    }();
+    Level* saved = level;
+    ScriptedLevel() { level = scene; }
+    ~ScriptedLevel() { level = saved; }
+};
+
 }  // namespace
 
 TEST(LevelAdd, TypeWordsGiveTheirKindAndCode) {
@@ -301,14 +318,8 @@ TEST(LevelAdd, ShapesHangUnderTheRootWithoutAParentLink) {
 // A removal drops exactly the entries that bind into the element, found by address, also
 // when the element was published twice; the others stay live.
 TEST(MeshScript, RemovalDropsTheEntriesOfThatElementOnly) {
-    static Level* scene = [] {
-        scripttest::host();
-        Level* made = new Level;
-        made->scriptInit(false);
-        return made;
-    }();
-    Level* saved = level;
-    level = scene;
+    ScriptedLevel c;
+    Level* scene = c.scene;
     Script* host = scripttest::host();
     Object* kept = static_cast<Object*>(scene->add("kept", "mesh").pointer);
     Object* doomed = static_cast<Object*>(scene->add("doomed", "mesh").pointer);
@@ -329,5 +340,21 @@ TEST(MeshScript, RemovalDropsTheEntriesOfThatElementOnly) {
         << scripttest::lastMessage();
     EXPECT_EQ(scene->objects.size(), 1u);
     EXPECT_TRUE(scene->remove("kept"));
-    level = saved;
+}
+
+// An instance whose mesh went links again from Lua: the fields the removal dropped leave its
+// entry's glue, so the entry still names its instance when passed as the method's self.
+TEST(MeshScript, AnInstanceLinksAgainAfterItsMeshWent) {
+    ScriptedLevel c;
+    Script* host = scripttest::host();
+    ASSERT_TRUE(host->run("level.add('m', 'mesh') level.add('i', 'instance') obj.i:link('m') level.delete('m')"));
+    ASSERT_TRUE(host->run("dead = 0 for k, v in pairs(obj.i) do if v == nil then dead = dead + 1 end end"));
+    EXPECT_EQ(scripttest::eval("dead"), "0");
+    ASSERT_TRUE(host->run("level.add('m', 'mesh') obj.i:link('m') obj.i.scale.x = 2 obj.i.scaleOverride = true"));
+    Instance* instance = c.scene->instanceMap["i"];
+    ASSERT_NE(instance->target, nullptr);
+    EXPECT_EQ(instance->overrides["scale"]->value.x, 2.0f);
+    EXPECT_TRUE(instance->overrides["scale"]->enabled);
+    EXPECT_TRUE(c.scene->remove("i"));
+    EXPECT_TRUE(c.scene->remove("m"));
 }
