@@ -8,6 +8,8 @@
 // (e) material.add with a 1 MB name vs a 10-byte name.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -57,7 +59,10 @@ Script* benchHost() {
             for i = 1, )lua" +
                             std::to_string(meshCount) + R"lua( do meshNames[i] = "mesh" .. i end
             function addMeshes(n) for i = 1, n do level.add(meshNames[i], "mesh") end end
-            function deleteMeshes(n) for i = 1, n do level.delete(meshNames[i]) end end
+            function deleteMeshes(n)
+              for i = 1, n do level.delete(meshNames[i]) end
+              collectgarbage("collect")
+            end
             -- The fields of a mesh's table, made by Lua itself.
             plainObj = {}
             local function method() end
@@ -70,7 +75,10 @@ Script* benchHost() {
                   pos = {x = 0, y = 0, z = 0}, rot = {x = 0, y = 0, z = 0}, scale = {x = 1, y = 1, z = 1}}
               end
             end
-            function deletePlainMeshes(n) for i = 1, n do plainObj[meshNames[i]] = nil end end
+            function deletePlainMeshes(n)
+              for i = 1, n do plainObj[meshNames[i]] = nil end
+              collectgarbage("collect")
+            end
 
             -- Names that differ in their first character, so that no comparison reads them whole.
             local function materialNames(length)
@@ -81,7 +89,10 @@ Script* benchHost() {
             shortNames = materialNames(10)
             longNames = materialNames(1024 * 1024)
             function addMaterials(names) for i = 1, #names do material.add(names[i]) end end
-            function deleteMaterials(names) for i = 1, #names do material.delete(names[i]) end end
+            function deleteMaterials(names)
+              for i = 1, #names do material.delete(names[i]) end
+              collectgarbage("collect")
+            end
         )lua");
         // One untimed round first, so that every case starts with the memory it has used before.
         const std::string n = std::to_string(meshCount);
@@ -177,6 +188,10 @@ void printRatio(const RatioReporter& reporter, const char* what, const char* our
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Memory that a round gives back stays with the process for the next, as in a game that runs
+    // on: the cases compare the work of publishing, not the system's cost of fresh pages.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     RatioReporter reporter;
     benchHost();  // the set-up and its warm-up round stay out of every timing
     if (!runBenchmarks(argc, argv, reporter)) return 1;
