@@ -23,7 +23,12 @@ AudioSource* newSound(const Path& path, int type) {
     return sound;
 }
 
-const ALbyte* osPath(const String& text) { return reinterpret_cast<const ALbyte*>(text.c_str()); }
+// A WAV file that loads but holds nothing to hear says why, so that a silent
+// sound is not taken for a working one.
+void noteNoSamples(const WavContents& contents, const String& rel) {
+    if (contents.noSamples)
+        console()->write("audio warning: file '" + rel + "' holds no samples: " + contents.noSamples);
+}
 
 // A sound that did not register: its open decoder (and with it the file) is closed, its record freed.
 int refuse(AudioSource* sound) {
@@ -69,14 +74,11 @@ int Audio::loadWav(Path path) {
     }
 
     al().getError();
-    int format = 0, size = 0, frequency = 0;
-    void* data = nullptr;
-    char loop = 0;
-    alutLoadWAVFile(osPath(path.getAbsolute()), &format, &data, &size, &frequency, &loop);
-    sound->format = format;
-    sound->stereo = format == AL_FORMAT_STEREO8 || format == AL_FORMAT_STEREO16;
-    al().bufferData(sound->buffer, format, data, size, frequency);
-    std::free(data);
+    WavContents contents = readWav(path.getAbsolute().c_str(), true);
+    sound->format = contents.format;
+    sound->stereo = contents.format == AL_FORMAT_STEREO8 || contents.format == AL_FORMAT_STEREO16;
+    al().bufferData(sound->buffer, contents.format, contents.data, contents.size, contents.frequency);
+    std::free(contents.data);
     error = al().getError();
     if (error != AL_NO_ERROR) {
         logs()[logAudio].write("[AudioObject] Error loading file:" + rel + ", " + alText(error));
@@ -99,6 +101,7 @@ int Audio::loadWav(Path path) {
         dropLastSlot();
         return refuse(sound);
     }
+    noteNoSamples(contents, rel);
     return registerSound(sound);
 }
 
@@ -156,7 +159,9 @@ int Audio::loadFakeWav(Path path) {
         console()->write("audio error: i/o error, could not open off file '" + path.getRelative() + "'");
         return refuse(sound);
     }
-    sound->fakeLength = wavLen(osPath(path.getAbsolute()));
+    WavContents contents = readWav(path.getAbsolute().c_str(), false);
+    sound->fakeLength = wavSeconds(contents);
+    noteNoSamples(contents, path.getRelative());
     return registerSound(sound);
 }
 

@@ -7,6 +7,7 @@
 #include "Log.hpp"
 #include "bgrWriter.hpp"
 #include "leaks.hpp"
+#include "streamBytes.hpp"
 
 Tga tga;
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "FileIo_script.hpp"
 #include "Filters.hpp"
 #include "ScriptConsole.hpp"
 #include "conf.hpp"
@@ -70,9 +71,9 @@ bool ImageTools::thumbnail(Path source, String target, int size) {
     console()->write("thumbnail draw done");
 
     ImageData thumb = readFramebuffer(static_cast<int>(thumbWidth), static_cast<int>(thumbHeight));
-    const bool saved = saveImage(Path(target), thumb);
+    const bool saved = saveImageFromScript(target, thumb);
     delete[] thumb.data;
-    console()->write("thumbnail save done");
+    if (saved) console()->write("thumbnail save done");
     return saved;
 }
 
@@ -97,7 +98,7 @@ bool ImageTools::bmpAlphaToTga(FloatVector3d colour, String source, String targe
         rgba[4 * i + 2] = blue;
         rgba[4 * i + 3] = grey.data[3 * i];
     }
-    return saveImage(Path(target), imageRecord(rgba.data(), grey.width, grey.height, 4));
+    return saveImageFromScript(target, imageRecord(rgba.data(), grey.width, grey.height, 4));
 }
 
 bool ImageTools::bmpColorAlphaToTga(String colour, String source, String target) { return false; }
