@@ -60,13 +60,18 @@ void placeTitleAndHelp(bool shown, bool expert) {
     help->pos.x = held->pos.x = width - (expert ? 10 : 60);
 }
 
-// The game's cursor texture and size, saved once when the editor took the
-// cursor over, come back.
+// The game's cursor texture and size are saved once per shown period. A flag
+// of its own says so: the game's texture may itself be -1 (an untextured
+// cursor), which must come back too.
+bool cursorTextureSaved = false;
+
+// The game's cursor texture and size come back.
 void giveCursorTextureBack() {
-    if (oldEditorMouseTextureId == -1) return;
+    if (!cursorTextureSaved) return;
     mouse.cursorTexture = oldEditorMouseTextureId;
     mouse.cursorSize = oldEditorMouseScale;
     oldEditorMouseTextureId = -1;
+    cursorTextureSaved = false;
 }
 
 // While shown the editor draws its own white cursor; drawStatus gives the
@@ -74,9 +79,10 @@ void giveCursorTextureBack() {
 void takeCursorOver() {
     oldEditorMouseVisible = mouse.visible;
     oldEditorMouseColor = mouse.color;
-    if (oldEditorMouseTextureId == -1) {
+    if (!cursorTextureSaved) {
         oldEditorMouseTextureId = mouse.cursorTexture;
         oldEditorMouseScale = mouse.cursorSize;
+        cursorTextureSaved = true;
     }
     mouseVisibleHack = true;
     mouse.visible = true;

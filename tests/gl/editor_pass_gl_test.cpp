@@ -119,29 +119,34 @@ TEST(EditorPassGl, TitleAndHelpFollowTheWindowAndExpertMode) {
 TEST(EditorPassGl, TheShownEditorDrawsItsOwnWhiteCursorAndGivesTheGamesBack) {
     EditorHarness h;
     if (!h.ready()) GTEST_SKIP() << "no display";
-    oldEditorMouseTextureId = -1;
+    h.key('`');  // hidden: whatever an earlier test left saved goes back
     // The game's cursor: hidden, red, untextured, small.
     mouse.visible = false;
     mouse.color = FloatVector4d(1, 0, 0, 1);
     mouse.cursorTexture = -1;
     mouse.cursorSize = FloatVector2d(10, 10);
+    h.key('`');
     h.moveTo(600, -450);
     ASSERT_NE(mousetexid, -1);
     // After the frame the game's visibility and colour are back, the editor's
     // texture and size stay.
     EXPECT_FALSE(mouse.visible);
-    EXPECT_EQ(mouse.color.r, 1.0f);
-    EXPECT_EQ(mouse.color.g, 0.0f);
+    EXPECT_EQ(mouse.color.x, 1.0f);
+    EXPECT_EQ(mouse.color.y, 0.0f);
     EXPECT_EQ(mouse.cursorTexture, mousetexid);
     EXPECT_EQ(mouse.cursorSize.x, 32.0f);
     EXPECT_EQ(mouse.cursorSize.y, 32.0f);
     // Drawn white at the pointer.
     EXPECT_GT(h.shot().count(600, -450, 631, -481, bright), 40);
 
+    // Hidden: the game's untextured red cursor comes back, at its own size
+    // (the game shows it meanwhile).
+    mouse.visible = true;
     h.key('`');
     EXPECT_EQ(mouse.cursorTexture, -1);
     EXPECT_EQ(mouse.cursorSize.x, 10.0f);
-    EXPECT_EQ(h.shot().count(600, -450, 631, -481, bright), 0);
+    const auto red = [](overlaygl::Rgb p) { return p.r > 200 && p.g < 50 && p.b < 50; };
+    EXPECT_EQ(h.shot().count(595, -445, 620, -470, red), 100);
     h.key('`');
 }
 

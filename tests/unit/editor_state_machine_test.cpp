@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "Clock.hpp"
 #include "EditorAlerts.hpp"
 #include "GlutMac.hpp"
 #include "ScriptConsole.hpp"
-#include "gl.hpp"
 #include "editor_test_support.hpp"
+#include "gl.hpp"
 #include "keyboardMac.hpp"
 #include "objects.hpp"
 #include "textpanel.hpp"
@@ -118,24 +119,63 @@ TEST_F(EditorStateMachine, SpringLoadedToolKeys) {
         std::vector<std::string> lastSwitched;
     };
     const Case cases[] = {
-        {"a tap keeps the new tool", "selectobjects", {{0.1, "v", "", false}, {0.3, "", "v", false}},
-         "translate", "selectobjects", false, {}},
-        {"a release at exactly 0.4 s is a tap", "selectobjects", {{0.1, "v", "", false}, {0.4, "", "v", false}},
-         "translate", "selectobjects", false, {}},
-        {"a hold springs back", "selectobjects", {{0.1, "v", "", false}, {1.0, "", "v", false}},
-         "selectobjects", "", true, {"selectobjects"}},
-        {"a release with ctrl held does not spring back", "selectobjects",
-         {{0.1, "v", "", false}, {1.0, "", "v", true}}, "translate", "selectobjects", false, {}},
-        {"no previous tool: nothing springs back", nullptr, {{0.1, "v", "", false}, {1.0, "", "v", false}},
-         "translate", "", false, {}},
-        {"v and c in one frame: rotate after translate", "selectobjects", {{0.1, "vc", "", false}}, "rotate",
-         "translate", false, {"translate", "rotate"}},
-        {"the space bar selects objects", "translate", {{0.1, " ", "", false}}, "selectobjects", "translate",
-         false, {"selectobjects"}},
-        {"a tool key with ctrl switches nothing", "selectobjects", {{0.1, "v", "", true}}, "selectobjects", "",
-         false, {}},
-        {"the active tool's key again does nothing", "translate", {{0.1, "v", "", false}}, "translate", "", false,
+        {"a tap keeps the new tool",
+         "selectobjects",
+         {{0.1, "v", "", false}, {0.3, "", "v", false}},
+         "translate",
+         "selectobjects",
+         false,
          {}},
+        {"a release at exactly 0.4 s is a tap",
+         "selectobjects",
+         {{0.1, "v", "", false}, {0.4, "", "v", false}},
+         "translate",
+         "selectobjects",
+         false,
+         {}},
+        {"a hold springs back",
+         "selectobjects",
+         {{0.1, "v", "", false}, {1.0, "", "v", false}},
+         "selectobjects",
+         "",
+         true,
+         {"selectobjects"}},
+        {"a release with ctrl held does not spring back",
+         "selectobjects",
+         {{0.1, "v", "", false}, {1.0, "", "v", true}},
+         "translate",
+         "selectobjects",
+         false,
+         {}},
+        {"no previous tool: nothing springs back",
+         nullptr,
+         {{0.1, "v", "", false}, {1.0, "", "v", false}},
+         "translate",
+         "",
+         false,
+         {}},
+        {"v and c in one frame: rotate after translate",
+         "selectobjects",
+         {{0.1, "vc", "", false}},
+         "rotate",
+         "translate",
+         false,
+         {"translate", "rotate"}},
+        {"the space bar selects objects",
+         "translate",
+         {{0.1, " ", "", false}},
+         "selectobjects",
+         "translate",
+         false,
+         {"selectobjects"}},
+        {"a tool key with ctrl switches nothing",
+         "selectobjects",
+         {{0.1, "v", "", true}},
+         "selectobjects",
+         "",
+         false,
+         {}},
+        {"the active tool's key again does nothing", "translate", {{0.1, "v", "", false}}, "translate", "", false, {}},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -187,8 +227,8 @@ TEST_F(EditorStateMachine, WindowKeysOpenAndCloseTheirWindow) {
         const char* window;
         char key;
     };
-    const Case cases[] = {{"uv", 'u'}, {"script", 'r'}, {"explorer", 'e'}, {"properties", 'd'},
-                          {"material", 'm'}, {"new", 'n'}};
+    const Case cases[] = {{"uv", 'u'},         {"script", 'r'},   {"explorer", 'e'},
+                          {"properties", 'd'}, {"material", 'm'}, {"new", 'n'}};
     for (const Case& c : cases) {
         const std::string key(1, c.key);
         // Pressed and released at once: open until pressed again.
@@ -240,9 +280,9 @@ TEST_F(EditorStateMachine, WindowsThatEditOneObjectNeedExactlyOne) {
             windowFrame(0.1, std::string(1, c.key), "", true);
             EXPECT_EQ(editor.activeGui, "main");
             ASSERT_EQ(editorErrorBuffer.size(), 1u);
-            EXPECT_EQ(editorErrorBuffer[0], std::string("Can't Edit ") + c.subject +
-                                                (selected == 0 ? ", No Object Selected"
-                                                               : ", Multiple Objects Selected"));
+            EXPECT_EQ(editorErrorBuffer[0],
+                      std::string("Can't Edit ") + c.subject +
+                          (selected == 0 ? ", No Object Selected" : ", Multiple Objects Selected"));
         }
     }
 }
@@ -284,15 +324,17 @@ TEST_F(EditorStateMachine, ShortcutTestMatchesKeyAndCtrlExactlyAndIgnoresShift) 
         int modifiers;
         const char* gui;
         bool console;
-        bool fires;
+        bool fires;       // as ctrl-z
+        bool firesPlain;  // as z
     };
     const Case cases[] = {
-        {"ctrl-z", 26, GLUT_ACTIVE_CTRL, "main", false, true},
-        {"ctrl-shift-z", 26, GLUT_ACTIVE_CTRL | GLUT_ACTIVE_SHIFT, "main", false, true},
-        {"plain z", 'z', 0, "main", false, false},
-        {"ctrl-z for a GUI without the input", 26, GLUT_ACTIVE_CTRL, "uv", false, false},
-        {"ctrl-z with the console shown", 26, GLUT_ACTIVE_CTRL, "main", true, false},
-        {"ctrl-y", 25, GLUT_ACTIVE_CTRL, "main", false, false},
+        {"ctrl-z", 26, GLUT_ACTIVE_CTRL, "main", false, true, false},
+        {"ctrl-shift-z", 26, GLUT_ACTIVE_CTRL | GLUT_ACTIVE_SHIFT, "main", false, true, false},
+        {"plain z", 'z', 0, "main", false, false, true},
+        {"shift-z", 'Z', GLUT_ACTIVE_SHIFT, "main", false, false, true},
+        {"ctrl-z for a GUI without the input", 26, GLUT_ACTIVE_CTRL, "uv", false, false, false},
+        {"ctrl-z with the console shown", 26, GLUT_ACTIVE_CTRL, "main", true, false, false},
+        {"ctrl-y", 25, GLUT_ACTIVE_CTRL, "main", false, false, false},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -303,7 +345,7 @@ TEST_F(EditorStateMachine, ShortcutTestMatchesKeyAndCtrlExactlyAndIgnoresShift) 
         keyboard.update();
         console()->visible = c.console;
         EXPECT_EQ(editor.activateEvent("z", true, c.gui), c.fires) << c.what;
-        EXPECT_FALSE(editor.activateEvent("z", false, c.gui)) << c.what;
+        EXPECT_EQ(editor.activateEvent("z", false, c.gui), c.firesPlain) << c.what;
     }
 }
 

@@ -100,6 +100,9 @@ drive_sync() {
   drive_wait_for drive-sync "$drive_syncs"
 }
 
+# A key with modifiers ("ctrl+d") is typed as a person does: the modifiers go down, a frame sees
+# them held, the key is typed, a frame sees it, the modifiers come up. Sent at once, all of it could
+# fall between two frames, which would never see ctrl held.
 editor_key() {
   [ -n "$drive_defined" ] || lua ""
   if [ -n "$drive_console" ]; then
@@ -107,8 +110,20 @@ editor_key() {
     drive_console=""
   fi
   drive_sync
-  xdotool key "$@"
-  drive_sync
+  local keys modifiers
+  for keys in "$@"; do
+    modifiers="${keys%+*}"
+    if [ "$modifiers" = "$keys" ]; then
+      xdotool key "$keys"
+    else
+      xdotool keydown ${modifiers//+/ }
+      drive_sync
+      xdotool key "${keys##*+}"
+      drive_sync
+      xdotool keyup ${modifiers//+/ }
+    fi
+    drive_sync
+  done
 }
 
 quit() {
