@@ -115,6 +115,9 @@ void prepareOverlayState() {
 }  // namespace
 
 void Editor::draw() {
+    // Frames run without the editor's start-up (as the renderer's tests do)
+    // have none of its elements.
+    if (toolCommands.pointer == nullptr) return;
     TextPanel* help = textAt(toolCommands);
     const float shade = help->mouseover ? 0.0f : 1.0f;
     help->color.r = help->color.g = help->color.b = shade;
