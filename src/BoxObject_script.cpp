@@ -9,9 +9,9 @@ int Level::luaUpload(Box* box) {
     Script* host = script();
     LuaType* table = addNamedEntry(host, luaObj, &box->name);
     if (!table) return 0;
-    addColor(host, &box->colour, table);
+    host->add(String("visible"), &box->visible, table);
     addVector(host, "pos", &box->position, table);
     addVector(host, "scale", &box->scale, table);
-    host->add(String("visible"), &box->visible, table);
+    addColor(host, &box->colour, table);
     return 1;
 }

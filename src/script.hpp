@@ -111,9 +111,10 @@ private:
 // The single host; the first call builds it completely (state, registrations, prelude).
 Script* script();
 
-// Calls the global function of that name with one string argument in a protected call.
-// The name is only looked up (no metamethod runs, nothing is run as source); a value
-// that is not a function and any Lua error give one console line. True when it ran.
+// Calls the function that name reaches with one string argument in a protected call: "door"
+// is the global door, "tbl.fn" the field fn of the global table tbl. The name is only looked
+// up, field by field (no metamethod runs, nothing is run as source); a value that is not a
+// function and any Lua error give one console line. True when it ran.
 bool callGlobalFunction(const String& name, const String& argument);
 // Calls the global function of that name, when a script defined one, with one
 // number argument, as callGlobalFunction calls; anything else under the name
