@@ -8,6 +8,7 @@
 
 // obj[name] with the shape's fields bound; 1, or 0 without the obj table.
 inline int publishRoundShape(Script* host, LuaType* obj, RoundShape* shape) {
+    GlueBatch batch(host);
     LuaType* table = addNamedEntry(host, obj, &shape->name);
     if (!table) return 0;
     host->add(String("visible"), &shape->visible, table);

@@ -17,6 +17,7 @@ struct OverlayFlags {
 template <class Scale>
 LuaType* publishStroke(Script* host, LuaType* obj, String* name, float* thickness, bool* visible,
                        const OverlayFlags* flags, FloatVector3d* pos, Scale* scale, Color* colour) {
+    GlueBatch batch(host);
     LuaType* table = addNamedEntry(host, obj, name);
     if (!table) return nullptr;
     host->add(String("thickness"), thickness, table);
