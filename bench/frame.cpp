@@ -303,8 +303,22 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(mode.engineCase, engineCase, mode.name)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(mode.bareCase, bareCase, mode.bare)->Unit(benchmark::kMillisecond);
     }
+    // Unless the command line says otherwise, each case runs five times, the engine's and the bare
+    // repetitions in a shuffled order, and its median counts: a change in the machine's load
+    // then falls on both sides of a ratio alike instead of on whichever case ran during it.
+    std::vector<char*> arguments(argv, argv + argc);
+    static char repetitions[] = "--benchmark_repetitions=5";
+    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+    const char repetitionsFlag[] = "--benchmark_repetitions";
+    bool repetitionsGiven = false;
+    for (int i = 1; i < argc; ++i)
+        repetitionsGiven |= std::strncmp(argv[i], repetitionsFlag, sizeof repetitionsFlag - 1) == 0;
+    if (!repetitionsGiven) arguments.insert(arguments.begin() + 1, {repetitions, interleaving, aggregatesOnly});
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
     RatioReporter reporter;
-    if (!runBenchmarks(argc, argv, reporter)) return 1;
+    if (!runBenchmarks(count, arguments.data(), reporter)) return 1;
     for (const Mode& mode : modes) {
         double engine = 0, bare = 0;
         if (reporter.times(mode.engineCase, mode.bareCase, engine, bare))
