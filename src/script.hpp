@@ -93,6 +93,11 @@ public:
     // ---- arguments and results of Lua-facing C functions -------------------------
     // Element i is argument i + 1; the Lua stack is empty afterwards.
     static LuaArgs getArgs(lua_State* L);
+    // getArgs for a method of an element table, which finds its element by the name field of
+    // the table it is called on (elementName): a table first argument is read for that field
+    // alone (a table record holding at most a "name" text), not walked through all its bound
+    // fields; the other arguments are read as getArgs reads them.
+    static LuaArgs getMethodArgs(lua_State* L);
     // Appends one record per entry of the table on top of the stack; the stack is unchanged.
     static void getArgsTable(SafeArray<LuaType>* into, lua_State* L);
     // One iteration step over the table at index (key on top), honouring a __next metamethod.
