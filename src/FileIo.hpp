@@ -9,26 +9,24 @@
 
 #include "Containers.hpp"
 #include "HelperLibString.hpp"
+#include "PixelArray.hpp"
 #include "Types.hpp"
 #include "os.h"
 
 // An image in memory: pixels bottom row first, no filler between rows,
 // channels red, green, blue (and alpha); a greyscale JPEG has one grey byte
-// per pixel. Copies share the pixel array and the dataLoaded flag; destroying
-// a record releases its strings only: pixel arrays are released by hand by
-// whoever takes them over.
+// per pixel. Copies share the pixel array, which goes with the last record
+// that holds it; a release (after an upload, texture.delete) takes it from
+// every copy at once.
 class ImageData {
 public:
-    unsigned char* data = nullptr;
+    PixelArray data;
     unsigned int bytesPerPixel = 0;  // 1, 3 or 4
     int bitsPerPixel = 0;            // 8 x bytesPerPixel
     int width = 0;
     int height = 0;
-    bool loaded = false;  // the last read into (or write from) this record succeeded
-    int dataSize = 0;     // width x height x bytesPerPixel
-    // Shared by the copies: true while the pixel array is still allocated.
-    // Made by loadImage and the named blank texture; null otherwise.
-    bool* dataLoaded = nullptr;
+    bool loaded = false;         // the last read into (or write from) this record succeeded
+    int dataSize = 0;            // width x height x bytesPerPixel
     FloatVector2d texCoords[4];  // corners of the used area of a padded texture
     String absolutePath;
     String relativePath;  // always empty (see loadImage)
@@ -36,11 +34,11 @@ public:
     String error;         // why the last read failed; empty when it did not
 
     // True when the record holds a pixel array that has not been released.
-    bool holdsPixels() const { return data && (!dataLoaded || *dataLoaded); }
+    bool holdsPixels() const { return static_cast<bool>(data); }
 };
 
-// A record of the given sizes over a pixel array that the caller keeps.
-ImageData imageRecord(unsigned char* pixels, int width, int height, unsigned int bytesPerPixel);
+// A record of the given sizes over a pixel array.
+ImageData imageRecord(PixelArray pixels, int width, int height, unsigned int bytesPerPixel);
 
 // The image codec base: every codec reads a whole file into a record and
 // may write one. There is one global instance per codec, named directly by
@@ -102,7 +100,6 @@ bool imageSidesAllowed(uint64_t width, uint64_t height);
 // stream cannot tell; the position is kept.
 uint64_t streamBytesLeft(std::FILE* file);
 
-// A new pixel array of the given size counted under "ImageData::data", or
-// null when it cannot be had; and its release.
-unsigned char* newPixels(size_t bytes);
-void releasePixels(ImageData& image);
+// A new pixel array of the given size counted under "ImageData::data"; empty
+// when it cannot be had.
+PixelArray newPixels(size_t bytes);

@@ -6,7 +6,6 @@
 
 #include "Log.hpp"
 #include "bgrWriter.hpp"
-#include "leaks.hpp"
 
 Tga tga;
 
@@ -103,11 +102,11 @@ bool readUncompressed(std::FILE* file, size_t size, ImageData& image) {
     // A file that holds fewer bytes than its header claims is found short
     // before anything is allocated for it.
     const uint64_t left = streamBytesLeft(file);
-    if (left < size || !(image.data = newPixels(size)) || std::fread(image.data, 1, size, file) != size) {
+    if (left < size || !(image.data = newPixels(size)) || std::fread(image.data.get(), 1, size, file) != size) {
         image.error = "error reading file";
         return false;
     }
-    swapRedBlue(image.data, size, image.bytesPerPixel);
+    swapRedBlue(image.data.get(), size, image.bytesPerPixel);
     return true;
 }
 
@@ -120,7 +119,7 @@ bool readRunLength(std::FILE* file, size_t pixelCount, ImageData& image) {
         return false;
     }
     BlockReader in(file);
-    unsigned char* out = image.data;
+    unsigned char* out = image.data.get();
     size_t stored = 0;
     while (stored < pixelCount) {
         const int header = in.next();
@@ -187,7 +186,7 @@ ImageData Tga::load(std::FILE* file, Path path) {
     const size_t size = pixelCount * image.bytesPerPixel;
     const bool read = compressed ? readRunLength(file, pixelCount, image) : readUncompressed(file, size, image);
     if (!read) {
-        releasePixels(image);
+        image.data.reset();
         return finish(file, image);
     }
     image.dataSize = static_cast<int>(size);

@@ -84,7 +84,7 @@ void decodeInto(Decode& decode, std::FILE* file, bool headerOnly) {
     // Scanline k (0 the top of the picture) becomes row height - 1 - k.
     const size_t rowBytes = static_cast<size_t>(image.width) * image.bytesPerPixel;
     while (decode.info.output_scanline < decode.info.output_height) {
-        JSAMPROW row = image.data + (image.height - 1 - static_cast<int>(decode.info.output_scanline)) * rowBytes;
+        JSAMPROW row = image.data.get() + (image.height - 1 - static_cast<int>(decode.info.output_scanline)) * rowBytes;
         jpeg_read_scanlines(&decode.info, &row, 1);
     }
     jpeg_finish_decompress(&decode.info);
@@ -106,7 +106,7 @@ ImageData read(std::FILE* file, bool headerOnly) {
         // allocator left there.
         ImageData& image = decode->image;
         if (image.data && decode->info.output_scanline < decode->info.output_height)
-            std::memset(image.data, 0,
+            std::memset(image.data.get(), 0,
                         static_cast<size_t>(image.height - static_cast<int>(decode->info.output_scanline)) *
                             static_cast<size_t>(image.width) * image.bytesPerPixel);
         jpeg_destroy_decompress(&decode->info);

@@ -53,14 +53,11 @@ constexpr int firstCubeSlot = SLOT_LAYER1;
 // so the texture takes its depth too; an image listed for scripts keeps its
 // pixels, and the map gets a loaded flag of its own.
 void makeNormalMap(TextureImage& image) {
-    ImageData source = imageRecord(image.data, image.width, image.height, image.bytesPerPixel);
-    source.dataLoaded = image.dataLoaded;
-    ImageData map = sobel(source);
+    ImageData map = sobel(imageRecord(image.data, image.width, image.height, image.bytesPerPixel));
     if (!map.data) return;
     image.data = map.data;
     image.bytesPerPixel = static_cast<unsigned short>(map.bytesPerPixel);
-    image.dataLoaded = new bool(true);
-    ++leaks[LeakSite::textureImageDataLoaded];
+    image.data.countLoadedFlag(LeakSite::textureImageDataLoaded);
 }
 
 }  // namespace
@@ -92,15 +89,19 @@ bool LevelLoad::readStoredPixels(TextureImage& image, const char* kind) {
     }
     const uint64_t bytes = static_cast<uint64_t>(image.width) * image.height * image.bytesPerPixel;
     if (!file.fits(1, bytes)) return damaged(String("the pixels of a stored ") + kind + " run past its end");
-    image.data = new unsigned char[bytes > 0 ? bytes : 1];
-    image.dataLoaded = new bool(true);
-    ++leaks[LeakSite::textureImageData];
-    ++leaks[LeakSite::textureImageDataLoaded];
+    image.data = PixelArray::allocate(bytes, LeakSite::textureImageData);
+    if (!image.data) {
+        logs()[logMain].write(String("no memory for the pixels of a stored ") + kind + " in '" + path.getAbsolute() +
+                              "'");
+        return false;
+    }
+    image.data.countLoadedFlag(LeakSite::textureImageDataLoaded);
     // Pixels the record cannot point back to are not read again from the file.
     image.dataOffset = file.position() <= INT32_MAX ? static_cast<int>(file.position()) : -1;
     image.absolutePath = path.getRelative();
     publish(image);
-    if (!file.bytes(image.data, bytes)) return damaged(String("the pixels of a stored ") + kind + " cannot be read");
+    if (!file.bytes(image.data.get(), bytes))
+        return damaged(String("the pixels of a stored ") + kind + " cannot be read");
     return true;
 }
 
@@ -114,7 +115,6 @@ bool LevelLoad::reuseTexture(TextureImage& image, unsigned int k) {
         image.bytesPerPixel = earlier.bytesPerPixel;
         image.absolutePath = earlier.absolutePath;
         image.relativePath = earlier.relativePath;
-        image.dataLoaded = earlier.dataLoaded;
         image.name = earlier.name + String(k);
         publish(image);
         reused = true;
@@ -177,7 +177,6 @@ bool LevelLoad::loadImageFile(TextureImage& image, bool lightmap) {
     image.name = file.name;
     image.absolutePath = file.absolutePath;
     image.relativePath = file.relativePath;
-    image.dataLoaded = file.dataLoaded;
     if (!checkSize(image.width) || !checkSize(image.height)) {
         log.write(String("Error, non power of 2 ") + kind + " '" + image.absolutePath + "' x:" + String(image.width) +
                   " y:" + String(image.height));

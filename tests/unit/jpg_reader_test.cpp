@@ -46,7 +46,7 @@ TEST(JpgReader, ColourRowsComeBottomFirst) {
     Bytes none;
     ImageData header = loadBytes(twoBandJpeg(64, 48, red, blue), none, true);
     ASSERT_TRUE(header.loaded);
-    EXPECT_EQ(header.data, nullptr);
+    EXPECT_FALSE(header.data);
     EXPECT_EQ(header.width, 64);
     EXPECT_EQ(header.height, 48);
     EXPECT_EQ(header.bytesPerPixel, 3u);
@@ -116,8 +116,6 @@ TEST(JpgReader, ReadsFromTheStreamsPositionAndClosesIt) {
     ImageData image = jpg.load(stream, Path("in/library.jpg"));
     ASSERT_TRUE(image.loaded) << image.error;
     EXPECT_EQ(image.width, 8);
-    delete[] image.data;
-    --leaks[LeakSite::imageDataData];
 }
 
 TEST(JpgReader, ADecodingErrorIsLoggedToTheMainLog) {

@@ -52,7 +52,7 @@ void writeBmp(const std::string& relative, int width, int height) {
     std::filesystem::create_directories(std::filesystem::path(file).parent_path());
     Path path;
     path.setAbsolute(file);
-    ASSERT_TRUE(saveImage(path, imageRecord(pixels.data(), width, height, 3)));
+    ASSERT_TRUE(saveImage(path, imagetest::record(pixels, width, height, 3)));
 }
 
 SceneGraphNode* child(SceneGraphNode* node, size_t i) { return node->children.at(i); }
@@ -216,8 +216,6 @@ TEST(LevelLoad, LightmapsAreNamedAndUploadedAtOnce) {
     EXPECT_EQ(lightmap.relativePath, "");
     EXPECT_EQ(uploads().count, 1);
     EXPECT_FALSE(lightmap.holdsPixels());  // released after the upload
-    ASSERT_NE(lightmap.dataLoaded, nullptr);
-    EXPECT_FALSE(*lightmap.dataLoaded);
     EXPECT_EQ(scripttest::eval("image.forestKX1.size.x"), "16");
 
     Loading failing;
@@ -274,12 +272,11 @@ TEST(LevelLoad, ImageFilesOfEarlierLoadsAreReused) {
     file.texture(leveltest::imageFile(path, "")).texture(leveltest::imageFile(path, ""));
     ASSERT_TRUE(l.load(file));
     // Two textures of one file are both read from disk.
-    EXPECT_NE(l.scene.textures[0].data, l.scene.textures[1].data);
+    EXPECT_FALSE(l.scene.textures[0].data.shares(l.scene.textures[1].data));
     ASSERT_TRUE(l.load("second.kxl", File().texture(leveltest::imageFile(path, "")).bytes()));
     const TextureImage& reused = l.scene.textures[2];
     EXPECT_EQ(reused.name, "r2");  // the last earlier match names it
-    EXPECT_EQ(reused.data, nullptr);
-    EXPECT_EQ(reused.dataLoaded, l.scene.textures[1].dataLoaded);
+    EXPECT_FALSE(reused.data);
     EXPECT_EQ(reused.width, 16);
 }
 

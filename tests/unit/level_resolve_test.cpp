@@ -173,7 +173,7 @@ TEST(LevelResolve, EndPhaseNamesTexturesAndTakesTheFirstCamera) {
         std::vector<unsigned char> pixels(16 * 16 * 3, 1);
         Path path;
         path.setAbsolute(image);
-        ASSERT_TRUE(saveImage(path, imageRecord(pixels.data(), 16, 16, 3)));
+        ASSERT_TRUE(saveImage(path, imagetest::record(pixels, 16, 16, 3)));
     }
     File file;
     file.texture(leveltest::imageFile(image, "")).texture(leveltest::storedImage(2, 2, 3));
@@ -186,8 +186,6 @@ TEST(LevelResolve, EndPhaseNamesTexturesAndTakesTheFirstCamera) {
     EXPECT_EQ(l.scene.textures[1].glName(), 101u);
     EXPECT_EQ(l.scene.textures[2].glName(), 100u);
     EXPECT_FALSE(l.scene.textures[0].holdsPixels());
-    ASSERT_NE(l.scene.textures[0].dataLoaded, nullptr);
-    EXPECT_FALSE(*l.scene.textures[0].dataLoaded);
     // A file of the next load takes the name of the earlier load's texture.
     ASSERT_TRUE(l.load(File().texture(leveltest::imageFile(image, "")), "next.kxl"));
     EXPECT_EQ(uploads().count, 2);

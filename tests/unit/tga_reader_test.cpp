@@ -150,7 +150,7 @@ TEST(TgaReader, HeaderAloneAndMissingFiles) {
     writeFile(folder / "h.tga", std::string(head.begin(), head.end()));
     ImageData image = tga.loadHeader(absolute(folder / "h.tga"));
     EXPECT_TRUE(image.loaded);
-    EXPECT_EQ(image.data, nullptr);
+    EXPECT_FALSE(image.data);
     EXPECT_EQ(image.width, 300);
     EXPECT_EQ(image.height, 2);
     EXPECT_EQ(image.bitsPerPixel, 32);
@@ -174,9 +174,7 @@ TEST(TgaReader, ReadsFromTheStreamsPositionAndClosesIt) {
     std::fseek(stream, 4, SEEK_SET);
     ImageData image = tga.load(stream, Path("in/library.tga"));
     ASSERT_TRUE(image.loaded) << image.error;
-    EXPECT_EQ(Bytes(image.data, image.data + 3), (Bytes{3, 2, 1}));
-    delete[] image.data;
-    --leaks[LeakSite::imageDataData];
+    EXPECT_EQ(Bytes(image.data.get(), image.data.get() + 3), (Bytes{3, 2, 1}));
 }
 
 }  // namespace
