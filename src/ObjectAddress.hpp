@@ -5,6 +5,8 @@
 // whoever holds an address switches on its type. An address never owns what
 // it points to.
 
+#include <optional>
+
 // The kind codes. Codes 0 and 3 are the two failures of adding an element by
 // name and type word, with no pointer; 12 stands for a 3D line, a sphere or a
 // box alike; 17 to 19 come only from level files and 26 only from the editor.
@@ -43,3 +45,8 @@ struct ObjectAddress {
     ObjectAddress() = default;
     ObjectAddress(int type, void* pointer) : type(type), pointer(pointer) {}
 };
+
+// A resolved target an element keeps (a constraint slot, a skin bone, the
+// mesh of an instance): an address, or none before it is resolved. Held by
+// value, so a copy of the element has its own and nothing is freed by hand.
+using HeldAddress = std::optional<ObjectAddress>;

@@ -70,16 +70,14 @@ bool in(const Array<String>& words, const String& word) {
 }
 
 // Forgets a resolved constraint or envelope target.
-void clearAddress(ObjectAddress*& address, const void* element) {
-    if (!address || address->pointer != element) return;
-    delete address;
-    address = nullptr;
+void clearAddress(HeldAddress& address, const void* element) {
+    if (address && address->pointer == element) address.reset();
 }
 
 template <class Holder>
 void clearConstraints(Array<Holder*>& holders, const void* element) {
     for (Holder* holder : holders)
-        for (ObjectAddress*& target : holder->constraintTargets) clearAddress(target, element);
+        for (HeldAddress& target : holder->constraintTargets) clearAddress(target, element);
 }
 
 }  // namespace

@@ -67,10 +67,10 @@ TEST(LevelResolve, ConstraintSlotsFindTheirTargetByKind) {
     for (const Case& c : cases) {
         box->constraintSlots[1] = ConstraintSlot{c.name, c.kind};
         l.resolveConstraints();
-        ASSERT_NE(box->constraintTargets[1], nullptr);
+        ASSERT_TRUE(box->constraintTargets[1]);
         EXPECT_EQ(box->constraintTargets[1]->type, c.type) << c.name << " " << c.kind;
         EXPECT_EQ(box->constraintTargets[1]->pointer, c.element) << c.name << " " << c.kind;
-        EXPECT_EQ(box->constraintTargets[0], nullptr);  // an empty slot keeps what it had
+        EXPECT_FALSE(box->constraintTargets[0]);  // an empty slot keeps what it had
     }
     EXPECT_EQ(l.nullMap.size(), 1u);  // lookups add nothing
     EXPECT_EQ(l.ikEffectorMap.size(), 0u);
@@ -135,13 +135,50 @@ TEST(LevelResolve, EnvelopesGiveEveryVertexOneWeightPerEnvelope) {
         ASSERT_NE(skin->vertices[v].weights, nullptr);
         for (int j = 0; j < 2; ++j) EXPECT_FLOAT_EQ(skin->vertices[v].weights[j], expected[v][j]) << v << " " << j;
     }
-    ASSERT_NE(skin->envelopes[0].target, nullptr);
+    ASSERT_TRUE(skin->envelopes[0].target);
     EXPECT_EQ(skin->envelopes[0].target->pointer, bone);
     EXPECT_EQ(skin->envelopes[1].target->type, OBJECT_MESH);
     EXPECT_EQ(skin->envelopes[1].target->pointer, nullptr);
     // Meshes outside the nonstatic list keep unresolved envelopes and no weights.
-    EXPECT_EQ(glass->envelopes[0].target, nullptr);
+    EXPECT_FALSE(glass->envelopes[0].target);
     EXPECT_EQ(glass->vertices[0].weights, nullptr);
+}
+
+// Weights and resolved targets have one owner each: copies of the envelopes
+// and slots that hold targets free nothing twice, and a second resolution
+// leaves no world copy of a vertex pointing at the weights it replaced.
+TEST(LevelResolve, CopiesOfWeightsAndTargetsOutliveNothing) {
+    scripttest::host();
+    Level l;
+    Object* skin = put(l.objects, l.objectMap, "skin");
+    l.nonstaticObjects.push_back(skin);
+    NullObject* bone = put(l.nulls, l.nullMap, "bone");
+    skin->addVertex();
+    skin->vertices.back().vertexKey = 3;
+    skin->setVertexCount(1);
+    ObjectEnvelope envelope;
+    envelope.targetName = "bone";
+    envelope.targetKind = RECORD_NULL;
+    envelope.vertexKeys = {3};
+    envelope.weights = {40};
+    skin->envelopes = {envelope};
+    skin->constraintSlots[0] = ConstraintSlot{"bone", RECORD_NULL};
+    l.resolveEnvelopes();
+    l.resolveConstraints();
+    EXPECT_FLOAT_EQ(skin->getVertex(0).weights[0], 0.4f);  // the world copy shares the row
+
+    Object* copy = put(l.objects, l.objectMap, "copy");
+    copy->envelopes = skin->envelopes;
+    copy->constraintTargets[0] = skin->constraintTargets[0];
+    ASSERT_TRUE(copy->envelopes[0].target);
+    EXPECT_EQ(copy->envelopes[0].target->pointer, bone);
+    EXPECT_EQ(copy->constraintTargets[0]->pointer, bone);
+
+    skin->envelopes[0].weights = {80};
+    l.resolveEnvelopes();
+    EXPECT_FLOAT_EQ(skin->vertices[0].weights[0], 0.8f);
+    EXPECT_FLOAT_EQ(skin->getVertex(0).weights[0], 0.8f);
+    // Both meshes go with the level.
 }
 
 TEST(LevelResolve, CreateCallsNameGlobalFunctionsOnly) {
