@@ -36,6 +36,19 @@ function meshes.twoSided(triangles, a, b, c)
 	triangles[#triangles + 1] = {a, c, b}
 end
 
+-- The plain white lightmap every mesh carries: a lightmapped mesh is lit by
+-- the level's lights, one without a lightmap shows its flat colour.
+local lightmapFile = "lightmap.bmp"
+local function plainLightmap()
+	if image.plainLightmap then return lightmapFile end
+	texture.add("plainLightmap", 4, 4, 3)
+	for x = 0, 3 do
+		for y = 0, 3 do image.plainLightmap:setValue(x, y, 1, 1, 1) end
+	end
+	image.plainLightmap:save(lightmapFile)
+	return lightmapFile
+end
+
 -- A new mesh of one material from a list of triangles. Texture coordinates
 -- are projected along the axis the face looks down most.
 function meshes.make(name, materialName, triangles)
@@ -57,6 +70,7 @@ function meshes.make(name, materialName, triangles)
 		mesh:addPolygon(corners)
 	end
 	mesh:material(materialName)
+	mesh:lightmap(plainLightmap())
 	return mesh
 end
 

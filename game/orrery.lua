@@ -50,7 +50,7 @@ function orrery.build()
 	sun.pos.x, sun.pos.y, sun.pos.z = orrery.centre[1], orrery.centre[2], orrery.centre[3]
 	level.add("sunlight", "pointlight")
 	obj.sunlight.pos.x, obj.sunlight.pos.y, obj.sunlight.pos.z = sun.pos.x, sun.pos.y, sun.pos.z
-	obj.sunlight.color.r, obj.sunlight.color.g, obj.sunlight.color.b = 1, 0.9, 0.7
+	obj.sunlight.color.r, obj.sunlight.color.g, obj.sunlight.color.b = 0.6, 0.52, 0.4
 
 	-- The rod that holds the sun above the pedestal.
 	level.add("rod", "line")

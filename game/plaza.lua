@@ -87,6 +87,11 @@ local function placeLanterns()
 end
 
 function plaza.build()
+	-- Dusk: a dim blue glow everywhere, and the last daylight high above.
+	level.ambient.r, level.ambient.g, level.ambient.b = 0.2, 0.2, 0.26
+	level.add("daylight", "pointlight")
+	obj.daylight.pos.x, obj.daylight.pos.y, obj.daylight.pos.z = 150, 400, 250
+	obj.daylight.color.r, obj.daylight.color.g, obj.daylight.color.b = 0.45, 0.43, 0.5
 	meshes.material("tileLight", 0.72, 0.70, 0.78)
 	meshes.material("tileDark", 0.42, 0.42, 0.52)
 	meshes.material("stone", 0.80, 0.66, 0.50)

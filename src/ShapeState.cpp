@@ -6,7 +6,7 @@
 #include <climits>
 
 #include "conf.hpp"
-#include "services_renderer.hpp"
+#include "shader.hpp"
 
 namespace {
 

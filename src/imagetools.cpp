@@ -8,7 +8,7 @@
 #include "conf.hpp"
 #include "engine.hpp"
 #include "gl.hpp"
-#include "services_renderer.hpp"
+#include "shader.hpp"
 #include "texture.hpp"
 
 ImageTools& imageTools() {

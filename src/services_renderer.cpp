@@ -13,6 +13,7 @@
 #include "circle.hpp"
 #include "conf.hpp"
 #include "disk.hpp"
+#include "drawList.hpp"
 #include "drawTransform.hpp"
 #include "element_script.hpp"
 #include "instance.hpp"
@@ -23,32 +24,18 @@
 #include "point.hpp"
 #include "script.hpp"
 #include "services_editor.hpp"
+#include "shader.hpp"
 #include "texture.hpp"
 
-int maxLights = 0;
-Shader shader;
 Lightmap lightmap;
-LuaGl luaGl;
 
 bool waterScriptInit() {
     script()->add(String("water"));
     return true;
 }
 
-bool Shader::scriptInit() {
-    script()->add(String("shader"));
-    return true;
-}
-
-bool Shader::reset() { return true; }
-
 bool Lightmap::scriptInit() {
     script()->add(String("lightmap"));
-    return true;
-}
-
-bool LuaGl::scriptInit() {
-    script()->add(String("gl"));
     return true;
 }
 
@@ -56,7 +43,6 @@ bool waterInit() { return true; }
 bool reflectiveObjectsInit() { return true; }
 bool glowInit() { return true; }
 bool blurInit() { return true; }
-bool drawInit() { return true; }
 
 namespace {
 
@@ -66,58 +52,24 @@ void drawVisible(const Array<Shape*>& shapes) {
         if (shape->visible) shape->draw();
 }
 
-// The diffuse colour of the mesh's material; white without one.
-FloatVector4d meshColour(const Object& mesh) {
-    if (!level || mesh.material < 0 || static_cast<size_t>(mesh.material) >= level->materials.size())
-        return FloatVector4d(1, 1, 1, 1);
-    return level->materials[mesh.material]->diffuse;
-}
-
-// A face's share of its colour: full where its world-space normal meets a
-// fixed light from above, never below half, so the faces of a solid read
-// apart while meshes have no lighting. shape is the mesh's rotation and scale.
-float faceTone(const VertexTransform& shape, const Vertex& a, const Vertex& b, const Vertex& c) {
-    static const FloatVector3d light = FloatVector3d(0.3f, 1, 0.5f).normalized();
-    const FloatVector3d p = shape.point(a.pos);
-    const FloatVector3d q = shape.point(b.pos);
-    const FloatVector3d r = shape.point(c.pos);
-    const FloatVector3d normal = ((q - p) % (r - p)).normalized();
-    const float facing = math.dotProduct(normal, light);
-    return 0.5f + 0.5f * (facing > 0 ? facing : 0);
-}
-
-// A mesh in its own transform, as plain triangles of its material's colour,
-// untextured and unlit: every three vertices one triangle, as drawPolygon.
-void drawNonstaticMesh(Object* mesh) {
-    if (!mesh->visible || mesh->vertexCount == 0) return;
-    const FloatVector4d colour = meshColour(*mesh);
-    shapeState(Color(colour.x, colour.y, colour.z, colour.w));
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glTranslateRotateScale(mesh->pos, mesh->rot, mesh->scale);
-    const VertexTransform shape(FloatVector3d(), mesh->rot, mesh->scale);
-    glBegin(GL_TRIANGLES);
-    for (int k = 0, n = mesh->verticesInUse(); k + 2 < n; k += 3) {
-        const Vertex* v = &mesh->vertices[k];
-        const float tone = faceTone(shape, v[0], v[1], v[2]);
-        glColor4f(colour.x * tone, colour.y * tone, colour.z * tone, colour.w);
-        for (int corner = 0; corner < 3; ++corner) glVertex3f(v[corner].pos.x, v[corner].pos.y, v[corner].pos.z);
-    }
-    glEnd();
-    glPopMatrix();
-}
-
 }  // namespace
 
 void drawLevel() {
     if (!level) return;
-    // Seen from the level's camera, depth-tested whatever the overlays of the
-    // last frame left; the panels after this draw as before.
+    // Seen from the level's camera, with the scene pass's own defaults; the
+    // panels after this draw as before.
     glMatrixMode(GL_MODELVIEW);
     if (level->camera) level->camera->transform();
+    glFrontFace(GL_CCW);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_NORMALIZE);
+    glDisable(GL_BLEND);
+    buildNonstaticList();
     drawNonstaticList();
+    shader.reset();
     drawVisible(level->points);
     drawVisible(level->lines);
     drawVisible(editorLines);
@@ -127,32 +79,6 @@ void drawLevel() {
     glDisable(GL_DEPTH_TEST);
 }
 
-void drawNonstaticCallback(ObjectAddress address) {
-    if (address.type == OBJECT_INSTANCE) {
-        Instance* instance = static_cast<Instance*>(address.pointer);
-        if (!instance->target || instance->target->type != OBJECT_MESH) return;
-        instance->pre();
-        drawNonstaticMesh(static_cast<Object*>(instance->target->pointer));
-        instance->post();
-        return;
-    }
-    drawNonstaticMesh(static_cast<Object*>(address.pointer));
-}
-
-void drawNonstaticList() {
-    if (!level) return;
-    if (conf && !conf->sceneGraph) {
-        for (Object* mesh : level->nonstaticObjects) drawNonstaticMesh(mesh);
-        return;
-    }
-    SceneGraph& graph = level->sceneGraph;
-    graph.clearDrawList(nullptr);
-    for (Object* mesh : level->nonstaticObjects)
-        if (mesh->node) mesh->node->drawList = true;
-    for (Instance* instance : level->instances)
-        if (instance->node) instance->node->drawList = true;
-    graph.draw(drawNonstaticCallback, false);
-}
 void drawReflect() {}
 void drawReflectiveObjectsReflect() {}
 void drawReflectiveObjectsBest() {}

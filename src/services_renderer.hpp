@@ -11,19 +11,8 @@
 
 #include "HelperLibString.hpp"
 
-// GL_MAX_LIGHTS, read by the start-up.
-extern int maxLights;
-
 // Lua registrations; each always true.
 bool waterScriptInit();
-
-class Shader {
-public:
-    static bool scriptInit();
-    // Unbinds every GPU program; always true.
-    bool reset();
-};
-extern Shader shader;
 
 class Lightmap {
 public:
@@ -31,34 +20,21 @@ public:
 };
 extern Lightmap lightmap;
 
-class LuaGl {
-public:
-    static bool scriptInit();
-};
-extern LuaGl luaGl;
-
 // Initialisers; each always true.
 bool waterInit();
 bool reflectiveObjectsInit();
 bool glowInit();
 bool blurInit();
-bool drawInit();
 
 // After removals, reloads and edits: the current level's nonstatic meshes
 // build their display lists again.
 void drawRefreshAll();
 
 // The frame's passes.
-// The non-static meshes and the instances of the current level, and its
-// points, 3D lines (then the editor's), disks, spheres and boxes that are
-// visible.
+// Seen from the level's camera: the non-static meshes and the instances of
+// the current level from their display lists, and its points, 3D lines (then
+// the editor's), disks, spheres and boxes that are visible.
 void drawLevel();
-// The current level's non-static meshes and instances: through the scene
-// graph while engine.sceneGraph is on, else the meshes alone, one by one.
-void drawNonstaticList();
-// The scene graph's call for one node of that pass: a mesh, or an instance's
-// copy of its linked mesh between Instance::pre and Instance::post.
-void drawNonstaticCallback(ObjectAddress address);
 void drawReflect();
 void drawReflectiveObjectsReflect();
 void drawReflectiveObjectsBest();

@@ -5,8 +5,10 @@
 #include <cstdlib>
 
 #include "Audio.hpp"
+#include "DrawMaterials.hpp"
 #include "GlutMac.hpp"
 #include "Log.hpp"
+#include "LuaGl.hpp"
 #include "OrvoMidi.hpp"
 #include "ResourceFolder.hpp"
 #include "SceneGraph.hpp"
@@ -28,6 +30,7 @@
 #include "services_editor.hpp"
 #include "services_renderer.hpp"
 #include "services_text.hpp"
+#include "shader.hpp"
 #include "textureLibrary.hpp"
 
 namespace {

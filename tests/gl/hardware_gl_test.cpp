@@ -16,29 +16,6 @@
 
 namespace {
 
-// The renderer log lines written after the mark, without their time stamps.
-class RendererLogTail {
-public:
-    RendererLogTail() {
-        mark = "-- renderer log mark " + std::to_string(++count) + " --";
-        logs()[logRenderer].write(mark);
-    }
-    std::vector<std::string> lines() const {
-        std::vector<std::string> result;
-        bool after = false;
-        for (const std::string& text : overlaygl::logTexts("renderer")) {
-            if (after) result.push_back(text);
-            if (text == mark) after = true;
-        }
-        return result;
-    }
-
-private:
-    static int count;
-    std::string mark;
-};
-int RendererLogTail::count = 0;
-
 bool hasLine(const std::vector<std::string>& lines, const std::string& prefix) {
     for (const std::string& line : lines)
         if (line.rfind(prefix, 0) == 0) return true;
@@ -69,7 +46,7 @@ protected:
 };
 
 TEST_F(HardwareGl, ProbesTheDriver) {
-    RendererLogTail log;
+    overlaygl::RendererLogTail log;
     ASSERT_TRUE(hardware.init());
     // Mesa offers assembly fragment programs and names itself neither NVIDIA nor ATI.
     EXPECT_TRUE(hardware.fragmentProgram);
@@ -92,7 +69,7 @@ TEST_F(HardwareGl, ProbesTheDriver) {
 
 TEST_F(HardwareGl, HiddenExtensionsTakeTheFallbacks) {
     hardware.hiddenExtensions = "GL_ARB_fragment_program GL_ARB_vertex_buffer_object";
-    RendererLogTail log;
+    overlaygl::RendererLogTail log;
     ASSERT_TRUE(hardware.init());
     EXPECT_FALSE(hardware.fragmentProgram);
     EXPECT_FALSE(hardware.vbo);
@@ -107,7 +84,7 @@ TEST_F(HardwareGl, WithoutMultitexturingInitFailsAndChangesNoFlag) {
     hardware.hiddenExtensions = "GL_ARB_multitexture";
     hardware.fragmentProgram = false;
     hardware.vbo = true;
-    RendererLogTail log;
+    overlaygl::RendererLogTail log;
     EXPECT_FALSE(hardware.init());
     EXPECT_FALSE(hardware.fragmentProgram);
     EXPECT_TRUE(hardware.vbo);
@@ -121,7 +98,7 @@ TEST_F(HardwareGl, AScriptEntryWithoutShadersDisablesThePrograms) {
                               "'] = {all = {all = {slowTextureLevel = true, shaders = false, "
                               "mixer1_hardware_vp = 'a', mixer2_hardware_vp = 'b', mixer3_hardware_vp = 'c', "
                               "mixer1_fp = 'd', mixer2_fp = 'e', mixer3_fp = 'f'}}}"));
-    RendererLogTail log;
+    overlaygl::RendererLogTail log;
     ASSERT_TRUE(hardware.init());
     EXPECT_FALSE(hardware.fragmentProgram);
     EXPECT_FALSE(hardware.vertexProgram);
@@ -135,7 +112,7 @@ TEST_F(HardwareGl, AScriptEntryWithoutShadersDisablesThePrograms) {
 
 TEST_F(HardwareGl, MinimumHardwareDebugAroundProbing) {
     ASSERT_TRUE(script()->run("engine.minimumHardwareDebug = true"));
-    RendererLogTail log;
+    overlaygl::RendererLogTail log;
     hardware.minimumDebug();
     ASSERT_TRUE(hardware.init());
     hardware.minimumDebug();

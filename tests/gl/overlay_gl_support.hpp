@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Log.hpp"
+#include "hardware.hpp"
 #include "os_test_support.hpp"
 #include "process_logs.hpp"
 #include "pump_until.hpp"
@@ -80,5 +81,50 @@ int countPixels(int x0, int y0, int x1, int y1, Test test) {
 inline std::vector<std::string> logTexts(const char* channel) {
     return logLineTexts(processLogFolder() + "/" + channel + ".log");
 }
+
+// The renderer log lines written after the mark that construction writes,
+// without their time stamps.
+class RendererLogTail {
+public:
+    RendererLogTail() {
+        static int count = 0;
+        mark = "-- renderer log mark " + std::to_string(++count) + " --";
+        logs()[logRenderer].write(mark);
+    }
+    std::vector<std::string> lines() const {
+        std::vector<std::string> result;
+        bool after = false;
+        for (const std::string& text : logTexts("renderer")) {
+            if (after) result.push_back(text);
+            if (text == mark) after = true;
+        }
+        return result;
+    }
+
+private:
+    std::string mark;
+};
+
+// The GPU-program flags of hardware as the driver offers them, for one
+// scope; the flags it found are put back afterwards.
+class DriverProgramFlags {
+public:
+    DriverProgramFlags() {
+        const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        hardware.fragmentProgram = extensionListed(extensions, "GL_ARB_fragment_program");
+        hardware.vertexProgram = extensionListed(extensions, "GL_ARB_vertex_program");
+        hardware.shaderObjects = extensionListed(extensions, "GL_ARB_shader_objects");
+    }
+    ~DriverProgramFlags() {
+        hardware.fragmentProgram = saved[0];
+        hardware.vertexProgram = saved[1];
+        hardware.shaderObjects = saved[2];
+    }
+    DriverProgramFlags(const DriverProgramFlags&) = delete;
+    DriverProgramFlags& operator=(const DriverProgramFlags&) = delete;
+
+private:
+    bool saved[3] = {hardware.fragmentProgram, hardware.vertexProgram, hardware.shaderObjects};
+};
 
 }  // namespace overlaygl

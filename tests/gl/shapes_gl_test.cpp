@@ -16,6 +16,7 @@
 #include "conf.hpp"
 #include "curve.hpp"
 #include "disk.hpp"
+#include "drawList.hpp"
 #include "feedback_gl_support.hpp"
 #include "instance.hpp"
 #include "level.hpp"
@@ -288,6 +289,8 @@ struct MeshScene {
             v.pos = FloatVector3d(c[0] * half, c[1] * half, 0);
             mesh->addVertex(v);
         }
+        mesh->vertices.front().marker = 3;  // one run of triangles
+        mesh->vertices.back().marker = 1;
         mesh->setVertexCount(6);
         scene.nonstaticObjects.push_back(mesh);
         return mesh;
@@ -312,6 +315,7 @@ TEST(ShapesGl, InstanceDrawsItsCopyAtTheOverride) {
     auto frame = [] {
         clearWindow();
         glColor4f(1, 1, 1, 1);
+        buildNonstaticList();
         drawNonstaticList();
     };
     // Unlinked: the mesh alone.

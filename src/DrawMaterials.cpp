@@ -1,0 +1,403 @@
+#include "DrawMaterials.hpp"
+
+#include "gl.hpp"
+
+#include "conf.hpp"
+#include "hardware.hpp"
+#include "level.hpp"
+#include "light.hpp"
+#include "material.hpp"
+#include "objects.hpp"
+#include "shader.hpp"
+
+int displaceFragmentShader = -1, displaceVertexShader = -1;
+int specularFragmentShader = -1, specularVertexShader = -1;
+int displaceSpecularFragmentShader = -1, displaceSpecularVertexShader = -1;
+int displaceSpecularBumpFragmentShader = -1, displaceSpecularBumpVertexShader = -1;
+int mixer_1_f = -1, mixer_1_v = -1, mixer_2_f = -1, mixer_2_v = -1, mixer_3_f = -1, mixer_3_v = -1;
+int envelopeVertexShader = -1;
+
+bool shadReset = true;
+bool envReset = true;
+int maxLights = 0;
+
+namespace {
+
+enum ShaderBits : unsigned int { mixerBit = 1, environmentBit = 2, displacementBit = 4, specularBit = 8 };
+
+// The MD5 digests of the engine's own copies of the programs that are
+// checked at start-up; empty (no test) for a program not shipped yet.
+const char* const displaceDigest = "";
+const char* const displaceHardwareDigest = "";
+const char* const displaceSpecDigest = "";
+const char* const displaceSpecBumpDigest = "";
+const char* const displaceSpecBumpHardwareDigest = "";
+const char* const envelopeDigest = "";
+
+// The texture of a slot of the current level, 0 when the index names none.
+GLuint textureName(int index) {
+    if (!level || index < 0 || static_cast<size_t>(index) >= level->textures.size()) return 0;
+    return level->textures[index].glName();
+}
+
+GLuint lightmapName(const Object* mesh) {
+    if (!level || mesh->lightmap < 0 || static_cast<size_t>(mesh->lightmap) >= level->lightmaps.size()) return 0;
+    return level->lightmaps[mesh->lightmap].glName();
+}
+
+bool hasLightmap(const Object* mesh) { return mesh->lightmap != -1; }
+
+bool environmentMapped(const Material* material) {
+    return material && (material->shader & environmentBit) && conf->environmentMaps != "none";
+}
+
+// Slot on unit: the unit current, 2D texturing on, the slot's texture bound.
+void bindSlot(int unit, const Material* material, int slot) {
+    if (!activeUnit(unit)) return;
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, textureName(material->textureSlots[slot]));
+}
+
+void bindSlotIfSet(int unit, const Material* material, int slot) {
+    if (slotSet(material, slot)) bindSlot(unit, material, slot);
+}
+
+// The diffuse texture on unit 0 in the program cases; 2D texturing off there without one.
+void bindDiffuseOrOff(const Material* material) {
+    if (slotSet(material, SLOT_DIFFUSE))
+        bindSlot(0, material, SLOT_DIFFUSE);
+    else
+        unitOff(0, false, true);
+}
+
+// GL light 0 as the directional sun of the engine settings, lighting on.
+void sunLight() {
+    glEnable(GL_LIGHTING);
+    const GLfloat colour[] = {conf->sunColor.r, conf->sunColor.g, conf->sunColor.b, conf->sunColor.a};
+    const GLfloat position[] = {conf->sunPos.x, conf->sunPos.y, conf->sunPos.z, 0};
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, colour);
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    glEnable(GL_LIGHT0);
+}
+
+void shininessParameter(const Material* material) { shader.localParameterFragment(0, material->shiny); }
+
+void resetState(const Object* mesh, const Material* material, bool transform) {
+    glDisable(GL_ALPHA_TEST);
+    if (!environmentMapped(material)) {
+        textureGenerationOff(false);
+        unitOff(0, true, true);
+        unitOff(2, true, false);
+    }
+    unitOff(2, false, true);
+    unitOff(3, true, true);
+    for (int unit = 4; unit <= 8; ++unit) unitOff(unit, false, true);
+    bool programsAtDrawTime =
+        (hardware.fragmentProgram && !transform && material && (material->shader & (displacementBit | specularBit))) ||
+        !mesh->envelopes.empty();
+    if (!programsAtDrawTime) shader.reset();
+    shadReset = false;
+}
+
+void environmentReset() {
+    for (int unit : {2, 0}) {
+        if (!activeUnit(unit)) continue;
+        glDisable(GL_TEXTURE_CUBE_MAP);
+        textureGenerationOff(true);
+        glMatrixMode(GL_TEXTURE);
+        glLoadIdentity();
+    }
+    glMatrixMode(GL_MODELVIEW);
+    envReset = false;
+}
+
+void colours(const Object* mesh, const Material* material) {
+    const FloatVector4d& d = material->diffuse;
+    const FloatVector4d& s = material->specular;
+    const GLfloat ambient[] = {hasLightmap(mesh) ? 1 : material->ambient.x, hasLightmap(mesh) ? 1 : material->ambient.y,
+                               hasLightmap(mesh) ? 1 : material->ambient.z, 1};
+    const GLfloat diffuse[] = {d.x, d.y, d.z, d.w};
+    const GLfloat specular[] = {s.x, s.y, s.z, s.w};
+    glMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+    glStencilOp(GL_KEEP, GL_KEEP, d.x > 0.5f ? GL_REPLACE : GL_ZERO);
+    glColor4f(d.x, d.y, d.z, d.w);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+    // GL takes 0 to 128 only; a value outside would leave the last mesh's shininess.
+    int shininess = static_cast<int>(material->shiny);
+    glMateriali(GL_FRONT, GL_SHININESS, shininess < 0 ? 0 : shininess > 128 ? 128 : shininess);
+}
+
+void mixerCase(const Object* mesh, const Material* material) {
+    bindSlot(0, material, SLOT_DIFFUSE);
+    bindSlot(2, material, SLOT_LAYER1);
+    bindSlot(3, material, SLOT_MASK1);
+    bindSlotIfSet(4, material, SLOT_LAYER2);
+    bindSlotIfSet(5, material, SLOT_MASK2);
+    bindSlotIfSet(6, material, SLOT_LAYER3);
+    bindSlotIfSet(7, material, SLOT_MASK3);
+    bindMixerPrograms(material);
+    const FloatVector2d& scale = material->uvLayers[6].scale;
+    shader.localParameterFragment(0, FloatVector4d(scale.x, scale.y, 1, 1));
+}
+
+void displaceSpecularCase(const Object* mesh, const Material* material, bool transform) {
+    if (transform) {
+        bindDisplaceSpecularPrograms(material);
+        uploadObjectMatrices(mesh);
+    }
+    bindDiffuseOrOff(material);
+    bindSlot(2, material, SLOT_DISPLACEMENT);
+    bindSlot(3, material, SLOT_SPECULAR);
+    bindSlotIfSet(4, material, SLOT_BUMP);
+    sunLight();
+    shininessParameter(material);
+}
+
+void displaceCase(const Object* mesh, const Material* material, bool transform) {
+    bindDiffuseOrOff(material);
+    bindSlot(2, material, SLOT_DISPLACEMENT);
+    if (!transform) return;
+    shader.set(displaceFragmentShader);
+    shader.set(displaceVertexShader);
+    uploadObjectMatrices(mesh);
+}
+
+void specularCase(const Object* mesh, const Material* material, bool transform) {
+    bindDiffuseOrOff(material);
+    bindSlot(2, material, SLOT_SPECULAR);
+    if (transform) {
+        shader.set(specularFragmentShader);
+        shader.set(specularVertexShader);
+    }
+    sunLight();
+    if (transform) uploadObjectMatrices(mesh);
+    shininessParameter(material);
+}
+
+// Skinned meshes: the envelope program that the list path binds at draw time
+// does the rest.
+void standardEnvelopeCase(const Object* mesh, const Material* material) {
+    activeUnit(0);
+    if (slotSet(material, SLOT_DIFFUSE)) {
+        glDisable(GL_TEXTURE_CUBE_MAP);
+        bindSlot(0, material, SLOT_DIFFUSE);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_TEXTURE_CUBE_MAP);
+    }
+    if (!hasLightmap(mesh)) unitOff(1, true, true);
+    unitOff(2, true, true);
+    unitOff(3, true, true);
+}
+
+// Returns whether it bound a diffuse texture.
+bool standardCase(const Object* mesh, const Material* material) {
+    activeUnit(0);
+    bool diffuse = slotSet(material, SLOT_DIFFUSE);
+    if (diffuse) {
+        glEnable(GL_TEXTURE_2D);
+        glDisable(GL_TEXTURE_CUBE_MAP);
+        glColor4f(1, 1, 1, material->diffuse.w);
+        glBindTexture(GL_TEXTURE_2D, textureName(material->textureSlots[SLOT_DIFFUSE]));
+    } else {
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_TEXTURE_CUBE_MAP);
+        const FloatVector4d& d = material->diffuse;
+        glColor4f(d.x, d.y, d.z, d.w);
+    }
+    if (!hasLightmap(mesh)) {
+        glDisable(GL_LIGHTING);
+        for (int unit = 1; unit <= 6; ++unit) unitOff(unit, true, true);
+    }
+    return diffuse;
+}
+
+}  // namespace
+
+int textureUnitCount() {
+    static GLint units = 0;
+    if (units == 0) {
+        glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
+        if (units < 1) units = 1;
+    }
+    return units;
+}
+
+bool activeUnit(int unit) {
+    if (unit >= textureUnitCount()) return false;
+    glActiveTextureARB(GL_TEXTURE0_ARB + unit);
+    return true;
+}
+
+void unitOff(int unit, bool cubeMap, bool texture2d) {
+    if (!activeUnit(unit)) return;
+    if (cubeMap) glDisable(GL_TEXTURE_CUBE_MAP);
+    if (texture2d) glDisable(GL_TEXTURE_2D);
+}
+
+void textureGenerationOff(bool q) {
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glDisable(GL_TEXTURE_GEN_R);
+    if (q) glDisable(GL_TEXTURE_GEN_Q);
+}
+
+Material* meshMaterial(const Object* mesh) {
+    if (!level || !mesh || mesh->material < 0 || static_cast<size_t>(mesh->material) >= level->materials.size())
+        return nullptr;
+    return level->materials[mesh->material];
+}
+
+bool slotSet(const Material* material, int slot) { return material->textureSlots[slot] != -1; }
+
+bool materialMixer(const Material* material) {
+    return material && hardware.fragmentProgram && (material->shader & mixerBit) && slotSet(material, SLOT_DIFFUSE) &&
+           slotSet(material, SLOT_LAYER1) && slotSet(material, SLOT_MASK1);
+}
+
+bool materialDisplaceSpecular(const Material* material) {
+    return material && hardware.fragmentProgram && conf->displacement && (material->shader & displacementBit) &&
+           slotSet(material, SLOT_DISPLACEMENT) && slotSet(material, SLOT_SPECULAR);
+}
+
+bool materialDisplace(const Material* material) {
+    return material && hardware.fragmentProgram && conf->displacement && (material->shader & displacementBit) &&
+           slotSet(material, SLOT_DISPLACEMENT) && !slotSet(material, SLOT_SPECULAR);
+}
+
+bool materialSpecular(const Material* material) {
+    return material && hardware.fragmentProgram && (material->shader & specularBit) &&
+           slotSet(material, SLOT_SPECULAR) && !slotSet(material, SLOT_DISPLACEMENT);
+}
+
+bool meshProgrammed(const Object* mesh) {
+    const Material* material = meshMaterial(mesh);
+    return materialDisplace(material) || materialDisplaceSpecular(material) || materialSpecular(material) ||
+           !mesh->envelopes.empty();
+}
+
+Matrix4d4d objectRotation(const Object* mesh) {
+    Matrix4d4d m;
+    m.loadIdentity();
+    m.rotateZ(mesh->rot.z);
+    m.rotateY(mesh->rot.y);
+    m.rotateX(mesh->rot.x);
+    return m;
+}
+
+Matrix4d4d objectMatrix(const Object* mesh) {
+    Matrix4d4d m;
+    m.loadIdentity();
+    m.translate(mesh->pos.x, mesh->pos.y, mesh->pos.z);
+    m.rotateZ(mesh->rot.z);
+    m.rotateY(mesh->rot.y);
+    m.rotateX(mesh->rot.x);
+    m.scale(mesh->scale.x, mesh->scale.y, mesh->scale.z);
+    return m;
+}
+
+void uploadObjectMatrices(const Object* mesh) {
+    Matrix4d4d m = objectMatrix(mesh);
+    Matrix4d4d r = objectRotation(mesh);
+    for (int i = 0; i < 4; ++i) shader.localParameterVertex(i, m.column(i));
+    for (int i = 0; i < 3; ++i) shader.localParameterVertex(4 + i, r.column(i));
+}
+
+void bindMixerPrograms(const Material* material) {
+    bool three = slotSet(material, SLOT_LAYER3) && slotSet(material, SLOT_MASK3);
+    bool two = slotSet(material, SLOT_LAYER2) && slotSet(material, SLOT_MASK2);
+    shader.set(three ? mixer_3_v : two ? mixer_2_v : mixer_1_v);
+    shader.set(three ? mixer_3_f : two ? mixer_2_f : mixer_1_f);
+}
+
+void bindDisplaceSpecularPrograms(const Material* material) {
+    if (slotSet(material, SLOT_BUMP)) {
+        shader.set(displaceSpecularBumpFragmentShader);
+        shader.set(displaceSpecularBumpVertexShader);
+        return;
+    }
+    shader.set(displaceSpecularFragmentShader);
+    shader.set(displaceSpecularVertexShader);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.1f);
+}
+
+bool drawInit() {
+    if (!hardware.fragmentProgram) return true;
+    const Compatibility& mixers = hardware.compatibility;
+    struct Load {
+        int* index;
+        String path;
+        bool fragment;
+        const char* digest;
+    } loads[] = {
+        {&displaceFragmentShader, "shaders/displace.fp", true, displaceDigest},
+        {&displaceVertexShader, "shaders/displace_hardware.vp", false, displaceHardwareDigest},
+        {&specularFragmentShader, "shaders/spec.fp", true, ""},
+        {&specularVertexShader, "shaders/spec_hardware.vp", false, ""},
+        {&displaceSpecularFragmentShader, "shaders/displace_spec.fp", true, displaceSpecDigest},
+        {&displaceSpecularVertexShader, "shaders/displace_spec_hardware.vp", false, ""},
+        {&displaceSpecularBumpFragmentShader, "shaders/displace_spec_bump.fp", true, displaceSpecBumpDigest},
+        {&displaceSpecularBumpVertexShader, "shaders/displace_spec_bump_hardware.vp", false,
+         displaceSpecBumpHardwareDigest},
+        {&mixer_1_f, mixers.mixer1_fp, true, ""},
+        {&mixer_1_v, mixers.mixer1_hardware_vp, false, ""},
+        {&mixer_2_f, mixers.mixer2_fp, true, ""},
+        {&mixer_2_v, mixers.mixer2_hardware_vp, false, ""},
+        {&mixer_3_f, mixers.mixer3_fp, true, ""},
+        {&mixer_3_v, mixers.mixer3_hardware_vp, false, ""},
+        {&envelopeVertexShader, "shaders/envelope.vp", false, envelopeDigest},
+    };
+    for (const Load& load : loads)
+        *load.index = load.fragment ? shader.addFragmentFile(Path(load.path), load.digest)
+                                    : shader.addVertexFile(Path(load.path), load.digest);
+    return true;
+}
+
+void updateLights(Object* mesh) {
+    if (hasLightmap(mesh)) {
+        activeUnit(1);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, lightmapName(mesh));
+    } else {
+        unitOff(1, false, true);
+    }
+    size_t lightCount = level ? level->lights.size() : 0;
+    for (int i = 0; i < maxLights && i < 8; ++i) {
+        GLenum light = GL_LIGHT0 + i;
+        if (static_cast<size_t>(i) >= lightCount) {
+            glDisable(light);
+            continue;
+        }
+        const Light* source = level->lights[i];
+        const GLfloat diffuse[] = {source->color.x, source->color.y, source->color.z, 1};
+        const GLfloat position[] = {source->pos.x, source->pos.y, source->pos.z, 1};
+        glEnable(light);
+        glLightfv(light, GL_DIFFUSE, diffuse);
+        glLightfv(light, GL_POSITION, position);
+    }
+}
+
+void updateMaterial(Object* mesh, bool transform) {
+    const Material* material = meshMaterial(mesh);
+    if (shadReset || !transform) resetState(mesh, material, transform);
+    if (envReset && !environmentMapped(material)) environmentReset();
+    if (!material) return;
+    colours(mesh, material);
+
+    bool bound = true;
+    if (materialMixer(material))
+        mixerCase(mesh, material);
+    else if (materialDisplaceSpecular(material))
+        displaceSpecularCase(mesh, material, transform);
+    else if (materialDisplace(material))
+        displaceCase(mesh, material, transform);
+    else if (materialSpecular(material))
+        specularCase(mesh, material, transform);
+    else if (!mesh->envelopes.empty())
+        standardEnvelopeCase(mesh, material);
+    else
+        bound = standardCase(mesh, material);
+    if (bound) shadReset = true;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+// How a mesh looks apart from its geometry: the material GPU programs loaded
+// at start-up, the level's lights and the mesh's lightmap, and the material's
+// colours, textures, stencil rule, programs and parameters. The immediate
+// path calls both state functions for every mesh it draws or records, so
+// their state is applied at once or recorded into the mesh's display list.
+
+class Material;
+class Matrix4d4d;
+class Object;
+
+// Indices of the material programs in the GPU-program manager; -1 when not loaded.
+extern int displaceFragmentShader, displaceVertexShader;
+extern int specularFragmentShader, specularVertexShader;
+extern int displaceSpecularFragmentShader, displaceSpecularVertexShader;
+extern int displaceSpecularBumpFragmentShader, displaceSpecularBumpVertexShader;
+extern int mixer_1_f, mixer_1_v, mixer_2_f, mixer_2_v, mixer_3_f, mixer_3_v;
+extern int envelopeVertexShader;
+
+// The last material application left programs or textures bound: the next
+// one resets texture units and programs first.
+extern bool shadReset;
+// The one-time reset of reflection-map state is still due.
+extern bool envReset;
+
+// GL_MAX_LIGHTS, read at start-up.
+extern int maxLights;
+
+// Loads the material programs when assembly fragment programs exist; true.
+bool drawInit();
+// The lightmap on texture unit 1 and the level's first eight lights as GL
+// lights, placed by the current modelview matrix.
+void updateLights(Object* mesh);
+// The mesh's material state; transform false while recording a display list.
+void updateMaterial(Object* mesh, bool transform);
+
+// The mesh's material, or null (index -1 or none such in the current level).
+Material* meshMaterial(const Object* mesh);
+// The material program predicates; a null material satisfies none.
+bool materialMixer(const Material* material);
+bool materialDisplaceSpecular(const Material* material);
+bool materialDisplace(const Material* material);
+bool materialSpecular(const Material* material);
+// One of the three program cases holds or the mesh has skin envelopes: its
+// programs place its vertices, so it gets no transform of its own.
+bool meshProgrammed(const Object* mesh);
+// Whether the material's slot holds a texture.
+bool slotSet(const Material* material, int slot);
+
+// The vertex, then the fragment program of mixer 3, 2 or 1 by the filled layer and mask pairs.
+void bindMixerPrograms(const Material* material);
+// The displace-specular pair, with the bump map or without (then alpha testing above 0.1).
+void bindDisplaceSpecularPrograms(const Material* material);
+
+// The object matrix T·Rz·Ry·Rx·S and its rotation Rz·Ry·Rx.
+Matrix4d4d objectMatrix(const Object* mesh);
+Matrix4d4d objectRotation(const Object* mesh);
+// Vertex-program local parameters 0-3 the object matrix's rows, 4-6 its rotation's.
+void uploadObjectMatrices(const Object* mesh);
+
+// Texture units GL offers (GL_MAX_TEXTURE_UNITS); units at or above it are
+// never addressed.
+int textureUnitCount();
+// Makes unit current when GL has it; false (nothing done) otherwise.
+bool activeUnit(int unit);
+// Turns cube-map and/or 2D texturing off on a unit GL has; the unit stays current.
+void unitOff(int unit, bool cubeMap, bool texture2d);
+// Texture generation of S, T and R (and Q) off on the current unit.
+void textureGenerationOff(bool q);

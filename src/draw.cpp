@@ -1,0 +1,6 @@
+#include "draw.hpp"
+
+bool listBuild = false;
+Level* lastLevel = nullptr;
+
+void rebuildLists() { listBuild = false; }

@@ -1,0 +1,97 @@
+#pragma once
+
+// The GPU-program manager: the one place where the engine makes GPU programs.
+// Assembly programs (ARB vertex and fragment programs) and GLSL shaders are
+// loaded from files or text into entries that are never removed, so a
+// program's index stays valid for the life of the process; -1 means none.
+// Draw code binds by index, sets local parameters of the bound assembly
+// programs and unbinds everything with reset. Messages go to the renderer log;
+// those for script authors to the console.
+
+#include "gl.hpp"
+
+#include "Containers.hpp"
+#include "HelperLibString.hpp"
+#include "Types.hpp"
+#include "os.h"
+
+// One program: an assembly program (kind 1) or a GLSL program object with
+// one shader (kind 2).
+struct ShaderData {
+    GLuint arbProgram = 0;
+    String fragmentSource;  // as read, no terminating NUL counted
+    String vertexSource;
+    int fragmentLength = 0;  // bytes of fragmentSource; 0 once GLSL text has compiled
+    int vertexLength = 0;
+    GLenum target =
+        0;         // GL_FRAGMENT_PROGRAM_ARB, GL_VERTEX_PROGRAM_ARB, GL_FRAGMENT_SHADER_ARB or GL_VERTEX_SHADER_ARB
+    Path path;     // where the file was found; empty for a program made from text
+    int kind = 0;  // 1 assembly, 2 GLSL
+    GLhandleARB glslProgram = 0;
+    GLhandleARB glslVertexShader = 0;
+    GLhandleARB glslFragmentShader = 0;
+};
+
+class Shader {
+public:
+    enum Kind { arbKind = 1, glslKind = 2 };
+
+    Array<ShaderData> programs;
+
+    // A ".fp" or ".glf" file, looked for at the path, then under "../tools/",
+    // then opened as "../../tools/" + path. expectedDigest is empty or the
+    // file's MD5 in lower-case hex; a difference is logged, nothing more.
+    int addFragmentFile(Path path, String expectedDigest);
+    // A ".vp" or ".glv" file, the same way.
+    int addVertexFile(Path path, String expectedDigest);
+    // An assembly fragment program from its text.
+    int addFragment(String text);
+
+    // Binds the program at an index an add returned (not range-checked), or
+    // logs for -1. The other kind's binding is left as it is.
+    void set(int index);
+    // Unbinds every program; always true.
+    bool reset();
+
+    // Local parameter index of whatever is bound to the fragment (vertex)
+    // program target; each does nothing while that kind is unavailable.
+    void localParameterFragment(unsigned int index, FloatVector4d v);
+    void localParameterFragment(unsigned int index, double a, double b, double c, double d);
+    void localParameterFragment(unsigned int index, FloatVector3d v);  // w = 0
+    void localParameterFragment(unsigned int index, float f);          // (f, f, f, f)
+    void localParameterFragment(unsigned int index, const double* p);
+    void localParameterVertex(unsigned int index, FloatVector4d v);
+    void localParameterVertex(unsigned int index, double a, double b, double c, double d);
+    void localParameterVertex(unsigned int index, FloatVector3d v);
+    void localParameterVertex(unsigned int index, float f);
+    void localParameterVertex(unsigned int index, const double* p);
+
+    // Loads the file of the loaded program with that path again (the Lua
+    // shader.reload). Assembly reloads mark the static display list for
+    // rebuilding. False when no entry has the path or the reload failed.
+    bool reload(String path);
+    // Reload an entry as an assembly fragment (vertex) program.
+    bool reloadFragmentFile(Path path);
+    bool reloadVertexFile(Path path);
+
+    // The GL objects of an entry; a new assembly program stays bound to its target.
+    void createShader(ShaderData& entry);
+    // Hands the entry's text to GL. An assembly program that reports anything
+    // at all switches its kind off for the run.
+    bool uploadShader(ShaderData& entry);
+
+    // Registers the Lua table shader; always true.
+    static bool scriptInit();
+
+private:
+    // Appends a fresh entry and returns its index.
+    int append();
+    // The rest of an add once the entry is typed: store the path, make the
+    // GL objects, read the file, test its digest, upload.
+    int loadFile(int index, const Path& path, const String& expectedDigest, bool fragment);
+    // A file reload that makes the entry an assembly program of that target.
+    bool reloadArb(Path path, GLenum target);
+    bool reloadGlsl(ShaderData& entry);
+    bool compileGlsl(ShaderData& entry, GLhandleARB shader, const String& source, const char* errorLabel);
+};
+extern Shader shader;

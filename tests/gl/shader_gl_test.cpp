@@ -1,0 +1,356 @@
+// The GPU-program manager on Mesa: programs from files and text drawn into
+// the window, reloaded from Lua, the file search, the failure paths, the
+// local parameters; and the Lua gl table's triangles.
+
+#include <gtest/gtest.h>
+#include "gl.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LuaGl.hpp"
+#include "draw.hpp"
+#include "hardware.hpp"
+#include "md5.hpp"
+#include "overlay_gl_support.hpp"
+#include "script_test_support.hpp"
+#include "shader.hpp"
+
+namespace {
+
+const char* redProgram = "!!ARBfp1.0\nMOV result.color, {1, 0, 0, 1};\nEND\n";
+const char* greenProgram = "!!ARBfp1.0\nMOV result.color, {0, 1, 0, 1};\nEND\n";
+const char* redGlsl = "void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }\n";
+const char* greenGlsl = "void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }\n";
+
+bool red(overlaygl::Rgb p) { return p.r > 240 && p.g < 15 && p.b < 15; }
+bool green(overlaygl::Rgb p) { return p.r < 15 && p.g > 240 && p.b < 15; }
+
+// A window, the driver's program flags, the Lua tables, and a resource
+// folder root/a/b/game with its tools folders ../tools and ../../tools.
+class ShaderGl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!overlaygl::openWindow()) GTEST_SKIP() << "no display";
+        scripttest::host();
+        Shader::scriptInit();
+        LuaGl::scriptInit();
+        programFlags.reset(new overlaygl::DriverProgramFlags);
+        ASSERT_TRUE(hardware.fragmentProgram && hardware.vertexProgram && hardware.shaderObjects);
+
+        root = scripttest::scratchFolder("orrery-shader");
+        std::filesystem::create_directories(root + "/a/b/game");
+        std::filesystem::create_directories(root + "/a/b/tools");
+        std::filesystem::create_directories(root + "/a/tools");
+        savedBase = os()->resourceBase;
+        os()->resourceBase = game();
+        scripttest::clearConsole();
+    }
+    void TearDown() override {
+        if (root.empty()) return;
+        shader.reset();
+        os()->resourceBase = savedBase;
+        programFlags.reset();
+    }
+
+    std::string game() const { return root + "/a/b/game/"; }
+    void write(const std::string& relative, const std::string& text) const {
+        scripttest::writeFile(game() + relative, text);
+    }
+
+    // Identity matrices, no depth test, lighting, blending, culling or texture; the window black.
+    static void clearToPlainState() {
+        glViewport(0, 0, overlaygl::windowWidth, overlaygl::windowHeight);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_TEXTURE_2D);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    // The window filled by one quad through whatever programs are bound; the centre's colour.
+    static overlaygl::Rgb drawQuad() {
+        clearToPlainState();
+        glColor4f(0, 0, 1, 1);
+        glBegin(GL_QUADS);
+        glVertex2f(-1, -1);
+        glVertex2f(1, -1);
+        glVertex2f(1, 1);
+        glVertex2f(-1, 1);
+        glEnd();
+        return overlaygl::pixel(overlaygl::windowWidth / 2, overlaygl::windowHeight / 2);
+    }
+
+    std::string root;
+    std::string savedBase;
+    std::unique_ptr<overlaygl::DriverProgramFlags> programFlags;
+};
+
+std::vector<std::string> consoleTexts() {
+    std::vector<std::string> texts;
+    for (const ConsoleMessage& m : console()->messages) texts.push_back(m.text);
+    return texts;
+}
+
+TEST_F(ShaderGl, FragmentProgramDrawsAndReloadsFromLua) {
+    write("reloaded.fp", redProgram);
+    int index = shader.addFragmentFile(Path("reloaded.fp"), "");
+    ASSERT_GE(index, 0);
+    shader.set(index);
+    EXPECT_TRUE(red(drawQuad()));
+
+    write("reloaded.fp", greenProgram);
+    listBuild = true;
+    overlaygl::RendererLogTail log;
+    ASSERT_TRUE(script()->run("shader.reload('reloaded.fp')"));
+    EXPECT_FALSE(listBuild) << "the static display list is due again";
+    shader.set(index);
+    EXPECT_TRUE(green(drawQuad()));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"reload shader reloaded.fp", "reload fragment shader reloaded.fp"}));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(ShaderGl, GlslProgramReloadsIntoTheSameProgramObject) {
+    write("reloaded.glf", redGlsl);
+    int index = shader.addFragmentFile(Path("reloaded.glf"), "");
+    ASSERT_GE(index, 0);
+    GLhandleARB program = shader.programs[index].glslProgram;
+    shader.set(index);
+    EXPECT_TRUE(red(drawQuad()));
+
+    write("reloaded.glf", greenGlsl);
+    EXPECT_TRUE(shader.reload("reloaded.glf"));
+    EXPECT_EQ(shader.programs[index].glslProgram, program);
+    EXPECT_TRUE(hardware.fragmentProgram) << "GLSL text never reaches the assembly upload";
+    shader.set(index);
+    EXPECT_TRUE(green(drawQuad()));
+
+    overlaygl::RendererLogTail log;
+    write("bad.glf", "void main() { gl_FragColor = nonsense; }\n");
+    EXPECT_GE(shader.addFragmentFile(Path("bad.glf"), ""), 0);
+    std::vector<std::string> lines = log.lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1].rfind("Fragment Shader Error:", 0), 0u);
+    EXPECT_GT(lines[1].size() + lines.size(), std::string("Fragment Shader Error:").size() + 2)
+        << "the info log follows";
+}
+
+// Where an add looks, what it logs and opens, and what a reload finds.
+TEST_F(ShaderGl, FileSearch) {
+    write("here.fp", redProgram);
+    scripttest::writeFile(root + "/a/b/tools/near.fp", redProgram);
+    scripttest::writeFile(root + "/a/tools/far.fp", redProgram);
+    struct Case {
+        const char* given;
+        const char* logged;
+        bool loads;
+        bool reloads;
+    } cases[] = {
+        {"here.fp", "here.fp", true, true},
+        {"near.fp", "../tools/near.fp", true, true},
+        {"far.fp", "../../tools/far.fp", true, false},
+        {"none.fp", "../../tools/none.fp", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        overlaygl::RendererLogTail log;
+        size_t before = shader.programs.size();
+        int index = shader.addFragmentFile(Path(c.given), "");
+        EXPECT_EQ(shader.programs.size(), before + 1) << "an index is used up either way";
+        std::vector<std::string> expected = {std::string("adding fragment shader ") + c.logged};
+        if (c.loads) {
+            EXPECT_EQ(index, static_cast<int>(before));
+            EXPECT_EQ(shader.programs[index].path.getRelative(), c.logged);
+        } else {
+            EXPECT_EQ(index, -1);
+            expected.push_back("Could not open file '" + game() + c.logged + "'");
+        }
+        EXPECT_EQ(log.lines(), expected);
+        scripttest::clearConsole();
+        EXPECT_EQ(shader.reload(c.given), c.reloads);
+        if (!c.reloads) {
+            EXPECT_EQ(consoleTexts(),
+                      (std::vector<std::string>{std::string("shader '../tools/") + c.given + "' not found"}));
+        }
+    }
+    overlaygl::RendererLogTail log;
+    write("upper.GLF", redGlsl);
+    EXPECT_EQ(shader.addFragmentFile(Path("upper.GLF"), ""), -1);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"adding fragment shader upper.GLF", "Bad file type GLF"}));
+}
+
+TEST_F(ShaderGl, MissingProgramKinds) {
+    write("here.fp", redProgram);
+    write("here.vp", "!!ARBvp1.0\nMOV result.position, vertex.position;\nEND\n");
+    hardware.fragmentProgram = false;
+    hardware.vertexProgram = false;
+    overlaygl::RendererLogTail log;
+    size_t before = shader.programs.size();
+    EXPECT_EQ(shader.addFragmentFile(Path("here.fp"), ""), -1);
+    EXPECT_EQ(shader.addFragment(redProgram), -1);
+    EXPECT_EQ(shader.addVertexFile(Path("here.vp"), ""), -1);
+    EXPECT_EQ(shader.programs.size(), before);
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"adding fragment shader here.fp", "No support for fragment programs",
+                                        "adding fragment shader from code", "No support for fragment programs"}));
+    hardware.vertexProgram = true;
+    hardware.shaderObjects = false;
+    write("here.glv", "void main() { gl_Position = ftransform(); }\n");
+    overlaygl::RendererLogTail glslLog;
+    EXPECT_EQ(shader.addVertexFile(Path("here.glv"), ""), -1);
+    EXPECT_EQ(glslLog.lines(),
+              (std::vector<std::string>{"adding vertex shader here.glv", "No support for glsl vertex programs"}));
+}
+
+TEST_F(ShaderGl, UploadErrorSwitchesTheKindOff) {
+    write("broken.fp", "!!ARBfp1.0\nNOSUCH result.color, {1, 0, 0, 1};\nEND\n");
+    overlaygl::RendererLogTail log;
+    EXPECT_GE(shader.addFragmentFile(Path("broken.fp"), ""), 0);
+    std::vector<std::string> lines = log.lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[1].rfind("[Shader][ERROR] ", 0), 0u);
+    EXPECT_GT(lines[1].size(), std::string("[Shader][ERROR] ").size());
+    EXPECT_EQ(lines.back(), "[Shader] Shaders Disabled");
+    EXPECT_FALSE(hardware.fragmentProgram);
+    EXPECT_TRUE(hardware.vertexProgram);
+    EXPECT_FALSE(glIsEnabled(GL_FRAGMENT_PROGRAM_ARB));
+    write("afterBroken.fp", redProgram);
+    EXPECT_EQ(shader.addFragmentFile(Path("afterBroken.fp"), ""), -1);
+    glGetError();
+}
+
+TEST_F(ShaderGl, DigestMismatchOnlyLogs) {
+    write("digest.fp", redProgram);
+    MD5 digest;
+    digest.update(reinterpret_cast<const unsigned char*>(redProgram), std::strlen(redProgram));
+    digest.finalize();
+    std::unique_ptr<char[]> hex(digest.hex_digest());
+    overlaygl::RendererLogTail matching;
+    EXPECT_GE(shader.addFragmentFile(Path("digest.fp"), hex.get()), 0);
+    EXPECT_EQ(matching.lines().size(), 1u);
+
+    overlaygl::RendererLogTail differing;
+    int index = shader.addFragmentFile(Path("digest.fp"), "0123456789abcdef0123456789abcdef");
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(differing.lines(), (std::vector<std::string>{"adding fragment shader digest.fp",
+                                                           "shader " + game() + "digest.fp different from expected!"}));
+    shader.set(index);
+    EXPECT_TRUE(red(drawQuad()));
+}
+
+// Programs made from text have no file: no reload reaches them.
+TEST_F(ShaderGl, ProgramFromTextIsNeverReloaded) {
+    int index = shader.addFragment(redProgram);
+    ASSERT_GE(index, 0);
+    EXPECT_TRUE(script()->run("shader.reload('')"));
+    EXPECT_EQ(consoleTexts(), (std::vector<std::string>{"shader '' not found"}));
+    EXPECT_FALSE(shader.reloadFragmentFile(Path("")));
+    shader.set(index);
+    EXPECT_TRUE(red(drawQuad()));
+}
+
+TEST_F(ShaderGl, SetMinusOneLogsEveryTime) {
+    overlaygl::RendererLogTail log;
+    shader.set(-1);
+    shader.set(-1);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Shader error, no shader", "Shader error, no shader"}));
+}
+
+// Each form against what GL reads back from the bound target; with the
+// kind's flag off nothing is sent.
+TEST_F(ShaderGl, LocalParameterForms) {
+    struct Target {
+        GLenum target;
+        bool* flag;
+        void (Shader::*vector4)(unsigned int, FloatVector4d);
+        void (Shader::*doubles)(unsigned int, double, double, double, double);
+        void (Shader::*vector3)(unsigned int, FloatVector3d);
+        void (Shader::*single)(unsigned int, float);
+        void (Shader::*pointer)(unsigned int, const double*);
+    } targets[] = {
+        {GL_FRAGMENT_PROGRAM_ARB, &hardware.fragmentProgram, &Shader::localParameterFragment,
+         &Shader::localParameterFragment, &Shader::localParameterFragment, &Shader::localParameterFragment,
+         &Shader::localParameterFragment},
+        {GL_VERTEX_PROGRAM_ARB, &hardware.vertexProgram, &Shader::localParameterVertex, &Shader::localParameterVertex,
+         &Shader::localParameterVertex, &Shader::localParameterVertex, &Shader::localParameterVertex},
+    };
+    write("params.fp", redProgram);
+    write("params.vp", "!!ARBvp1.0\nMOV result.position, vertex.position;\nEND\n");
+    int programs[] = {shader.addFragmentFile(Path("params.fp"), ""), shader.addVertexFile(Path("params.vp"), "")};
+    glGetError();
+    for (int t = 0; t < 2; ++t) {
+        const Target& target = targets[t];
+        SCOPED_TRACE(t);
+        shader.set(programs[t]);
+        auto readBack = [&](unsigned int index) {
+            std::vector<float> v(4);
+            glGetProgramLocalParameterfvARB(target.target, index, v.data());
+            return v;
+        };
+        const double four[] = {5, 6, 7, 8};
+        (shader.*target.vector4)(0, FloatVector4d(1, 2, 3, 4));
+        (shader.*target.doubles)(1, 0.5, 1.5, 2.5, 3.5);
+        (shader.*target.vector3)(2, FloatVector3d(9, 8, 7));
+        (shader.*target.single)(3, 2.25f);
+        (shader.*target.pointer)(4, four);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_EQ(readBack(0), (std::vector<float>{1, 2, 3, 4}));
+        EXPECT_EQ(readBack(1), (std::vector<float>{0.5f, 1.5f, 2.5f, 3.5f}));
+        EXPECT_EQ(readBack(2), (std::vector<float>{9, 8, 7, 0}));
+        EXPECT_EQ(readBack(3), (std::vector<float>{2.25f, 2.25f, 2.25f, 2.25f}));
+        EXPECT_EQ(readBack(4), (std::vector<float>{5, 6, 7, 8}));
+        *target.flag = false;
+        (shader.*target.single)(3, 1.0f);
+        (shader.*target.vector3)(2, FloatVector3d(1, 1, 1));
+        EXPECT_EQ(readBack(3), (std::vector<float>{2.25f, 2.25f, 2.25f, 2.25f}));
+        EXPECT_EQ(readBack(2), (std::vector<float>{9, 8, 7, 0}));
+        *target.flag = true;
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// gl.begin("triangles"), three gl.vertex and gl["end"]() draw one triangle;
+// the misuses draw nothing, and only wrong counts say "GL Error".
+TEST_F(ShaderGl, LuaTrianglesAndTheirMisuse) {
+    shader.reset();
+    struct Case {
+        const char* code;
+        bool draws;
+        bool error;
+    } cases[] = {
+        {"gl.begin('triangles') gl.vertex(-1, -1, 0) gl.vertex(1, -1, 0) gl.vertex(0, 1, 0) gl['end']()", true, false},
+        {"gl.begin('TRIANGLES') gl.vertex(-1, -1, 0) gl.vertex(1, -1, 0) gl.vertex(0, 1, 0) gl['end']()", false, false},
+        {"gl.begin('lines') gl['end']()", false, false},
+        {"gl.begin()", false, true},
+        {"gl.begin('triangles', 1)", false, true},
+        {"gl.begin('triangles') gl.vertex(-1, -1) gl['end']()", false, true},
+        {"gl.begin('triangles') gl.vertex('a', -1, 0) gl.vertex(1, -1, 0) gl.vertex(0, 1, 0) gl['end']()", false,
+         false},
+        {"gl.begin('triangles') gl.vertex(-1, 'a', 0) gl.vertex(1, -1, 0) gl.vertex(0, 1, 0) gl['end']()", false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        clearToPlainState();
+        glColor4f(1, 1, 1, 1);
+        scripttest::clearConsole();
+        ASSERT_TRUE(script()->run(c.code));
+        glGetError();
+        bool drawn = overlaygl::pixel(overlaygl::windowWidth / 2, overlaygl::windowHeight / 2).r > 200;
+        EXPECT_EQ(drawn, c.draws);
+        EXPECT_EQ(consoleTexts(), c.error ? std::vector<std::string>{"GL Error"} : std::vector<std::string>{});
+    }
+}
+
+}  // namespace
