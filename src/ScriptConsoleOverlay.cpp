@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "HelperLibMath.hpp"
+#include "Text.hpp"
 #include "camera.hpp"
 #include "conf.hpp"
 #include "keyboardMac.hpp"
 #include "level.hpp"
+#include "overlayProjection.hpp"
 #include "script.hpp"
-#include "services_text.hpp"
 #include "timeingMac.hpp"
 
 namespace {
@@ -41,24 +42,6 @@ int typedLineFrom(const ScriptConsole& console, int from, int step) {
     for (int k = from; k >= 1 && k <= n; k += step)
         if (!console.messages[n - k].fromEngine) return k;
     return 0;
-}
-
-// Overlay coordinates over the current viewport: x 0 to W, y 0 at the top to -H.
-void pushOverlayProjection(float width, float height) {
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, width, -height, 0, -100, 100);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-}
-
-void popOverlayProjection() {
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
 }
 
 void drawCursorBar(float x, float y, float alpha, float width, float height) {

@@ -2,29 +2,19 @@
 
 #include "gl.hpp"
 
-#include "ResourceFolder.hpp"
 #include "conf.hpp"
 #include "os.h"
 #include "services_renderer.hpp"
 #include "texture.hpp"
 #include "textureLibrary.hpp"
+#include "toolsAsset.hpp"
 
 bool developerWatermarkInit = false;
 int developerWatermarkId = -1;
 
 Path developerLibraryPath() {
-    if (os()->fileExists(Path("../tools/developer.kxt"))) return Path("../tools/developer.kxt");
-    if (os()->fileExists(Path("../../tools/developer.kxt"))) return Path("../../tools/developer.kxt");
-    Path library("developer.kxt");
-    if (os()->fileExists(library)) return library;
-    // A game folder anywhere else: the copy of the build or installation the program belongs to.
-    std::string tools = programToolsFolder();
-    if (!tools.empty()) {
-        Path own;
-        own.setAbsolute(tools + "developer.kxt");
-        if (os()->fileExists(own)) return own;
-    }
-    os()->error("Error: developer.kxt not found!");
+    Path library;
+    if (!findToolsAsset("developer.kxt", library)) os()->error("Error: developer.kxt not found!");
     return library;
 }
 

@@ -22,10 +22,13 @@
 #include "line2d.hpp"
 #include "null.hpp"
 #include "objects.hpp"
+#include "panel.hpp"
 #include "point.hpp"
 #include "services_editor.hpp"
 #include "services_renderer.hpp"
-#include "services_text.hpp"
+#include "textpanel.hpp"
+#include "thumbnails.hpp"
+#include "videopanel.hpp"
 
 namespace {
 

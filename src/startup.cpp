@@ -13,6 +13,7 @@
 #include "ResourceFolder.hpp"
 #include "SceneGraph.hpp"
 #include "StringFunctions.hpp"
+#include "Text.hpp"
 #include "animation.hpp"
 #include "conf.hpp"
 #include "engine.hpp"
@@ -29,7 +30,6 @@
 #include "script.hpp"
 #include "services_editor.hpp"
 #include "services_renderer.hpp"
-#include "services_text.hpp"
 #include "shader.hpp"
 #include "textureLibrary.hpp"
 

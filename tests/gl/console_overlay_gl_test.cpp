@@ -1,18 +1,22 @@
 // What the console draws: the statistics at the top, the prompt with its
 // cursor bar, the newest lines and the tracked expressions in the bottom
-// right corner, in an 800 x 600 window with the 8 x 13 developer font.
+// right corner, in an 800 x 600 window with the developer font the build makes.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include "ScriptConsoleOverlay.hpp"
+#include "Text.hpp"
 #include "camera.hpp"
 #include "conf.hpp"
 #include "keyboardMac.hpp"
 #include "level.hpp"
 #include "overlay_gl_support.hpp"
 #include "script.hpp"
-#include "services_text.hpp"
+#include "timeingMac.hpp"
 
 namespace {
 
@@ -30,6 +34,10 @@ TEST(ConsoleOverlayGl, DrawsTheLayout) {
     conf = &settings;
     Level scene;
     level = &scene;
+    // The build's tools folder stands for the resource folder, whose
+    // "developer.kxf" the font table finds.
+    os()->resourceBase = ORRERY_BUILD_TOOLS;
+    os()->resourceBaseKnown = true;
     ASSERT_TRUE(text.init());
     keyboard = KEYBOARD();
 
@@ -45,21 +53,91 @@ TEST(ConsoleOverlayGl, DrawsTheLayout) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     con.draw();
 
-    // Line height 13: the prompt's top is 600 - 13 - 5 - 450 = 132 from the
-    // top; the newest line one line and 5 units higher (114). The statistics
-    // run down to 239 over the same x, but their lines there start with blanks.
-    EXPECT_GT(overlaygl::countPixels(400, 132, 430, 145, white), 0) << "prompt";
-    EXPECT_GT(overlaygl::countPixels(400, 114, 520, 127, red), 0) << "engine line";
-    EXPECT_EQ(overlaygl::countPixels(400, 96, 520, 109, red), 0) << "nothing above the only line";
-    // The cursor bar after "ab" (16 units): x 436, 15 units down from the prompt's top.
-    EXPECT_TRUE(white(overlaygl::pixel(436, 140)));
-    EXPECT_FALSE(lit(overlaygl::pixel(438, 140)));
-    // "6*7=42" is 48 units wide: x 742 to 790, its top 578 from the top.
-    EXPECT_GT(overlaygl::countPixels(742, 578, 790, 591, green), 0) << "tracked expression";
-    EXPECT_EQ(overlaygl::countPixels(791, 570, 799, 599, lit), 0) << "10 units from the right edge";
+    // Lines are the ink height of "XYZ" and 5 more apart; the prompt's top is
+    // 600 - that - 5 - 450 from the top, the newest line one line higher.
+    const Font& font = *text.fonts[0];
+    const int line = static_cast<int>(text.getSize(0, "XYZ").y);
+    ASSERT_GT(line, 5);
+    const int prompt = 600 - line - 5 - 450;
+    const int newest = prompt - line - 5;
+    const int tall = static_cast<int>(font.tallestGlyph);
+    EXPECT_GT(overlaygl::countPixels(400, prompt, 430, prompt + tall, white), 0) << "prompt";
+    EXPECT_GT(overlaygl::countPixels(400, newest, 520, newest + tall, red), 0) << "engine line";
+    EXPECT_EQ(overlaygl::countPixels(400, newest - line - 5, 520, newest - 1, red), 0) << "nothing above the only line";
+    // The cursor bar, one pixel wide and 15 tall, 20 after the ink of "ab" from
+    // the prompt's top: the one difference between a frame that shows it and
+    // one where it blinks off (the statistics' ink may cross it).
+    const int bar = 400 + static_cast<int>(text.getSize(0, "ab").x) + 20;
+    auto region = [&] {
+        std::vector<overlaygl::Rgb> pixels;
+        for (int y = prompt - 3; y <= prompt + 18; ++y)
+            for (int x = bar - 4; x <= bar + 4; ++x) pixels.push_back(overlaygl::pixel(x, y));
+        return pixels;
+    };
+    auto drawWithBar = [&](bool shown) {
+        // The blink phase in degrees after the draw's step: 0 shows the bar, 180 hides it.
+        consoleCursor().tick = (shown ? 0 : 180) - engineTime.timeScale * 5;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        con.draw();
+        return region();
+    };
+    const std::vector<overlaygl::Rgb> withBar = drawWithBar(true), withoutBar = drawWithBar(false);
+    int onBar = 0, elsewhere = 0;
+    for (int y = prompt - 3, i = 0; y <= prompt + 18; ++y) {
+        for (int x = bar - 4; x <= bar + 4; ++x, ++i) {
+            const bool differs = std::abs(withBar[i].r - withoutBar[i].r) > 30;
+            if (differs && x == bar && y >= prompt && y < prompt + 15)
+                ++onBar;
+            else if (differs)
+                ++elsewhere;
+        }
+    }
+    EXPECT_GE(onBar, 8) << "cursor bar";
+    EXPECT_EQ(elsewhere, 0) << "cursor bar";
+    // "6*7=42" ends 10 from the right edge, its ink's bottom 9 from the bottom.
+    const FloatVector2d tracked = text.getSize(0, "6*7=42");
+    const int trackedLeft = 800 - static_cast<int>(tracked.x) - 10;
+    const int trackedTop = 600 - static_cast<int>(tracked.y) - 9;
+    EXPECT_GT(overlaygl::countPixels(trackedLeft, trackedTop, 789, trackedTop + tall, green), 0) << "tracked";
+    EXPECT_EQ(overlaygl::countPixels(791, 560, 799, 599, lit), 0) << "10 units from the right edge";
     // The statistics from the top, at x 400.
-    EXPECT_GT(overlaygl::countPixels(400, 5, 460, 18, white), 0) << "statistics";
+    EXPECT_GT(overlaygl::countPixels(400, 5, 460, 5 + tall, white), 0) << "statistics";
     EXPECT_EQ(overlaygl::countPixels(0, 0, 399, 599, lit), 0) << "nothing left of x 400";
+
+    // The statistics block as the console draws it (its timers move from one
+    // call to the next, so one text is taken and drawn alone): each timer
+    // line's tab is blank space up to the next multiple of four columns.
+    const String statistics = consoleStatisticsText();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor4f(1, 1, 1, 0.9f);
+    text.draw2d(400, -5, statistics);
+    const std::vector<std::string> stats = fontTextLines(statistics);
+    const std::vector<std::string> raw = [&] {
+        std::vector<std::string> lines(1);
+        for (char c : statistics) {
+            if (c == '\n')
+                lines.emplace_back();
+            else
+                lines.back().push_back(c);
+        }
+        return lines;
+    }();
+    const float advance = font.glyphs[' '].advance;
+    int tabs = 0;
+    for (size_t i = 0; i < raw.size(); ++i) {
+        const size_t tab = raw[i].find('\t');
+        if (tab == std::string::npos) continue;
+        ++tabs;
+        const size_t spaces = 4 - tab % 4;
+        EXPECT_EQ(stats[i].substr(tab, spaces), std::string(spaces, ' ')) << raw[i];
+        const int left = 400 + static_cast<int>(tab * advance),
+                  right = 400 + static_cast<int>((tab + spaces) * advance);
+        const int top = 5 + static_cast<int>(i * font.lineHeight());
+        EXPECT_EQ(overlaygl::countPixels(left + 1, top, right - 2, top + tall - 1, lit), 0) << raw[i];
+        // The line's text is there around it.
+        EXPECT_GT(overlaygl::countPixels(400, top, left, top + tall - 1, lit), 0) << raw[i];
+    }
+    EXPECT_EQ(tabs, 15);
 
     level = nullptr;
     conf = nullptr;

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "GlutMac.hpp"
+#include "Text.hpp"
 #include "camera.hpp"
 #include "conf.hpp"
 #include "keyboardMac.hpp"
 #include "level.hpp"
 #include "script_test_support.hpp"
-#include "services_text.hpp"
 #include "timeingMac.hpp"
 
 namespace {
@@ -39,7 +39,8 @@ protected:
         conf = &settings;
         savedLevel = level;
         level = &scene;
-        text.init();  // font 0 measures; without GLUT it cannot draw
+        // Font 0 without a file measures every text as (0, 0); without a window nothing draws.
+        if (text.fontCount() == 0) text.addFont(Path(""));
         keyboard = KEYBOARD();
         modifierKeys = ModifierKeys();
         setModifierReader(readTestModifiers);

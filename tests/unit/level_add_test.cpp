@@ -14,7 +14,6 @@
 #include "objects.hpp"
 #include "script_test_support.hpp"
 #include "services_renderer.hpp"
-#include "services_text.hpp"
 
 namespace {
 

@@ -1,0 +1,11 @@
+#pragma once
+
+// A text panel of a level, as far as the level makes, names, lists and
+// destroys it; its state, drawing and methods come with its own issue.
+
+#include "HelperLibString.hpp"
+
+class TextPanel {
+public:
+    String name;
+};
