@@ -33,9 +33,9 @@ ImageData loadImage(Path path) { return loadImage(path, String()); }
 
 ImageData readImageFile(Path path) {
     const String extension = path.getExtension();
-    if (extension == "bmp") return bmp.load(path);
-    if (extension == "tga") return tga.load(path);
-    if (extension == "jpg" || extension == "jpeg") return jpg.load(path);
+    if (extension == "bmp") return readWithinMemory([&] { return bmp.load(path); });
+    if (extension == "tga") return readWithinMemory([&] { return tga.load(path); });
+    if (extension == "jpg" || extension == "jpeg") return readWithinMemory([&] { return jpg.load(path); });
     ImageData image;
     image.error = "unknown file type '" + extension + "'";
     return image;
@@ -97,7 +97,13 @@ String getFileType(String text, char separator) {
     return type.toLower();
 }
 
-int imageSideLimit() { return hardware.maxTextureSize > 0 ? hardware.maxTextureSize : 16384; }
+int imageSideLimit() {
+    // Whatever the driver allows, 16384 x 16384 x 4 bytes is the most an
+    // image's byte count may be: it still fits an int, and a few bytes of a
+    // file can ask for no more.
+    const int cap = 16384;
+    return hardware.maxTextureSize > 0 && hardware.maxTextureSize < cap ? hardware.maxTextureSize : cap;
+}
 
 bool imageSidesAllowed(uint64_t width, uint64_t height) {
     const uint64_t limit = static_cast<uint64_t>(imageSideLimit());

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <new>
 
 #include "Containers.hpp"
 #include "HelperLibString.hpp"
@@ -64,6 +65,20 @@ extern Array<ImageData> loadedImages;
 ImageData loadImage(Path path);
 ImageData loadImage(Path path, String name);
 
+// Runs a read of an image (a codec on a file or a library entry); running out
+// of memory on the way gives a record with loaded false and error "out of
+// memory" instead, and the engine goes on.
+template <class Read>
+ImageData readWithinMemory(Read read) {
+    try {
+        return read();
+    } catch (const std::bad_alloc&) {
+        ImageData failed;
+        failed.error = "out of memory";
+        return failed;
+    }
+}
+
 // Reads the file with the codec its extension names, as loadImage does, but
 // lists and publishes nothing; another extension gives a record with loaded
 // false and error "unknown file type '<extension>'".
@@ -87,8 +102,8 @@ String getFileType(String text, char separator);
 
 // ---- shared by the codecs ----------------------------------------------------------
 
-// The longest side an image may have: the largest texture side of the driver
-// once hardware probing has asked it, 16384 before. Larger images are refused
+// The longest side an image may have: 16384, or the driver's largest texture
+// side when hardware probing found a smaller one. Larger images are refused
 // before anything is allocated for them.
 int imageSideLimit();
 

@@ -114,6 +114,13 @@ bool readUncompressed(std::FILE* file, size_t size, ImageData& image) {
 // and none may store a pixel past the last.
 bool readRunLength(std::FILE* file, size_t pixelCount, ImageData& image) {
     const unsigned int bytes = image.bytesPerPixel;
+    // A packet of 1 + bytes bytes gives at most 128 pixels: data that cannot
+    // fill the image is refused before its array is made.
+    const uint64_t left = streamBytesLeft(file);
+    if (left != UINT64_MAX && pixelCount > left * 128 / (1 + bytes)) {
+        image.error = "TGA error:RLE data too short for the image";
+        return false;
+    }
     if (!(image.data = newPixels(pixelCount * bytes))) {
         image.error = "error reading file";
         return false;
@@ -208,7 +215,7 @@ ImageData Tga::loadHeader(std::FILE* file, Path path) {
     ImageData image;
     bool compressed = false;
     if (!readHeader(file, image, compressed, false)) return finish(file, image);
-    image.dataSize = image.width * image.height * static_cast<int>(image.bytesPerPixel);
+    image.dataSize = static_cast<int>(static_cast<uint64_t>(image.width) * image.height * image.bytesPerPixel);
     image.loaded = true;
     return finish(file, image);
 }

@@ -181,7 +181,7 @@ ImageData Bmp::loadHeader(std::FILE* file, Path path) {
     if (!readHeader(file, path.getRelative(), image, header)) return finish(file, image);
     image.width = static_cast<int>(header.width);
     image.height = static_cast<int>(header.height);
-    image.dataSize = image.width * image.height * static_cast<int>(image.bytesPerPixel);
+    image.dataSize = static_cast<int>(static_cast<uint64_t>(image.width) * image.height * image.bytesPerPixel);
     image.loaded = true;
     return finish(file, image);
 }

@@ -100,7 +100,7 @@ int Texture::load(Path file) {
         refused.error = "unknown file type '" + fileName.substr(static_cast<int>(fileName.size()) - 4) + "'";
         return failed(refused);
     }
-    return uploadMipmapped(codec->load(file));
+    return uploadMipmapped(readWithinMemory([&] { return codec->load(file); }));
 }
 
 int Texture::loadNoMip(Path file) {
@@ -111,14 +111,14 @@ int Texture::loadNoMip(Path file) {
         refused.error = "unknown file type '" + file.getExtension() + "'";
         return failed(refused);
     }
-    return uploadPadded(codec->load(file));
+    return uploadPadded(readWithinMemory([&] { return codec->load(file); }));
 }
 
 ImageData Texture::loadHeader(Path file) {
     const String extension = file.getExtension();
-    if (extension == "bmp") return bmp.loadHeader(file);
-    if (extension == "tga") return tga.loadHeader(file);
-    if (extension == "jpg") return jpg.loadHeader(file);
+    if (extension == "bmp") return readWithinMemory([&] { return bmp.loadHeader(file); });
+    if (extension == "tga") return readWithinMemory([&] { return tga.loadHeader(file); });
+    if (extension == "jpg") return readWithinMemory([&] { return jpg.loadHeader(file); });
     ImageData refused;
     refused.error = "unknown file type '" + extension + "'";
     return refused;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <new>
 
 #include "ScriptConsole.hpp"
 #include "StringFunctions.hpp"
@@ -92,11 +93,13 @@ ImageData readMatched(const Array<KXT>& libraries, const Path& file, bool header
     std::FILE* stream = locate(match) ? openStored(match) : nullptr;
     if (!stream) return ImageData();
     const Path path(name);
-    if (kind == ".bmp")
-        return headerOnly ? bmp.loadHeader(stream, path)
-                          : bmp.load(stream, path, static_cast<unsigned int>(match.length));
-    if (kind == ".tga") return headerOnly ? tga.loadHeader(stream, path) : tga.load(stream, path);
-    return headerOnly ? jpg.loadHeader(stream, path) : jpg.load(stream, path);
+    return readWithinMemory([&] {
+        if (kind == ".bmp")
+            return headerOnly ? bmp.loadHeader(stream, path)
+                              : bmp.load(stream, path, static_cast<unsigned int>(match.length));
+        if (kind == ".tga") return headerOnly ? tga.loadHeader(stream, path) : tga.load(stream, path);
+        return headerOnly ? jpg.loadHeader(stream, path) : jpg.load(stream, path);
+    });
 }
 
 }  // namespace
@@ -129,12 +132,17 @@ bool TextureLibrary::loadLibrary(Path file) {
     library.libraryPath = file;
     // The count comes from the file: entries are read while the file has
     // them, never reserved ahead, so a count beyond the file's end costs nothing.
-    for (uint32_t i = 0; i < count; ++i) {
-        String name;
-        uint32_t end = 0;
-        if (!name.read(&in) || !readU32(in, end)) break;
-        library.entryNames.pushBack(name);
-        library.entryEnds.pushBack(end);
+    try {
+        for (uint32_t i = 0; i < count; ++i) {
+            String name;
+            uint32_t end = 0;
+            if (!name.read(&in) || !readU32(in, end)) break;
+            library.entryNames.pushBack(name);
+            library.entryEnds.pushBack(end);
+        }
+    } catch (const std::bad_alloc&) {
+        console()->write("error, out of memory reading library file " + file.getRelative());
+        return false;
     }
     // The data area starts where the directory's bytes ended; a name holding
     // a zero byte does not shift it.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Tga.hpp"
+#include "hardware.hpp"
 #include "image_test_support.hpp"
 #include "leaks.hpp"
 
@@ -101,11 +102,12 @@ TEST(TgaReader, ReadsWhatTheFormatAllowsAndRefusesTheRest) {
         {"run pixel cut", header(10, 2, 1, 24) + Bytes{129, 1, 2}, "Could not read from file", 2, 1, {}},
         // Sizes the file's bytes cannot back allocate nothing.
         {"huge uncompressed claim", header(2, 16384, 16384, 32) + rgb, "error reading file", 16384, 16384, {}},
-        {"huge run-length claim",
-         header(10, 4096, 4096, 32) + Bytes{255, 1, 2, 3, 4},
-         "TGA error:Could not read RLE header",
-         4096,
-         4096,
+        // 23 bytes cannot fill 16384 x 16384 pixels: refused before 1 GiB is asked for.
+        {"23-byte run-length claim",
+         header(10, 16384, 16384, 32) + Bytes{255, 1, 2, 3, 4},
+         "TGA error:RLE data too short for the image",
+         16384,
+         16384,
          {}},
         // Sides past the largest texture (16384) are refused like a side of 0.
         {"65535 x 8191 run-length", header(10, 65535, 8191, 32) + Bytes{255, 1, 2, 3, 4}, "", 65535, 8191, {}},
@@ -142,6 +144,26 @@ TEST(TgaReader, RunLengthOutputFarLargerThanItsFile) {
     EXPECT_EQ(Bytes(pixels.end() - 4, pixels.end()),
               (Bytes{3, 2, static_cast<unsigned char>(width * height / 128 - 1), 4}));
     EXPECT_EQ(Bytes(pixels.begin() + 128 * 4, pixels.begin() + 129 * 4), (Bytes{3, 2, 1, 4}));
+}
+
+// The driver's largest texture side lowers the limit on sides, but a driver
+// that reports more than 16384 does not raise it.
+TEST(TgaReader, SidesPastTheLimitAreRefusedWhateverTheDriverReports) {
+    const int saved = hardware.maxTextureSize;
+    const struct { int driver, limit; } cases[] = {{0, 16384}, {32768, 16384}, {1024, 1024}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.driver);
+        hardware.maxTextureSize = c.driver;
+        EXPECT_EQ(imageSideLimit(), c.limit);
+        for (int side : {c.limit, c.limit + 1}) {
+            Bytes pixels;
+            const Bytes head = header(10, side, 1, 32);
+            ImageData image = imagetest::loadBytes(
+                head, "h.tga", [](Path path) { return tga.loadHeader(path); }, pixels);
+            EXPECT_EQ(image.loaded, side == c.limit) << side;
+        }
+    }
+    hardware.maxTextureSize = saved;
 }
 
 TEST(TgaReader, HeaderAloneAndMissingFiles) {
