@@ -82,13 +82,31 @@ String similarPath(String levelRelative, String resourceFolder, String stored) {
     return path;
 }
 
-bool LevelLoad::readStoredPixels(TextureImage& image, const char* kind) {
+bool LevelLoad::readStoredPixels(TextureImage& image, unsigned int k, bool lightmap) {
+    const char* kind = lightmap ? "lightmap" : "texture";
     if (!storedSizeAllowed(image)) {
         logs()[logMain].write(String("bad ") + kind + " size " + sizeText(image));
         return false;
     }
+    const uint64_t at = file.position();
+    const auto earlier = lightmap ? storedTextures.end() : storedTextures.find(at);
+    if (earlier != storedTextures.end()) {
+        // The same bytes as an earlier entry, so the same sizes: one array for both.
+        const TextureImage& first = level.textures[earlier->second];
+        image.data = first.data;
+        image.dataOffset = first.dataOffset;
+        image.absolutePath = first.absolutePath;
+        pictureOwners.back() = earlier->second;
+        publish(image);
+        return true;
+    }
     const uint64_t bytes = static_cast<uint64_t>(image.width) * image.height * image.bytesPerPixel;
     if (!file.fits(1, bytes)) return damaged(String("the pixels of a stored ") + kind + " run past its end");
+    // Entries that point into one another's pixels would each get a copy.
+    if (bytes > storedBytesLeft)
+        return damaged(String("its stored pictures hold more pixels than the file, at ") + kind + " " + String(k));
+    storedBytesLeft -= bytes;
+    if (!lightmap) storedTextures[at] = k;
     image.data = PixelArray::allocate(bytes, LeakSite::textureImageData);
     if (!image.data) {
         logs()[logMain].write(String("no memory for the pixels of a stored ") + kind + " in '" + path.getAbsolute() +
@@ -168,8 +186,13 @@ bool LevelLoad::loadImageFile(TextureImage& image, bool lightmap) {
         log.write("Error: " + file.error);
         return false;
     }
-    // Texture code takes 3 or 4 bytes per pixel; a grey picture is widened.
-    if (!lightmap && file.bytesPerPixel == 1) expandGrey(file);
+    // Texture code takes 3 or 4 bytes per pixel; a grey picture is widened,
+    // or the load fails.
+    if (!lightmap && !expandGrey(file)) {
+        log.write("could not load texture file '" + found.getAbsolute() + "'");
+        log.write("Error: no memory to widen the grey picture to RGB");
+        return false;
+    }
     image.width = file.width;
     image.height = file.height;
     image.data = file.data;
@@ -261,11 +284,12 @@ bool LevelLoad::images(int section) {
         file.seek(entries[i]);
         readTextureImageHead(file, image);
         if (!file.ok()) return damaged(String(kind) + " record " + String(i) + " runs past the end of the file");
+        if (!lightmap) pictureOwners.pushBack(k);
         if (!image.external) {
             // Named after the level file; a texture's stored pixels are found again through it.
             image.name = fileName + (lightmap ? "KX" : "") + String(k);
             if (!lightmap) image.relativePath = path.getRelative();
-            if (!readStoredPixels(image, kind)) return false;
+            if (!readStoredPixels(image, k, lightmap)) return false;
         } else if ((lightmap || !reuseTexture(image, k)) && !loadImageFile(image, lightmap)) {
             return false;
         }

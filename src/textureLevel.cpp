@@ -41,11 +41,7 @@ void pad(ImageData* image) {
 namespace {
 
 // The target a level image's texture name is bound as: a cube map for a face.
-GLenum boundTarget(const TextureImage& image) {
-    const unsigned int faces = TextureImage::facePositiveZ | TextureImage::faceNegativeZ | TextureImage::faceNegativeX |
-                               TextureImage::facePositiveX | TextureImage::faceNegativeY | TextureImage::facePositiveY;
-    return image.flags & faces ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
-}
+GLenum boundTarget(const TextureImage& image) { return image.cubeFace() ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D; }
 
 void applyLevel(Array<TextureImage>& images, unsigned int count, int textureLevel, const char* errorLine) {
     const size_t last = count < images.size() ? count : images.size();

@@ -43,6 +43,10 @@ public:
     unsigned int flags;
     String name;  // the name under which the image is published in the Lua table image
 
+    // True when the image is uploaded to a face of a cube map.
+    bool cubeFace() const {
+        return flags & (facePositiveZ | faceNegativeZ | faceNegativeX | facePositiveX | faceNegativeY | facePositiveY);
+    }
     // True when data holds pixels that have not been released.
     bool holdsPixels() const { return static_cast<bool>(data); }
     // Releases the pixel array for every copy.

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <new>
 
 #include "FileIo.hpp"
 #include "camera.hpp"
@@ -14,6 +15,7 @@
 #include "curve.hpp"
 #include "ikchain.hpp"
 #include "image_test_support.hpp"
+#include "jpeg_fixture.hpp"
 #include "level.hpp"
 #include "levelLoad.hpp"
 #include "levelLoadProgressive.hpp"
@@ -264,6 +266,67 @@ TEST(LevelLoad, ImageFilesAreFoundByPathThenBesideTheLevelThenInTheProject) {
     editor.currentProject = -1;
 }
 
+// A file whose texture table points entry e at offset at(e, first record's offset).
+template <class At>
+std::string pointedTable(const std::string& firstRecord, int entries, At at) {
+    File file;
+    file.texture(firstRecord);
+    for (int e = 1; e < entries; ++e) file.texture(leveltest::storedImage(1, 1, 3));
+    std::string bytes = file.bytes();
+    const uint32_t first = levelFileHeaderBytes + levelFileTableEntryBytes * static_cast<uint32_t>(entries);
+    for (int e = 0; e < entries; ++e)
+        for (int b = 0; b < 4; ++b)
+            bytes[levelFileHeaderBytes + levelFileTableEntryBytes * e + b] = static_cast<char>(at(e, first) >> (8 * b));
+    return bytes;
+}
+
+// Entries of the texture table that point at one stored picture share its
+// pixel array and its texture; entries that point into one another's pixels
+// cannot make a load allocate more for them than the file holds.
+TEST(LevelLoad, StoredPicturesAreReadOnceAndNeverBeyondWhatTheFileHolds) {
+    const int entries = 100;
+    Loading l;
+    ASSERT_TRUE(l.load("one.kxl", pointedTable(leveltest::storedImage(64, 64, 4), entries,
+                                               [](int, uint32_t first) { return first; })));
+    EXPECT_EQ(uploads().count, 1);
+    for (int e = 0; e < entries; ++e) {
+        const TextureImage& image = l.scene.textures[e];
+        EXPECT_TRUE(image.data.shares(l.scene.textures[0].data)) << e;
+        EXPECT_EQ(image.glName(), 100u) << e;
+        EXPECT_EQ(image.width, 64);
+        EXPECT_EQ(image.dataOffset, l.scene.textures[0].dataOffset);
+        EXPECT_EQ(image.name, "one" + std::to_string(e));
+    }
+
+    // A 64 x 64 picture whose pixels read as heads of 32 x 32 pictures, and
+    // entries that point at each of those heads.
+    const std::string inner = leveltest::Bytes().u8(0).i32(32).i32(32).u16(4).bytes();
+    std::string pixels;
+    while (pixels.size() + inner.size() <= 64 * 64 * 4) pixels += inner;
+    pixels.resize(64 * 64 * 4, '\0');
+    const std::string outer = leveltest::Bytes().u8(0).i32(64).i32(64).u16(4).raw(pixels).bytes();
+    Loading overlapping;
+    EXPECT_FALSE(overlapping.load("overlap.kxl", pointedTable(outer, entries, [&](int e, uint32_t first) {
+                                      return e == 0 ? first : first + static_cast<uint32_t>(inner.size() * e);
+                                  })));
+    EXPECT_TRUE(has(overlapping.mainLog(), "is damaged: its stored pictures hold more pixels than the file"));
+    EXPECT_FALSE(currentlyLoading);
+}
+
+// Running out of memory inside a load fails it with its message, as a
+// damaged file does, and the next load goes on as usual.
+TEST(LevelLoad, RunningOutOfMemoryFailsTheLoadOnly) {
+    Loading l;
+    const File file = File().texture(leveltest::storedImage(2, 2, 3));
+    const auto upload = levelLoadGraphics.upload;
+    levelLoadGraphics.upload = [](TextureImage&) -> bool { throw std::bad_alloc(); };
+    EXPECT_FALSE(l.load(file, "memory.kxl"));
+    EXPECT_FALSE(currentlyLoading);
+    EXPECT_TRUE(has(l.mainLog(), "out of memory loading level file '" + scripttest::resources() + "memory.kxl'"));
+    levelLoadGraphics.upload = upload;
+    EXPECT_TRUE(l.load(file, "again.kxl"));
+}
+
 TEST(LevelLoad, ImageFilesOfEarlierLoadsAreReused) {
     writeBmp("textures/r.bmp", 16, 16);
     const std::string path = scripttest::resources() + "textures/r.bmp";
@@ -278,6 +341,28 @@ TEST(LevelLoad, ImageFilesOfEarlierLoadsAreReused) {
     EXPECT_EQ(reused.name, "r2");  // the last earlier match names it
     EXPECT_FALSE(reused.data);
     EXPECT_EQ(reused.width, 16);
+}
+
+// A grey picture is widened to RGB for the texture code. Without the memory
+// for that the load fails, rather than hand one byte a pixel to texture code:
+// the child runs under an allocation cap that the grey picture is below and
+// the widened one above.
+TEST(LevelLoad, AGreyTextureThatCannotBeWidenedFailsTheLoad) {
+#ifndef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "needs AddressSanitizer's allocation cap";
+#endif
+    const std::string file = scripttest::resources() + "grey.jpg";
+    scripttest::writeFile(file, encodeJpeg(std::vector<unsigned char>(1024 * 512, 90), 1024, 512, 1));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ScopedEnv capped("ASAN_OPTIONS", "allocator_may_return_null=1:max_allocation_size_mb=1:detect_leaks=0");
+    EXPECT_EXIT(
+        {
+            Loading l;
+            const bool loaded = l.load(File().texture(leveltest::imageFile(file, "")));
+            const bool said = has(l.mainLog(), "Error: no memory to widen the grey picture to RGB");
+            std::exit(!loaded && said && !currentlyLoading ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(LevelLoad, TextureSidesMustBePowersOfTwo) {
