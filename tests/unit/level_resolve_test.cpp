@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 
 #include "camera.hpp"
 #include "conf.hpp"
@@ -35,6 +36,18 @@ Element* put(Array<Element*>& list, Map<String, Element*>& map, const char* name
     list.push_back(element);
     map[name] = element;
     return element;
+}
+
+// A mesh "skin" in the nonstatic list, with one vertex per key.
+Object* skinMesh(Level& l, std::initializer_list<unsigned int> keys) {
+    Object* mesh = put(l.objects, l.objectMap, "skin");
+    l.nonstaticObjects.push_back(mesh);
+    for (unsigned int key : keys) {
+        mesh->addVertex();
+        mesh->vertices.back().vertexKey = key;
+    }
+    mesh->setVertexCount(static_cast<int>(keys.size()));
+    return mesh;
 }
 
 std::string mesh(const std::string& name, const std::string& script) {
@@ -105,16 +118,10 @@ TEST(LevelResolve, ChainsAreBuiltFromTheirNames) {
 TEST(LevelResolve, EnvelopesGiveEveryVertexOneWeightPerEnvelope) {
     scripttest::host();
     Level l;
-    Object* skin = put(l.objects, l.objectMap, "skin");
-    l.nonstaticObjects.push_back(skin);
+    Object* skin = skinMesh(l, {7, 8, 9, 7});
     Object* glass = put(l.objects, l.objectMap, "glass");
     l.transparentObjects.push_back(glass);
     NullObject* bone = put(l.nulls, l.nullMap, "bone");
-    for (unsigned int key : {7u, 8u, 9u, 7u}) {
-        skin->addVertex();
-        skin->vertices.back().vertexKey = key;
-    }
-    skin->setVertexCount(4);
     ObjectEnvelope first, second;
     first.targetName = "bone";
     first.targetKind = RECORD_NULL;
@@ -150,12 +157,8 @@ TEST(LevelResolve, EnvelopesGiveEveryVertexOneWeightPerEnvelope) {
 TEST(LevelResolve, CopiesOfWeightsAndTargetsOutliveNothing) {
     scripttest::host();
     Level l;
-    Object* skin = put(l.objects, l.objectMap, "skin");
-    l.nonstaticObjects.push_back(skin);
+    Object* skin = skinMesh(l, {3});
     NullObject* bone = put(l.nulls, l.nullMap, "bone");
-    skin->addVertex();
-    skin->vertices.back().vertexKey = 3;
-    skin->setVertexCount(1);
     ObjectEnvelope envelope;
     envelope.targetName = "bone";
     envelope.targetKind = RECORD_NULL;
