@@ -6,6 +6,7 @@
 // text (shared positions, coordinates and normals, one "f" line per triangle).
 
 #include <benchmark/benchmark.h>
+#include <sys/prctl.h>
 #include <tiny_obj_loader.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "MacOs.hpp"
 #include "level.hpp"
 #include "objects.hpp"
+#include "ratio.hpp"
 
 struct GridMesh {
     int columns;
@@ -110,23 +112,84 @@ struct ScratchFolder {
     }
 };
 
-// The baseline: tinyobjloader reading the OBJ file once per iteration.
-inline void readWithTinyobjloader(benchmark::State& state, const std::string& file, int triangles) {
+// Which pages both sides of a comparison get: 4 KB pages only (transparent huge pages switched off
+// for the whole process), or 2 MB pages wherever a side asks for them (the engine's vertex lists
+// do; so do the baselines' vertex lists, which are made the same way).
+enum class PagePolicy { small = 0, huge = 1 };
+
+inline const char* pagePolicyName(PagePolicy policy) {
+    return policy == PagePolicy::huge ? "huge pages where asked for" : "4 KB pages only";
+}
+
+inline void usePagePolicy(PagePolicy policy) {
+    prctl(PR_SET_THP_DISABLE, policy == PagePolicy::small ? 1 : 0, 0, 0, 0);
+}
+
+// The policy a case runs under: its first argument.
+inline PagePolicy pagePolicy(const benchmark::State& state) {
+    return state.range(0) == 1 ? PagePolicy::huge : PagePolicy::small;
+}
+
+// tinyobjloader's parse of the file; false when it did not give one shape of that many triangles.
+inline bool parseWithTinyobjloader(const std::string& file, int triangles, tinyobj::attrib_t& attrib,
+                                   std::vector<tinyobj::shape_t>& shapes) {
+    std::vector<tinyobj::material_t> materials;
+    std::string warn, err;
+    return tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, file.c_str()) && shapes.size() == 1 &&
+           shapes[0].mesh.indices.size() == static_cast<size_t>(triangles) * 3;
+}
+
+// What an engine using tinyobjloader does next: one mesh vertex per corner, as the engine's own
+// import makes it (position, normal, texture coordinate also in every layer), in a vertex list
+// sized once.
+inline void expandTinyobj(const tinyobj::attrib_t& attrib, const tinyobj::shape_t& shape, Object& mesh) {
+    const std::vector<tinyobj::index_t>& indices = shape.mesh.indices;
+    mesh.reserveVertices(static_cast<int>(indices.size()));
+    for (const tinyobj::index_t& corner : indices) {
+        Vertex v;
+        if (corner.vertex_index >= 0) {
+            const float* p = &attrib.vertices[3 * static_cast<size_t>(corner.vertex_index)];
+            v.pos = FloatVector3d(p[0], p[1], p[2]);
+        }
+        if (corner.normal_index >= 0) {
+            const float* n = &attrib.normals[3 * static_cast<size_t>(corner.normal_index)];
+            v.normal = FloatVector3d(n[0], n[1], n[2]);
+        }
+        if (corner.texcoord_index >= 0) {
+            const float* t = &attrib.texcoords[2 * static_cast<size_t>(corner.texcoord_index)];
+            v.uv = FloatVector2d(t[0], t[1]);
+        }
+        for (FloatVector2d& layer : v.layerUv) layer = v.uv;
+        mesh.addVertex(v);
+    }
+    mesh.setVertexCount(static_cast<int>(indices.size()));
+}
+
+// The baseline: tinyobjloader reading the OBJ file once per iteration, then, when expand is set,
+// making the mesh vertices of its result.
+inline void readWithTinyobjloader(benchmark::State& state, const std::string& file, int triangles, bool expand) {
+    usePagePolicy(pagePolicy(state));
     for (auto _ : state) {
         tinyobj::attrib_t attrib;
         std::vector<tinyobj::shape_t> shapes;
-        std::vector<tinyobj::material_t> materials;
-        std::string warn, err;
-        if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, file.c_str()) || shapes.empty() ||
-            shapes[0].mesh.indices.size() != static_cast<size_t>(triangles) * 3)
+        if (!parseWithTinyobjloader(file, triangles, attrib, shapes)) {
             state.SkipWithError("not loaded");
+            break;
+        }
+        if (expand) {
+            Object mesh;
+            expandTinyobj(attrib, shapes[0], mesh);
+            benchmark::DoNotOptimize(mesh.vertices.data());
+        }
         benchmark::DoNotOptimize(shapes.data());
     }
+    state.SetLabel(pagePolicyName(pagePolicy(state)));
 }
 
 // The engine: Level::load of the file into a fresh current level once per
 // iteration, the level's destruction included.
 inline void loadWithEngine(benchmark::State& state, const Path& file, int triangles) {
+    usePagePolicy(pagePolicy(state));
     for (auto _ : state) {
         Level scene;
         level = &scene;
@@ -134,5 +197,18 @@ inline void loadWithEngine(benchmark::State& state, const Path& file, int triang
             state.SkipWithError("not loaded");
         benchmark::DoNotOptimize(scene.objects.data());
         level = nullptr;
+    }
+    state.SetLabel(pagePolicyName(pagePolicy(state)));
+}
+
+// Prints, under both page policies, the time of case a divided by the time of case b, after what
+// says what that ratio means.
+inline void printRatios(const RatioReporter& reporter, const std::string& a, const std::string& b, const char* what) {
+    for (PagePolicy policy : {PagePolicy::small, PagePolicy::huge}) {
+        const std::string arg = "/hugepages:" + std::to_string(static_cast<int>(policy));
+        double aSeconds = 0, bSeconds = 0;
+        if (reporter.times(a + arg, b + arg, aSeconds, bSeconds))
+            std::printf("%s, %s on both sides: %.2f ms / %.2f ms = %.2f\n", what, pagePolicyName(policy),
+                        aSeconds * 1e3, bSeconds * 1e3, aSeconds / bSeconds);
     }
 }

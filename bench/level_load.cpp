@@ -1,15 +1,28 @@
-// Loading 100,000 triangles: a level file saved by the engine, read by
-// Level::load, beside tinyobjloader reading the same geometry as an OBJ file.
-// The ratio is printed at the end.
+// Loading 100,000 triangles from a level file saved by the engine, three ways, each under two
+// page policies (4 KB pages only, then 2 MB pages wherever a side asks for them, on both sides):
+// - Level::load, the engine's loader;
+// - the floor: reading the same file with read() and writing the same final vertex list once
+//   (each 64-byte record decoded straight into its vertex), the least any loader of this
+//   format must do;
+// - tinyobjloader reading the same geometry as an OBJ file and expanding it into the same
+//   vertex list.
+// The ratios are printed at the end.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "grid_mesh.hpp"
 #include "level.hpp"
+#include "levelFileReader.hpp"
 #include "levelLoadProgressive.hpp"
+#include "levelRecordRead.hpp"
 #include "objects.hpp"
 #include "ratio.hpp"
 
@@ -21,11 +34,14 @@ LevelLoadGraphics noWindow() {
     return {[](Level&) {}, [] { return 1u; }, [](TextureImage&) { return true; }, [] {}, [] {}, [] {}};
 }
 
-// The level saved by the engine and the OBJ file, made once.
+// The level saved by the engine and the OBJ file, made once, with where the level file's vertex
+// records stand.
 struct Files {
     ScratchFolder folder{"level"};
     std::string level = "grid.kxl";
     std::string obj = folder.path + "/grid.obj";
+    uint64_t verticesAt = 0;
+    uint32_t vertexCount = 0;
     Files() {
         levelLoadGraphics = noWindow();
         Level scene;
@@ -34,6 +50,26 @@ struct Files {
         grid.fill(*scene.objectMap["grid"]);
         if (!scene.save(Path(level), true) || !grid.writeObj(obj)) std::abort();
         ::level = nullptr;
+        findVertices();
+    }
+    // The one object record's fields up to its vertex records.
+    void findVertices() {
+        std::ifstream in(folder.path + "/" + level, std::ios::binary);
+        LevelFileReader file(&in);
+        uint32_t counts[SECTION_COUNT], offsets[SECTION_COUNT];
+        readSectionHeader(file, counts, offsets);
+        file.seek(readSectionTable(file, offsets[SECTION_OBJECTS], counts[SECTION_OBJECTS])[0]);
+        file.skip(1 + 4 * 4);  // kind, flags, material, lightmap, depth
+        file.string();         // name
+        file.string();         // script name
+        for (int slot = 0; slot < 3; ++slot) {
+            file.string();
+            file.i32();
+        }
+        file.skip(36);  // transform
+        vertexCount = file.u32();
+        verticesAt = file.position();
+        if (!file.ok() || vertexCount != static_cast<uint32_t>(grid.triangles()) * 3) std::abort();
     }
 };
 
@@ -44,20 +80,83 @@ const Files& files() {
 
 void BM_LevelFile_Orrery(benchmark::State& state) { loadWithEngine(state, Path(files().level), grid.triangles()); }
 
-void BM_Obj_Tinyobjloader(benchmark::State& state) { readWithTinyobjloader(state, files().obj, grid.triangles()); }
+FloatVector3d vector3(const unsigned char* b) {
+    float f[3];
+    std::memcpy(f, b, sizeof f);
+    return FloatVector3d(f[0], f[1], f[2]);
+}
 
-BENCHMARK(BM_LevelFile_Orrery)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Obj_Tinyobjloader)->Unit(benchmark::kMillisecond);
+// Every byte of the file read with read() into a block that stays in the cache, the vertex
+// records decoded from it into a vertex list sized once.
+void readFloor(const Files& f, Object& mesh) {
+    const int fd = open((f.folder.path + "/" + f.level).c_str(), O_RDONLY);
+    if (fd < 0) std::abort();
+    mesh.reserveVertices(static_cast<int>(f.vertexCount));
+    const size_t recordsPerBlock = 512;
+    std::vector<unsigned char> block(recordsPerBlock * vertexRecordBytes);
+    // The bytes before the vertex records.
+    for (uint64_t left = f.verticesAt; left > 0;) {
+        const ssize_t n = read(fd, block.data(), left < block.size() ? left : block.size());
+        if (n <= 0) std::abort();
+        left -= static_cast<uint64_t>(n);
+    }
+    for (uint32_t done = 0; done < f.vertexCount;) {
+        const size_t records = f.vertexCount - done < recordsPerBlock ? f.vertexCount - done : recordsPerBlock;
+        size_t got = 0;
+        while (got < records * vertexRecordBytes) {
+            const ssize_t n = read(fd, block.data() + got, records * vertexRecordBytes - got);
+            if (n <= 0) std::abort();
+            got += static_cast<size_t>(n);
+        }
+        for (size_t i = 0; i < records; ++i) {
+            const unsigned char* b = block.data() + i * vertexRecordBytes;
+            Vertex v;
+            v.pos = vector3(b);
+            v.normal = vector3(b + 12);
+            v.binormal = vector3(b + 24);
+            v.tangent = vector3(b + 36);
+            std::memcpy(&v.uv, b + 48, 8);
+            for (FloatVector2d& layer : v.layerUv) layer = v.uv;
+            std::memcpy(&v.marker, b + 56, 4);
+            std::memcpy(&v.vertexKey, b + 60, 4);
+            mesh.addVertex(v);
+        }
+        done += static_cast<uint32_t>(records);
+    }
+    // The rest of the file.
+    while (read(fd, block.data(), block.size()) > 0) {}
+    close(fd);
+    mesh.setVertexCount(static_cast<int>(f.vertexCount));
+}
+
+void BM_LevelFile_Floor(benchmark::State& state) {
+    const Files& f = files();
+    usePagePolicy(pagePolicy(state));
+    for (auto _ : state) {
+        Object mesh;
+        readFloor(f, mesh);
+        benchmark::DoNotOptimize(mesh.vertices.data());
+    }
+    state.SetLabel(pagePolicyName(pagePolicy(state)));
+}
+
+void BM_Obj_TinyobjloaderToVertices(benchmark::State& state) {
+    readWithTinyobjloader(state, files().obj, grid.triangles(), true);
+}
+
+BENCHMARK(BM_LevelFile_Orrery)->ArgName("hugepages")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFile_Floor)->ArgName("hugepages")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Obj_TinyobjloaderToVertices)->ArgName("hugepages")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     RatioReporter reporter;
     if (!runBenchmarks(argc, argv, reporter)) return 1;
-    double ours = 0, theirs = 0;
-    if (reporter.times("BM_LevelFile_Orrery", "BM_Obj_Tinyobjloader", ours, theirs))
-        std::printf(
-            "100,000 triangles: level file %.2f ms, tinyobjloader's OBJ %.2f ms, the level file loads %.2fx as fast\n",
-            ours * 1e3, theirs * 1e3, theirs / ours);
+    printRatios(reporter, "BM_LevelFile_Orrery", "BM_LevelFile_Floor",
+                "100,000 triangles: Level::load's time over the floor's (reading the file, writing its vertices once)");
+    printRatios(reporter, "BM_Obj_TinyobjloaderToVertices", "BM_LevelFile_Orrery",
+                "100,000 triangles: tinyobjloader's OBJ parse and expansion to vertices over Level::load (how many "
+                "times as fast the level file loads)");
     return 0;
 }

@@ -1,6 +1,7 @@
-// Importing a 50 MB Wavefront OBJ file (a sheet of 550 x 436 quads made here):
-// the engine's import beside tinyobjloader, on the same file, with the ratio
-// printed at the end.
+// Importing a 50 MB Wavefront OBJ file (a sheet of 550 x 436 quads made here): the engine's import
+// beside tinyobjloader parsing the same file and expanding its result into the same list of mesh
+// vertices the import makes (what an engine using tinyobjloader would do), and beside that parse
+// alone; each under two page policies, the same on both sides. The ratios are printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -32,23 +33,32 @@ const File& file() {
     return made;
 }
 
+std::string path() { return file().folder.path + "/" + file().name; }
+
 void BM_Obj_Orrery(benchmark::State& state) { loadWithEngine(state, Path(file().name), grid.triangles()); }
 
-void BM_Obj_Tinyobjloader(benchmark::State& state) {
-    readWithTinyobjloader(state, file().folder.path + "/" + file().name, grid.triangles());
+void BM_Obj_TinyobjloaderToVertices(benchmark::State& state) {
+    readWithTinyobjloader(state, path(), grid.triangles(), true);
 }
 
-BENCHMARK(BM_Obj_Orrery)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Obj_Tinyobjloader)->Unit(benchmark::kMillisecond);
+void BM_Obj_TinyobjloaderParse(benchmark::State& state) {
+    readWithTinyobjloader(state, path(), grid.triangles(), false);
+}
+
+BENCHMARK(BM_Obj_Orrery)->ArgName("hugepages")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Obj_TinyobjloaderToVertices)->ArgName("hugepages")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Obj_TinyobjloaderParse)->ArgName("hugepages")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     RatioReporter reporter;
     if (!runBenchmarks(argc, argv, reporter)) return 1;
-    double ours = 0, theirs = 0;
-    if (reporter.times("BM_Obj_Orrery", "BM_Obj_Tinyobjloader", ours, theirs))
-        std::printf("OBJ of %.1f MB: Orrery %.1f ms, tinyobjloader %.1f ms, Orrery imports %.2fx as fast\n",
-                    file().megabytes, ours * 1e3, theirs * 1e3, theirs / ours);
+    std::printf("OBJ of %.1f MB:\n", file().megabytes);
+    printRatios(reporter, "BM_Obj_TinyobjloaderToVertices", "BM_Obj_Orrery",
+                "tinyobjloader's parse and expansion to vertices over Orrery's import (how many times as fast "
+                "Orrery imports)");
+    printRatios(reporter, "BM_Obj_TinyobjloaderParse", "BM_Obj_Orrery",
+                "tinyobjloader's parse alone over Orrery's whole import");
     return 0;
 }

@@ -28,26 +28,28 @@ local function along(f)
 	return point
 end
 
-local trail = {}
+-- A dotted line: every other step of the path is a 3D line.
+local pathSteps = 96
+local path = {}
+for k = 0, pathSteps - 1, 2 do path[#path + 1] = "cometPath" .. k end
 
-function comet.build()
-	local steps = 96
-	for k = 0, steps - 1, 2 do
-		local name = "cometPath" .. k
-		level.add(name, "line")
-		local line = obj[name]
-		local a, b = along(k / steps), along((k + 1) / steps)
-		line.pos.x, line.pos.y, line.pos.z = a[1], a[2], a[3]
-		line.scale.x, line.scale.y, line.scale.z = b[1] - a[1], b[2] - a[2], b[3] - a[3]
-		line.color.r, line.color.g, line.color.b, line.color.a = 0.6, 0.8, 1, 0.3
-	end
-	for k = 0, 19 do
-		local name = "comet" .. k
-		level.add(name, "point")
-		trail[k] = obj[name]
-		trail[k].scale = math.max(2, 9 - k * 0.4)
-		trail[k].color.r, trail[k].color.g, trail[k].color.b, trail[k].color.a = 0.85, 0.95, 1, 1 - k / 20
-	end
+local function setUpPathLine(line, k)
+	local a, b = along(k / pathSteps), along((k + 1) / pathSteps)
+	line.pos.x, line.pos.y, line.pos.z = a[1], a[2], a[3]
+	line.scale.x, line.scale.y, line.scale.z = b[1] - a[1], b[2] - a[2], b[3] - a[3]
+	line.color.r, line.color.g, line.color.b, line.color.a = 0.6, 0.8, 1, 0.3
+end
+
+-- The head (trail[1]) and the points behind it, each smaller and fainter.
+local trail = {}
+for k = 0, 19 do trail[k + 1] = "comet" .. k end
+
+local function setUpTrailPoint(point, k)
+	point.scale = math.max(2, 9 - k * 0.4)
+	point.color.r, point.color.g, point.color.b, point.color.a = 0.85, 0.95, 1, 1 - k / 20
+end
+
+function comet.start()
 	comet.chime = sounds.load("chime.wav")
 	if comet.chime then
 		comet.chime:loop(false)
@@ -56,14 +58,20 @@ function comet.build()
 	end
 end
 
+function comet.keep()
+	for i, name in ipairs(path) do elements.get(name, "line", setUpPathLine, 2 * (i - 1)) end
+	for i, name in ipairs(trail) do elements.get(name, "point", setUpTrailPoint, i - 1) end
+end
+
 local lastLap = 0
 
 function comet.update(t)
-	for k = 0, #trail do
-		local p = along((t - k * 0.05) / comet.lap)
-		trail[k].pos.x, trail[k].pos.y, trail[k].pos.z = p[1], p[2], p[3]
+	for i, name in ipairs(trail) do
+		local p = along((t - (i - 1) * 0.05) / comet.lap)
+		local pos = obj[name].pos
+		pos.x, pos.y, pos.z = p[1], p[2], p[3]
 	end
-	local head = trail[0].pos
+	local head = obj[trail[1]].pos
 	comet.x, comet.z = head.x, head.z
 	local lap = math.floor(t / comet.lap)
 	if lap > lastLap and comet.chime then

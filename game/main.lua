@@ -5,8 +5,14 @@
 -- to hurry); the mouse turns and its buttons walk too.
 -- Press tab for the console (frame statistics, messages, a Lua prompt).
 --
--- Each part of the scene is a file of its own, made once by build() and
--- moved every frame by update(t), t being seconds since the start.
+-- Each part of the scene is a file of its own: start() (where it has one)
+-- runs once at the start, keep() makes whatever of the part the level lacks,
+-- and update(t) moves it, t being seconds since the start. The game's level
+-- is named "sample". Each frame in which it is the current level, every part
+-- is kept and then moved, so the scene comes back after ctrl-r in the
+-- console (a reload, which takes the level's meshes away). While another
+-- level is current (after levelManager.new()), the game leaves it alone;
+-- levelManager.show("sample") brings the game's level back.
 
 engine.title = "Orrery sample"
 engine.window.size.x = 1024
@@ -39,6 +45,7 @@ local function startWaitingSounds()
 	waiting = {}
 end
 
+dofile("elements.lua")
 dofile("meshes.lua")
 dofile("plaza.lua")
 dofile("orrery.lua")
@@ -48,6 +55,11 @@ dofile("orb.lua")
 dofile("overlay.lua")
 
 local parts = {plaza, orrery, sky, comet, orb, overlay}
+local levelName = "sample"
+
+local function keepScene()
+	for _, part in ipairs(parts) do part.keep() end
+end
 
 -- Wall-clock seconds, summed from the engine's frame clock: frameTime runs from
 -- the start of each measuring window of a second or less, and falls back when a
@@ -68,7 +80,12 @@ function main()
 	print("arrows walk and turn, page up and down look, comma and period step sideways, shift hurries")
 	if not hardware.audio then print("no sound device: running silent") end
 
-	for _, part in ipairs(parts) do part.build() end
+	-- The name levelManager.show finds the level by.
+	level.name = levelName
+	for _, part in ipairs(parts) do
+		if part.start then part.start() end
+	end
+	keepScene()
 
 	-- The camera starts at the south side of the plaza, looking north at the
 	-- orrery; it walks under gravity and stands on the collision meshes.
@@ -93,7 +110,11 @@ function perframe()
 	if engine.frame <= 1 then start = now end
 	local t = now - start
 
-	for _, part in ipairs(parts) do part.update(t) end
+	-- While another level is current, nothing in it is the game's to drive.
+	if level.name == levelName then
+		keepScene()
+		for _, part in ipairs(parts) do part.update(t) end
+	end
 	startWaitingSounds()
 
 	-- The cursor's pulse.

@@ -1,6 +1,8 @@
 -- Helpers that make meshes from triangles: level.add makes an empty mesh,
 -- mesh:addPolygon adds one triangle at a time, and a material gives the
--- mesh its colour. Corners are {x, y, z} tables.
+-- mesh its colour. Corners are {x, y, z} tables. Like every element of the
+-- game (see elements.lua), a mesh or material is made only when the level
+-- lacks it.
 
 meshes = {}
 
@@ -17,9 +19,11 @@ end
 -- The front of a triangle is the side its corners run counter-clockwise on.
 local function normalOf(a, b, c) return unit(cross(minus(b, a), minus(c, a))) end
 
--- A material of that colour (0 to 1 each), made the first time it is named.
+-- The material of that name; when the level has none, a new one of that
+-- colour (0 to 1 each). One the level has keeps its colour.
 function meshes.material(name, r, g, b, a)
-	if not mat[name] then material.add(name) end
+	if mat[name] then return end
+	material.add(name)
 	local colour = mat[name].diffuse
 	colour.r, colour.g, colour.b, colour.a = r, g, b, a or 1
 end
@@ -37,24 +41,26 @@ function meshes.twoSided(triangles, a, b, c)
 end
 
 -- The plain white lightmap every mesh carries: a lightmapped mesh is lit by
--- the level's lights, one without a lightmap shows its flat colour.
+-- the level's lights, one without a lightmap shows its flat colour. Sixteen
+-- pixels a side is the least a level file's lightmap may have, so a saved
+-- copy of the level loads again.
 local lightmapFile = "lightmap.bmp"
+local lightmapSide = 16
 local function plainLightmap()
 	if image.plainLightmap then return lightmapFile end
-	texture.add("plainLightmap", 4, 4, 3)
-	for x = 0, 3 do
-		for y = 0, 3 do image.plainLightmap:setValue(x, y, 1, 1, 1) end
+	texture.add("plainLightmap", lightmapSide, lightmapSide, 3)
+	for x = 0, lightmapSide - 1 do
+		for y = 0, lightmapSide - 1 do image.plainLightmap:setValue(x, y, 1, 1, 1) end
 	end
 	image.plainLightmap:save(lightmapFile)
 	return lightmapFile
 end
 
--- A new mesh of one material from a list of triangles. Texture coordinates
--- are projected along the axis the face looks down most.
-function meshes.make(name, materialName, triangles)
-	level.add(name, "mesh")
-	local mesh = obj[name]
-	for _, triangle in ipairs(triangles) do
+-- The triangles that shape(...) gives into the empty mesh, and the mesh into
+-- the material, with the plain lightmap. Texture coordinates are projected
+-- along the axis the face looks down most.
+local function fill(mesh, materialName, shape, ...)
+	for _, triangle in ipairs(shape(...)) do
 		local n = normalOf(triangle[1], triangle[2], triangle[3])
 		local corners = {}
 		for i, p in ipairs(triangle) do
@@ -71,7 +77,13 @@ function meshes.make(name, materialName, triangles)
 	end
 	mesh:material(materialName)
 	mesh:lightmap(plainLightmap())
-	return mesh
+end
+
+-- The mesh of that name; when the level has none, a new one of one material
+-- from the list of triangles that shape(...) gives (shape runs only then).
+-- The second result tells whether the mesh was made now.
+function meshes.make(name, materialName, shape, ...)
+	return elements.get(name, "mesh", fill, materialName, shape, ...)
 end
 
 -- The triangles of a sphere of that radius round the origin: an icosahedron

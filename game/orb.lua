@@ -5,14 +5,18 @@
 
 orb = {x = 45, y = 9, z = 25, range = 30}
 
-function orb.build()
-	level.add("orb", "sphere")
-	obj.orb.detail.u, obj.orb.detail.v = 24, 16
-	obj.orb.pos.x, obj.orb.pos.z = orb.x, orb.z
-	level.add("orbRange", "disk")
-	obj.orbRange.detail.u = 64
-	obj.orbRange.pos.x, obj.orbRange.pos.y, obj.orbRange.pos.z = orb.x, 0.05, orb.z
-	obj.orbRange.scale.x, obj.orbRange.scale.z = orb.range, orb.range
+local function setUpOrb(sphere)
+	sphere.detail.u, sphere.detail.v = 24, 16
+	sphere.pos.x, sphere.pos.z = orb.x, orb.z
+end
+
+local function setUpRange(disk)
+	disk.detail.u = 64
+	disk.pos.x, disk.pos.y, disk.pos.z = orb.x, 0.05, orb.z
+	disk.scale.x, disk.scale.z = orb.range, orb.range
+end
+
+function orb.start()
 	orb.hum = sounds.load("hum.wav")
 	if orb.hum then
 		orb.hum:loop(true)
@@ -23,10 +27,16 @@ function orb.build()
 	end
 end
 
+function orb.keep()
+	elements.get("orb", "sphere", setUpOrb)
+	elements.get("orbRange", "disk", setUpRange)
+end
+
 function orb.update(t)
 	local y = orb.y + 1.5 * math.sin(t * 0.8)
 	local size = 3 + 0.3 * math.sin(t * 2 * math.pi * 0.5)
-	obj.orb.pos.y = y
-	obj.orb.scale.x, obj.orb.scale.y, obj.orb.scale.z = size, size, size
+	local sphere = obj.orb
+	sphere.pos.y = y
+	sphere.scale.x, sphere.scale.y, sphere.scale.z = size, size, size
 	if orb.hum then orb.hum:pos(orb.x, y, orb.z) end
 end

@@ -13,20 +13,31 @@ local planets = {
 }
 orrery.planets = planets
 
--- One circle of 3D lines: each line starts at pos and runs along scale.
-local function orbitLines(planet)
-	local c, steps = orrery.centre, 48
-	for k = 0, steps - 1 do
-		local a0, a1 = 2 * math.pi * k / steps, 2 * math.pi * (k + 1) / steps
-		local name = planet.name .. "Orbit" .. k
-		level.add(name, "line")
-		local line = obj[name]
-		local y = c[2] + planet.height
-		line.pos.x, line.pos.y, line.pos.z = planet.orbit * math.cos(a0), y, planet.orbit * math.sin(a0)
-		line.scale.x = planet.orbit * (math.cos(a1) - math.cos(a0))
-		line.scale.z = planet.orbit * (math.sin(a1) - math.sin(a0))
-		line.color.r, line.color.g, line.color.b, line.color.a = 1, 0.85, 0.45, 0.35
-	end
+-- The names of each planet's elements: its arm, its orbit's lines and its
+-- dot on the map (see overlay.lua).
+local orbitSteps = 48
+for _, planet in ipairs(planets) do
+	planet.arm, planet.dot, planet.orbitLines = planet.name .. "Arm", "map" .. planet.name, {}
+	for k = 0, orbitSteps - 1 do planet.orbitLines[k + 1] = planet.name .. "Orbit" .. k end
+end
+
+-- The k-th line of a planet's orbit, a circle of 3D lines: each line starts
+-- at pos and runs along scale.
+local function setUpOrbitLine(line, planet, k)
+	local c = orrery.centre
+	local a0, a1 = 2 * math.pi * k / orbitSteps, 2 * math.pi * (k + 1) / orbitSteps
+	local y = c[2] + planet.height
+	line.pos.x, line.pos.y, line.pos.z = planet.orbit * math.cos(a0), y, planet.orbit * math.sin(a0)
+	line.scale.x = planet.orbit * (math.cos(a1) - math.cos(a0))
+	line.scale.z = planet.orbit * (math.sin(a1) - math.sin(a0))
+	line.color.r, line.color.g, line.color.b, line.color.a = 1, 0.85, 0.45, 0.35
+end
+
+-- The arm runs from the sun's axis out to the planet: its start stays, update turns it.
+local function setUpArm(arm, planet)
+	arm.thickness = 2
+	arm.pos.x, arm.pos.y, arm.pos.z = orrery.centre[1], orrery.centre[2] + planet.height, orrery.centre[3]
+	arm.color.r, arm.color.g, arm.color.b = 0.85, 0.68, 0.30
 end
 
 -- A flat ring round a planet, seen from above and below.
@@ -41,46 +52,55 @@ local function ring(inner, outer)
 	return triangles
 end
 
-function orrery.build()
+local function setUpSunlight(light)
+	light.pos.x, light.pos.y, light.pos.z = orrery.centre[1], orrery.centre[2], orrery.centre[3]
+	light.color.r, light.color.g, light.color.b = 0.6, 0.52, 0.4
+end
+
+-- The rod that holds the sun above the pedestal.
+local function setUpRod(rod)
+	rod.pos.y, rod.scale.y, rod.thickness = 8, orrery.centre[2] - 13, 4
+	rod.color.r, rod.color.g, rod.color.b = 0.85, 0.68, 0.30
+end
+
+-- Instances of the moon mesh with their own position; the second one also
+-- half as large again.
+local moonInstances = {"moonOfGale1", "moonOfGale2"}
+local function setUpMoonInstance(instance, i)
+	instance:link("moon")
+	instance.posOverride = true
+	if i == 2 then
+		instance.scaleOverride = true
+		instance.scale.x, instance.scale.y, instance.scale.z = 1.5, 1.5, 1.5
+	end
+end
+
+function orrery.keep()
 	meshes.material("sun", 1, 0.78, 0.28)
 	meshes.material("moon", 0.75, 0.74, 0.72)
 	meshes.material("ring", 0.90, 0.82, 0.60)
 
-	local sun = meshes.make("sun", "sun", meshes.sphere(5, 2))
-	sun.pos.x, sun.pos.y, sun.pos.z = orrery.centre[1], orrery.centre[2], orrery.centre[3]
-	level.add("sunlight", "pointlight")
-	obj.sunlight.pos.x, obj.sunlight.pos.y, obj.sunlight.pos.z = sun.pos.x, sun.pos.y, sun.pos.z
-	obj.sunlight.color.r, obj.sunlight.color.g, obj.sunlight.color.b = 0.6, 0.52, 0.4
-
-	-- The rod that holds the sun above the pedestal.
-	level.add("rod", "line")
-	obj.rod.pos.y, obj.rod.scale.y, obj.rod.thickness = 8, orrery.centre[2] - 13, 4
-	obj.rod.color.r, obj.rod.color.g, obj.rod.color.b = 0.85, 0.68, 0.30
+	local sun, madeSun = meshes.make("sun", "sun", meshes.sphere, 5, 2)
+	if madeSun then sun.pos.x, sun.pos.y, sun.pos.z = orrery.centre[1], orrery.centre[2], orrery.centre[3] end
+	elements.get("sunlight", "pointlight", setUpSunlight)
+	elements.get("rod", "line", setUpRod)
 
 	for _, planet in ipairs(planets) do
 		meshes.material(planet.name, planet.colour[1], planet.colour[2], planet.colour[3])
-		planet.mesh = meshes.make(planet.name, planet.name, meshes.sphere(planet.radius, 1))
-		level.add(planet.name .. "Arm", "line")
-		planet.arm = obj[planet.name .. "Arm"]
-		planet.arm.thickness = 2
-		-- The arm runs from the sun's axis out to the planet: its start stays, update turns it.
-		local arm = planet.arm.pos
-		arm.x, arm.y, arm.z = orrery.centre[1], orrery.centre[2] + planet.height, orrery.centre[3]
-		planet.arm.color.r, planet.arm.color.g, planet.arm.color.b = 0.85, 0.68, 0.30
-		orbitLines(planet)
+		meshes.make(planet.name, planet.name, meshes.sphere, planet.radius, 1)
+		elements.get(planet.arm, "line", setUpArm, planet)
+		for k, name in ipairs(planet.orbitLines) do elements.get(name, "line", setUpOrbitLine, planet, k - 1) end
 	end
-	orrery.ring = meshes.make("galeRing", "ring", ring(4.6, 6.8))
-	orrery.ring.rot.x, orrery.ring.rot.z = 24, 10
+	local galeRing, madeRing = meshes.make("galeRing", "ring", ring, 4.6, 6.8)
+	if madeRing then galeRing.rot.x, galeRing.rot.z = 24, 10 end
 
-	meshes.make("moon", "moon", meshes.sphere(0.7, 1))
-	for _, name in ipairs({"moonOfGale1", "moonOfGale2"}) do
-		level.add(name, "instance")
-		obj[name]:link("moon")
-		obj[name].posOverride = true
+	local _, madeMoon = meshes.make("moon", "moon", meshes.sphere, 0.7, 1)
+	for i, name in ipairs(moonInstances) do
+		-- Instances of a moon mesh that went (a reload) lost their link: a new
+		-- moon gets new instances.
+		if madeMoon and obj[name] then level.delete(name) end
+		elements.get(name, "instance", setUpMoonInstance, i)
 	end
-	-- The second one also half as large again.
-	obj.moonOfGale2.scaleOverride = true
-	obj.moonOfGale2.scale.x, obj.moonOfGale2.scale.y, obj.moonOfGale2.scale.z = 1.5, 1.5, 1.5
 end
 
 local function place(target, x, y, z) target.x, target.y, target.z = x, y, z end
@@ -96,14 +116,15 @@ function orrery.update(t)
 	obj.sun.rot.y = t * 12
 	for i, planet in ipairs(planets) do
 		local x, y, z = around(c[1], c[2] + planet.height, c[3], planet.orbit, planet.period, t, i * 2)
-		place(planet.mesh.pos, x, y, z)
-		planet.mesh.rot.y = t * 40
-		planet.x, planet.z = x, z
-		place(planet.arm.scale, x - c[1], 0, z - c[3])
+		local mesh = obj[planet.name]
+		place(mesh.pos, x, y, z)
+		mesh.rot.y = t * 40
+		planet.x, planet.y, planet.z = x, y, z
+		place(obj[planet.arm].scale, x - c[1], 0, z - c[3])
 	end
 	local tide, gale = planets[2], planets[3]
-	place(obj.moon.pos, around(tide.mesh.pos.x, tide.mesh.pos.y, tide.mesh.pos.z, 4.5, 4, t))
-	place(orrery.ring.pos, gale.mesh.pos.x, gale.mesh.pos.y, gale.mesh.pos.z)
-	place(obj.moonOfGale1.pos, around(gale.mesh.pos.x, gale.mesh.pos.y + 2, gale.mesh.pos.z, 8.5, 5, t))
-	place(obj.moonOfGale2.pos, around(gale.mesh.pos.x, gale.mesh.pos.y - 1, gale.mesh.pos.z, 10.5, 8, t, 2))
+	place(obj.moon.pos, around(tide.x, tide.y, tide.z, 4.5, 4, t))
+	place(obj.galeRing.pos, gale.x, gale.y, gale.z)
+	place(obj.moonOfGale1.pos, around(gale.x, gale.y + 2, gale.z, 8.5, 5, t))
+	place(obj.moonOfGale2.pos, around(gale.x, gale.y - 1, gale.z, 10.5, 8, t, 2))
 end

@@ -39,16 +39,39 @@ local function drawCursor()
 	mouse.load("cursor.tga")
 end
 
+function overlay.start() drawCursor() end
+
 local map = {size = 90, scale = 80 / plaza.radius}
 
--- A circle of the map (window pixels: x to the right, y up from the top at 0).
-local function circle(name, radius, r, g, b, a, thickness)
-	level.add(name, "circle")
-	local c = obj[name]
-	c.scale.x, c.scale.y = radius, radius
-	c.color.r, c.color.g, c.color.b, c.color.a = r, g, b, a
-	c.thickness = thickness or 1
-	return c
+-- The circles of the map (window pixels: x to the right, y up from the top
+-- at 0): radius, colour, alpha and line thickness. The planets' dots are
+-- named by orrery.lua.
+local circles = {
+	{name = "mapPlaza", radius = plaza.radius * map.scale, colour = {0.9, 0.85, 0.75}, alpha = 0.7, thickness = 2},
+	{name = "mapSun", radius = 3, colour = {1, 0.8, 0.3}, alpha = 1, thickness = 2},
+	{name = "mapOrb", radius = orb.range * map.scale, colour = {0.4, 0.6, 1}, alpha = 0.6, thickness = 1},
+}
+for _, planet in ipairs(orrery.planets) do
+	circles[#circles + 1] = {name = planet.dot, radius = 2, colour = planet.colour, alpha = 1, thickness = 2}
+end
+circles[#circles + 1] = {name = "mapComet", radius = 2, colour = {0.8, 0.95, 1}, alpha = 1, thickness = 2}
+circles[#circles + 1] = {name = "mapYou", radius = 3.5, colour = {1, 1, 1}, alpha = 1, thickness = 2}
+
+local function setUpCircle(shape, circle)
+	shape.scale.x, shape.scale.y = circle.radius, circle.radius
+	shape.color.r, shape.color.g, shape.color.b, shape.color.a =
+		circle.colour[1], circle.colour[2], circle.colour[3], circle.alpha
+	shape.thickness = circle.thickness
+end
+
+local function setUpHeading(line)
+	line.thickness = 2
+	line.color.r, line.color.g, line.color.b, line.color.a = 1, 1, 1, 1
+end
+
+function overlay.keep()
+	for _, circle in ipairs(circles) do elements.get(circle.name, "circle", setUpCircle, circle) end
+	elements.get("mapHeading", "line2d", setUpHeading)
 end
 
 -- The window position of a place on the plaza: north (-z) is up.
@@ -58,32 +81,21 @@ local function onMap(x, z)
 	return cx + x * map.scale, cy - z * map.scale
 end
 
-local function put(shape, x, z)
-	shape.pos.x, shape.pos.y = onMap(x, z)
-end
-
-function overlay.build()
-	drawCursor()
-	put(circle("mapPlaza", plaza.radius * map.scale, 0.9, 0.85, 0.75, 0.7, 2), 0, 0)
-	put(circle("mapSun", 3, 1, 0.8, 0.3, 1, 2), 0, 0)
-	put(circle("mapOrb", orb.range * map.scale, 0.4, 0.6, 1, 0.6), orb.x, orb.z)
-	for _, planet in ipairs(orrery.planets) do
-		planet.dot = circle("map" .. planet.name, 2, planet.colour[1], planet.colour[2], planet.colour[3], 1, 2)
-	end
-	map.comet = circle("mapComet", 2, 0.8, 0.95, 1, 1, 2)
-	map.you = circle("mapYou", 3.5, 1, 1, 1, 1, 2)
-	level.add("mapHeading", "line2d")
-	map.heading = obj.mapHeading
-	map.heading.thickness = 2
-	map.heading.color.r, map.heading.color.g, map.heading.color.b, map.heading.color.a = 1, 1, 1, 1
+local function put(name, x, z)
+	local pos = obj[name].pos
+	pos.x, pos.y = onMap(x, z)
 end
 
 function overlay.update(t)
+	put("mapPlaza", 0, 0)
+	put("mapSun", 0, 0)
+	put("mapOrb", orb.x, orb.z)
 	for _, planet in ipairs(orrery.planets) do put(planet.dot, planet.x, planet.z) end
-	put(map.comet, comet.x, comet.z)
-	put(map.you, camera.pos.x, camera.pos.z)
+	put("mapComet", comet.x, comet.z)
+	put("mapYou", camera.pos.x, camera.pos.z)
 	-- The camera looks down -z when its yaw (rot.y, degrees) is 0, and turns left as it grows.
 	local yaw = math.rad(camera.rot.y)
-	map.heading.pos.x, map.heading.pos.y = onMap(camera.pos.x, camera.pos.z)
-	map.heading.scale.x, map.heading.scale.y = -14 * math.sin(yaw), 14 * math.cos(yaw)
+	local heading = obj.mapHeading
+	heading.pos.x, heading.pos.y = onMap(camera.pos.x, camera.pos.z)
+	heading.scale.x, heading.scale.y = -14 * math.sin(yaw), 14 * math.cos(yaw)
 end

@@ -9,22 +9,23 @@ plaza = {radius = 90, wallHeight = 14}
 
 local up = {0, 1, 0}
 
--- Rings of tiles round the centre, in two colours like a chessboard.
-local function floor()
-	local light, dark = {}, {}
+-- Rings of tiles round the centre, in two colours like a chessboard: the
+-- tiles of one of them (0 or 1).
+local function floorTiles(colour)
+	local tiles = {}
 	local rings, sectors = 9, 24
 	for ring = 0, rings - 1 do
 		local r0, r1 = plaza.radius * ring / rings, plaza.radius * (ring + 1) / rings
 		for sector = 0, sectors - 1 do
 			local a0, a1 = 2 * math.pi * sector / sectors, 2 * math.pi * (sector + 1) / sectors
 			local function at(r, a) return {r * math.cos(a), 0, r * math.sin(a)} end
-			local tiles = (ring + sector) % 2 == 0 and light or dark
-			tiles[#tiles + 1] = meshes.facing(at(r0, a0), at(r1, a0), at(r1, a1), up)
-			if ring > 0 then tiles[#tiles + 1] = meshes.facing(at(r0, a0), at(r1, a1), at(r0, a1), up) end
+			if (ring + sector) % 2 == colour then
+				tiles[#tiles + 1] = meshes.facing(at(r0, a0), at(r1, a0), at(r1, a1), up)
+				if ring > 0 then tiles[#tiles + 1] = meshes.facing(at(r0, a0), at(r1, a1), at(r0, a1), up) end
+			end
 		end
 	end
-	meshes.make("tilesLight", "tileLight", light).collide = true
-	meshes.make("tilesDark", "tileDark", dark).collide = true
+	return tiles
 end
 
 -- The wall's inner face and its top, in segments round the plaza.
@@ -43,7 +44,7 @@ local function wall()
 		triangles[#triangles + 1] = meshes.facing(q0, q1, o1, up)
 		triangles[#triangles + 1] = meshes.facing(q0, o1, o0, up)
 	end
-	meshes.make("wall", "stone", triangles).collide = true
+	return triangles
 end
 
 -- A quad a, b, c, d (in order round its edge) facing the direction towards.
@@ -53,9 +54,10 @@ local function quad(triangles, a, b, c, d, towards)
 end
 
 -- A raised terrace at the north side, running under the wall, and a ramp
--- from the plaza up to it. Only what faces up collides: the sides would stop
--- the camera on their edge instead of letting it step off.
-local function terrace()
+-- from the plaza up to it: what faces up ("top"), or its sides ("sides").
+-- Only the top collides: the sides would stop the camera on their edge
+-- instead of letting it step off.
+local function terrace(part)
 	local top, sides = {}, {}
 	local x0, x1, z0, z1, h = -18, 18, -94, -66, 5
 	quad(top, {x0, h, z0}, {x1, h, z0}, {x1, h, z1}, {x0, h, z1}, up)
@@ -67,45 +69,55 @@ local function terrace()
 	quad(top, {-w, 0, foot}, {w, 0, foot}, {w, h, z1}, {-w, h, z1}, up)
 	sides[#sides + 1] = meshes.facing({-w, 0, foot}, {-w, h, z1}, {-w, 0, z1}, {-1, 0, 0})
 	sides[#sides + 1] = meshes.facing({w, 0, foot}, {w, h, z1}, {w, 0, z1}, {1, 0, 0})
-	meshes.make("terrace", "sandstone", top).collide = true
-	meshes.make("terraceSides", "stone", sides)
+	return part == "top" and top or sides
+end
+
+-- A mesh the camera stands on.
+local function solid(name, materialName, shape, ...)
+	local mesh, made = meshes.make(name, materialName, shape, ...)
+	if made then mesh.collide = true end
 end
 
 -- Lanterns: small boxes along the top of the wall.
 local lanterns = {}
-local function placeLanterns()
-	for k = 1, 16 do
-		local name = "lantern" .. k
-		level.add(name, "box")
-		local lantern = obj[name]
-		local a = 2 * math.pi * (k - 0.5) / 16
-		lantern.pos.x, lantern.pos.y, lantern.pos.z = (plaza.radius + 1) * math.cos(a), plaza.wallHeight + 1, (plaza.radius + 1) * math.sin(a)
-		lantern.scale.x, lantern.scale.y, lantern.scale.z = 0.7, 0.7, 0.7
-		lantern.color.r, lantern.color.a = 1, 1
-		lanterns[k] = lantern
-	end
+for k = 1, 16 do lanterns[k] = "lantern" .. k end
+
+local function setUpLantern(lantern, k)
+	local a = 2 * math.pi * (k - 0.5) / #lanterns
+	lantern.pos.x, lantern.pos.y, lantern.pos.z = (plaza.radius + 1) * math.cos(a), plaza.wallHeight + 1, (plaza.radius + 1) * math.sin(a)
+	lantern.scale.x, lantern.scale.y, lantern.scale.z = 0.7, 0.7, 0.7
+	lantern.color.r, lantern.color.a = 1, 1
 end
 
-function plaza.build()
-	-- Dusk: a dim blue glow everywhere, and the last daylight high above.
+-- Dusk: a dim blue glow everywhere, and the last daylight high above.
+function plaza.start()
 	level.ambient.r, level.ambient.g, level.ambient.b = 0.2, 0.2, 0.26
-	level.add("daylight", "pointlight")
-	obj.daylight.pos.x, obj.daylight.pos.y, obj.daylight.pos.z = 150, 400, 250
-	obj.daylight.color.r, obj.daylight.color.g, obj.daylight.color.b = 0.45, 0.43, 0.5
+end
+
+local function setUpDaylight(light)
+	light.pos.x, light.pos.y, light.pos.z = 150, 400, 250
+	light.color.r, light.color.g, light.color.b = 0.45, 0.43, 0.5
+end
+
+function plaza.keep()
+	elements.get("daylight", "pointlight", setUpDaylight)
 	meshes.material("tileLight", 0.72, 0.70, 0.78)
 	meshes.material("tileDark", 0.42, 0.42, 0.52)
 	meshes.material("stone", 0.80, 0.66, 0.50)
 	meshes.material("sandstone", 0.86, 0.74, 0.52)
-	floor()
-	wall()
-	terrace()
-	meshes.make("pedestal", "stone", meshes.prism(4, 8, 8)).collide = true
-	placeLanterns()
+	solid("tilesLight", "tileLight", floorTiles, 0)
+	solid("tilesDark", "tileDark", floorTiles, 1)
+	solid("wall", "stone", wall)
+	solid("terrace", "sandstone", terrace, "top")
+	meshes.make("terraceSides", "stone", terrace, "sides")
+	solid("pedestal", "stone", meshes.prism, 4, 8, 8)
+	for k, name in ipairs(lanterns) do elements.get(name, "box", setUpLantern, k) end
 end
 
 -- A wave of warm light runs round the lanterns.
 function plaza.update(t)
-	for k, lantern in ipairs(lanterns) do
+	for k, name in ipairs(lanterns) do
+		local lantern = obj[name]
 		local glow = 0.5 + 0.5 * math.sin(t * 2 - k * 2 * math.pi / 8)
 		lantern.color.g, lantern.color.b = 0.55 + 0.4 * glow, 0.2 + 0.3 * glow
 		lantern.pos.y = plaza.wallHeight + 1 + 0.25 * glow

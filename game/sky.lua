@@ -4,28 +4,37 @@
 
 sky = {}
 
+-- The same stars every start: where each is, its size and colour, and how it twinkles.
 local stars = {}
+math.randomseed(7)
+for k = 1, 180 do
+	local around, up = 2 * math.pi * math.random(), math.rad(12 + 70 * math.random() ^ 1.5)
+	local distance = 380
+	local star = {name = "star" .. k}
+	star.x = distance * math.cos(up) * math.cos(around)
+	star.y = distance * math.sin(up)
+	star.z = distance * math.cos(up) * math.sin(around)
+	star.scale = 1 + math.floor(3 * math.random() ^ 3)
+	star.warmth = math.random()
+	star.rate, star.phase = 0.5 + 2 * math.random(), 2 * math.pi * math.random()
+	stars[k] = star
+end
 
-function sky.build()
+-- Fog from near the plaza's wall to beyond the stars, and a camera that sees them.
+function sky.start()
 	fog.on = true
 	fog.near, fog.far = 150, 900
 	camera.clip.far = 1000
-	-- The same stars every start.
-	math.randomseed(7)
-	for k = 1, 180 do
-		local name = "star" .. k
-		level.add(name, "point")
-		local star = obj[name]
-		local around, up = 2 * math.pi * math.random(), math.rad(12 + 70 * math.random() ^ 1.5)
-		local distance = 380
-		star.pos.x = distance * math.cos(up) * math.cos(around)
-		star.pos.y = distance * math.sin(up)
-		star.pos.z = distance * math.cos(up) * math.sin(around)
-		star.scale = 1 + math.floor(3 * math.random() ^ 3)
-		local warmth = math.random()
-		star.color.r, star.color.g, star.color.b = 0.8 + 0.2 * warmth, 0.85, 1 - 0.2 * warmth
-		stars[k] = {point = star, rate = 0.5 + 2 * math.random(), phase = 2 * math.pi * math.random()}
-	end
+end
+
+local function setUpStar(point, star)
+	point.pos.x, point.pos.y, point.pos.z = star.x, star.y, star.z
+	point.scale = star.scale
+	point.color.r, point.color.g, point.color.b = 0.8 + 0.2 * star.warmth, 0.85, 1 - 0.2 * star.warmth
+end
+
+function sky.keep()
+	for _, star in ipairs(stars) do elements.get(star.name, "point", setUpStar, star) end
 end
 
 function sky.update(t)
@@ -36,6 +45,6 @@ function sky.update(t)
 	fog.color.g = (0.07 + 0.03 * mix) * breath
 	fog.color.b = (0.18 + 0.08 * mix) * breath
 	for _, star in ipairs(stars) do
-		star.point.color.a = 0.55 + 0.45 * math.sin(t * star.rate + star.phase)
+		obj[star.name].color.a = 0.55 + 0.45 * math.sin(t * star.rate + star.phase)
 	end
 end

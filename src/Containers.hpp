@@ -95,3 +95,11 @@ public:
         return found == this->end() ? fallback : found->second;
     }
 };
+
+// The index of the first element whose name member equals name, or -1.
+template <class List, class Name>
+int firstNamed(const List& list, const Name& name) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == name) return static_cast<int>(i);
+    return -1;
+}

@@ -74,23 +74,24 @@ bool applyUvTransform(Object& mesh, int layer, UvTransform& wanted, UvTransform&
     return change;
 }
 
+// Whether every uv transform of the material is the one the mesh applied
+// last, compared as applyUvTransform compares them: then none of them has
+// anything to do.
+bool uvTransformsApplied(const Object& mesh, const Material& material) {
+    for (int layer = 0; layer < 7; ++layer)
+        if (material.uvLayers[layer] != mesh.appliedUvLayers[layer]) return false;
+    return material.uvLightmap == mesh.appliedUvLightmap;
+}
+
 // The bounds of the eight corners of the local box under T·Rz·Ry·Rx·S.
 void transformBox(Object& mesh) {
-    Matrix4d4d m;
-    m.loadIdentity();
-    m.translate(mesh.pos.x, mesh.pos.y, mesh.pos.z);
-    m.rotateZ(mesh.rot.z);
-    m.rotateY(mesh.rot.y);
-    m.rotateX(mesh.rot.x);
-    m.scale(mesh.scale.x, mesh.scale.y, mesh.scale.z);
-    const Box3d& local = mesh.localBox;
+    FloatVector3d corners[8];
+    mesh.boxCorners(corners);
     const float big = 1000000;
     Box3d& world = mesh.worldBox;
     world.minX = world.minY = world.minZ = big;
     world.maxX = world.maxY = world.maxZ = -big;
-    for (int corner = 0; corner < 8; ++corner) {
-        FloatVector4d p = m * FloatVector4d(corner & 1 ? local.maxX : local.minX, corner & 2 ? local.maxY : local.minY,
-                                            corner & 4 ? local.maxZ : local.minZ, 1);
+    for (const FloatVector3d& p : corners) {
         world.minX = std::min(world.minX, p.x);
         world.maxX = std::max(world.maxX, p.x);
         world.minY = std::min(world.minY, p.y);
@@ -123,6 +124,22 @@ void keepMembership(Object* mesh, bool wanted, bool& member, Array<Object*>& lis
 
 }  // namespace
 
+void Object::boxCorners(FloatVector3d corners[8]) const {
+    Matrix4d4d m;
+    m.loadIdentity();
+    m.translate(pos.x, pos.y, pos.z);
+    m.rotateZ(rot.z);
+    m.rotateY(rot.y);
+    m.rotateX(rot.x);
+    m.scale(scale.x, scale.y, scale.z);
+    for (int corner = 0; corner < 8; ++corner) {
+        FloatVector4d p =
+            m * FloatVector4d(corner & 1 ? localBox.maxX : localBox.minX, corner & 2 ? localBox.maxY : localBox.minY,
+                              corner & 4 ? localBox.maxZ : localBox.minZ, 1);
+        corners[corner] = FloatVector3d(p.x, p.y, p.z);
+    }
+}
+
 void Object::update() {
     dirty = false;
     if (vertexCount != lastVertexCount) {
@@ -141,9 +158,11 @@ void Object::update() {
     bool uvChanged = false;
     if (Material* current = materialAt(material)) {
         if (current->changed) dirty = true;
-        for (int layer = 0; layer < 7; ++layer)
-            uvChanged |= applyUvTransform(*this, layer, current->uvLayers[layer], appliedUvLayers[layer]);
-        uvChanged |= applyUvTransform(*this, -1, current->uvLightmap, appliedUvLightmap);
+        if (!uvTransformsApplied(*this, *current)) {
+            for (int layer = 0; layer < 7; ++layer)
+                uvChanged |= applyUvTransform(*this, layer, current->uvLayers[layer], appliedUvLayers[layer]);
+            uvChanged |= applyUvTransform(*this, -1, current->uvLightmap, appliedUvLightmap);
+        }
     }
 
     // Against the box of the previous update.

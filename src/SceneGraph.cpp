@@ -123,8 +123,16 @@ void SceneGraph::draw(void (*callback)(ObjectAddress), bool afterTransform) {
 }
 
 void SceneGraph::drawRecurse(void (*callback)(ObjectAddress), SceneGraphNode* node, bool afterTransform) {
-    NodeTransform own = nodeTransform(node->address, NodeUse::drawing);
+    // A node called back before its transform needs the transform only for its
+    // children: without any, it would be pushed and popped again at once.
+    const bool placesChildren = afterTransform || !node->children.empty();
+    NodeTransform own;
+    if (placesChildren) own = nodeTransform(node->address, NodeUse::drawing);
     if (node->drawList && !afterTransform) callBack(callback, node->address);
+    if (!placesChildren) {
+        if (node->children.empty()) return;
+        own = nodeTransform(node->address, NodeUse::drawing);  // the call hung children under it
+    }
 
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
@@ -147,13 +155,18 @@ void SceneGraph::drawRecurse(void (*callback)(ObjectAddress), SceneGraphNode* no
 
     if (node->drawList && afterTransform) callBack(callback, node->address);
 
-    Array<SortItem> keys;
-    keys.reserve(node->children.size());
-    for (size_t i = 0; i < node->children.size(); ++i)
-        keys.push_back(SortItem{static_cast<float>(i), distanceKey(node->children[i])});
-    Array<int> order = sort.sort(keys, true);
-    Array<SceneGraphNode*> children(node->children.begin(), node->children.end());
-    for (int i : order) drawRecurse(callback, children[i], afterTransform);
+    // Nearer meshes first; one child needs no order.
+    if (node->children.size() == 1) {
+        drawRecurse(callback, node->children[0], afterTransform);
+    } else if (!node->children.empty()) {
+        Array<SortItem> keys;
+        keys.reserve(node->children.size());
+        for (size_t i = 0; i < node->children.size(); ++i)
+            keys.push_back(SortItem{static_cast<float>(i), distanceKey(node->children[i])});
+        Array<int> order = sort.sort(keys, true);
+        Array<SceneGraphNode*> children(node->children.begin(), node->children.end());
+        for (int i : order) drawRecurse(callback, children[i], afterTransform);
+    }
 
     if (placedAtRoot) glPopMatrix();
     glPopMatrix();

@@ -11,12 +11,34 @@
 #include "ObjectAddress.hpp"
 #include "Types.hpp"
 
+class SceneGraphNode;
+
+// What the world queries last composed for a node, kept while nothing on
+// its way up to the top changed: the node's own position and rotation as
+// they were then, the node above it with that node's stamp, and the result.
+// A new stamp is drawn whenever the result is composed again, so a stamp
+// stands for every input of the path. Never copied with a node.
+struct QueryWorld {
+    bool valid = false;
+    bool present = false;
+    FloatVector3d pos, rot;
+    const SceneGraphNode* above = nullptr;
+    unsigned long long aboveStamp = 0;
+    unsigned long long stamp = 0;
+    Matrix4d4d world;  // the forward transform from the top down to the node
+    // The inverse of world without scales, as the local queries undo a
+    // parent, and the stamp it was made at (0 when never).
+    unsigned long long inverseStamp = 0;
+    Matrix4d4d inverse;
+};
+
 class SceneGraphNode {
 public:
     bool drawList = false;  // the drawing traversal calls back for this node
     ObjectAddress address;  // the element; never read for the root
     SceneGraphNode* parent = nullptr;
     SafeArray<SceneGraphNode> children;  // owned, in order
+    QueryWorld queryWorld;
 
     SceneGraphNode() = default;
     // Deep copy: a fresh copy of every child subtree, each copied node's parent

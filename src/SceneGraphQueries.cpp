@@ -1,10 +1,48 @@
 // The world-coordinate queries of the scene graph: translation and rotation
-// only, scales ignored.
+// only, scales ignored. Constraints ask them for the same elements frame after
+// frame, so each node keeps what they composed for it (QueryWorld) while
+// nothing on its way up changed; the kept matrices are the very ones the full
+// composition makes, built by the same steps in the same order.
+
+#include <cstring>
 
 #include "SceneGraph.hpp"
 #include "SceneGraphTransform.hpp"
 
 namespace {
+
+unsigned long long lastStamp = 0;
+
+bool sameBits(const FloatVector3d& a, const FloatVector3d& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The query transform of the node's path, kept in the node: up to date once
+// this returns. Null when the path holds an effector, whose chain other
+// elements move: such paths are composed afresh every time.
+QueryWorld* queryWorld(SceneGraphNode* node, const SceneGraphNode* root) {
+    SceneGraphNode* up = node->parent && node->parent != root ? node->parent : nullptr;
+    const QueryWorld* above = up ? queryWorld(up, root) : nullptr;
+    if (up && !above) return nullptr;
+    const NodeTransform own = nodeTransform(node->address, NodeUse::query);
+    if (own.chain) return nullptr;
+    QueryWorld& kept = node->queryWorld;
+    const unsigned long long aboveStamp = above ? above->stamp : 0;
+    if (kept.valid && kept.above == up && kept.aboveStamp == aboveStamp && kept.present == own.present &&
+        sameBits(kept.pos, own.pos) && sameBits(kept.rot, own.rot))
+        return &kept;
+    if (above)
+        kept.world = above->world;
+    else
+        kept.world.loadIdentity();
+    applyOwn(own, kept.world, false);
+    kept.valid = true;
+    kept.present = own.present;
+    kept.pos = own.pos;
+    kept.rot = own.rot;
+    kept.above = up;
+    kept.aboveStamp = aboveStamp;
+    kept.stamp = ++lastStamp;
+    return &kept;
+}
 
 FloatVector3d translationOf(const Matrix4d4d& m) { return FloatVector3d(m[12], m[13], m[14]); }
 
@@ -28,9 +66,15 @@ FloatVector3d SceneGraph::global(ObjectAddress address, int mode, FloatVector3d 
     if (!queriedKind(address.type) || !address.pointer) return FloatVector3d();
     if (mode != 1 && mode != 2 && mode != 4 && mode != 5 && mode != 7) return FloatVector3d();
     NodeUse use = mode == 4 || mode == 5 ? NodeUse::baseQuery : NodeUse::query;
+    SceneGraphNode* node = use == NodeUse::query ? elementNode(address) : nullptr;
+    const QueryWorld* kept = node ? queryWorld(node, &root) : nullptr;
     Matrix4d4d m;
-    m.loadIdentity();
-    for (const ObjectAddress& step : placement(*this, address)) applyForward(step, m, use);
+    if (kept) {
+        m = kept->world;
+    } else {
+        m.loadIdentity();
+        for (const ObjectAddress& step : placement(*this, address)) applyForward(step, m, use);
+    }
     if (mode == 2 || mode == 5) return m.getRotation();
     if (mode == 7) m.translate(v.x, v.y, v.z);
     return translationOf(m);
@@ -40,12 +84,23 @@ FloatVector3d SceneGraph::local(ObjectAddress address, FloatVector3d v, int mode
     if (!queriedKind(address.type) || !address.pointer) return FloatVector3d();
     if (mode != 1 && mode != 2) return FloatVector3d();
     // The inverse of the parent's world transform: the ancestors undone from
-    // the parent outward.
-    Array<ObjectAddress> outermostFirst = placement(*this, address);
+    // the parent outward. Kept in the parent while its path stays as it was.
+    SceneGraphNode* node = elementNode(address);
+    SceneGraphNode* parent = node && node->parent != &root ? node->parent : nullptr;
+    QueryWorld* kept = parent ? queryWorld(parent, &root) : nullptr;
     Matrix4d4d m;
-    m.loadIdentity();
-    for (size_t i = outermostFirst.size() - 1; i-- > 0;)
-        applyInverse(outermostFirst[i], m, NodeUse::query, ChainOrder::lastToFirst);
+    if (kept && kept->inverseStamp == kept->stamp) {
+        m = kept->inverse;
+    } else {
+        Array<ObjectAddress> outermostFirst = placement(*this, address);
+        m.loadIdentity();
+        for (size_t i = outermostFirst.size() - 1; i-- > 0;)
+            applyInverse(outermostFirst[i], m, NodeUse::query, ChainOrder::lastToFirst);
+        if (kept) {
+            kept->inverse = m;
+            kept->inverseStamp = kept->stamp;
+        }
+    }
     if (mode == 2) {
         m.rotateZ(v.z);
         m.rotateY(v.y);

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "HelperLibMath.hpp"
 
@@ -137,51 +140,78 @@ void Matrix4d4d::rotateZ(float degrees) {
     *this = *this * r;
 }
 
-// affine() on the bit patterns, in one test: the product runs it twice per call. Masking the sign bit
-// keeps -0 equal to 0, and a NaN never matches, exactly as the float comparisons.
-static bool bottomRowIsAffine(const float* e) {
+// affine() on the bit patterns: 0 when the bottom row is exactly 0, 0, 0, 1. Masking the sign bit keeps
+// -0 equal to 0, and a NaN never matches, exactly as the float comparisons.
+static std::uint32_t bottomRowOffAffine(const float* e) {
     std::uint32_t b3, b7, b11, b15;
     std::memcpy(&b3, e + 3, 4);
     std::memcpy(&b7, e + 7, 4);
     std::memcpy(&b11, e + 11, 4);
     std::memcpy(&b15, e + 15, 4);
-    return (((b3 | b7 | b11) & 0x7fffffffu) | (b15 ^ 0x3f800000u)) == 0;
+    return ((b3 | b7 | b11) & 0x7fffffffu) | (b15 ^ 0x3f800000u);
+}
+
+// Four floats in one register: a column of a matrix, and the same bits as integers.
+typedef float MatrixColumn __attribute__((vector_size(16)));
+typedef std::uint32_t MatrixColumnBits __attribute__((vector_size(16)));
+
+static MatrixColumn loadColumn(const float* e) {
+    MatrixColumn column;
+    std::memcpy(&column, e, sizeof column);
+    return column;
+}
+
+// Element k of the column in all four lanes. On x86 the integer shuffle does it in one instruction that
+// leaves its source alone, where the float shuffle needs a copy first.
+template <int k>
+static MatrixColumn spread(MatrixColumn column) {
+#if defined(__SSE2__)
+    return _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(column), k * 0x55));
+#else
+    return __builtin_shufflevector(column, column, k, k, k, k);
+#endif
+}
+
+// The upper three rows of a column, with the bottom row's element put in.
+static MatrixColumn withBottom(MatrixColumn column, MatrixColumnBits bottom) {
+    const MatrixColumnBits upper = {~0u, ~0u, ~0u, 0u};
+    return reinterpret_cast<MatrixColumn>((reinterpret_cast<MatrixColumnBits>(column) & upper) | (bottom & ~upper));
 }
 
 // Every transform goes through here, so the product skips the multiplications by the known zeros and
 // ones of an affine operand (bottom row exactly 0, 0, 0, 1). Two affine operands give an exactly
 // affine product, with no rounding residue in its bottom row. Each element keeps the summation order
-// k = 0, 1, 2, 3; the loops run over all four rows so that they vectorise, and the bottom row is
-// settled afterwards.
+// k = 0, 1, 2, 3. A column of the result is worked out in one register for all four rows at once and
+// its bottom row settled there, so that each column is stored whole (a store of the column followed by
+// one into its last element would make every later read of the column wait for both).
 Matrix4d4d Matrix4d4d::operator*(const Matrix4d4d& n) const {
-    const float* a = elements;
-    const float* b = n.elements;
-    const bool affineN = bottomRowIsAffine(b);
-    // A local result cannot alias the operands, which lets the compiler keep the columns in registers.
-    float o[16];
-    if (affineN) {
-        // n's columns 0 to 2 end in 0 and its column 3 in 1: the fourth term drops or is a's column 3.
-        for (int c = 0; c < 3; c++)
-            for (int r = 0; r < 4; r++)
-                o[c * 4 + r] = (a[r] * b[c * 4] + a[4 + r] * b[c * 4 + 1]) + a[8 + r] * b[c * 4 + 2];
-        for (int r = 0; r < 4; r++) o[12 + r] = ((a[r] * b[12] + a[4 + r] * b[13]) + a[8 + r] * b[14]) + a[12 + r];
-    } else {
-        for (int c = 0; c < 4; c++)
-            for (int r = 0; r < 4; r++)
-                o[c * 4 + r] =
-                    ((a[r] * b[c * 4] + a[4 + r] * b[c * 4 + 1]) + a[8 + r] * b[c * 4 + 2]) + a[12 + r] * b[c * 4 + 3];
-    }
-    Matrix4d4d out;
-    std::memcpy(out.elements, o, sizeof o);
-    // An affine M passes n's bottom row through unchanged, or exactly 0, 0, 0, 1 when n is affine too.
-    if (bottomRowIsAffine(a)) {
-        float* e = out.elements;
-        if (affineN) {
-            e[3] = e[7] = e[11] = 0;
-            e[15] = 1;
-        } else {
-            for (int c = 0; c < 4; c++) e[c * 4 + 3] = b[c * 4 + 3];
+    const std::uint32_t offM = bottomRowOffAffine(elements), offN = bottomRowOffAffine(n.elements);
+    const MatrixColumn a0 = loadColumn(elements), a1 = loadColumn(elements + 4), a2 = loadColumn(elements + 8),
+                       a3 = loadColumn(elements + 12);
+    Matrix4d4d out{Unset()};
+    float* o = out.elements;
+    if ((offM | offN) == 0) {
+        // Both affine, the case of every transform built from the identity: n's columns 0 to 2 end in 0
+        // and its column 3 in 1, so the fourth term drops or is M's column 3.
+        for (int c = 0; c < 4; c++) {
+            const MatrixColumn b = loadColumn(n.elements + 4 * c);
+            MatrixColumn column = (a0 * spread<0>(b) + a1 * spread<1>(b)) + a2 * spread<2>(b);
+            if (c == 3) column = column + a3;
+            column = withBottom(column, MatrixColumnBits{0, 0, 0, c == 3 ? 0x3f800000u : 0u});
+            std::memcpy(o + 4 * c, &column, sizeof column);
         }
+        return out;
+    }
+    for (int c = 0; c < 4; c++) {
+        const MatrixColumn b = loadColumn(n.elements + 4 * c);
+        MatrixColumn column = (a0 * spread<0>(b) + a1 * spread<1>(b)) + a2 * spread<2>(b);
+        if (offN != 0)
+            column = column + a3 * spread<3>(b);
+        else if (c == 3)
+            column = column + a3;
+        // An affine M passes n's bottom row through unchanged.
+        if (offM == 0) column = withBottom(column, reinterpret_cast<MatrixColumnBits>(b));
+        std::memcpy(o + 4 * c, &column, sizeof column);
     }
     return out;
 }

@@ -390,4 +390,9 @@ public:
     FloatVector3d getRotationReverse() const;
 
     bool affine() const { return elements[3] == 0 && elements[7] == 0 && elements[11] == 0 && elements[15] == 1; }
+
+private:
+    struct Unset {};
+    // Elements left as they come, for a result whose every element is written next.
+    explicit Matrix4d4d(Unset) {}
 };

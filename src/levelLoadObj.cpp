@@ -3,17 +3,31 @@
 // texture coordinates (numbered over the whole file), and "f" lines give
 // triangles and quads, which become plain triangle lists. Material, smoothing
 // and comment lines are passed over; any other line stops the import.
+//
+// The file is read once, a block at a time. A face's corners are kept as
+// indices into the lists until its mesh is closed; the mesh's vertex list is
+// then sized once, for what the file really gave it, and each vertex is
+// written once. Running out of memory ends the import like any other stop.
 
-#include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "MacOs.hpp"
 #include "ScriptConsole.hpp"
+#include "largeBlocks.hpp"
 #include "level.hpp"
 #include "objects.hpp"
 
@@ -34,44 +48,112 @@ void skipSpace(std::string_view& text) {
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
 }
 
-// Calls visit for every line of the text, numbered from 1, until it answers false;
-// false then.
-template <class Visit>
-bool eachLine(std::string_view text, Visit visit) {
-    for (int number = 1; !text.empty(); ++number) {
-        const size_t end = text.find('\n');
-        if (!visit(text.substr(0, end), number)) return false;
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
-    }
-    return true;
-}
+// The lines of a file, read a block at a time: each line is seen once, in a
+// buffer that holds a block and the line running over its end, so memory
+// follows the longest line rather than the file. A line ends at a newline
+// character (a carriage return before it stays part of it); a last line
+// without one counts, an empty end does not.
+class LineReader {
+public:
+    explicit LineReader(int fd) : fd(fd), buffer(blockBytes) {}
 
-// How much the file's lists and meshes will hold at most (the first mesh entry
-// for geometry before any group), found in one look over its lines, so that
-// nothing grows by copying while it is read.
-struct Sizes {
-    size_t positions = 0, normals = 0, coordinates = 0;
-    Array<size_t> meshVertices = Array<size_t>(1, 0);
+    // The next line, or false at the end of the file (a read error ends it too).
+    bool next(std::string_view& line) {
+        for (;;) {
+            const char* newline = static_cast<const char*>(std::memchr(buffer.data() + begin, '\n', end - begin));
+            if (newline) {
+                const size_t at = static_cast<size_t>(newline - buffer.data());
+                line = std::string_view(buffer.data() + begin, at - begin);
+                begin = at + 1;
+                return true;
+            }
+            if (atEnd) {
+                if (begin == end) return false;
+                line = std::string_view(buffer.data() + begin, end - begin);
+                begin = end;
+                return true;
+            }
+            fill();
+        }
+    }
+
+private:
+    static constexpr size_t blockBytes = size_t(1) << 18;
+    int fd;
+    std::vector<char> buffer;
+    size_t begin = 0, end = 0;  // the bytes not yet taken
+    bool atEnd = false;
+
+    // Keeps the unfinished line at the front and reads a block after it,
+    // growing the buffer only when that line fills it.
+    void fill() {
+        if (begin > 0) {
+            std::memmove(buffer.data(), buffer.data() + begin, end - begin);
+            end -= begin;
+            begin = 0;
+        }
+        if (buffer.size() - end < blockBytes) buffer.resize(end + blockBytes);
+        ssize_t n;
+        do {
+            n = read(fd, buffer.data() + end, buffer.size() - end);
+        } while (n < 0 && errno == EINTR);
+        if (n <= 0)
+            atEnd = true;
+        else
+            end += static_cast<size_t>(n);
+    }
 };
 
-Sizes measure(std::string_view text) {
-    Sizes sizes;
-    eachLine(text, [&](std::string_view line, int) {
-        if (startsWith(line, "g ") || startsWith(line, "o "))
-            sizes.meshVertices.push_back(0);
-        else if (startsWith(line, "v "))
-            ++sizes.positions;
-        else if (startsWith(line, "vn "))
-            ++sizes.normals;
-        else if (startsWith(line, "vt "))
-            ++sizes.coordinates;
-        else if (startsWith(line, "f "))
-            sizes.meshVertices.back() += std::count(line.begin() + 2, line.end(), ' ') == 3 ? 6 : 3;
-        return true;
-    });
-    return sizes;
-}
+// An append-only list kept in blocks of a fixed size: growing never moves
+// what it holds, so each entry is written once, and emptying it keeps the
+// blocks for the next entries. For plain values only.
+template <class T>
+class BlockList {
+public:
+    void push_back(const T& value) {
+        const size_t block = count / perBlock;
+        if (block == blocks.size()) {
+            blocks.emplace_back(static_cast<T*>(::operator new(perBlock * sizeof(T))));
+            prepareLargeBlock(blocks.back().get(), perBlock * sizeof(T));
+        }
+        new (blocks[block].get() + count % perBlock) T(value);
+        ++count;
+    }
+    const T& operator[](size_t i) const { return blocks[i / perBlock].get()[i % perBlock]; }
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    void clear() { count = 0; }
+
+    template <class Visit>
+    void each(Visit visit) const {
+        for (size_t first = 0; first < count; first += perBlock) {
+            const T* block = blocks[first / perBlock].get();
+            const size_t n = count - first < perBlock ? count - first : perBlock;
+            for (size_t i = 0; i < n; ++i) visit(block[i]);
+        }
+    }
+
+private:
+    static_assert(std::is_trivially_copyable<T>::value && std::is_trivially_destructible<T>::value,
+                  "a block list holds plain values");
+    static constexpr size_t perBlock = size_t(1) << 15;
+    struct Free {
+        void operator()(T* block) const { ::operator delete(block); }
+    };
+    std::vector<std::unique_ptr<T, Free>> blocks;
+    size_t count = 0;
+};
+
+// The file descriptor of one import, closed however the import ends.
+struct OpenFile {
+    int fd;
+    explicit OpenFile(const String& path) : fd(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~OpenFile() {
+        if (fd >= 0) close(fd);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+};
 
 // One "%f" conversion: blanks skipped, then a number; false when none stands there.
 bool scanFloat(std::string_view& text, float& value) {
@@ -137,15 +219,40 @@ bool entry(const List& list, long index, typename List::value_type& value) {
     return false;
 }
 
+// Where a list index an OBJ index names stands: 1 the first, -1 the last;
+// -1 when it names none.
+long position(size_t size, long index) {
+    const long count = static_cast<long>(size);
+    if (index > 0 && index <= count) return index - 1;
+    if (index < 0 && -index <= count) return count + index;
+    return -1;
+}
+
 const char* const badForm = "face dropped, incorrect index size, should only include vertex,uv, and normal indices";
+
+// A corner's text as the console shows it: a corner can be as long as its
+// line, so a long one is cut.
+String shownCorner(std::string_view text) {
+    const size_t shown = 40;
+    if (text.size() <= shown) return String(std::string(text));
+    return String(std::string(text.substr(0, shown)) + "...");
+}
+
+// One face corner as list positions; -1 for a part the corner leaves out.
+struct Corner {
+    int position = -1, coordinate = -1, normal = -1;
+};
+
+// What reading one corner text gave.
+struct CornerRead {
+    enum { ok, badForm, badIndex } outcome = ok;
+    int part = 0;  // the part whose index names no entry
+    Corner corner;
+};
 
 class ObjImport {
 public:
-    ObjImport(Level& into, const Sizes& sizes) : into(into), sizes(sizes) {
-        positions.reserve(sizes.positions);
-        normals.reserve(sizes.normals);
-        coordinates.reserve(sizes.coordinates);
-    }
+    explicit ObjImport(Level& into) : into(into) {}
 
     // One line; false when the import stops.
     bool line(std::string_view text, int number) {
@@ -161,9 +268,10 @@ public:
         return false;
     }
 
-    // The mesh being filled gets its count and its run markers.
+    // The mesh being filled gets its vertices, its count and its run markers.
     void close() {
         if (!current) return;
+        flush();
         current->setVertexCount(counter);
         if (counter > 0 && static_cast<size_t>(counter) <= current->vertices.size()) {
             current->vertices[0].marker = 3;
@@ -171,14 +279,36 @@ public:
         }
     }
 
+    // After a stop: the mesh being filled keeps the vertices of its faces so
+    // far, and its count stays as it was.
+    void stop() { flush(); }
+
 private:
     Level& into;
-    const Sizes& sizes;
-    size_t groups = 0;  // "g" and "o" lines so far
-    Array<FloatVector3d> positions, normals;
-    Array<FloatVector2d> coordinates;
+    BlockList<FloatVector3d> positions, normals;
+    BlockList<FloatVector2d> coordinates;
     Object* current = nullptr;
     int counter = 0;
+    // The corners of the current mesh's faces not yet made vertices.
+    BlockList<Corner> pending;
+
+    // Every pending corner becomes a vertex of the current mesh, in a list
+    // sized once for them.
+    void flush() {
+        if (!current || pending.empty()) return;
+        Array<Vertex>& list = current->vertices;
+        if (pending.size() > static_cast<size_t>(INT_MAX) - list.size()) throw std::bad_alloc();
+        current->reserveVertices(static_cast<int>(list.size() + pending.size()));
+        pending.each([&](const Corner& c) {
+            Vertex v;
+            if (c.position >= 0) v.pos = positions[static_cast<size_t>(c.position)];
+            if (c.coordinate >= 0) v.uv = coordinates[static_cast<size_t>(c.coordinate)];
+            if (c.normal >= 0) v.normal = normals[static_cast<size_t>(c.normal)];
+            for (FloatVector2d& layer : v.layerUv) layer = v.uv;
+            list.push_back(v);
+        });
+        pending.clear();
+    }
 
     bool startObject(std::string_view name) {
         close();
@@ -194,7 +324,6 @@ private:
         current->visible = true;
         into.defaultMaterial();
         counter = 0;
-        reserve(++groups);
         return true;
     }
 
@@ -204,16 +333,10 @@ private:
         ObjectAddress made;
         if (!createObjDefaultObj(&made) || made.type != OBJECT_MESH) return false;
         current = static_cast<Object*>(made.pointer);
-        reserve(groups);
         return true;
     }
 
-    void reserve(size_t mesh) {
-        if (mesh < sizes.meshVertices.size() && sizes.meshVertices[mesh] <= INT_MAX)
-            current->reserveVertices(static_cast<int>(current->vertices.size() + sizes.meshVertices[mesh]));
-    }
-
-    bool vector3(std::string_view text, Array<FloatVector3d>& list) {
+    bool vector3(std::string_view text, BlockList<FloatVector3d>& list) {
         if (!ensureObject()) return false;
         FloatVector3d v;
         scanFloat(text, v.x) && scanFloat(text, v.y) && scanFloat(text, v.z);
@@ -229,51 +352,65 @@ private:
         return true;
     }
 
-    // The vertex of one corner: "v" alone, or "v/vt/vn" with any of the three left empty.
-    // False for any other form (reported at every visit) or for an index that names no
-    // entry (reported once per face).
-    bool corner(std::string_view text, Vertex& v, bool& indexReported) {
+    // One corner: "v" alone, or "v/vt/vn" with any of the three left empty;
+    // any other form is refused, as is an index that names no entry.
+    CornerRead corner(std::string_view text) const {
+        CornerRead read;
         std::string_view parts[3];
         const size_t count = split(text, '/', parts);
         if (count != 1 && count != 3) {
-            console()->write(badForm);
-            return false;
+            read.outcome = CornerRead::badForm;
+            return read;
         }
-        const char* names[3] = {"position", "texture coordinate", "normal"};
+        const size_t sizes[3] = {positions.size(), coordinates.size(), normals.size()};
+        int* slots[3] = {&read.corner.position, &read.corner.coordinate, &read.corner.normal};
         for (size_t part = 0; part < count; ++part) {
             if (count == 3 && parts[part].empty()) continue;
             long index = 0;
-            bool found = scanInt(parts[part], index);
-            if (part == 0) found = found && entry(positions, index, v.pos);
-            if (part == 1) found = found && entry(coordinates, index, v.uv);
-            if (part == 2) found = found && entry(normals, index, v.normal);
-            if (found) continue;
-            if (!indexReported)
-                console()->write("face dropped, corner " + String(std::string(text)) + " names no " + names[part]);
-            indexReported = true;
-            return false;
+            const long at = scanInt(parts[part], index) ? position(sizes[part], index) : -1;
+            if (at < 0 || at > INT_MAX) {
+                read.outcome = CornerRead::badIndex;
+                read.part = static_cast<int>(part);
+                return read;
+            }
+            *slots[part] = static_cast<int>(at);
         }
-        for (FloatVector2d& layer : v.layerUv) layer = v.uv;
-        return true;
+        return read;
     }
 
-    // Three corners a, b, c make the triangle (a, b, c); four make (a, b, c) and (a, c, d).
+    // Three corners a, b, c make the triangle (a, b, c); four make (a, b, c)
+    // and (a, c, d). A corner of another form is reported at every visit, an
+    // index that names no entry once per face; either drops the face.
     bool face(std::string_view text) {
         if (!ensureObject()) return false;
-        std::string_view corners[4];
-        const size_t count = split(text, ' ', corners);
+        std::string_view texts[4];
+        const size_t count = split(text, ' ', texts);
         if (count != 3 && count != 4) {
-            console()->write(String("Error: non-triangle polygon, has ") + static_cast<int>(count) + " sides");
+            const int sides = count < static_cast<size_t>(INT_MAX) ? static_cast<int>(count) : INT_MAX;
+            console()->write(String("Error: non-triangle polygon, has ") + sides + " sides");
             return false;
         }
+        CornerRead reads[4];
+        for (size_t i = 0; i < count; ++i) reads[i] = corner(texts[i]);
+        static const char* const partNames[3] = {"position", "texture coordinate", "normal"};
         static const int visits[6] = {0, 1, 2, 0, 2, 3};
         const int visitCount = count == 4 ? 6 : 3;
-        Vertex made[6];
         bool dropped = false, indexReported = false;
-        for (int i = 0; i < visitCount; ++i)
-            if (!corner(corners[visits[i]], made[i], indexReported)) dropped = true;
+        for (int i = 0; i < visitCount; ++i) {
+            const CornerRead& read = reads[visits[i]];
+            if (read.outcome == CornerRead::ok) continue;
+            dropped = true;
+            if (read.outcome == CornerRead::badForm) {
+                console()->write(badForm);
+            } else if (!indexReported) {
+                console()->write("face dropped, corner " + shownCorner(texts[visits[i]]) + " names no " +
+                                 partNames[read.part]);
+                indexReported = true;
+            }
+        }
         if (dropped) return true;
-        for (int i = 0; i < visitCount; ++i) current->addVertex(made[i]);
+        if (counter > INT_MAX - visitCount) throw std::bad_alloc();
+        for (int i = 0; i < visitCount; ++i) pending.push_back(reads[visits[i]].corner);
         counter += visitCount;
         return true;
     }
@@ -294,23 +431,31 @@ bool createObjDefaultObj(ObjectAddress* made) {
 }
 
 bool Level::loadObj(Path path) {
+    const String absolute = path.getAbsolute();
     if (!os()->fileExists(path)) {
-        console()->write("obj file '" + path.getAbsolute() + "' not found");
+        console()->write("obj file '" + absolute + "' not found");
         return false;
     }
-    std::FILE* file = std::fopen(path.getAbsolute().c_str(), "rb");
-    if (!file) {
-        console()->write("obj file '" + path.getAbsolute() + "' not found");
+    OpenFile file(absolute);
+    if (file.fd < 0) {
+        console()->write("obj file '" + absolute + "' not found");
         return false;
     }
-    std::string text;
-    char block[1 << 16];
-    for (size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, n);
-    std::fclose(file);
-
-    const Sizes sizes = measure(text);
-    ObjImport import(*this, sizes);
-    if (!eachLine(text, [&](std::string_view line, int number) { return import.line(line, number); })) return false;
-    import.close();
-    return true;
+    // What the import made before memory ran out stays in the level, as after any other stop.
+    try {
+        LineReader lines(file.fd);
+        ObjImport import(*this);
+        std::string_view line;
+        for (int number = 1; lines.next(line); ++number) {
+            if (!import.line(line, number)) {
+                import.stop();
+                return false;
+            }
+        }
+        import.close();
+        return true;
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {}
+    console()->write("obj file '" + absolute + "' could not be read: out of memory");
+    return false;
 }

@@ -6,7 +6,7 @@
 #include "ObjectAddress.hpp"
 #include "conf.hpp"
 #include "drawTransform.hpp"
-#include "hugePages.hpp"
+#include "largeBlocks.hpp"
 
 namespace {
 
@@ -83,7 +83,7 @@ int Object::verticesInUse() const {
 void Object::reserveVertices(int n) {
     if (n <= 0 || vertices.capacity() >= static_cast<size_t>(n)) return;
     vertices.reserve(static_cast<size_t>(n));
-    adviseHugePages(vertices.data(), vertices.capacity() * sizeof(Vertex));
+    prepareLargeBlock(vertices.data(), vertices.capacity() * sizeof(Vertex));
 }
 
 Vertex& Object::setVertexRaw(int i) {

@@ -208,6 +208,10 @@ public:
     void become(Object* other);
     // Recomputes localBox (copied into worldBox) and uvBoxes over the vertices in use.
     void buildBox();
+    // The eight corners of localBox under T·Rz·Ry·Rx·S of the mesh's own
+    // transform: corner k has the maximum x when bit 0 of k is set, else the
+    // minimum, and y and z likewise by bits 1 and 2.
+    void boxCorners(FloatVector3d corners[8]) const;
 
     // Brings the derived state in line with the inputs that changed since the
     // last call: display lists due, the material's users, its uv transforms

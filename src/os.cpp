@@ -45,6 +45,14 @@ String Path::getRelative() const { return kind == relative ? text : String(); }
 
 String Path::getRelativeNoExtension() const { return beforeFirstDot(getRelative()); }
 
+String Path::getRelativeStem() const {
+    const String relativeText = getRelative();
+    const size_t separator = relativeText.find_last_of("/\\");
+    const size_t dot = relativeText.rfind('.');
+    if (dot == std::string::npos || (separator != std::string::npos && dot < separator)) return relativeText;
+    return String(relativeText.substr(0, dot));
+}
+
 String Path::getFilename() const {
     size_t separator = lastSeparator(text);
     return separator == std::string::npos ? text : String(text.substr(separator + 1));

@@ -32,6 +32,10 @@ public:
     String getAbsolute() const;
     String getRelative() const;             // "" for an absolute path
     String getRelativeNoExtension() const;  // cut at the first "."
+    // getRelative() without the extension of its file name: cut at the last
+    // "." after the last separator, so folder names keep their dots. Names
+    // the files kept beside a level file.
+    String getRelativeStem() const;
     String getFilename() const;
     String getFilenameNoExtension() const;    // cut at the first "."
     String getExtension() const;              // after the last "." anywhere

@@ -27,15 +27,8 @@
 #include "shader.hpp"
 #include "texture.hpp"
 
-Lightmap lightmap;
-
 bool waterScriptInit() {
     script()->add(String("water"));
-    return true;
-}
-
-bool Lightmap::scriptInit() {
-    script()->add(String("lightmap"));
     return true;
 }
 

@@ -14,12 +14,6 @@
 // Lua registrations; each always true.
 bool waterScriptInit();
 
-class Lightmap {
-public:
-    static bool scriptInit();
-};
-extern Lightmap lightmap;
-
 // Initialisers; each always true.
 bool waterInit();
 bool reflectiveObjectsInit();

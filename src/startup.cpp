@@ -22,6 +22,7 @@
 #include "imagetools.hpp"
 #include "keyboardMac.hpp"
 #include "level.hpp"
+#include "lightmap.hpp"
 #include "md5_script.hpp"
 #include "mouseMac.hpp"
 #include "os_script.hpp"

@@ -25,14 +25,6 @@ int luaTextureLibraryLoad(lua_State* L) {
     return 0;
 }
 
-// The index of the first image of that name, or -1.
-template <class Images>
-int firstNamed(const Images& images, const String& name) {
-    for (size_t i = 0; i < images.size(); ++i)
-        if (images[i].name == name) return static_cast<int>(i);
-    return -1;
-}
-
 // texture.delete(name): the image of that name leaves loadedImages and the
 // current level's texture and lightmap arrays, and its image entry goes.
 int luaTextureDelete(lua_State* L) {

@@ -48,13 +48,27 @@ double intersectRaySphere(DoubleVector3d rayOrigin, DoubleVector3d rayVector, Do
     return v - std::sqrt(d);
 }
 
+namespace {
+
+// The angle between two unit vectors. Their dot product can round to just
+// past -1 or 1 (a point on an edge sees its two corners exactly opposite),
+// which acos would turn into NaN; NaN itself stays NaN.
+double angleBetween(const DoubleVector3d& u, const DoubleVector3d& v) {
+    double cosine = dot(u, v);
+    if (cosine < -1) cosine = -1;
+    if (cosine > 1) cosine = 1;
+    return std::acos(cosine);
+}
+
+}  // namespace
+
 // Degenerate input (a corner under the point, a zero-area triangle) gives NaN angles and so false.
 bool CheckPointInTriangle(DoubleVector3d point, DoubleVector3d a, DoubleVector3d b, DoubleVector3d c) {
     DoubleVector3d ua = unit(point - a), ub = unit(point - b), uc = unit(point - c);
     double total = 0;
-    total += std::acos(dot(ua, ub));
-    total += std::acos(dot(ub, uc));
-    total += std::acos(dot(uc, ua));
+    total += angleBetween(ua, ub);
+    total += angleBetween(ub, uc);
+    total += angleBetween(uc, ua);
     return std::fabs(total - 6.2831853) <= 0.005;
 }
 
@@ -106,15 +120,20 @@ int classifyPoint(DoubleVector3d point, DoubleVector3d planeOrigin, DoubleVector
 
 bool castRay(const FloatVector3d& direction, const FloatVector3d& origin, FloatVector3d a, FloatVector3d b,
              FloatVector3d c) {
+    return rayTriangleDistance(direction, origin, a, b, c) > 0;
+}
+
+float rayTriangleDistance(const FloatVector3d& direction, const FloatVector3d& origin, FloatVector3d a, FloatVector3d b,
+                          FloatVector3d c) {
     FloatVector3d e1 = (a - b).normalized();
     FloatVector3d e2 = (c - b).normalized();
     FloatVector3d n = math.crossProduct(e1, e2).normalized();
     float t = static_cast<float>(
         intersectRayPlane(DoubleVector3d(origin), DoubleVector3d(direction), DoubleVector3d(a), DoubleVector3d(n)));
     // Rejects hits behind or at the origin, the parallel -1 and NaN alike.
-    if (!(t > 0)) return false;
+    if (!(t > 0)) return 0;
     FloatVector3d hit(origin.x + direction.x * t, origin.y + direction.y * t, origin.z + direction.z * t);
-    return CheckPointInTriangle(DoubleVector3d(hit), DoubleVector3d(a), DoubleVector3d(b), DoubleVector3d(c));
+    return CheckPointInTriangle(DoubleVector3d(hit), DoubleVector3d(a), DoubleVector3d(b), DoubleVector3d(c)) ? t : 0;
 }
 
 bool Box3d::intersect(const FloatVector3d& origin, const FloatVector3d& direction) const {

@@ -1,5 +1,6 @@
 // Collision and ray-casting routines. The double-precision group serves the camera's
-// collide-and-slide and the lightmap baker; castRay and Box3d::intersect serve mouse picking.
+// collide-and-slide and the lightmap baker; castRay and Box3d::intersect serve mouse picking, and
+// rayTriangleDistance the baker's shadow rays.
 #pragma once
 
 #include "Types.hpp"
@@ -32,3 +33,6 @@ int classifyPoint(DoubleVector3d point, DoubleVector3d planeOrigin, DoubleVector
 // strictly in front of the origin; t is measured in units of the direction's length.
 bool castRay(const FloatVector3d& direction, const FloatVector3d& origin, FloatVector3d a, FloatVector3d b,
              FloatVector3d c);
+// The t of castRay's hit (in single precision), or 0 when castRay finds none.
+float rayTriangleDistance(const FloatVector3d& direction, const FloatVector3d& origin, FloatVector3d a, FloatVector3d b,
+                          FloatVector3d c);

@@ -42,6 +42,10 @@ TEST(Collision, CheckPointInTriangle) {
         {{0.502, 0.502, 0}, false},
     };
     for (const Case& k : cases) EXPECT_EQ(CheckPointInTriangle(k.p, a, b, c), k.inside) << k.p.x << "," << k.p.y;
+    // On the diagonal edge of a square's half, where the cosine of the angle
+    // between the edge's two ends rounds to just below -1.
+    EXPECT_TRUE(CheckPointInTriangle({0.25, 10, 0.25}, {-3, 10, -3}, {3, 10, -3}, {3, 10, 3}));
+    EXPECT_TRUE(CheckPointInTriangle({0.25, 10, 0.25}, {-3, 10, -3}, {3, 10, 3}, {-3, 10, 3}));
 }
 
 TEST(Collision, ClosestPointOnLineClampsToSegment) {

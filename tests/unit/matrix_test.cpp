@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace {
 
@@ -130,6 +132,45 @@ TEST(Matrix, AffineProductsKeepAnExactBottomRow) {
     Matrix4d4d n = sample(9, false);
     Matrix4d4d p = m * n;
     for (int c = 0; c < 4; c++) EXPECT_EQ(p[rc(3, c)], n[rc(3, c)]);
+}
+
+namespace {
+
+// The product as its four cases define it, element by element in single precision.
+Matrix4d4d shortcutProduct(const Matrix4d4d& m, const Matrix4d4d& n) {
+    Matrix4d4d out;
+    for (int c = 0; c < 4; c++)
+        for (int r = 0; r < 4; r++) {
+            float sum = (m[rc(r, 0)] * n[rc(0, c)] + m[rc(r, 1)] * n[rc(1, c)]) + m[rc(r, 2)] * n[rc(2, c)];
+            if (!n.affine())
+                sum = sum + m[rc(r, 3)] * n[rc(3, c)];
+            else if (c == 3)
+                sum = sum + m[rc(r, 3)];
+            out[rc(r, c)] = sum;
+        }
+    if (m.affine())
+        for (int c = 0; c < 4; c++) out[rc(3, c)] = n.affine() ? (c == 3 ? 1.0f : 0.0f) : n[rc(3, c)];
+    return out;
+}
+
+}  // namespace
+
+TEST(Matrix, ProductIsItsCaseToTheBit) {
+    // Negative zeros, which a plain sum would turn positive, and infinities,
+    // which a multiplication by a known zero would turn into NaN.
+    Matrix4d4d signs = identity();
+    signs[0] = -0.0f;
+    signs[5] = -1;
+    signs[12] = -0.0f;
+    Matrix4d4d far = sample(5, true);
+    far[12] = std::numeric_limits<float>::infinity();
+    const Matrix4d4d operands[] = {sample(3, true), sample(19, false), signs, far, sample(7, false)};
+    for (const Matrix4d4d& a : operands)
+        for (const Matrix4d4d& b : operands) {
+            const Matrix4d4d got = a * b, want = shortcutProduct(a, b);
+            EXPECT_EQ(std::memcmp(got.elements, want.elements, sizeof got.elements), 0)
+                << a.affine() << b.affine() << " " << a[0] << " " << b[0];
+        }
 }
 
 TEST(Matrix, TransformsPointsAsColumnVectors) {

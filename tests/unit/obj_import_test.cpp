@@ -138,3 +138,46 @@ TEST(ObjImport, LinesThatStopTheImport) {
     EXPECT_FALSE(i.scene.load(Path("missing.obj")));
     EXPECT_EQ(i.console().back(), "obj file '" + scripttest::resources() + "missing.obj' not found");
 }
+
+TEST(ObjImport, AMeshHoldsRoomForWhatTheFileGaveItOnly) {
+    struct Case {
+        const char* face;
+        size_t kept;  // vertices per face line
+    };
+    // Dropped faces take no room, however many the file holds.
+    const Case cases[] = {{"f 1 2 3", 3}, {"f 1 2 3 4", 6}, {"f 0 1 2", 0}, {"f 1/1 2/2 3/3", 0}};
+    const int faces = 20000;
+    for (const Case& c : cases) {
+        std::string text = std::string(square) + "g m\n";
+        for (int k = 0; k < faces; ++k) text += std::string(c.face) + "\n";
+        Importing i;
+        ASSERT_TRUE(i.import(text)) << c.face;
+        const Object* m = i.mesh("m");
+        EXPECT_EQ(m->getVertexCount(), static_cast<int>(faces * c.kept)) << c.face;
+        EXPECT_EQ(m->vertices.size(), faces * c.kept) << c.face;
+        EXPECT_EQ(m->vertices.capacity(), faces * c.kept) << c.face;
+    }
+}
+
+TEST(ObjImport, LinesLongerThanAReadAreWhole) {
+    // A comment and a corner text longer than a read of the file (256 KB), and a
+    // last line without its newline.
+    const std::string longComment = "#" + std::string(600000, 'x') + "\n";
+    const std::string longCorner = std::string(300000, '0') + "1";  // index 1 after many zeros
+    Importing i;
+    ASSERT_TRUE(i.import(longComment + square + "g m\nf " + longCorner + " 2 3\n" + longComment + "f 2 3 4"));
+    const Object* m = i.mesh("m");
+    ASSERT_EQ(m->getVertexCount(), 6);
+    EXPECT_EQ(pos(m, 0), FloatVector3d(0, 0, 0));
+    EXPECT_EQ(pos(m, 5), FloatVector3d(0, 1, 0));
+    EXPECT_EQ(m->vertices[5].marker, 1);
+    EXPECT_TRUE(i.console().empty());
+}
+
+TEST(ObjImport, ALongDroppedCornerIsCutInItsMessage) {
+    const std::string corner = std::string(100000, '7');
+    Importing i;
+    ASSERT_TRUE(i.import(std::string(square) + "g m\nf 1 2 " + corner + "\n"));
+    EXPECT_EQ(i.console(),
+              std::vector<std::string>{"face dropped, corner " + std::string(40, '7') + "... names no position"});
+}

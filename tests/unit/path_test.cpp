@@ -84,18 +84,19 @@ TEST(Path, NameOperations) {
         const char* extension;
         const char* relativeNoExtension;
         const char* directory;
+        const char* relativeStem;  // only the file name's extension goes
     } cases[] = {
-        {"a/b/c.png", "c.png", "c", "png", "a/b/c", "a/b/"},
-        {"a\\b.png", "b.png", "b", "png", "a\\b", "a\\"},
-        {"/c.png", "/c.png", "/c", "png", "/c", ""},  // index 0 is never a separator
-        {"a/", "", "", "", "a/", "a/"},
-        {"", "", "", "", "", ""},
-        {"x.tar.gz", "x.tar.gz", "x", "gz", "x", ""},
-        {"levels/old.2/map.kxl", "map.kxl", "map", "kxl", "levels/old", "levels/old.2/"},
-        {"a.b/c", "c", "c", "b/c", "a", "a.b/"},
-        {"../up.lua", "up.lua", "up", "lua", "", "../"},
-        {".hidden", ".hidden", "", "hidden", "", ""},
-        {"noext", "noext", "noext", "", "noext", ""},
+        {"a/b/c.png", "c.png", "c", "png", "a/b/c", "a/b/", "a/b/c"},
+        {"a\\b.png", "b.png", "b", "png", "a\\b", "a\\", "a\\b"},
+        {"/c.png", "/c.png", "/c", "png", "/c", "", "/c"},  // index 0 is never a separator
+        {"a/", "", "", "", "a/", "a/", "a/"},
+        {"", "", "", "", "", "", ""},
+        {"x.tar.gz", "x.tar.gz", "x", "gz", "x", "", "x.tar"},
+        {"levels/old.2/map.kxl", "map.kxl", "map", "kxl", "levels/old", "levels/old.2/", "levels/old.2/map"},
+        {"a.b/c", "c", "c", "b/c", "a", "a.b/", "a.b/c"},
+        {"../up.lua", "up.lua", "up", "lua", "", "../", "../up"},
+        {".hidden", ".hidden", "", "hidden", "", "", ""},
+        {"noext", "noext", "noext", "", "noext", "", "noext"},
     };
     for (const Case& c : cases) {
         Path path(c.text);
@@ -104,6 +105,7 @@ TEST(Path, NameOperations) {
         EXPECT_EQ(path.getExtension(), c.extension) << c.text;
         EXPECT_EQ(path.getRelativeNoExtension(), c.relativeNoExtension) << c.text;
         EXPECT_EQ(path.getRelativeDirectory(), c.directory) << c.text;
+        EXPECT_EQ(path.getRelativeStem(), c.relativeStem) << c.text;
         EXPECT_EQ(path.getRelativeTo("a"), "") << c.text;
     }
 }
@@ -111,6 +113,7 @@ TEST(Path, NameOperations) {
 TEST(Path, AbsolutePathsHaveNoRelativeParts) {
     Path path = absolutePath("/data/map.kxl");
     EXPECT_EQ(path.getRelativeNoExtension(), "");
+    EXPECT_EQ(path.getRelativeStem(), "");
     EXPECT_EQ(path.getRelativeDirectory(), "");
     EXPECT_EQ(path.getFilename(), "map.kxl");
     EXPECT_EQ(path.getExtension(), "kxl");

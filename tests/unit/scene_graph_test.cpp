@@ -3,6 +3,9 @@
 // table sceneGraph.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "SceneGraph.hpp"
 #include "camera.hpp"
 #include "ikchain.hpp"
@@ -307,4 +310,71 @@ TEST(SceneGraph, LuaTableAnswersNothing) {
     for (const char* call :
          {"sceneGraph.globalPos()", "sceneGraph.globalRot(1, 'x', {})", "sceneGraph.globalScale(nil)"})
         EXPECT_EQ(scripttest::eval("select('#', " + std::string(call) + ")"), "0") << call;
+}
+
+namespace {
+
+// Where a null, a null under it and a mesh under that stand; without the
+// middle null the mesh hangs under the first.
+struct Poses {
+    FloatVector3d outerPos{1, 2, 3}, outerRot{10, 0, 30}, middlePos{0, 5, 0}, middleRot{0, 0, 90}, meshPos{1, 0, 0},
+        meshRot{0, 45, 0};
+    bool middle = true;
+};
+
+struct Chain : Scene {
+    NullObject* outer;
+    NullObject* middle = nullptr;
+    Object* mesh;
+    explicit Chain(const Poses& p) {
+        outer = null(nullptr, p.outerPos, p.outerRot);
+        if (p.middle) middle = null(outer->node, p.middlePos, p.middleRot);
+        mesh = this->Scene::mesh(p.middle ? middle->node : outer->node, p.meshPos);
+        mesh->rot = p.meshRot;
+    }
+    // Every query the constraints and curves ask, of the mesh.
+    std::vector<FloatVector3d> answers() {
+        ObjectAddress m = at(mesh);
+        return {graph.globalPos(m), graph.globalRot(m), graph.globalPos(m, {1, 2, 3}), graph.localPos(m, {4, 5, 6}),
+                graph.localRot(m, {10, 20, 30})};
+    }
+};
+
+bool sameBits(const std::vector<FloatVector3d>& a, const std::vector<FloatVector3d>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(FloatVector3d)) == 0;
+}
+
+}  // namespace
+
+TEST(SceneGraph, QueriesFollowEveryChangeAboveTheElement) {
+    // Changes made one after another to a living graph, as scripts and the
+    // animation player make them (straight into the fields), and a removal;
+    // after each, the answers are those of a graph built afresh as it now is.
+    struct Step {
+        const char* what;
+        void (*change)(Chain&, Poses&);
+    };
+    const Step steps[] = {
+        {"nothing", [](Chain&, Poses&) {}},
+        {"outer moved", [](Chain& c, Poses& p) { c.outer->pos.x = p.outerPos.x = 7; }},
+        {"middle turned", [](Chain& c, Poses& p) { c.middle->rot.z = p.middleRot.z = 33; }},
+        {"mesh moved", [](Chain& c, Poses& p) { c.mesh->pos.y = p.meshPos.y = -2; }},
+        {"zero's sign", [](Chain& c, Poses& p) { c.outer->rot.y = p.outerRot.y = -0.0f; }},
+        {"middle removed",
+         [](Chain& c, Poses& p) {
+             c.graph.remove(c.middle->node);
+             c.middle->node = nullptr;
+             p.middle = false;
+         }},
+        {"outer moved again", [](Chain& c, Poses& p) { c.outer->pos.z = p.outerPos.z = -4; }},
+    };
+    Poses poses;
+    Chain live(poses);
+    live.answers();
+    for (const Step& step : steps) {
+        step.change(live, poses);
+        Chain fresh(poses);
+        EXPECT_TRUE(sameBits(live.answers(), fresh.answers())) << step.what;
+        EXPECT_TRUE(sameBits(live.answers(), fresh.answers())) << step.what << ", asked again";
+    }
 }

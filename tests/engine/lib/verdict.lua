@@ -1,5 +1,5 @@
 -- The verdict of an engine run, which run-case copies beside every case's main.lua:
--- dofile("verdict.lua") gives the case problems, expect, expectEqual and finish.
+-- dofile("verdict.lua") gives the case problems, expect, expectEqual, fileBytes and finish.
 
 -- What the run found wrong, one line each.
 problems = {}
@@ -12,6 +12,15 @@ end
 -- Notes a problem, saying what got and wanted were, unless they are equal.
 function expectEqual(what, got, wanted)
 	if got ~= wanted then problems[#problems + 1] = what .. ": " .. tostring(got) .. " instead of " .. tostring(wanted) end
+end
+
+-- The whole file's bytes, or nil when it cannot be opened.
+function fileBytes(name)
+	local file = io.open(name, "rb")
+	if not file then return nil end
+	local data = file:read("*a")
+	file:close()
+	return data
 end
 
 -- Ends the run: "verdict.txt" says "ok", or "failed" and every problem, one a line. A problem

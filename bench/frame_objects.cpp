@@ -1,0 +1,138 @@
+// What a frame costs per object: 10,000 small visible meshes of one triangle each, beside one mesh
+// holding the same 10,000 triangles, in a window of their own and with nothing else loaded. Both
+// levels run the engine's own frame (update, then the plain path's drawing, without the buffer
+// swap); a second pair runs only what a frame does per object outside drawing: the level's
+// update and the scene graph's traversal of the non-static pass, called back for every mesh
+// without drawing it. The per-object figures are (many − one) / 10,000. Needs a display (run
+// under tools/with-xvfb without one).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include "gl.hpp"
+
+#include <cstdio>
+#include <memory>
+
+#include "camera.hpp"
+#include "conf.hpp"
+#include "engine.hpp"
+#include "gl_window.hpp"
+#include "level.hpp"
+#include "objects.hpp"
+#include "physics.hpp"
+#include "ratio.hpp"
+#include "services_editor.hpp"
+
+namespace {
+
+const int meshCount = 10000;
+
+bool openWindow() {
+    static bool open = [] {
+        setenv("ORRERY_ALERTS", "stderr", 0);
+        if (!openBenchWindow(640, 480)) return false;
+        glutDisplayFunc([] {});
+        glutMainLoopEvent();
+        conf = new Conf();
+        conf->currentWidth = 640;
+        conf->currentHeight = 480;
+        physics.gravity = FloatVector3d();
+        editor.visible = false;
+        return true;
+    }();
+    return open;
+}
+
+// Triangle i of a 100 x 100 grid of small triangles in front of the camera (which looks down -z).
+void triangle(int i, Vertex (&corners)[3]) {
+    const float x = static_cast<float>(i % 100) * 0.2f - 10, y = static_cast<float>(i / 100) * 0.2f - 10, z = -20;
+    const float at[3][2] = {{0, 0}, {0.15f, 0}, {0, 0.15f}};
+    for (int k = 0; k < 3; ++k) {
+        corners[k] = Vertex();
+        corners[k].pos = FloatVector3d(x + at[k][0], y + at[k][1], z);
+        corners[k].normal = FloatVector3d(0, 0, 1);
+        corners[k].marker = k == 0 ? 3 : k == 2 ? 1 : 0;
+    }
+}
+
+void addTriangle(Object& mesh, int i) {
+    Vertex corners[3];
+    triangle(i, corners);
+    for (const Vertex& v : corners) mesh.addVertex(v);
+    mesh.setVertexCount(static_cast<int>(mesh.vertices.size()));
+}
+
+// A level of meshes meshes that share the 10,000 triangles between them, the current level while it lives.
+struct Scene {
+    std::unique_ptr<Level> made{new Level()};
+    explicit Scene(int meshes) {
+        ::level = made.get();
+        loadedLevels.clear();
+        loadedLevels.pushBack(made.get());
+        for (int m = 0; m < meshes; ++m) {
+            Object* mesh = static_cast<Object*>(made->add("mesh" + String(m), "polymesh").pointer);
+            for (int i = m; i < meshCount; i += meshes) addTriangle(*mesh, i);
+        }
+        made->update();  // settle what the first update does once (material users, boxes)
+    }
+    ~Scene() {
+        loadedLevels.clear();
+        ::level = nullptr;
+    }
+};
+
+void callBackOnly(ObjectAddress) { benchmark::ClobberMemory(); }
+
+// The engine's frame without the swap; glFinish waits for what was drawn.
+void frame() {
+    update();
+    Draw();
+    glFinish();
+}
+
+// The frame's per-object work outside drawing: the level's update, then the non-static pass's
+// scene-graph traversal with its draw list set as the pass sets it.
+void objectsOnly() {
+    level->update();
+    glMatrixMode(GL_MODELVIEW);
+    level->camera->transform();
+    SceneGraph& graph = level->sceneGraph;
+    graph.clearDrawList(nullptr);
+    for (Object* mesh : level->nonstaticObjects)
+        if (mesh->node) mesh->node->drawList = true;
+    graph.draw(callBackOnly, false);
+}
+
+template <void (*Work)()>
+void run(benchmark::State& state) {
+    if (!openWindow()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    Scene scene(static_cast<int>(state.range(0)));
+    for (auto _ : state) Work();
+}
+
+BENCHMARK_TEMPLATE(run, frame)->Name("BM_Frame")->Arg(meshCount)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(run, objectsOnly)
+    ->Name("BM_ObjectsOutsideDrawing")
+    ->Arg(meshCount)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+void perObject(const RatioReporter& reporter, const char* name, const char* what) {
+    double many = 0, one = 0;
+    const std::string base = name;
+    if (!reporter.times(base + "/" + std::to_string(meshCount), base + "/1", many, one)) return;
+    std::printf("%s: %d meshes %.2f ms, one mesh of the same triangles %.2f ms: %.2f us per object, %.2fx the time\n",
+                what, meshCount, many * 1e3, one * 1e3, (many - one) / meshCount * 1e6, many / one);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    RatioReporter reporter;
+    if (!runBenchmarks(argc, argv, reporter)) return 1;
+    perObject(reporter, "BM_Frame", "Frame (update and drawing)");
+    perObject(reporter, "BM_ObjectsOutsideDrawing", "Per-object work outside drawing (update, scene-graph pass)");
+    return 0;
+}

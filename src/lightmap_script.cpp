@@ -1,0 +1,59 @@
+// The Lua table lightmap: render bakes a mesh of the current level, delete
+// drops a lightmap from the level's array.
+
+#include "lightmap.hpp"
+
+#include "ScriptConsole.hpp"
+#include "level.hpp"
+#include "objects.hpp"
+#include "script.hpp"
+#include "textureLevel.hpp"
+
+namespace {
+
+// lightmap.render(objectName, width, height): the sizes are truncated and
+// rounded to a power of two (targetPowerOf2).
+int luaRenderLightmap(lua_State* L) {
+    Array<LuaType> args = Script::getArgs(L);
+    if (args.size() != 3 || args[0].type != LuaType::STRING || args[1].type != LuaType::NUMBER ||
+        args[2].type != LuaType::NUMBER) {
+        console()->write("Lightmap error: bad arguments");
+        return 0;
+    }
+    const String& name = args[0].text;
+    Object* mesh = level ? level->objectMap.valueOr(name, nullptr) : nullptr;
+    if (!mesh) {
+        console()->write("Lightmap error: the object '" + name + "' doesn't exist or isn't a polymesh.");
+        return 0;
+    }
+    lightmap.build(mesh, targetPowerOf2(luaNumberToInt(args[1].value.number)),
+                   targetPowerOf2(luaNumberToInt(args[2].value.number)));
+    return 0;
+}
+
+// lightmap.delete(name): the first lightmap of that name leaves the array;
+// meshes that used it have none, and later indices move down with theirs.
+int luaDeleteLightmap(lua_State* L) {
+    Array<LuaType> args = Script::getArgs(L);
+    if (args.size() != 1 || args[0].type != LuaType::STRING) {
+        console()->write("Lightmap error: bad arguments");
+        return 0;
+    }
+    const String& name = args[0].text;
+    const int index = level ? firstNamed(level->lightmaps, name) : -1;
+    if (index < 0) {
+        console()->write("error, lightmap '" + name + "' not found to delete");
+        return 0;
+    }
+    level->eraseLightmap(index);
+    return 0;
+}
+
+}  // namespace
+
+bool Lightmap::scriptInit() {
+    LuaType* table = script()->add(String("lightmap"));
+    script()->add(String("render"), luaRenderLightmap, table);
+    script()->add(String("delete"), luaDeleteLightmap, table);
+    return true;
+}
