@@ -2,6 +2,7 @@
 // file opened for streaming, and, without a device, sounds that only keep time.
 
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 #include "Audio.hpp"
@@ -19,33 +20,26 @@ String alText(ALenum error) { return String(al().getString(error)); }
 
 const ALbyte* osPath(const String& text) { return reinterpret_cast<const ALbyte*>(text.c_str()); }
 
-// A sound being loaded. Unless it registers, it is refused when the load
-// ends, by a failure or by running out of memory on the way: its open decoder
-// (and with it the file) is closed and its record freed.
+// A sound being loaded. Unless it registers, it is freed when the load ends,
+// by a failure or by running out of memory on the way (which closes its open
+// decoder, and with it the file).
 class Pending {
 public:
     Pending(const Path& path, int type) : sound(new AudioSource()) {
         sound->type = type;
         sound->path = path;
     }
-    ~Pending() {
-        if (!sound) return;
-        if (sound->file != nullptr) ov_clear(&sound->vorbisFile);
-        delete sound;
-    }
-    Pending(const Pending&) = delete;
-    Pending& operator=(const Pending&) = delete;
 
-    AudioSource* operator->() const { return sound; }
-    // Registers the sound with the manager; its id.
+    AudioSource* operator->() const { return sound.get(); }
+    // Registers the sound with the manager, which owns it from then on; its id.
     int keep(Audio& manager) {
-        const int id = manager.registerSound(sound);
-        sound = nullptr;
+        const int id = manager.registerSound(sound.get());
+        sound.release();
         return id;
     }
 
 private:
-    AudioSource* sound;
+    std::unique_ptr<AudioSource> sound;
 };
 
 }  // namespace

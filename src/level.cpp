@@ -34,6 +34,14 @@ int currentSkip = 0;
 
 Level::Level() : camera(new Camera) {}
 
+void Level::useCamera(Camera* next) {
+    if (next == camera) return;
+    bool listed = false;
+    for (Camera* c : cameras) listed = listed || c == camera;
+    if (!listed) delete camera;
+    camera = next;
+}
+
 namespace {
 
 template <class Element>
@@ -110,9 +118,7 @@ Level::~Level() {
     deleteAll(panels);
     deleteAll(nulls);
     deleteAll(lights);
-    bool cameraListed = false;
-    for (Camera* c : cameras) cameraListed = cameraListed || c == camera;
-    if (!cameraListed) delete camera;
+    useCamera(nullptr);
     deleteAll(cameras);
     deleteFileCameras(sceneGraph.root);
     deleteAll(particles);

@@ -136,6 +136,9 @@ public:
     Path path;              // the level file last loaded
 
     Level();
+    // Makes next the current camera. The camera the level was made with,
+    // which no list holds, goes when another takes its place.
+    void useCamera(Camera* next);
     // Drops the level's kept obj and mat tables, its OpenGL lists and
     // textures, and every element it owns.
     ~Level();

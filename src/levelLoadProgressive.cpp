@@ -189,7 +189,7 @@ bool LevelLoad::endPhase() {
         const String name = level.objects[i]->scriptName;
         if (!name.empty()) callGlobalFunction(name, "create");
     }
-    if (!level.cameras.empty()) level.camera = level.cameras[0];
+    if (!level.cameras.empty()) level.useCamera(level.cameras[0]);
 
     // A texture of this load whose image file an earlier texture already
     // holds takes that texture's name, and so does one whose stored picture

@@ -136,6 +136,7 @@ protected:
         conf = savedConf;
         level = savedLevel;
         loadedLevels = savedLevels;
+        if (Hmd != savedHmd) ovrHmd_Destroy(Hmd);  // a device a test made
         Hmd = savedHmd;
         editor.visible = false;
         currentlyLoading = false;
