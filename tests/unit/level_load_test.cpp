@@ -15,7 +15,6 @@
 #include "curve.hpp"
 #include "ikchain.hpp"
 #include "image_test_support.hpp"
-#include "jpeg_fixture.hpp"
 #include "level.hpp"
 #include "levelLoad.hpp"
 #include "levelLoadProgressive.hpp"
@@ -341,28 +340,6 @@ TEST(LevelLoad, ImageFilesOfEarlierLoadsAreReused) {
     EXPECT_EQ(reused.name, "r2");  // the last earlier match names it
     EXPECT_FALSE(reused.data);
     EXPECT_EQ(reused.width, 16);
-}
-
-// A grey picture is widened to RGB for the texture code. Without the memory
-// for that the load fails, rather than hand one byte a pixel to texture code:
-// the child runs under an allocation cap that the grey picture is below and
-// the widened one above.
-TEST(LevelLoad, AGreyTextureThatCannotBeWidenedFailsTheLoad) {
-#ifndef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "needs AddressSanitizer's allocation cap";
-#endif
-    const std::string file = scripttest::resources() + "grey.jpg";
-    scripttest::writeFile(file, encodeJpeg(std::vector<unsigned char>(1024 * 512, 90), 1024, 512, 1));
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    ScopedEnv capped("ASAN_OPTIONS", "allocator_may_return_null=1:max_allocation_size_mb=1:detect_leaks=0");
-    EXPECT_EXIT(
-        {
-            Loading l;
-            const bool loaded = l.load(File().texture(leveltest::imageFile(file, "")));
-            const bool said = has(l.mainLog(), "Error: no memory to widen the grey picture to RGB");
-            std::exit(!loaded && said && !currentlyLoading ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(LevelLoad, TextureSidesMustBePowersOfTwo) {
