@@ -9,11 +9,6 @@
 // After GoogleTest: Xlib's macros (None, Bool, Status) would rename its types.
 #include <X11/Xlib.h>
 
-// Mesa keeps allocations of its unloaded driver to process exit; they are not
-// the engine's and carry no stack to suppress them by, so leak checking is off
-// in this binary.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
-
 namespace {
 
 // A GL test without a display skips, so that the binary can run where there is
