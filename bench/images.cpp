@@ -13,6 +13,7 @@
 
 #include "Tga.hpp"
 #include "bmp.hpp"
+#include "image_test_support.hpp"
 #include "jpeg_fixture.hpp"
 #include "jpg.hpp"
 #include "ratio.hpp"
@@ -44,13 +45,7 @@ std::vector<unsigned char> picture() {
 // Run-length packets as a TGA writer makes them: runs of equal pixels, raw
 // packets for the rest, never more than 128 pixels a packet.
 std::string runLengthTga(const std::vector<unsigned char>& rgb) {
-    std::string file(18, '\0');
-    file[2] = 10;
-    file[12] = static_cast<char>(width % 256);
-    file[13] = static_cast<char>(width / 256);
-    file[14] = static_cast<char>(height % 256);
-    file[15] = static_cast<char>(height / 256);
-    file[16] = 24;
+    std::string file = imagetest::text(imagetest::tgaHeader(10, width, height, 24));
     const size_t count = static_cast<size_t>(width) * height;
     auto bgr = [&](size_t i) { return std::string{char(rgb[i * 3 + 2]), char(rgb[i * 3 + 1]), char(rgb[i * 3])}; };
     for (size_t i = 0; i < count;) {

@@ -6,7 +6,8 @@
 //   format must do;
 // - tinyobjloader reading the same geometry as an OBJ file and expanding it into the same
 //   vertex list.
-// The ratios are printed at the end.
+// The ratios are printed at the end, then the peak memory of loading a level of a million
+// triangles beside the vertex list the load keeps.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -144,6 +145,52 @@ void BM_Obj_TinyobjloaderToVertices(benchmark::State& state) {
     readWithTinyobjloader(state, files().obj, grid.triangles(), true);
 }
 
+// The resident memory of the process in MB: its VmRSS line now, or its VmHWM line (the peak since
+// the last reset).
+double residentMegabytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, field.size() + 1, field + ":") == 0)
+            return std::atof(line.c_str() + field.size() + 1) / 1024;
+    return -1;
+}
+
+// What a level of a million triangles takes at the peak of its load, above what the process held
+// before, beside the vertex list it keeps (4 KB pages, so that the figures are whole pages used).
+void printLoadPeak() {
+    files();  // the scratch folder, where the file goes
+    const GridMesh million{1000, 500};
+    const Path file("million.kxl");
+    usePagePolicy(PagePolicy::small);
+    {
+        Level scene;
+        ::level = &scene;
+        scene.add("grid", "mesh");
+        million.fill(*scene.objectMap["grid"]);
+        const bool saved = scene.save(file, true);
+        ::level = nullptr;
+        if (!saved) return;
+    }
+    // Writing 5 to clear_refs starts the peak again from what is resident now.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const double before = residentMegabytes("VmRSS");
+    double peak = -1;
+    {
+        Level scene;
+        ::level = &scene;
+        if (scene.load(file) && !scene.objects.empty() && scene.objects[0]->getVertexCount() == million.triangles() * 3)
+            peak = residentMegabytes("VmHWM");
+        ::level = nullptr;
+    }
+    std::remove(file.getAbsolute().c_str());
+    if (peak < 0 || before < 0) return;
+    const double vertices = million.triangles() * 3.0 * sizeof(Vertex) / (1024 * 1024);
+    std::printf(
+        "1,000,000 triangles, 4 KB pages only: Level::load's peak memory above its start %.0f MB, its "
+        "vertex list %.0f MB: %.2fx the vertex list\n",
+        peak - before, vertices, (peak - before) / vertices);
+}
+
 BENCHMARK(BM_LevelFile_Orrery)->ArgName("hugepages")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelFile_Floor)->ArgName("hugepages")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Obj_TinyobjloaderToVertices)->ArgName("hugepages")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -158,5 +205,6 @@ int main(int argc, char** argv) {
     printRatios(reporter, "BM_Obj_TinyobjloaderToVertices", "BM_LevelFile_Orrery",
                 "100,000 triangles: tinyobjloader's OBJ parse and expansion to vertices over Level::load (how many "
                 "times as fast the level file loads)");
+    printLoadPeak();
     return 0;
 }

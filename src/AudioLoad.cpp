@@ -18,7 +18,12 @@ namespace {
 
 String alText(ALenum error) { return String(al().getString(error)); }
 
-const ALbyte* osPath(const String& text) { return reinterpret_cast<const ALbyte*>(text.c_str()); }
+// A WAV file that loads but holds nothing to hear says why, so that a silent
+// sound is not taken for a working one.
+void noteNoSamples(const WavContents& contents, const String& rel) {
+    if (contents.noSamples)
+        console()->write("audio warning: file '" + rel + "' holds no samples: " + contents.noSamples);
+}
 
 // A sound being loaded. Unless it registers, it is freed when the load ends,
 // by a failure or by running out of memory on the way (which closes its open
@@ -86,14 +91,11 @@ int Audio::loadWav(Path path) {
     }
 
     al().getError();
-    int format = 0, size = 0, frequency = 0;
-    void* data = nullptr;
-    char loop = 0;
-    alutLoadWAVFile(osPath(path.getAbsolute()), &format, &data, &size, &frequency, &loop);
-    sound->format = format;
-    sound->stereo = format == AL_FORMAT_STEREO8 || format == AL_FORMAT_STEREO16;
-    al().bufferData(sound->buffer, format, data, size, frequency);
-    std::free(data);
+    WavContents contents = readWav(path.getAbsolute().c_str(), true);
+    sound->format = contents.format;
+    sound->stereo = contents.format == AL_FORMAT_STEREO8 || contents.format == AL_FORMAT_STEREO16;
+    al().bufferData(sound->buffer, contents.format, contents.data, contents.size, contents.frequency);
+    std::free(contents.data);
     error = al().getError();
     if (error != AL_NO_ERROR) {
         logs()[logAudio].write("[AudioObject] Error loading file:" + rel + ", " + alText(error));
@@ -116,6 +118,7 @@ int Audio::loadWav(Path path) {
         dropLastSlot();
         return -1;
     }
+    noteNoSamples(contents, rel);
     return sound.keep(*this);
 }
 
@@ -173,7 +176,9 @@ int Audio::loadFakeWav(Path path) {
         console()->write("audio error: i/o error, could not open off file '" + path.getRelative() + "'");
         return -1;
     }
-    sound->fakeLength = wavLen(osPath(path.getAbsolute()));
+    WavContents contents = readWav(path.getAbsolute().c_str(), false);
+    sound->fakeLength = wavSeconds(contents);
+    noteNoSamples(contents, path.getRelative());
     return sound.keep(*this);
 }
 

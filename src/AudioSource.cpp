@@ -67,17 +67,15 @@ void AudioSource::acquireAlSource() {
 
 void AudioSource::play() {
     if (deviceLess()) {
-        playing = true;
+        playState = PlayState::playing;
         return;
     }
-    if (playing || finished) return;
+    if (isPlaying() || finished) return;
     if (withinPool()) {
         acquireAlSource();
         setSlotUse(1);
     }
-    playing = true;
-    paused = false;
-    stopped = false;
+    playState = PlayState::playing;
     streamEnded = false;
     if (type == 1 && streaming) {
         if (!startStream()) return;
@@ -94,7 +92,7 @@ void AudioSource::play() {
 
 void AudioSource::pause() {
     if (deviceLess()) {
-        playing = false;
+        playState = PlayState::idle;
         return;
     }
     setSlotUse(0);
@@ -113,9 +111,7 @@ bool AudioSource::beginFadeOut(float& fadeOut) {
 }
 
 void AudioSource::pauseNow() {
-    playing = false;
-    paused = true;
-    stopped = false;
+    playState = PlayState::paused;
     fadeOutPause = 0;
     if (!hasAlSource) return;
     if (streaming) seekDecoderToOffset();
@@ -124,30 +120,33 @@ void AudioSource::pauseNow() {
 
 void AudioSource::stop() {
     if (deviceLess()) {
-        playing = false;
+        playState = PlayState::idle;
         fakeOffset = 0;
         return;
     }
-    if (stopped) return;
+    if (playState == PlayState::stopped) return;
     if (beginFadeOut(fadeOutStop)) return;
+    stopNow();
+}
+
+void AudioSource::stopNow() {
     setSlotUse(0);
-    playing = false;
-    paused = false;
-    stopped = true;
+    playState = PlayState::stopped;
+    fadeOutStop = 0;
     rewindRequest = true;
     if (hasAlSource) al().sourceStop(alSource);
 }
 
 void AudioSource::rewind() {
     if (deviceLess()) fakeOffset = 0;
-    if (getOffset() == 0) playing = false;
+    if (getOffset() == 0 && isPlaying()) playState = PlayState::idle;
     finished = false;
     rewindRequest = true;
     lastOffset = 0;
     if (deviceLess() || !hasAlSource) return;
     al().sourceRewind(alSource);
     // A sound that goes on playing starts again from the beginning (a stream through its refill step).
-    if (playing && !streaming) al().sourcePlay(alSource);
+    if (isPlaying() && !streaming) al().sourcePlay(alSource);
 }
 
 float AudioSource::getOffset() {
@@ -177,41 +176,32 @@ void AudioSource::setOffset(float seconds) {
 }
 
 String AudioSource::getState() {
-    if (playing) return "playing";
-    if (stopped) return "stopped";
-    if (paused) return "paused";
-    return "";
+    switch (playState) {
+        case PlayState::playing:
+            return "playing";
+        case PlayState::stopped:
+            return "stopped";
+        case PlayState::paused:
+            return "paused";
+        default:
+            return "";
+    }
 }
 
-void AudioSource::perFrame() {
-    float step = frameSeconds();
-    if (deviceLess()) {
-        if (!playing) return;
-        fakeOffset += step;
-        if (fakeOffset > fakeLength) {
-            if (!loop) playing = false;
-            fakeOffset = 0;
-        }
-        return;
+void AudioSource::advanceClock(float step) {
+    if (!isPlaying()) return;
+    fakeOffset += step;
+    if (fakeOffset > fakeLength) {
+        if (!loop) playState = PlayState::idle;
+        fakeOffset = 0;
     }
-    if (!hasAlSource) return;
-    if (playRequest) {
-        al().sourcePlay(alSource);
-        playRequest = false;
-    }
-    if (streaming) {
-        if (playing)
-            update();
-        else if (stopped || paused)
-            stopAndDetach();
-    }
-    if (!playing) return;
+}
 
-    // Placement and the range gain.
+float AudioSource::placeAndRange() {
     DoubleVector3d camera = cameraPosition();
-    float gain = 1;
     float distance = float((camera - DoubleVector3d(pos)).magnitude());
     if (directional && range > 0) {
+        // OpenAL attenuates by distance; the range only decides who holds the slot.
         al().source3f(alSource, AL_POSITION, pos.x, pos.y, pos.z);
         al().source3f(alSource, AL_VELOCITY, 0, 0, 0);
         al().sourcei(alSource, AL_SOURCE_RELATIVE, AL_FALSE);
@@ -224,28 +214,28 @@ void AudioSource::perFrame() {
             acquireAlSource();
             setSlotUse(1);
         }
-    } else {
-        if (range > 0) {
-            float remaining = 1 - distance / range;
-            if (remaining < 0) {
-                setSlotUse(0);
-                gain = 0;
-            } else {
-                acquireAlSource();
-                setSlotUse(1);
-                gain = remaining < 1 ? remaining : 1;
-            }
-        }
-        al().source3f(alSource, AL_VELOCITY, 0, 0, 0);
-        al().source3f(alSource, AL_POSITION, float(camera.x), float(camera.y), float(camera.z));
-        al().sourcei(alSource, AL_SOURCE_RELATIVE, AL_FALSE);
+        return 1;
     }
-    al().sourcef(alSource, AL_PITCH, pitch);
-    if (!streaming) al().sourcei(alSource, AL_LOOPING, loop);
-    if (volume < 0) volume = 0;
-    if (volume > 1) volume = 1;
+    float gain = 1;
+    if (range > 0) {
+        float remaining = 1 - distance / range;
+        if (remaining < 0) {
+            setSlotUse(0);
+            gain = 0;
+        } else {
+            acquireAlSource();
+            setSlotUse(1);
+            gain = remaining < 1 ? remaining : 1;
+        }
+    }
+    // Heard at the listener: the range gain alone says how loud.
+    al().source3f(alSource, AL_VELOCITY, 0, 0, 0);
+    al().source3f(alSource, AL_POSITION, float(camera.x), float(camera.y), float(camera.z));
+    al().sourcei(alSource, AL_SOURCE_RELATIVE, AL_FALSE);
+    return gain;
+}
 
-    // Gain and fades: this frame's gain uses the fade value before this frame's step.
+void AudioSource::applyFades(float gain, float step) {
     if (fadeOutPause > 0) {
         al().sourcef(alSource, AL_GAIN, gain * fadeOutPause * volume);
         fadeOutPause -= step / fadeTime;
@@ -253,15 +243,7 @@ void AudioSource::perFrame() {
     } else if (fadeOutStop > 0) {
         al().sourcef(alSource, AL_GAIN, gain * fadeOutStop * volume);
         fadeOutStop -= step / fadeTime;
-        if (fadeOutStop < 0) {
-            playing = false;
-            paused = false;
-            stopped = true;
-            fadeOutStop = 0;
-            rewindRequest = true;
-            al().sourceStop(alSource);
-            setSlotUse(0);
-        }
+        if (fadeOutStop < 0) stopNow();
     } else if (fadeIn > 0) {
         al().sourcef(alSource, AL_GAIN, gain * (1 - fadeIn) * volume);
         fadeIn -= step / fadeTime;
@@ -280,4 +262,30 @@ void AudioSource::perFrame() {
     } else {
         al().sourcef(alSource, AL_GAIN, gain * volume);
     }
+}
+
+void AudioSource::perFrame() {
+    float step = frameSeconds();
+    if (deviceLess()) {
+        advanceClock(step);
+        return;
+    }
+    if (!hasAlSource) return;
+    if (playRequest) {
+        al().sourcePlay(alSource);
+        playRequest = false;
+    }
+    if (streaming) {
+        if (isPlaying())
+            update();
+        else if (playState == PlayState::stopped || playState == PlayState::paused)
+            stopAndDetach();
+    }
+    if (!isPlaying()) return;
+    float gain = placeAndRange();
+    al().sourcef(alSource, AL_PITCH, pitch);
+    if (!streaming) al().sourcei(alSource, AL_LOOPING, loop);
+    if (volume < 0) volume = 0;
+    if (volume > 1) volume = 1;
+    applyFades(gain, step);
 }

@@ -52,9 +52,10 @@ public:
     int type = 0;  // 0 WAV, 1 Ogg Vorbis
     bool stereo = false;
     bool loop = true;
-    bool playing = false;
-    bool paused = false;
-    bool stopped = false;
+    // Where the transport stands; idle until the first play, and again after a
+    // rewind of a sound that had not moved (getState gives "" then).
+    enum class PlayState { idle, playing, paused, stopped };
+    PlayState playState = PlayState::idle;
     bool streaming = false;
     FloatVector3d pos;
     float fadeTime = 0;  // seconds; 0: no fades
@@ -95,6 +96,7 @@ public:
 
     // True for a sound without the device.
     bool deviceLess() const { return fakeLength > 0; }
+    bool isPlaying() const { return playState == PlayState::playing; }
 
 private:
     bool withinPool() const;
@@ -112,8 +114,19 @@ private:
     // With fades on, starts the fade-out held in fadeOut (fadeOutPause or
     // fadeOutStop); false when the sound is to stop or pause at once.
     bool beginFadeOut(float& fadeOut);
-    // Pauses at once (pause without a fade, and the end of a fade-out).
+    // Pauses or stops at once (without a fade, and at the end of a fade-out).
     void pauseNow();
+    void stopNow();
     // The end of a stream that played out.
     void finish();
+    // A device-less sound's clock, run while it plays.
+    void advanceClock(float step);
+    // Places the source for this frame (at the sound's position for a
+    // directional sound with a range, else at the camera) and claims or gives
+    // up its slot by the camera's distance; returns the range gain, 1 at the
+    // sound and 0 beyond its range.
+    float placeAndRange();
+    // Sets this frame's gain from the range gain, the volume and the running
+    // fade (the fade's value before this frame's step), then steps the fade.
+    void applyFades(float rangeGain, float step);
 };

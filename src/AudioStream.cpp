@@ -89,9 +89,7 @@ void AudioSource::restartStream() {
 
 void AudioSource::finish() {
     singleBuffer = false;
-    playing = false;
-    stopped = true;
-    paused = false;
+    playState = PlayState::stopped;
     finished = true;
     stopAndDetach();
 }
@@ -105,7 +103,7 @@ bool AudioSource::update() {
     ALint queued = 0, state = 0;
     al().getSourcei(alSource, AL_BUFFERS_QUEUED, &queued);
     al().getSourcei(alSource, AL_SOURCE_STATE, &state);
-    if (playing && !streamEnded && (state == AL_STOPPED || (state == AL_PAUSED && !paused))) {
+    if (isPlaying() && !streamEnded && (state == AL_STOPPED || state == AL_PAUSED)) {
         // The queue ran dry before a refill: go on from where it stopped.
         al().sourcePlay(alSource);
         al().sourcef(alSource, AL_SEC_OFFSET, lastAlOffset);
@@ -140,7 +138,7 @@ bool AudioSource::update() {
 }
 
 float AudioSource::streamOffset() {
-    if (!playing && !paused) return 0;
+    if (playState != PlayState::playing && playState != PlayState::paused) return 0;
     float seconds = 0;
     al().getError();
     al().getSourcef(alSource, AL_SEC_OFFSET, &seconds);
@@ -167,7 +165,7 @@ float AudioSource::streamOffset() {
         wrapped = lastOffset != -1 && lastOffset - total > length / 2;
     }
     // Otherwise the offset of a playing stream never goes backwards.
-    if (lastOffset != -1 && lastOffset > total && playing && !wrapped) total = lastOffset;
+    if (lastOffset != -1 && lastOffset > total && isPlaying() && !wrapped) total = lastOffset;
     lastOffset = total;
     return total;
 }

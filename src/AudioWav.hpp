@@ -3,7 +3,7 @@
 // The engine's own RIFF/WAVE reader: one walk over the file's chunks serves
 // the samples of a sound that plays through the device and the length of one
 // that only keeps time. Nothing here writes a message: a file that cannot be
-// read yields the defaults.
+// read yields the defaults, and the loader is told why in words.
 
 #include <AL/al.h>
 
@@ -16,11 +16,22 @@ struct WavContents {
     int size = 0;                   // sample bytes of the last data chunk taken
     int frequency = 22050;
     char loop = 0;  // the sampler chunk names loops
+    // Why the walk found no samples (such as "the file is empty"), for the
+    // loader's console line; null when it found some.
+    const char* noSamples = nullptr;
 };
 
 // Walks an open file from its start. With samples false no sample memory is
 // taken; size is still found. Sizes in the file never reach past its end.
 void walkWav(std::FILE* file, bool samples, WavContents& contents);
+
+// Walks the WAV file at path (samples as for walkWav); a null path or a file
+// that cannot be opened gives the defaults.
+WavContents readWav(const char* path, bool samples);
+
+// The length in seconds of what a walk found, as the device would play it:
+// sample frames over the rate; 0 for a rate of 0.
+float wavSeconds(const WavContents& contents);
 
 // The samples, format and rate of a WAV file; a null path or a file that
 // cannot be opened leaves the defaults.

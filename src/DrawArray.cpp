@@ -8,6 +8,7 @@
 #include "camera.hpp"
 #include "conf.hpp"
 #include "drawList.hpp"
+#include "envelope.hpp"
 #include "level.hpp"
 #include "objects.hpp"
 
@@ -18,12 +19,20 @@ namespace {
 // Remembered by pushNearRange for popNearRange.
 bool nearRangePushed = false;
 
+// Texture coordinate sets beyond the two uv sets: the tangent and binormal
+// (sets 3 and 4) for the programs that work in tangent space, and for a
+// skinned mesh each vertex's bones and weights (sets 6 and 7).
+constexpr int tangentSet = 3, binormalSet = 4, boneSet = 6, weightSet = 7;
+
 // The vertices of one run of glBegin/glEnd pieces: 3 begins triangles, 4 a
 // strip, 1 or 2 ends; a run left open is closed after the last vertex, and
-// one left open when another begins is closed first.
+// one left open when another begins is closed first. bones (null for a mesh
+// without envelopes) numbers the envelopes for the envelope program.
 template <class At>
-void issueVertices(int count, At at) {
+void issueVertices(int count, At at, const Array<int>* bones) {
     bool open = false;
+    bool tangents = textureUnitCount() > binormalSet;
+    if (textureUnitCount() <= weightSet) bones = nullptr;
     for (int i = 0; i < count; ++i) {
         const Vertex& v = at(i);
         if (v.marker == 3 || v.marker == 4) {
@@ -34,6 +43,15 @@ void issueVertices(int count, At at) {
         glNormal3f(v.normal.x, v.normal.y, v.normal.z);
         glMultiTexCoord2fARB(GL_TEXTURE0_ARB, v.layerUv[0].x, v.layerUv[0].y);
         glMultiTexCoord2fARB(GL_TEXTURE1_ARB, v.uv.x, v.uv.y);
+        if (tangents) {
+            glMultiTexCoord3fARB(GL_TEXTURE0_ARB + tangentSet, v.tangent.x, v.tangent.y, v.tangent.z);
+            glMultiTexCoord3fARB(GL_TEXTURE0_ARB + binormalSet, v.binormal.x, v.binormal.y, v.binormal.z);
+        }
+        if (bones) {
+            VertexBones follows = vertexBones(v, *bones);
+            glMultiTexCoord4fvARB(GL_TEXTURE0_ARB + boneSet, follows.bone);
+            glMultiTexCoord4fvARB(GL_TEXTURE0_ARB + weightSet, follows.weight);
+        }
         glVertex3f(v.pos.x, v.pos.y, v.pos.z);
         if (open && (v.marker == 1 || v.marker == 2)) {
             glEnd();
@@ -44,13 +62,21 @@ void issueVertices(int count, At at) {
 }
 
 void issueMeshVertices(const Object* mesh) {
+    Array<int> numbers;
+    const Array<int>* bones = nullptr;
+    if (!mesh->envelopes.empty()) {
+        numbers = boneNumbers(*mesh);
+        bones = &numbers;
+    }
     if (mesh->pieceCount >= 2 && mesh->currentPiece >= 0 &&
         static_cast<size_t>(mesh->currentPiece) < mesh->pieceVertices.size()) {
         const Array<Vertex*>& piece = mesh->pieceVertices[mesh->currentPiece];
-        issueVertices(static_cast<int>(piece.size()), [&](int i) -> const Vertex& { return *piece[i]; });
+        issueVertices(
+            static_cast<int>(piece.size()), [&](int i) -> const Vertex& { return *piece[i]; }, bones);
         return;
     }
-    issueVertices(mesh->verticesInUse(), [&](int i) -> const Vertex& { return mesh->vertices[i]; });
+    issueVertices(
+        mesh->verticesInUse(), [&](int i) -> const Vertex& { return mesh->vertices[i]; }, bones);
 }
 
 }  // namespace
@@ -102,7 +128,7 @@ void drawArray(Array<Object*>* list, bool transform) {
     unitOff(2, true, true);
     for (int unit = 3; unit <= 8; ++unit) unitOff(unit, false, true);
 
-    if (conf->sceneGraph && transform && level) {
+    if (drawSettings().sceneGraph && transform && level) {
         SceneGraph& graph = level->sceneGraph;
         graph.clearDrawList(nullptr);
         dTransform = transform;
@@ -116,7 +142,9 @@ void drawArray(Array<Object*>* list, bool transform) {
 
 void drawArrayCallback(ObjectAddress address) { drawArrayInner(static_cast<Object*>(address.pointer), dTransform); }
 
-void drawArrayInner(Object* mesh, bool transform) {
+void drawArrayInner(Object* mesh, bool transform) { drawArrayInnerWith(mesh, transform, issueMeshVertices); }
+
+void drawArrayInnerWith(Object* mesh, bool transform, void (*send)(const Object*)) {
     if (!mesh || (mesh->flags & OBJECT_FLAG_WATER) || mesh->kind != 0 || (transform && !mesh->visible)) return;
     bool fogOff = mesh->noFog && level && level->fog.on;
     if (fogOff) glDisable(GL_FOG);
@@ -133,19 +161,23 @@ void drawArrayInner(Object* mesh, bool transform) {
     if (ownTransform) {
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
-        glTranslatef(mesh->pos.x, mesh->pos.y, mesh->pos.z);
-        glRotatef(mesh->rot.z, 0, 0, 1);
-        glRotatef(mesh->rot.y, 0, 1, 0);
-        glRotatef(mesh->rot.x, 1, 0, 0);
-        glScalef(mesh->scale.x, mesh->scale.y, mesh->scale.z);
+        applyObjectTransform(mesh);
     }
     glMatrixMode(GL_MODELVIEW);
 
-    issueMeshVertices(mesh);
+    send(mesh);
 
     if (ownTransform) glPopMatrix();
     if (fogOff) glEnable(GL_FOG);
     if (nearRange) popNearRange();
+}
+
+void applyObjectTransform(const Object* mesh) {
+    glTranslatef(mesh->pos.x, mesh->pos.y, mesh->pos.z);
+    glRotatef(mesh->rot.z, 0, 0, 1);
+    glRotatef(mesh->rot.y, 0, 1, 0);
+    glRotatef(mesh->rot.x, 1, 0, 0);
+    glScalef(mesh->scale.x, mesh->scale.y, mesh->scale.z);
 }
 
 FloatVector3d rotX(FloatVector3d v, float angle) {

@@ -18,7 +18,13 @@ extern bool dTransform;
 // open display list without either, invisible meshes included.
 void drawArray(Array<Object*>* list, bool transform);
 void drawArrayInner(Object* mesh, bool transform);
+// drawArrayInner with the mesh's geometry sent by send instead of vertex by vertex.
+void drawArrayInnerWith(Object* mesh, bool transform, void (*send)(const Object*));
 void drawArrayCallback(ObjectAddress address);
+
+// glTranslate(position), glRotate about z, y, then x, glScale: the mesh's own
+// transform onto the current matrix.
+void applyObjectTransform(const Object* mesh);
 
 // Reflection-map texture coordinates for one mesh; the texture matrix stays selected.
 void environmentMapSetup(Object* mesh);

@@ -8,6 +8,7 @@
 #include "light.hpp"
 #include "material.hpp"
 #include "objects.hpp"
+#include "programDigests.hpp"
 #include "shader.hpp"
 
 int displaceFragmentShader = -1, displaceVertexShader = -1;
@@ -25,14 +26,33 @@ namespace {
 
 enum ShaderBits : unsigned int { mixerBit = 1, environmentBit = 2, displacementBit = 4, specularBit = 8 };
 
-// The MD5 digests of the engine's own copies of the programs that are
-// checked at start-up; empty (no test) for a program not shipped yet.
-const char* const displaceDigest = "";
-const char* const displaceHardwareDigest = "";
-const char* const displaceSpecDigest = "";
-const char* const displaceSpecBumpDigest = "";
-const char* const displaceSpecBumpHardwareDigest = "";
-const char* const envelopeDigest = "";
+// The digest the engine's own copy of a checked program has; empty (no test) for the others.
+const char* expectedDigest(const String& path) {
+    for (const ProgramDigest& program : programDigests)
+        if (path == program.path) return program.digest;
+    return "";
+}
+
+// A white 1 x 1 texture that stands in, for the fragment programs, on unit 0
+// without a diffuse map and on unit 1 without a lightmap: programs sample a
+// unit whether its texturing is on or not. 0 until drawInit makes it.
+GLuint whiteTexture = 0;
+
+void makeWhiteTexture() {
+    if (whiteTexture != 0) return;
+    glGenTextures(1, &whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+}
+
+// Unit off for the fixed stages, the white texture bound for the programs.
+void unitOffWhite(int unit) {
+    unitOff(unit, false, true);
+    if (whiteTexture != 0 && activeUnit(unit)) glBindTexture(GL_TEXTURE_2D, whiteTexture);
+}
 
 // The texture of a slot of the current level, 0 when the index names none.
 GLuint textureName(int index) {
@@ -48,7 +68,7 @@ GLuint lightmapName(const Object* mesh) {
 bool hasLightmap(const Object* mesh) { return mesh->lightmap != -1; }
 
 bool environmentMapped(const Material* material) {
-    return material && (material->shader & environmentBit) && conf->environmentMaps != "none";
+    return material && (material->shader & environmentBit) && drawSettings().environmentMaps != "none";
 }
 
 // Slot on unit: the unit current, 2D texturing on, the slot's texture bound.
@@ -67,14 +87,15 @@ void bindDiffuseOrOff(const Material* material) {
     if (slotSet(material, SLOT_DIFFUSE))
         bindSlot(0, material, SLOT_DIFFUSE);
     else
-        unitOff(0, false, true);
+        unitOffWhite(0);
 }
 
 // GL light 0 as the directional sun of the engine settings, lighting on.
 void sunLight() {
     glEnable(GL_LIGHTING);
-    const GLfloat colour[] = {conf->sunColor.r, conf->sunColor.g, conf->sunColor.b, conf->sunColor.a};
-    const GLfloat position[] = {conf->sunPos.x, conf->sunPos.y, conf->sunPos.z, 0};
+    const Conf& settings = drawSettings();
+    const GLfloat colour[] = {settings.sunColor.r, settings.sunColor.g, settings.sunColor.b, settings.sunColor.a};
+    const GLfloat position[] = {settings.sunPos.x, settings.sunPos.y, settings.sunPos.z, 0};
     glLightfv(GL_LIGHT0, GL_DIFFUSE, colour);
     glLightfv(GL_LIGHT0, GL_POSITION, position);
     glEnable(GL_LIGHT0);
@@ -83,7 +104,10 @@ void sunLight() {
 void shininessParameter(const Material* material) { shader.localParameterFragment(0, material->shiny); }
 
 void resetState(const Object* mesh, const Material* material, bool transform) {
-    glDisable(GL_ALPHA_TEST);
+    // The list path turns the alpha cut of displacement with specular (no bump
+    // map) on before it calls the mesh's list: the list must not turn it off.
+    bool alphaCutAtDrawTime = !transform && materialDisplaceSpecular(material) && !slotSet(material, SLOT_BUMP);
+    if (!alphaCutAtDrawTime) glDisable(GL_ALPHA_TEST);
     if (!environmentMapped(material)) {
         textureGenerationOff(false);
         unitOff(0, true, true);
@@ -215,6 +239,11 @@ bool standardCase(const Object* mesh, const Material* material) {
 
 }  // namespace
 
+const Conf& drawSettings() {
+    static const Conf defaults;
+    return conf ? *conf : defaults;
+}
+
 int textureUnitCount() {
     static GLint units = 0;
     if (units == 0) {
@@ -257,13 +286,15 @@ bool materialMixer(const Material* material) {
 }
 
 bool materialDisplaceSpecular(const Material* material) {
-    return material && hardware.fragmentProgram && conf->displacement && (material->shader & displacementBit) &&
-           slotSet(material, SLOT_DISPLACEMENT) && slotSet(material, SLOT_SPECULAR);
+    return material && hardware.fragmentProgram && drawSettings().displacement &&
+           (material->shader & displacementBit) && slotSet(material, SLOT_DISPLACEMENT) &&
+           slotSet(material, SLOT_SPECULAR);
 }
 
 bool materialDisplace(const Material* material) {
-    return material && hardware.fragmentProgram && conf->displacement && (material->shader & displacementBit) &&
-           slotSet(material, SLOT_DISPLACEMENT) && !slotSet(material, SLOT_SPECULAR);
+    return material && hardware.fragmentProgram && drawSettings().displacement &&
+           (material->shader & displacementBit) && slotSet(material, SLOT_DISPLACEMENT) &&
+           !slotSet(material, SLOT_SPECULAR);
 }
 
 bool materialSpecular(const Material* material) {
@@ -330,28 +361,27 @@ bool drawInit() {
         int* index;
         String path;
         bool fragment;
-        const char* digest;
     } loads[] = {
-        {&displaceFragmentShader, "shaders/displace.fp", true, displaceDigest},
-        {&displaceVertexShader, "shaders/displace_hardware.vp", false, displaceHardwareDigest},
-        {&specularFragmentShader, "shaders/spec.fp", true, ""},
-        {&specularVertexShader, "shaders/spec_hardware.vp", false, ""},
-        {&displaceSpecularFragmentShader, "shaders/displace_spec.fp", true, displaceSpecDigest},
-        {&displaceSpecularVertexShader, "shaders/displace_spec_hardware.vp", false, ""},
-        {&displaceSpecularBumpFragmentShader, "shaders/displace_spec_bump.fp", true, displaceSpecBumpDigest},
-        {&displaceSpecularBumpVertexShader, "shaders/displace_spec_bump_hardware.vp", false,
-         displaceSpecBumpHardwareDigest},
-        {&mixer_1_f, mixers.mixer1_fp, true, ""},
-        {&mixer_1_v, mixers.mixer1_hardware_vp, false, ""},
-        {&mixer_2_f, mixers.mixer2_fp, true, ""},
-        {&mixer_2_v, mixers.mixer2_hardware_vp, false, ""},
-        {&mixer_3_f, mixers.mixer3_fp, true, ""},
-        {&mixer_3_v, mixers.mixer3_hardware_vp, false, ""},
-        {&envelopeVertexShader, "shaders/envelope.vp", false, envelopeDigest},
+        {&displaceFragmentShader, "shaders/displace.fp", true},
+        {&displaceVertexShader, "shaders/displace_hardware.vp", false},
+        {&specularFragmentShader, "shaders/spec.fp", true},
+        {&specularVertexShader, "shaders/spec_hardware.vp", false},
+        {&displaceSpecularFragmentShader, "shaders/displace_spec.fp", true},
+        {&displaceSpecularVertexShader, "shaders/displace_spec_hardware.vp", false},
+        {&displaceSpecularBumpFragmentShader, "shaders/displace_spec_bump.fp", true},
+        {&displaceSpecularBumpVertexShader, "shaders/displace_spec_bump_hardware.vp", false},
+        {&mixer_1_f, mixers.mixer1_fp, true},
+        {&mixer_1_v, mixers.mixer1_hardware_vp, false},
+        {&mixer_2_f, mixers.mixer2_fp, true},
+        {&mixer_2_v, mixers.mixer2_hardware_vp, false},
+        {&mixer_3_f, mixers.mixer3_fp, true},
+        {&mixer_3_v, mixers.mixer3_hardware_vp, false},
+        {&envelopeVertexShader, "shaders/envelope.vp", false},
     };
     for (const Load& load : loads)
-        *load.index = load.fragment ? shader.addFragmentFile(Path(load.path), load.digest)
-                                    : shader.addVertexFile(Path(load.path), load.digest);
+        *load.index = load.fragment ? shader.addFragmentFile(Path(load.path), expectedDigest(load.path))
+                                    : shader.addVertexFile(Path(load.path), expectedDigest(load.path));
+    makeWhiteTexture();
     return true;
 }
 
@@ -361,7 +391,7 @@ void updateLights(Object* mesh) {
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, lightmapName(mesh));
     } else {
-        unitOff(1, false, true);
+        unitOffWhite(1);
     }
     size_t lightCount = level ? level->lights.size() : 0;
     for (int i = 0; i < maxLights && i < 8; ++i) {

@@ -6,6 +6,7 @@
 // path calls both state functions for every mesh it draws or records, so
 // their state is applied at once or recorded into the mesh's display list.
 
+class Conf;
 class Material;
 class Matrix4d4d;
 class Object;
@@ -26,6 +27,10 @@ extern bool envReset;
 
 // GL_MAX_LIGHTS, read at start-up.
 extern int maxLights;
+
+// The engine settings, or their defaults before any exist (the level store
+// refreshes the static list from tests and tools without them).
+const Conf& drawSettings();
 
 // Loads the material programs when assembly fragment programs exist; true.
 bool drawInit();

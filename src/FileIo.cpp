@@ -1,7 +1,5 @@
 #include "FileIo.hpp"
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <utility>
 
@@ -27,24 +25,42 @@ ImageData imageRecord(PixelArray pixels, int width, int height, unsigned int byt
 
 ImageData FileLoader::load(Path path) { return ImageData(); }
 
+ImageData FileLoader::loadHeader(Path path) { return ImageData(); }
+
 bool FileLoader::save(Path path, ImageData image) { return false; }
+
+FileLoader* imageCodec(const String& extension, ImageUse use) {
+    const struct {
+        const char* extension;
+        FileLoader* codec;
+        bool read, write, texture;
+    } codecs[] = {
+        {"bmp", &bmp, true, true, true},
+        {"tga", &tga, true, true, true},
+        {"jpg", &jpg, true, false, true},
+        {"jpeg", &jpg, true, false, false},
+    };
+    for (const auto& entry : codecs) {
+        if (extension != entry.extension) continue;
+        const bool taken = use == ImageUse::read ? entry.read : use == ImageUse::write ? entry.write : entry.texture;
+        return taken ? entry.codec : nullptr;
+    }
+    return nullptr;
+}
 
 ImageData loadImage(Path path) { return loadImage(path, String()); }
 
 ImageData readImageFile(Path path) {
-    const String extension = path.getExtension();
-    if (extension == "bmp") return readWithinMemory([&] { return bmp.load(path); });
-    if (extension == "tga") return readWithinMemory([&] { return tga.load(path); });
-    if (extension == "jpg" || extension == "jpeg") return readWithinMemory([&] { return jpg.load(path); });
+    if (FileLoader* codec = imageCodec(path.getExtension(), ImageUse::read))
+        return readWithinMemory([&] { return codec->load(path); });
     ImageData image;
-    image.error = "unknown file type '" + extension + "'";
+    image.error = "unknown file type '" + path.getExtension() + "'";
     return image;
 }
 
 ImageData loadImage(Path path, String name) {
-    const String extension = path.getExtension();
     ImageData image = readImageFile(path);
-    if (extension != "bmp" && extension != "tga" && extension != "jpg" && extension != "jpeg") return image;
+    if (!imageCodec(path.getExtension(), ImageUse::read)) return image;
     // Published and listed whether or not the codec succeeded: callers test loaded.
     if (name.empty()) name = path.getFilenameNoExtension();
     publishImage(name, image.width, image.height, image.bytesPerPixel);
@@ -72,10 +88,8 @@ bool expandGrey(ImageData& image) {
 }
 
 bool saveImage(Path path, ImageData image) {
-    const String extension = path.getExtension();
-    if (extension == "bmp") return bmp.save(path, image);
-    if (extension == "tga") return tga.save(path, image);
-    return false;
+    FileLoader* codec = imageCodec(path.getExtension(), ImageUse::write);
+    return codec && codec->save(path, image);
 }
 
 bool checkSize(int n) {
@@ -108,14 +122,6 @@ int imageSideLimit() {
 bool imageSidesAllowed(uint64_t width, uint64_t height) {
     const uint64_t limit = static_cast<uint64_t>(imageSideLimit());
     return width >= 1 && height >= 1 && width <= limit && height <= limit;
-}
-
-uint64_t streamBytesLeft(std::FILE* file) {
-    const off_t here = ftello(file);
-    if (here < 0 || fseeko(file, 0, SEEK_END) != 0) return UINT64_MAX;
-    const off_t end = ftello(file);
-    if (fseeko(file, here, SEEK_SET) != 0 || end < here) return UINT64_MAX;
-    return static_cast<uint64_t>(end - here);
 }
 
 PixelArray newPixels(size_t bytes) { return PixelArray::allocate(bytes, LeakSite::imageDataData); }

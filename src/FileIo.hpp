@@ -48,9 +48,20 @@ class FileLoader {
 public:
     // A new record.
     virtual ImageData load(Path path);
+    // The header alone: sizes and depth, no pixels. The base reads nothing.
+    virtual ImageData loadHeader(Path path);
     // False: the base writes nothing.
     virtual bool save(Path path, ImageData image);
 };
+
+// What a codec is chosen for. Each use has its own set of extensions: "bmp",
+// "tga", "jpg" and "jpeg" are read, "bmp" and "tga" written, "bmp", "tga"
+// and "jpg" made into textures.
+enum class ImageUse { read, write, texture };
+
+// The codec for a file of this extension (matched exactly, case included)
+// in this use, or null when the use takes no such files.
+FileLoader* imageCodec(const String& extension, ImageUse use);
 
 // Images loaded by name for scripts and the named blank images, in load
 // order; the Lua image methods and texture.delete find them by name, first
@@ -110,10 +121,6 @@ int imageSideLimit();
 // True when both sides lie between 1 and imageSideLimit(); then any product
 // of the sides and a byte count of at most 4 fits an int.
 bool imageSidesAllowed(uint64_t width, uint64_t height);
-
-// The bytes from the stream's position to its end, or UINT64_MAX when the
-// stream cannot tell; the position is kept.
-uint64_t streamBytesLeft(std::FILE* file);
 
 // A new pixel array of the given size counted under "ImageData::data"; empty
 // when it cannot be had.

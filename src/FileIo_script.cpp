@@ -149,6 +149,18 @@ int luaSetImageValue(lua_State* L) {
     return 0;
 }
 
+bool saveImageFromScript(const String& file, const ImageData& image) {
+    const Path path(file);
+    if (saveImage(path, image)) return true;
+    if (file.empty())
+        console()->write("save error, no file name");
+    else if (!imageCodec(path.getExtension(), ImageUse::write))
+        console()->write("save error, unknown file type '" + path.getExtension() + "'");
+    else
+        console()->write("save error, could not write '" + file + "'");
+    return false;
+}
+
 int luaSaveImage(lua_State* L) {
     Array<LuaType> args = Script::getArgs(L);
     if (args.size() != 2 || args[0].type != LuaType::TABLE || args[1].type != LuaType::STRING) {
@@ -160,6 +172,6 @@ int luaSaveImage(lua_State* L) {
         console()->write("SAVE ERROR SOURCE NOT FOUND");
         return 0;
     }
-    saveImage(Path(args[1].text), *image);
+    saveImageFromScript(args[1].text, *image);
     return 0;
 }

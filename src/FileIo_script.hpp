@@ -3,6 +3,7 @@
 // The Lua table image: one entry per named image, keyed by its name, with
 // copies of its size and depth and the methods getValue, setValue and save.
 
+#include "FileIo.hpp"
 #include "HelperLibString.hpp"
 #include "LuaType.hpp"
 #include "Types.hpp"
@@ -21,6 +22,12 @@ void publishImage(const String& name, int width, int height, unsigned int bytesP
 // image without alpha); zeros, with a console line, when there is no such
 // image or the pixel is outside it, and silently for fractional coordinates.
 FloatVector4d getImageValue(String name, float x, float y);
+
+// Saves the image as saveImage does to the file a script named; a save that
+// writes nothing puts its reason on the console: "save error, no file name",
+// "save error, unknown file type '<extension>'" or "save error, could not
+// write '<file>'". True when the file was written.
+bool saveImageFromScript(const String& file, const ImageData& image);
 
 // The methods; each finds its image in loadedImages by the "name" field of
 // the table it is called on.

@@ -2,13 +2,6 @@
 
 #include <cmath>
 
-int gWidth = 0;
-int gHeight = 0;
-
-void WritePixel(_pixel* image, _pixel* pixel, int x, int y) { image[x + y * gWidth] = *pixel; }
-
-void ReadPixel(_pixel* image, _pixel* pixel, int x, int y) { *pixel = image[x + y * gWidth]; }
-
 unsigned char lowByteOf(float value) {
     const long whole = std::isnan(value) ? 0
                        : value > 1e9f    ? 1000000000L
@@ -17,13 +10,9 @@ unsigned char lowByteOf(float value) {
     return static_cast<unsigned char>(whole & 0xff);
 }
 
-unsigned char PackFloatInByte(float f) { return lowByteOf((f + 1) * 0.5f * 255); }
-
 ImageData sobel(ImageData source) {
     ImageData result = source;
     const int width = source.width, height = source.height;
-    gWidth = width;
-    gHeight = height;
     const unsigned int stride = source.bytesPerPixel;
     // A source that is not a picture of pixels gives a record without any.
     if (!source.holdsPixels() || width < 1 || height < 1 || stride < 1 || stride > 4 ||

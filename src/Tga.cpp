@@ -6,6 +6,7 @@
 
 #include "Log.hpp"
 #include "bgrWriter.hpp"
+#include "streamBytes.hpp"
 
 Tga tga;
 

@@ -17,7 +17,7 @@ public:
     // path is not used.
     ImageData load(std::FILE* file, Path path);
     // The header alone: sizes and depth, no pixels.
-    ImageData loadHeader(Path path);
+    ImageData loadHeader(Path path) override;
     ImageData loadHeader(std::FILE* file, Path path);
     // Writes an uncompressed file (24-bit for RGB and grey records, 32-bit
     // for RGBA); true when the whole file was written. The caller's pixels

@@ -142,13 +142,23 @@ void Matrix4d4d::rotateZ(float degrees) {
 
 // affine() on the bit patterns: 0 when the bottom row is exactly 0, 0, 0, 1. Masking the sign bit keeps
 // -0 equal to 0, and a NaN never matches, exactly as the float comparisons.
-static std::uint32_t bottomRowOffAffine(const float* e) {
-    std::uint32_t b3, b7, b11, b15;
-    std::memcpy(&b3, e + 3, 4);
-    std::memcpy(&b7, e + 7, 4);
-    std::memcpy(&b11, e + 11, 4);
-    std::memcpy(&b15, e + 15, 4);
-    return ((b3 | b7 | b11) & 0x7fffffffu) | (b15 ^ 0x3f800000u);
+struct BottomRow {
+    std::uint32_t zeros;  // elements 3, 7 and 11, or-ed
+    std::uint32_t one;    // element 15
+    explicit BottomRow(const float* e) {
+        std::uint32_t b3, b7, b11;
+        std::memcpy(&b3, e + 3, 4);
+        std::memcpy(&b7, e + 7, 4);
+        std::memcpy(&b11, e + 11, 4);
+        std::memcpy(&one, e + 15, 4);
+        zeros = b3 | b7 | b11;
+    }
+    std::uint32_t offAffine() const { return (zeros & 0x7fffffffu) | (one ^ 0x3f800000u); }
+};
+
+// Both operands affine, tested at once: one mask for the six zeros.
+static bool bothAffine(const BottomRow& m, const BottomRow& n) {
+    return (((m.zeros | n.zeros) & 0x7fffffffu) | (m.one ^ 0x3f800000u) | (n.one ^ 0x3f800000u)) == 0;
 }
 
 // Four floats in one register: a column of a matrix, and the same bits as integers.
@@ -185,12 +195,12 @@ static MatrixColumn withBottom(MatrixColumn column, MatrixColumnBits bottom) {
 // its bottom row settled there, so that each column is stored whole (a store of the column followed by
 // one into its last element would make every later read of the column wait for both).
 Matrix4d4d Matrix4d4d::operator*(const Matrix4d4d& n) const {
-    const std::uint32_t offM = bottomRowOffAffine(elements), offN = bottomRowOffAffine(n.elements);
+    const BottomRow bottomM(elements), bottomN(n.elements);
     const MatrixColumn a0 = loadColumn(elements), a1 = loadColumn(elements + 4), a2 = loadColumn(elements + 8),
                        a3 = loadColumn(elements + 12);
     Matrix4d4d out{Unset()};
     float* o = out.elements;
-    if ((offM | offN) == 0) {
+    if (bothAffine(bottomM, bottomN)) {
         // Both affine, the case of every transform built from the identity: n's columns 0 to 2 end in 0
         // and its column 3 in 1, so the fourth term drops or is M's column 3.
         for (int c = 0; c < 4; c++) {
@@ -202,6 +212,7 @@ Matrix4d4d Matrix4d4d::operator*(const Matrix4d4d& n) const {
         }
         return out;
     }
+    const std::uint32_t offM = bottomM.offAffine(), offN = bottomN.offAffine();
     for (int c = 0; c < 4; c++) {
         const MatrixColumn b = loadColumn(n.elements + 4 * c);
         MatrixColumn column = (a0 * spread<0>(b) + a1 * spread<1>(b)) + a2 * spread<2>(b);

@@ -18,7 +18,7 @@ public:
     // the stream. The path is used in messages only.
     ImageData load(std::FILE* file, Path path, unsigned int byteCount);
     // The header alone: sizes and depth, no pixels.
-    ImageData loadHeader(Path path);
+    ImageData loadHeader(Path path) override;
     ImageData loadHeader(std::FILE* file, Path path);
     // Writes the image as a 24-bit BMP; true when the whole file was written.
     // Grey images (1 byte per pixel) repeat each value three times; RGBA

@@ -8,17 +8,19 @@
 #include <new>
 #include <utility>
 
+#include "LittleEndian.hpp"
 #include "Log.hpp"
 #include "bmp.hpp"
 #include "leaks.hpp"
+#include "streamBytes.hpp"
 
 namespace {
 
 bool readLe(std::FILE* file, uint32_t& value, int size) {
     unsigned char bytes[4] = {};
     if (std::fread(bytes, 1, static_cast<size_t>(size), file) != static_cast<size_t>(size)) return false;
-    value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-            static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+    // The bytes not read stay zero, so a 2-byte field reads as its value.
+    value = uint32At(bytes);
     return true;
 }
 

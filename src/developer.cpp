@@ -2,9 +2,9 @@
 
 #include "gl.hpp"
 
+#include "DrawPanels.hpp"
 #include "conf.hpp"
 #include "os.h"
-#include "services_renderer.hpp"
 #include "texture.hpp"
 #include "textureLibrary.hpp"
 #include "toolsAsset.hpp"

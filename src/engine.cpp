@@ -8,6 +8,8 @@
 #include <new>
 
 #include "Audio.hpp"
+#include "DrawMisc.hpp"
+#include "DrawPanels.hpp"
 #include "GlutMac.hpp"
 #include "OrvoMidi.hpp"
 #include "ScriptConsole.hpp"
@@ -15,6 +17,8 @@
 #include "camera.hpp"
 #include "conf.hpp"
 #include "developer.hpp"
+#include "draw.hpp"
+#include "drawTransparent.hpp"
 #include "hardware.hpp"
 #include "keyboardMac.hpp"
 #include "level.hpp"
@@ -83,8 +87,12 @@ void headMountedFrame() {
         drawLevel();
         drawWaterBad();
         drawReflectiveObjectsBad();
-        drawTransparent(0, true, true);
+        drawTransparentLeft();
+        // The second eye draws the overlay again but handles its clicks and
+        // steps its fades no more: the first eye did that for the frame.
+        overlayRepeat = slot > 0;
         drawPanels();
+        overlayRepeat = false;
         drawMouse();
         console()->draw();
     }
@@ -220,10 +228,7 @@ void DrawInner() {
     else if (water == "good" || water == "bad" || water == "best")
         drawWaterBad();
 
-    if (level->water != nullptr)
-        drawTransparent(static_cast<float>(level->water->pos.y), true, false);
-    else
-        drawTransparent(0, true, true);
+    drawTransparentLeft();
 
     drawWidescreenPanel(0);
     if (conf->glowPanels) drawPanels();

@@ -84,3 +84,38 @@ void buildSkinPieces(Object& mesh) {
     }
     mesh.pieceCount = static_cast<int>(pieces.size());
 }
+
+Array<int> boneNumbers(const Object& mesh) {
+    Array<int> numbers(mesh.envelopes.size(), -1);
+    bool pieces = mesh.pieceCount >= 2 && mesh.currentPiece >= 0 &&
+                  static_cast<size_t>(mesh.currentPiece) < mesh.pieceBones.size();
+    if (!pieces) {
+        for (size_t e = 0; e < numbers.size() && e < static_cast<size_t>(maxPieceBones); ++e)
+            numbers[e] = static_cast<int>(e);
+        return numbers;
+    }
+    const Array<int>& bones = mesh.pieceBones[mesh.currentPiece];
+    for (size_t k = 0; k < bones.size() && k < static_cast<size_t>(maxPieceBones); ++k)
+        if (bones[k] >= 0 && static_cast<size_t>(bones[k]) < numbers.size()) numbers[bones[k]] = static_cast<int>(k);
+    return numbers;
+}
+
+VertexBones vertexBones(const Vertex& v, const Array<int>& numbers) {
+    VertexBones out;
+    if (!v.weights) return out;
+    for (size_t e = 0; e < numbers.size(); ++e) {
+        float weight = v.weights[e];
+        if (numbers[e] < 0 || !(weight > 0)) continue;
+        // Insertion into the four heaviest so far; a lighter one falls off the end.
+        int at = 4;
+        while (at > 0 && out.weight[at - 1] < weight) --at;
+        if (at == 4) continue;
+        for (int k = 3; k > at; --k) {
+            out.weight[k] = out.weight[k - 1];
+            out.bone[k] = out.bone[k - 1];
+        }
+        out.weight[at] = weight;
+        out.bone[at] = static_cast<float>(numbers[e]);
+    }
+    return out;
+}

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "FileIo_script.hpp"
 #include "Filters.hpp"
 #include "ScriptConsole.hpp"
 #include "conf.hpp"
@@ -70,8 +71,8 @@ bool ImageTools::thumbnail(Path source, String target, int size) {
     console()->write("thumbnail draw done");
 
     ImageData thumb = readFramebuffer(static_cast<int>(thumbWidth), static_cast<int>(thumbHeight));
-    const bool saved = saveImage(Path(target), thumb);
-    console()->write("thumbnail save done");
+    const bool saved = saveImageFromScript(target, thumb);
+    if (saved) console()->write("thumbnail save done");
     return saved;
 }
 
@@ -97,8 +98,8 @@ bool ImageTools::bmpAlphaToTga(FloatVector3d colour, String source, String targe
         rgba[4 * i + 2] = blue;
         rgba[4 * i + 3] = grey.data[3 * i];
     }
-    return saveImage(Path(target),
-                     imageRecord(PixelArray::borrow(rgba.data(), rgba.size()), grey.width, grey.height, 4));
+    return saveImageFromScript(target,
+                               imageRecord(PixelArray::borrow(rgba.data(), rgba.size()), grey.width, grey.height, 4));
 }
 
 bool ImageTools::bmpColorAlphaToTga(String colour, String source, String target) { return false; }

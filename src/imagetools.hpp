@@ -11,12 +11,13 @@ public:
     // Draws the source as a texture into the lower left corner of the window,
     // size pixels along its longer side, reads it back and saves it to the
     // target (relative to the resource folder; "bmp" or "tga" by its
-    // extension); the save's result. The texture, the OpenGL settings and the
-    // drawing are left as they are.
+    // extension); the save's result, with the console saying why when it
+    // wrote nothing. The texture, the OpenGL settings and the drawing are
+    // left as they are.
     bool thumbnail(Path source, String target, int size);
     // Loads the source (listing and publishing it like loadImage) and writes
     // a 32-bit image of the colour whose alpha is the source's first channel;
-    // the save's result. The source must hold 3 bytes per pixel.
+    // the save's result, as thumbnail's. The source must hold 3 bytes per pixel.
     bool bmpAlphaToTga(FloatVector3d colour, String source, String target);
     // Does nothing; false.
     bool bmpColorAlphaToTga(String colour, String source, String target);

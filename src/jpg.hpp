@@ -18,7 +18,7 @@ public:
     // path is not used.
     ImageData load(std::FILE* file, Path path);
     // Size and format only; no scanline is decoded.
-    ImageData loadHeader(Path path);
+    ImageData loadHeader(Path path) override;
     ImageData loadHeader(std::FILE* file, Path path);
 };
 

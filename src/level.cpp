@@ -17,6 +17,7 @@
 #include "null.hpp"
 #include "objects.hpp"
 #include "panel.hpp"
+#include "particle2d.hpp"
 #include "point.hpp"
 #include "script.hpp"
 #include "services_renderer.hpp"
@@ -27,10 +28,6 @@
 Level* level = nullptr;
 Array<Level*> loadedLevels;
 bool currentlyLoading = false;
-int totalPackets = 0;
-int currentPacket = 0;
-int skip = 4;
-int currentSkip = 0;
 
 Level::Level() : camera(new Camera) {}
 

@@ -159,10 +159,19 @@ public:
     // Makes an element of the kind a type word names (ObjectType code; code
     // 0 for a taken name, 3 for an unknown word, with a console line).
     ObjectAddress add(String name, String type);
-    // Gives a mesh another name and publishes it again; false for no mesh.
+    // Whether a mesh, light, sphere, disk, camera, panel, instance,
+    // thumbnail grid or particle system holds the name (the test of add).
+    bool nameTaken(const String& name) const;
+    // Gives a mesh another name and publishes it again; false for no mesh,
+    // and, with a console line, for a name another element holds.
     bool rename(String oldName, String newName);
-    // Makes the mesh destination a copy of the mesh source.
+    // Makes a new mesh destination a copy of the mesh source; false, with
+    // Level::add's console line, when the name is taken.
     bool copy(String source, String destination);
+    // Gives the mesh of that name the material of that name: the mesh leaves
+    // its old material's users and joins the new one's at the end. Names the
+    // level does not have change nothing (false).
+    bool applyMaterial(String meshName, String materialName);
     // Deletes the mesh, light, particle system, null, panel or instance of
     // that name; false, with a console line, for none.
     bool remove(String name);
@@ -177,7 +186,8 @@ public:
     // absolute path has none), after one update and savePrep. references:
     // images with a file are stored as references to it, else every image
     // is stored with its pixels. The file is replaced only by a whole new
-    // one; false when it could not be written.
+    // one; false when it could not be written, and then the meshes' flags
+    // and the images' forms are as they were before the save.
     bool save(Path path, bool references);
     // Brings the images into the form the save stores and the meshes' flags
     // in line with their visibility; true.
@@ -214,9 +224,13 @@ public:
     int luaUpload(Particle* particle);
     int luaUpload(Particle2d* particle);
     int luaUpload(Hair* hair);
-    // Drop the element's obj entry and every binding into the element.
-    int luaRemove(Object* mesh);
-    int luaRemove(Panel* panel);
+    // Drop the element's obj entry and every binding into the element (an
+    // instance also drops the table it made of its target).
+    template <class Element>
+    int luaRemove(Element* element) {
+        dropLuaEntry(luaObj, element->name, element, sizeof *element);
+        return 1;
+    }
     int luaRemove(Instance* instance);
     // Sets table[key] to nil, the key passed to Lua as a string value, and
     // drops the records under table that bind into [element, element + size).
@@ -257,19 +271,26 @@ private:
     template <class Element>
     ObjectAddress addElement(const String& name, Array<Element*>& list, Map<String, Element*>& map, int code,
                              Placement placement);
+    // The element mapped under the name leaves the level: its node leaves the graph, its Lua entry
+    // and the references to it are dropped, it leaves its list and map, and
+    // it is deleted (its leak site counted down).
+    template <class Element>
+    void removeElement(const String& name, Array<Element*>& list, Map<String, Element*>& map, const char* leakSite);
 };
+
+// An element joins its kind's list and is mapped under its name, as an add
+// and a level file's load enter it.
+template <class Element>
+void enterElement(Element* element, Array<Element*>& list, Map<String, Element*>& map) {
+    list.pushBack(element);
+    map[element->name] = element;
+}
 
 // The current level, every loaded level in creation order, and whether a
 // level file is being read.
 extern Level* level;
 extern Array<Level*> loadedLevels;
 extern bool currentlyLoading;
-// Progress of the running load: steps expected and done, the redraw
-// interval minus one, and the steps since the last redraw.
-extern int totalPackets;
-extern int currentPacket;
-extern int skip;
-extern int currentSkip;
 
 // The mesh an OBJ import fills when geometry comes before any group: named
 // "unnamed", or the first of "unnamed0", "unnamed1", ... that is free, on the

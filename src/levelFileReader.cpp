@@ -3,12 +3,13 @@
 #include <istream>
 
 #include "LittleEndian.hpp"
+#include "streamBytes.hpp"
 
 LevelFileReader::LevelFileReader(std::istream* in) : in(in) {
     in->clear();
-    in->seekg(0, std::ios::end);
-    const std::streamoff end = in->tellg();
-    size = end > 0 ? static_cast<uint64_t>(end) : 0;
+    in->seekg(0);
+    const uint64_t bytes = streamBytesLeft(*in);
+    size = bytes == UINT64_MAX ? 0 : bytes;
     seek(0);
 }
 

@@ -35,12 +35,6 @@ Made made(int type, Element* element) {
     return {type, element, &element->node};
 }
 
-template <class Element>
-void enter(Element* element, Array<Element*>& list, Map<String, Element*>& map) {
-    list.push_back(element);
-    map[element->name] = element;
-}
-
 // A stored index moved past what the level held before; -1 stays -1, and
 // one that would leave the int range reads as none.
 int rebased(int stored, long long base) {
@@ -84,8 +78,7 @@ Made makeElement(Level& level, std::unique_ptr<Object>& record, ObjectRecordExtr
     switch (r.kind) {
         case RECORD_MESH: {
             Object* mesh = record.release();
-            level.objectMap[mesh->name] = mesh;
-            level.objects.push_back(mesh);
+            enterElement(mesh, level.objects, level.objectMap);
             return made(OBJECT_MESH, mesh);
         }
         case RECORD_POINT_LIGHT:
@@ -105,7 +98,7 @@ Made makeElement(Level& level, std::unique_ptr<Object>& record, ObjectRecordExtr
             light->spread = v.uv.x;
             light->spot = r.kind == RECORD_SPOT_LIGHT;
             light->flags = r.flags;
-            enter(light, level.lights, level.lightMap);
+            enterElement(light, level.lights, level.lightMap);
             return made(OBJECT_LIGHT, light);
         }
         case RECORD_NULL: {
@@ -116,7 +109,7 @@ Made makeElement(Level& level, std::unique_ptr<Object>& record, ObjectRecordExtr
             null->flags = r.flags;
             null->channels = std::move(r.channels);
             takeBasePose(null, r);
-            enter(null, level.nulls, level.nullMap);
+            enterElement(null, level.nulls, level.nullMap);
             return made(OBJECT_NULL, null);
         }
         case RECORD_CAMERA: {
@@ -134,7 +127,7 @@ Made makeElement(Level& level, std::unique_ptr<Object>& record, ObjectRecordExtr
             root->jointNames = std::move(extras.jointNames);
             takeSlots(root, r);
             root->channels = std::move(r.channels);
-            enter(root, level.ikRoots, level.ikRootMap);
+            enterElement(root, level.ikRoots, level.ikRootMap);
             return made(OBJECT_IK_ROOT, root);
         }
         case RECORD_IK_JOINT: {
@@ -145,7 +138,7 @@ Made makeElement(Level& level, std::unique_ptr<Object>& record, ObjectRecordExtr
             joint->rootName = extras.rootName;
             joint->tail = extras.tail;
             joint->channels = std::move(r.channels);
-            enter(joint, level.ikJoints, level.ikJointMap);
+            enterElement(joint, level.ikJoints, level.ikJointMap);
             return made(OBJECT_IK_JOINT, joint);
         }
         case RECORD_IK_EFFECTOR: {
@@ -153,7 +146,7 @@ Made makeElement(Level& level, std::unique_ptr<Object>& record, ObjectRecordExtr
             takeTransform(effector, r);
             effector->rootName = extras.rootName;
             effector->channels = std::move(r.channels);
-            enter(effector, level.ikEffectors, level.ikEffectorMap);
+            enterElement(effector, level.ikEffectors, level.ikEffectorMap);
             return made(OBJECT_IK_EFFECTOR, effector);
         }
         case RECORD_CURVE: {
@@ -165,7 +158,7 @@ Made makeElement(Level& level, std::unique_ptr<Object>& record, ObjectRecordExtr
             curve->drawn = extras.drawn;
             curve->closed = extras.closed;
             curve->points = std::move(extras.points);
-            enter(curve, level.curves, level.curveMap);
+            enterElement(curve, level.curves, level.curveMap);
             return made(OBJECT_CURVE, curve);
         }
         default:  // the obsolete kind and unknown kinds make nothing

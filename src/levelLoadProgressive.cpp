@@ -5,8 +5,10 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <new>
 
+#include "DrawPanels.hpp"
 #include "Log.hpp"
 #include "conf.hpp"
 #include "gl.hpp"
@@ -17,7 +19,6 @@
 #include "material.hpp"
 #include "objects.hpp"
 #include "script.hpp"
-#include "services_renderer.hpp"
 #include "texture.hpp"
 #include "textureLevel.hpp"
 #include "timeingMac.hpp"
@@ -69,6 +70,7 @@ LevelLoadGraphics windowGraphics() {
 }
 
 LevelLoadGraphics levelLoadGraphics = windowGraphics();
+LoadProgress loadProgress;
 
 int progressTotal(unsigned int t, unsigned int m, unsigned int l, unsigned int o) {
     const float all = std::trunc(static_cast<float>(o) + static_cast<float>(m) + 2.0f * static_cast<float>(t) +
@@ -79,25 +81,25 @@ int progressTotal(unsigned int t, unsigned int m, unsigned int l, unsigned int o
 }
 
 void updateProgressBar() {
-    if (currentSkip < skip) {
-        ++currentSkip;
-        ++currentPacket;
+    LoadProgress& p = loadProgress;
+    ++p.currentPacket;
+    if (p.currentSkip < p.skip) {
+        ++p.currentSkip;
         return;
     }
-    currentSkip = 0;
-    ++currentPacket;
+    p.currentSkip = 0;
     if (!conf || !conf->loadProgressive) return;
     levelLoadGraphics.clearScreen();
-    const float fraction = static_cast<float>(currentPacket) / static_cast<float>(totalPackets);
-    script()->run("if loadProgress~=nil and type(loadProgress)=='function' then loadProgress(" + String(fraction) +
-                  ") end");
+    const float fraction = static_cast<float>(p.currentPacket) / static_cast<float>(p.totalPackets);
+    // Scripts have always been given the fraction to six significant digits.
+    callGlobalHook("loadProgress", std::strtod(String(fraction).c_str(), nullptr));
     levelLoadGraphics.showScreen();
 }
 
 bool Level::load(Path path) {
     currentlyLoading = true;
-    totalPackets = 0;
-    currentPacket = 0;
+    loadProgress.totalPackets = 0;
+    loadProgress.currentPacket = 0;
     engineTime.startTimerSingle("TOTALLOAD");
     bool loaded = false;
     try {
@@ -170,7 +172,7 @@ bool LevelLoad::header() {
     log.write("lightmapCount:" + String(l));
     level.objectCount += static_cast<int>(o);
     log.write("objectcount:" + String(o));
-    totalPackets = progressTotal(t, m, l, o);
+    loadProgress.totalPackets = progressTotal(t, m, l, o);
     updateProgressBar();
     return true;
 }

@@ -25,6 +25,17 @@ struct LevelLoadGraphics {
     void (*applyTextureLevel)();
 };
 
+// Progress of the running load: steps expected and done (both reset by each
+// load), the redraw interval minus one, and the steps since the last redraw
+// (kept across loads, so the rhythm goes on).
+struct LoadProgress {
+    int totalPackets = 0;
+    int currentPacket = 0;
+    int skip = 4;
+    int currentSkip = 0;
+};
+extern LoadProgress loadProgress;
+
 // The window's functions; a caller without a window replaces them.
 extern LevelLoadGraphics levelLoadGraphics;
 LevelLoadGraphics windowGraphics();

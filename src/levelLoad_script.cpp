@@ -7,10 +7,11 @@
 #include "levelLoadProgressive.hpp"
 
 int luaLoad(lua_State* L) {
+    // A string, or a number as its text; anything else raises Lua's argument error.
     size_t length = 0;
-    const char* text = lua_gettop(L) >= 1 ? lua_tolstring(L, 1, &length) : nullptr;
-    const Path path(text ? String(std::string(text, length)) : String());
+    const char* text = luaL_checklstring(L, 1, &length);
+    const String given(std::string(text, length));
     lua_settop(L, 0);
-    if (level && !level->load(path)) os()->error("Error: could not load level '" + path.getRelative() + "'");
+    if (level && !level->load(Path(given))) os()->error("Error: could not load level '" + given + "'");
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <vector>
 
 #include "FileIo.hpp"
 #include "LittleEndian.hpp"
@@ -127,6 +128,47 @@ void writeTable(std::ostream& out, uint64_t sectionOffset, const Records& record
     }
 }
 
+// What savePrep changes in the level: the meshes' flags and each image's
+// form. A save whose write fails puts them back. Pixels read for embedding
+// stay held: they are the pixels the image already stood for.
+class PreparedState {
+public:
+    PreparedState(Array<Object*>& meshes, Array<TextureImage>& textures, Array<TextureImage>& lightmaps)
+        : meshes(meshes), textures(textures), lightmaps(lightmaps) {
+        for (const Object* mesh : meshes) meshFlags.push_back(mesh->flags);
+        keepForms(textures, textureForms);
+        keepForms(lightmaps, lightmapForms);
+    }
+
+    void restore() {
+        for (size_t i = 0; i < meshes.size() && i < meshFlags.size(); ++i) meshes[i]->flags = meshFlags[i];
+        restoreForms(textures, textureForms);
+        restoreForms(lightmaps, lightmapForms);
+    }
+
+private:
+    struct Form {
+        bool external;
+        String relativePath;
+    };
+
+    static void keepForms(const Array<TextureImage>& images, std::vector<Form>& forms) {
+        for (const TextureImage& image : images) forms.push_back({image.external, image.relativePath});
+    }
+    static void restoreForms(Array<TextureImage>& images, const std::vector<Form>& forms) {
+        for (size_t i = 0; i < images.size() && i < forms.size(); ++i) {
+            images[i].external = forms[i].external;
+            images[i].relativePath = forms[i].relativePath;
+        }
+    }
+
+    Array<Object*>& meshes;
+    Array<TextureImage>& textures;
+    Array<TextureImage>& lightmaps;
+    std::vector<unsigned int> meshFlags;
+    std::vector<Form> textureForms, lightmapForms;
+};
+
 }  // namespace
 
 void prepareTexturesForSave(Array<TextureImage>& textures, const String& savePath, bool references) {
@@ -210,6 +252,7 @@ bool Level::savePrep(Path path, bool references) {
 
 bool Level::save(Path path, bool references) {
     update();
+    PreparedState before(objects, textures, lightmaps);
     savePrep(path, references);
     // Resolved against the working folder, as the name is given.
     const String file = path.getRelative();
@@ -260,6 +303,9 @@ bool Level::save(Path path, bool references) {
         const std::streamoff written = out.tellp();
         return written >= 0 && static_cast<uint64_t>(written) == end && end <= UINT32_MAX;
     });
-    if (!saved) logs()[logMain].write("Could not write level file '" + file + "'");
+    if (!saved) {
+        before.restore();
+        logs()[logMain].write("Could not write level file '" + file + "'");
+    }
     return saved;
 }

@@ -14,7 +14,7 @@ int luaSave(lua_State* L) {
         return 0;
     }
     size_t length = 0;
-    const char* text = lua_tolstring(L, 1, &length);
+    const char* text = lua_type(L, 1) == LUA_TSTRING ? lua_tolstring(L, 1, &length) : nullptr;
     const String name = text ? String(std::string(text, length)) : String();
     const bool references = lua_toboolean(L, 2);
     lua_settop(L, 0);

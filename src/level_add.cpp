@@ -13,6 +13,7 @@
 #include "circle.hpp"
 #include "curve.hpp"
 #include "disk.hpp"
+#include "draw.hpp"
 #include "ikchain.hpp"
 #include "instance.hpp"
 #include "leaks.hpp"
@@ -23,6 +24,7 @@
 #include "null.hpp"
 #include "objects.hpp"
 #include "panel.hpp"
+#include "particle2d.hpp"
 #include "point.hpp"
 #include "services_editor.hpp"
 #include "services_renderer.hpp"
@@ -37,8 +39,7 @@ template <class Element>
 Element* make(const String& name, Array<Element*>& list, Map<String, Element*>& map) {
     Element* element = new Element;
     element->name = name;
-    list.pushBack(element);
-    map[name] = element;
+    enterElement(element, list, map);
     return element;
 }
 
@@ -95,11 +96,15 @@ ObjectAddress Level::addElement(const String& name, Array<Element*>& list, Map<S
     return ObjectAddress(code, element);
 }
 
+bool Level::nameTaken(const String& name) const {
+    return objectMap.count(name) || lightMap.count(name) || sphereMap.count(name) || diskMap.count(name) ||
+           cameraMap.count(name) || panelMap.count(name) || instanceMap.count(name) || thumbnailsMap.count(name) ||
+           particleMap.count(name);
+}
+
 ObjectAddress Level::add(String name, String type) {
     const bool materialWord = isMaterialWord(type);
-    if (!materialWord && (objectMap.count(name) || lightMap.count(name) || sphereMap.count(name) ||
-                          diskMap.count(name) || cameraMap.count(name) || panelMap.count(name) ||
-                          instanceMap.count(name) || thumbnailsMap.count(name) || particleMap.count(name))) {
+    if (!materialWord && nameTaken(name)) {
         console()->write("add error: an object named '" + name + "' already exists!");
         return ObjectAddress(OBJECT_NAME_TAKEN, nullptr);
     }
@@ -115,9 +120,8 @@ ObjectAddress Level::add(String name, String type) {
         mesh->kind = 0;
         mesh->material = 0;
         defaultMaterial();
-        objects.pushBack(mesh);
+        enterElement(mesh, objects, objectMap);
         nonstaticObjects.pushBack(mesh);
-        objectMap[name] = mesh;
         mesh->node = hang(sceneGraph, OBJECT_MESH, mesh, true);
         luaUpload(mesh);
         return ObjectAddress(OBJECT_MESH, mesh);
@@ -176,6 +180,12 @@ bool Level::rename(String oldName, String newName) {
     auto found = objectMap.find(oldName);
     if (found == objectMap.end()) return false;
     Object* mesh = found->second;
+    // Taking another element's name would leave that element unreachable by
+    // name: its obj entry overwritten, and no way to delete it.
+    if (newName != oldName && nameTaken(newName)) {
+        console()->write("rename error: an object named '" + newName + "' already exists!");
+        return false;
+    }
     objectMap.erase(found);
     luaRemove(mesh);
     mesh->name = newName;
@@ -190,20 +200,27 @@ bool Level::copy(String source, String destination) {
         console()->write("copy error, source object not found");
         return false;
     }
-    Object* from = found->second;
-    add(destination, "mesh");
-    auto made = objectMap.find(destination);
-    if (made == objectMap.end()) return false;
-    Object* to = made->second;
-    if (to != from) {
-        to->become(from);
-        return true;
+    // A taken name (add says so) leaves every mesh as it was.
+    const ObjectAddress made = add(destination, "mesh");
+    if (made.type != OBJECT_MESH) return false;
+    static_cast<Object*>(made.pointer)->become(found->second);
+    return true;
+}
+
+bool Level::applyMaterial(String meshName, String materialName) {
+    Object* mesh = objectMap.valueOr(meshName, nullptr);
+    Material* next = materialMap.valueOr(materialName, nullptr);
+    auto index = materialIndex.find(materialName);
+    if (!mesh || !next || index == materialIndex.end()) return false;
+    if (mesh->material >= 0 && static_cast<size_t>(mesh->material) < materials.size()) {
+        Material* previous = materials[mesh->material];
+        previous->userCount--;
+        auto listed = std::find(previous->users.begin(), previous->users.end(), mesh);
+        if (listed != previous->users.end()) previous->users.erase(static_cast<int>(listed - previous->users.begin()));
     }
-    // Onto itself: from a snapshot, so the vertices it appends are not the
-    // ones it reads.
-    Object snapshot;
-    snapshot.become(from);
-    to->become(&snapshot);
+    mesh->material = index->second;
+    next->userCount++;
+    next->users.pushBack(mesh);
     return true;
 }
 
@@ -226,18 +243,32 @@ void Level::forgetReferencesTo(const void* element, SceneGraphNode* node) {
     }
 }
 
+template <class Element>
+void Level::removeElement(const String& name, Array<Element*>& list, Map<String, Element*>& map, const char* leakSite) {
+    Element* element = map[name];
+    SceneGraphNode* node = nullptr;
+    if constexpr (hasNode<Element>::value) node = element->node;
+    if (node) sceneGraph.remove(node);
+    // The obj entry stands under the name the element was published by,
+    // which a script may have changed in the element since.
+    if constexpr (std::is_same<Element, Instance>::value) element->dropLuaTable();
+    dropLuaEntry(luaObj, name, element, sizeof *element);
+    if (!removeFrom(list, element)) console()->write("delete error");
+    map.erase(name);
+    forgetReferencesTo(element, node);
+    delete element;
+    leaks[leakSite]--;
+}
+
 bool Level::remove(String name) {
     if (objectMap.count(name)) {
         Object* mesh = objectMap[name];
-        SceneGraphNode* node = mesh->node;
-        if (node) sceneGraph.remove(node);
         if (mesh->material >= 0 && static_cast<size_t>(mesh->material) < materials.size()) {
             Material* material = materials[mesh->material];
             if (removeFrom(material->users, mesh) && material->userCount > 0) material->userCount--;
         }
         // The mesh's update may have listed it with another material.
         for (Material* material : materials) removeFrom(material->users, mesh);
-        removeFrom(objects, mesh);
         if (removeFrom(staticObjects, mesh)) drawRefreshAll();
         removeFrom(nonstaticObjects, mesh);
         removeFrom(collideObjects, mesh);
@@ -245,64 +276,27 @@ bool Level::remove(String name) {
         removeFrom(transparentObjects, mesh);
         removeFrom(reflectiveObjects, mesh);
         if (water == mesh) water = nullptr;
-        luaRemove(mesh);
-        objectMap.erase(name);
-        forgetReferencesTo(mesh, node);
-        delete mesh;
-        leaks[LeakSite::levelObjects]--;
+        removeElement(name, objects, objectMap, LeakSite::levelObjects);
         return true;
     }
     if (lightMap.count(name)) {
-        Light* light = lightMap[name];
-        SceneGraphNode* node = light->node;
-        if (node) sceneGraph.remove(node);
-        removeFrom(lights, light);
-        lightMap.erase(name);
-        dropLuaEntry(luaObj, name, light, sizeof *light);
-        forgetReferencesTo(light, node);
-        delete light;
-        leaks[LeakSite::levelLights]--;
+        removeElement(name, lights, lightMap, LeakSite::levelLights);
         return true;
     }
     if (particleMap.count(name)) {
-        Particle* system = particleMap[name];
-        dropLuaEntry(luaObj, name, system, sizeof *system);
-        delete system;
-        leaks[LeakSite::levelParticles]--;
-        removeFrom(particles, system);
-        particleMap.erase(name);
+        removeElement(name, particles, particleMap, LeakSite::levelParticles);
         return true;
     }
     if (nullMap.count(name)) {
-        NullObject* null = nullMap[name];
-        SceneGraphNode* node = null->node;
-        if (node) sceneGraph.remove(node);
-        dropLuaEntry(luaObj, name, null, sizeof *null);
-        forgetReferencesTo(null, node);
-        delete null;
-        leaks[LeakSite::levelNulls]--;
-        removeFrom(nulls, null);
-        nullMap.erase(name);
+        removeElement(name, nulls, nullMap, LeakSite::levelNulls);
         return true;
     }
     if (panelMap.count(name)) {
-        Panel* panel = panelMap[name];
-        luaRemove(panel);
-        delete panel;
-        leaks[LeakSite::levelPanels]--;
-        if (!removeFrom(panels, panel)) console()->write("delete error");
-        panelMap.erase(name);
+        removeElement(name, panels, panelMap, LeakSite::levelPanels);
         return true;
     }
     if (instanceMap.count(name)) {
-        Instance* instance = instanceMap[name];
-        sceneGraph.remove(instance->node);
-        luaRemove(instance);
-        if (!removeFrom(instances, instance)) console()->write("delete error");
-        forgetReferencesTo(instance, instance->node);
-        delete instance;
-        leaks[LeakSite::levelInstances]--;
-        instanceMap.erase(name);
+        removeElement(name, instances, instanceMap, LeakSite::levelInstances);
         return true;
     }
     console()->write("delete error: object '" + name + "' not found");

@@ -6,6 +6,7 @@
 
 #include "ScriptConsole.hpp"
 #include "conf.hpp"
+#include "draw.hpp"
 #include "gl.hpp"
 #include "level.hpp"
 #include "objects.hpp"

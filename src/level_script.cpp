@@ -21,25 +21,28 @@ String nameArgument(lua_State* L, int index) {
     return String(std::string(text, length));
 }
 
-// level.add(name, type) or level.add{name = , type = }
+// level.add(name, type) or level.add{name = , type = }. One argument that is
+// no table of exactly two fields adds under empty texts, which Level::add
+// refuses as an unknown type.
 int luaAdd(lua_State* L) {
     Array<LuaType> args = Script::getArgs(L);
     String name, type;
-    bool good = false;
-    if (args.size() == 2 && args[0].type == LuaType::STRING && args[1].type == LuaType::STRING) {
+    if (args.size() == 2) {
+        if (args[0].type != LuaType::STRING || args[1].type != LuaType::STRING) {
+            console()->write("add error, bad arguments");
+            return 0;
+        }
         name = args[0].text;
         type = args[1].text;
-        good = true;
-    } else if (args.size() == 1 && args[0].type == LuaType::TABLE) {
-        const LuaType* n = args[0].child(String("name"));
-        const LuaType* t = args[0].child(String("type"));
-        good = n && t && n->type == LuaType::STRING && t->type == LuaType::STRING;
-        if (good) {
-            name = n->text;
-            type = t->text;
+    } else if (args.size() == 1) {
+        if (args[0].type == LuaType::TABLE && args[0].children.size() == 2) {
+            for (const LuaType* field : args[0].children) {
+                if (field->type != LuaType::STRING) continue;
+                if (field->name == "name") name = field->text;
+                if (field->name == "type") type = field->text;
+            }
         }
-    }
-    if (!good) {
+    } else {
         console()->write("add error, bad arguments");
         return 0;
     }
@@ -134,7 +137,12 @@ int luaLevelSwap(lua_State* L) {
         if (loadedLevels[i]->name == a) first = static_cast<int>(i);
         if (loadedLevels[i]->name == b) second = static_cast<int>(i);
     }
-    if (first >= 0 && second >= 0) std::swap(loadedLevels[first], loadedLevels[second]);
+    // Both must exist: an unknown name is said once and nothing moves.
+    if (first < 0 || second < 0) {
+        console()->write("error, level '" + (first < 0 ? a : b) + "' not found");
+        return 0;
+    }
+    std::swap(loadedLevels[first], loadedLevels[second]);
     return 0;
 }
 

@@ -4,12 +4,12 @@
 #include "HelperLibMath.hpp"
 #include "ScriptConsole.hpp"
 #include "bmp.hpp"
+#include "draw.hpp"
 #include "level.hpp"
 #include "light.hpp"
 #include "lightmapFilter.hpp"
 #include "lightmapWalk.hpp"
 #include "objects.hpp"
-#include "services_renderer.hpp"
 #include "texture.hpp"
 
 Lightmap lightmap;

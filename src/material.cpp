@@ -131,6 +131,18 @@ String textureNameFromPath(const String& text) {
     return joined.explode("/").back();
 }
 
+bool loadTextureFile(const Path& file, TextureImage& image) {
+    int name = texture.load(file);
+    if (name == -1) name = textureLibrary.load(file);
+    if (name == -1) return false;
+    const ImageData info = texture.info(name);
+    image.width = info.width;
+    image.height = info.height;
+    image.bytesPerPixel = static_cast<unsigned short>(info.bytesPerPixel);
+    image.glName(static_cast<unsigned int>(name));
+    return true;
+}
+
 bool Material::addTexture(String kind, Path file) {
     if (!file.set()) {
         console()->write("error, bad texture file");
@@ -164,14 +176,7 @@ bool Material::addTexture(String kind, Path file) {
         if (!uploaded) return notFound();
         level->textures.pushBack(image);
     } else {
-        int name = texture.load(file);
-        if (name == -1) name = textureLibrary.load(file);
-        if (name == -1) return notFound();
-        const ImageData info = texture.info(name);
-        image.width = info.width;
-        image.height = info.height;
-        image.bytesPerPixel = static_cast<unsigned short>(info.bytesPerPixel);
-        image.glName(static_cast<unsigned int>(name));
+        if (!loadTextureFile(file, image)) return notFound();
         level->textures.pushBack(image);
     }
 

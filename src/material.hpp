@@ -16,6 +16,7 @@
 #include "os.h"
 
 class Object;
+class TextureImage;
 
 // The slots by position.
 enum MaterialSlot : int {
@@ -79,6 +80,10 @@ int materialSlotForDelete(String kind);
 // piece, without the dots, and after the last "/" ("maps/my.wall.tga" gives
 // "mywall"; a text without "." gives "").
 String textureNameFromPath(const String& text);
+// Makes the image file a texture now (from the file, else from the loaded
+// texture libraries) and gives the record its name and size; false, leaving
+// the record as it was, when neither has the file.
+bool loadTextureFile(const Path& file, TextureImage& image);
 
 // The Lua table material: scripts add and delete the current level's
 // materials by name. No state; the one instance is the global material.

@@ -5,6 +5,9 @@
 
 #include <lua.hpp>
 
+#include <cmath>
+
+#include "HelperLibMath.hpp"
 #include "ScriptConsole.hpp"
 #include "element_script.hpp"
 #include "level.hpp"
@@ -108,8 +111,24 @@ int luaSetVertex(lua_State* L) {
     return 0;
 }
 
+// A unit vector perpendicular to n: the unit axis least aligned with n, made
+// perpendicular to it.
+FloatVector3d perpendicularAxis(const FloatVector3d& n) {
+    const float ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
+    const FloatVector3d axis = ax <= ay && ax <= az ? FloatVector3d(1, 0, 0)
+                               : ay <= az           ? FloatVector3d(0, 1, 0)
+                                                    : FloatVector3d(0, 0, 1);
+    const float lengthSquared = math.dotProduct(n, n);
+    if (!(lengthSquared > 0) || !std::isfinite(lengthSquared)) return axis;
+    return (axis - n * (math.dotProduct(axis, n) / lengthSquared)).normalized();
+}
+
+bool finite(const FloatVector3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 // The tangent and bitangent of each corner from the triangle's positions and
-// layer-0 uvs.
+// layer-0 uvs. Uvs on one line (or a corner without a normal) leave no
+// direction to follow: the tangent is then a unit axis perpendicular to the
+// normal and the bitangent N x tangent, so no frame is ever not a number.
 void tangentFrame(Vertex (&corners)[3]) {
     const FloatVector3d e1 = corners[1].pos - corners[0].pos;
     const FloatVector3d e2 = corners[2].pos - corners[0].pos;
@@ -126,6 +145,10 @@ void tangentFrame(Vertex (&corners)[3]) {
         const float w = handed.x <= 0 && handed.y <= 0 && handed.z <= 0 ? -1.0f : 1.0f;
         v.tangent = tangent;
         v.binormal = (N % tangent) * w;
+        if (!finite(v.tangent) || !finite(v.binormal)) {
+            v.tangent = perpendicularAxis(N);
+            v.binormal = N % v.tangent;
+        }
     }
 }
 
@@ -180,11 +203,10 @@ int luaAddPolygon(lua_State* L) {
 int luaMaterial(lua_State* L) {
     Array<LuaType> args = Script::getArgs(L);
     if (args.size() == 1) {
+        // A mesh without a material (or no mesh of the name) gives nothing.
         Object* mesh = meshOf(args[0]);
-        String name;
-        if (mesh && mesh->material >= 0 && static_cast<size_t>(mesh->material) < level->materials.size())
-            name = level->materials[mesh->material]->name;
-        Script::result(L, name);
+        if (!mesh || mesh->material < 0 || static_cast<size_t>(mesh->material) >= level->materials.size()) return 0;
+        Script::result(L, level->materials[mesh->material]->name);
         return 1;
     }
     if (args.size() != 2) {
@@ -192,22 +214,11 @@ int luaMaterial(lua_State* L) {
         return 0;
     }
     const String wanted = args[1].type == LuaType::STRING ? args[1].text : String();
-    Material* next = level->materialMap.valueOr(wanted, nullptr);
-    if (!next) {
+    if (!level->materialMap.count(wanted)) {
         console()->write("Error, material '" + wanted + "' not found");
         return 0;
     }
-    Object* mesh = meshOf(args[0]);
-    if (!mesh) return 0;
-    if (mesh->material >= 0 && static_cast<size_t>(mesh->material) < level->materials.size()) {
-        Material* previous = level->materials[mesh->material];
-        previous->userCount--;
-        auto listed = std::find(previous->users.begin(), previous->users.end(), mesh);
-        if (listed != previous->users.end()) previous->users.erase(static_cast<int>(listed - previous->users.begin()));
-    }
-    mesh->material = level->materialIndex[wanted];
-    next->userCount++;
-    next->users.pushBack(mesh);
+    level->applyMaterial(elementName(args[0]), wanted);
     return 0;
 }
 
@@ -227,6 +238,9 @@ int luaLightmap(lua_State* L) {
     image.external = true;
     image.absolutePath = args[1].text;
     image.name = textureNameFromPath(args[1].text);
+    // Loaded at once, so the record is drawn with a texture it received, or
+    // (no such image) with none.
+    loadTextureFile(Path(args[1].text), image);
     level->lightmaps.pushBack(image);
     level->lightmapCount++;
     mesh->lightmap = static_cast<int>(level->lightmapCount) - 1;
@@ -265,10 +279,5 @@ int Level::luaUpload(Object* mesh) {
     addVector(host, "pos", &mesh->pos, table);
     addVector(host, "rot", &mesh->rot, table);
     addVector(host, "scale", &mesh->scale, table);
-    return 1;
-}
-
-int Level::luaRemove(Object* mesh) {
-    dropLuaEntry(luaObj, mesh->name, mesh, sizeof *mesh);
     return 1;
 }

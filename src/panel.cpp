@@ -4,10 +4,10 @@
 
 #include <cmath>
 
+#include "DrawPanels.hpp"
 #include "FileIo.hpp"
 #include "HelperLibMath.hpp"
 #include "ScriptConsole.hpp"
-#include "conf.hpp"
 #include "texture.hpp"
 #include "textureLibrary.hpp"
 #include "timeingMac.hpp"
@@ -18,10 +18,6 @@ Map<Path, int> panelTexRefs;
 namespace {
 
 const unsigned int noTexture = 0xffffffffu;
-
-// The overlay's size: the eye-texture size of the settings.
-float overlayWidth() { return conf ? conf->eyeTextureWidth : 0; }
-float overlayHeight() { return conf ? conf->eyeTextureHeight : 0; }
 
 void quad(const Panel::Quad& corners, const FloatVector2d* texCoords, float z) {
     glBegin(GL_QUADS);
@@ -188,7 +184,7 @@ void Panel::draw() {
 
     const float fade = mouseoverFade;
     const bool crossFade = fade != 0 && hasMouseoverImage && mouseoverEnabled;
-    if (crossFade) {
+    if (crossFade && !overlayRepeat) {
         const float step = engineTime.timeScale / fade;
         if (mouseover && mouseoverMix < 1)
             mouseoverMix += step;

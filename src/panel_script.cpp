@@ -153,8 +153,3 @@ int Level::luaUpload(Panel* panel) {
     host->add(String("z"), &panel->rot.z, host->add(String("rot"), table));
     return 1;
 }
-
-int Level::luaRemove(Panel* panel) {
-    dropLuaEntry(luaObj, panel->name, panel, sizeof *panel);
-    return 1;
-}

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 
+#include "conf.hpp"
 #include "script.hpp"
+
+float overlayWidth() { return conf ? conf->eyeTextureWidth : 0; }
+float overlayHeight() { return conf ? conf->eyeTextureHeight : 0; }
 
 FrameArea referenceArea(float width, float height, float aspect) {
     if (aspect != 0 && width / aspect > height) return {(width - height * aspect) / 2, 0, height * aspect, height};

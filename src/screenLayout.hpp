@@ -1,14 +1,14 @@
 #pragma once
 
-// What the screen-space panels share of their layout: the reference area of a
-// fixed aspect ratio centred in a frame, and a clipping rectangle turned into
-// Corrects a laid-out size w x h to the aspect of content across x down: a
-// landscape content fits inside it (the box shrinks), any other covers it
-// (the box grows).
-void keepAspect(float& w, float& h, float across, float down);
+// What the screen-space panels share of their layout: the overlay's size, the
+// reference area of a fixed aspect ratio centred in a frame, and a clipping
+// rectangle turned into OpenGL's scissor box. A frame is W x H with x from 0
+// at the left edge and y from 0 at the top edge down to -H.
 
-// OpenGL's scissor box. A frame is W x H with x from 0 at the left edge and y
-// from 0 at the top edge down to -H.
+// The overlay frame's size: the eye-texture size of the settings (0 without
+// settings).
+float overlayWidth();
+float overlayHeight();
 
 // A panel's clipping rectangle: left, top (y upward), width and height, in the
 // units of the panel's position.

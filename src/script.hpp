@@ -115,6 +115,10 @@ Script* script();
 // The name is only looked up (no metamethod runs, nothing is run as source); a value
 // that is not a function and any Lua error give one console line. True when it ran.
 bool callGlobalFunction(const String& name, const String& argument);
+// Calls the global function of that name, when a script defined one, with one
+// number argument, as callGlobalFunction calls; anything else under the name
+// is passed over without a word (a hook a script may leave out). True when it ran.
+bool callGlobalHook(const String& name, double argument);
 
 // Lua expressions shown by the console, and the text last passed to trackEval.
 extern Map<String, int> trackedExpressions;

@@ -99,19 +99,46 @@ LuaOutcome protectedRunFile(lua_State* L, const char* fileName) {
     return callLoaded(L, luaL_loadfile(L, fileName), 0, 0);
 }
 
+namespace {
+
+// Pushes the global of that name, looked up without metamethods; true when it is a function.
+bool pushGlobalFunction(lua_State* L, const String& name) {
+    lua_pushlstring(L, name.data(), name.size());
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    return lua_isfunction(L, -1);
+}
+
+// Calls the function under its one argument; an error goes to the console.
+bool callWithOneArgument(lua_State* L) {
+    LuaOutcome called = protectedCall(L, 1, 0);
+    if (!called) console()->write(called.error);
+    return bool(called);
+}
+
+}  // namespace
+
 bool callGlobalFunction(const String& name, const String& argument) {
     lua_State* L = script()->state;
     const int top = lua_gettop(L);
-    lua_pushlstring(L, name.data(), name.size());
-    lua_rawget(L, LUA_GLOBALSINDEX);
-    if (!lua_isfunction(L, -1)) {
+    bool ran = false;
+    if (pushGlobalFunction(L, name)) {
+        lua_pushlstring(L, argument.data(), argument.size());
+        ran = callWithOneArgument(L);
+    } else {
         console()->write("attempt to call global '" + name + "' (a " + luaL_typename(L, -1) + " value)");
-        lua_settop(L, top);
-        return false;
     }
-    lua_pushlstring(L, argument.data(), argument.size());
-    LuaOutcome called = protectedCall(L, 1, 0);
-    if (!called) console()->write(called.error);
     lua_settop(L, top);
-    return bool(called);
+    return ran;
+}
+
+bool callGlobalHook(const String& name, double argument) {
+    lua_State* L = script()->state;
+    const int top = lua_gettop(L);
+    bool ran = false;
+    if (pushGlobalFunction(L, name)) {
+        lua_pushnumber(L, argument);
+        ran = callWithOneArgument(L);
+    }
+    lua_settop(L, top);
+    return ran;
 }

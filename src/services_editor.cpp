@@ -10,6 +10,8 @@ Editor editor;
 Array<Line3d*> editorLines;
 Array<Line2d*> editorLines2d;
 Array<Polygon2d*> editorPolygons2d;
+Array<Panel*> editorPanels;
+Array<TextPanel*> editorTextpanels;
 
 namespace {
 

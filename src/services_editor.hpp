@@ -12,7 +12,9 @@
 
 class Line2d;
 class Line3d;
+class Panel;
 class Polygon2d;
+class TextPanel;
 
 class Editor {
 public:
@@ -61,3 +63,7 @@ extern Editor editor;
 extern Array<Line3d*> editorLines;
 extern Array<Line2d*> editorLines2d;
 extern Array<Polygon2d*> editorPolygons2d;
+// The editor's windows: its image panels and text panels, drawn over the
+// level's and picked after them; empty until the editor builds its windows.
+extern Array<Panel*> editorPanels;
+extern Array<TextPanel*> editorTextpanels;

@@ -6,12 +6,9 @@
 
 #include "FileIo_script.hpp"
 #include "Log.hpp"
-#include "Tga.hpp"
-#include "bmp.hpp"
 #include "conf.hpp"
 #include "gl.hpp"
 #include "hardware.hpp"
-#include "jpg.hpp"
 #include "leaks.hpp"
 #include "textureLevel.hpp"
 
@@ -46,14 +43,6 @@ GLuint newTexture(GLenum target, GLint minifying) {
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minifying);
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     return name;
-}
-
-// The codec of a texture file: "bmp", "tga" or "jpg", exactly.
-FileLoader* textureCodec(const String& extension) {
-    if (extension == "bmp") return &bmp;
-    if (extension == "tga") return &tga;
-    if (extension == "jpg") return &jpg;
-    return nullptr;
 }
 
 // A read record as the upload takes it: grey expanded to RGB, pixels that
@@ -94,7 +83,7 @@ int Texture::failed(const ImageData& image) {
 int Texture::load(Path file) {
     const String fileName = file.getFilename();
     if (!file.set() || fileName.size() <= 4) return -1;
-    FileLoader* codec = textureCodec(file.getExtension());
+    FileLoader* codec = imageCodec(file.getExtension(), ImageUse::texture);
     if (!codec) {
         ImageData refused;
         refused.error = "unknown file type '" + fileName.substr(static_cast<int>(fileName.size()) - 4) + "'";
@@ -105,7 +94,7 @@ int Texture::load(Path file) {
 
 int Texture::loadNoMip(Path file) {
     if (!file.set() || file.getFilename().size() <= 4) return -1;
-    FileLoader* codec = textureCodec(file.getExtension());
+    FileLoader* codec = imageCodec(file.getExtension(), ImageUse::texture);
     if (!codec) {
         ImageData refused;
         refused.error = "unknown file type '" + file.getExtension() + "'";
@@ -116,9 +105,8 @@ int Texture::loadNoMip(Path file) {
 
 ImageData Texture::loadHeader(Path file) {
     const String extension = file.getExtension();
-    if (extension == "bmp") return readWithinMemory([&] { return bmp.loadHeader(file); });
-    if (extension == "tga") return readWithinMemory([&] { return tga.loadHeader(file); });
-    if (extension == "jpg") return readWithinMemory([&] { return jpg.loadHeader(file); });
+    if (FileLoader* codec = imageCodec(extension, ImageUse::texture))
+        return readWithinMemory([&] { return codec->loadHeader(file); });
     ImageData refused;
     refused.error = "unknown file type '" + extension + "'";
     return refused;
@@ -232,7 +220,7 @@ bool Texture::load(TextureImage* image) {
     return built == 0;
 }
 
-ImageData Texture::info(int name) { return images[name]; }
+ImageData Texture::info(int name) { return images.valueOr(name, ImageData()); }
 
 int EmptyTexture(int width, int height) {
     const GLuint name = newTexture(GL_TEXTURE_2D, GL_LINEAR);

@@ -29,8 +29,8 @@ public:
     // flags select, at the configured texture level; true when the texture
     // was built.
     bool load(TextureImage* image);
-    // A copy of the record kept under the name; a name never made gets an
-    // empty record, which stays.
+    // A copy of the record kept under the name; an empty record for a name
+    // never made (the lookup adds nothing).
     ImageData info(int name);
 
     // The upload of a read image record, shared with the texture libraries:

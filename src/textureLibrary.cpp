@@ -7,12 +7,14 @@
 #include <fstream>
 #include <new>
 
+#include "LittleEndian.hpp"
 #include "ScriptConsole.hpp"
 #include "StringFunctions.hpp"
 #include "Tga.hpp"
 #include "bmp.hpp"
 #include "boundedStream.hpp"
 #include "jpg.hpp"
+#include "streamBytes.hpp"
 #include "texture.hpp"
 
 TextureLibrary textureLibrary;
@@ -20,15 +22,6 @@ TextureLibrary textureLibrary;
 namespace {
 
 const std::streamoff countOffset = 260;
-
-bool readU32(std::istream& in, uint32_t& value) {
-    unsigned char bytes[4];
-    in.read(reinterpret_cast<char*>(bytes), 4);
-    if (in.gcount() != 4) return false;
-    value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-            static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-    return true;
-}
 
 // One stored file found by its path: its library, its entry, and the span of
 // the library file it occupies.
@@ -120,7 +113,7 @@ bool TextureLibrary::loadLibrary(Path file) {
     in.read(magic, 4);
     uint32_t count = 0;
     const bool isLibrary = in.gcount() == 4 && magic[0] == 'K' && magic[1] == 'X' && magic[2] == 'T' &&
-                           magic[3] == '1' && in.seekg(countOffset) && readU32(in, count);
+                           magic[3] == '1' && in.seekg(countOffset) && readUint32(&in, count);
     if (!isLibrary) {
         console()->write("error, bad file " + file.getRelative() + " ");
         return false;
@@ -136,7 +129,7 @@ bool TextureLibrary::loadLibrary(Path file) {
         for (uint32_t i = 0; i < count; ++i) {
             String name;
             uint32_t end = 0;
-            if (!name.read(&in) || !readU32(in, end)) break;
+            if (!name.read(&in) || !readUint32(&in, end)) break;
             library.entryNames.pushBack(name);
             library.entryEnds.pushBack(end);
         }
@@ -144,13 +137,19 @@ bool TextureLibrary::loadLibrary(Path file) {
         console()->write("error, out of memory reading library file " + file.getRelative());
         return false;
     }
+    // A directory cut short keeps the entries it holds; the user learns that
+    // the rest are missing.
+    if (library.entryNames.size() < count)
+        console()->write("error, library file " + file.getRelative() + " holds " +
+                         String(static_cast<unsigned long>(library.entryNames.size())) + " of its " +
+                         String(static_cast<unsigned int>(count)) + " entries");
     // The data area starts where the directory's bytes ended; a name holding
     // a zero byte does not shift it.
     in.clear();
     const std::streamoff directoryEnd = in.tellg();
-    in.seekg(0, std::ios::end);
     library.dataStart = directoryEnd < 0 ? 0 : static_cast<uint64_t>(directoryEnd);
-    library.fileSize = static_cast<uint64_t>(in.tellg());
+    const uint64_t left = streamBytesLeft(in);
+    library.fileSize = left == UINT64_MAX ? library.dataStart : library.dataStart + left;
     libraries.pushBack(library);
     return true;
 }

@@ -42,9 +42,9 @@ inline LuaType* addVector(Script* host, const char* name, FloatVector2d* v, LuaT
     return table;
 }
 
-// parent.color = {r, g, b, a} bound to c.
-inline LuaType* addColor(Script* host, Color* c, LuaType* parent) {
-    LuaType* table = host->add(String("color"), parent);
+// parent[name] = {r, g, b, a} bound to c.
+inline LuaType* addColor(Script* host, Color* c, LuaType* parent, const char* name = "color") {
+    LuaType* table = host->add(String(name), parent);
     host->add(String("r"), &c->r, table);
     host->add(String("g"), &c->g, table);
     host->add(String("b"), &c->b, table);

@@ -15,6 +15,7 @@
 #include "camera.hpp"
 #include "conf.hpp"
 #include "drawList.hpp"
+#include "draw_scene_gl_support.hpp"
 #include "feedback_gl_support.hpp"
 #include "hardware.hpp"
 #include "instance.hpp"
@@ -27,104 +28,10 @@
 
 namespace {
 
-// A triangle over the window's centre, in one run, at the origin.
-void addTriangle(Object& mesh, float size = 0.8f) {
-    const float xy[3][2] = {{-size, -size}, {size, -size}, {0, size}};
-    const int markers[3] = {3, 0, 1};
-    for (int k = 0; k < 3; ++k) {
-        Vertex v;
-        v.pos = FloatVector3d(xy[k][0], xy[k][1], 0);
-        v.normal = FloatVector3d(0, 0, 1);
-        v.marker = markers[k];
-        mesh.addVertex(v);
-    }
-    mesh.setVertexCount(static_cast<int>(mesh.vertices.size()));
-}
+using drawscenegl::addTriangle;
+using drawscenegl::floats;
 
-std::vector<float> floats(GLenum what, int count = 4) {
-    std::vector<float> v(16);
-    glGetFloatv(what, v.data());
-    v.resize(count);
-    return v;
-}
-
-// A window, settings, hardware flags as the driver has them, a current level
-// whose meshes, materials, textures and lights the tests add.
-class DrawObjectsGl : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!overlaygl::openWindow()) GTEST_SKIP() << "no display";
-        scene.reset(new leveltest::CurrentLevel);
-        savedConf = conf;
-        conf = &settings;
-        settings.sceneGraph = false;
-        settings.widescreenOn = false;  // a plain perspective from the camera's clip values
-        settings.glowOn = false;
-        programFlags.reset(new overlaygl::DriverProgramFlags);
-        glGetIntegerv(GL_MAX_LIGHTS, &maxLights);
-        shadReset = true;
-        feedbackgl::identityMatrices();
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glGetError();
-    }
-    void TearDown() override {
-        if (!scene) return;
-        shader.reset();
-        for (int unit = 7; unit >= 0; --unit) unitOff(unit, true, true);
-        glDisable(GL_LIGHTING);
-        for (GLuint name : textureNames) glDeleteTextures(1, &name);
-        scene.reset();
-        conf = savedConf;
-        programFlags.reset();
-    }
-
-    Level& current() { return scene->scene; }
-
-    Object* addMesh(bool nonstatic = true) {
-        Object* mesh = new Object;
-        current().objects.push_back(mesh);
-        if (nonstatic) current().nonstaticObjects.push_back(mesh);
-        return mesh;
-    }
-    int addMaterial(FloatVector4d diffuse) {
-        Material* material = new Material;
-        material->diffuse = diffuse;
-        current().materials.push_back(material);
-        return static_cast<int>(current().materials.size()) - 1;
-    }
-    // A 1 x 1 texture of the level; its slot index.
-    int addTexture() {
-        GLuint name = 0;
-        glGenTextures(1, &name);
-        glBindTexture(GL_TEXTURE_2D, name);
-        const unsigned char white[4] = {255, 255, 255, 255};
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-        textureNames.push_back(name);
-        TextureImage image;
-        image.glName(name);
-        current().textures.push_back(image);
-        return static_cast<int>(current().textures.size()) - 1;
-    }
-    GLuint textureOf(int index) { return current().textures[index].glName(); }
-    int addLightmap() {
-        addTexture();
-        current().lightmaps.push_back(current().textures.back());
-        current().textures.pop_back();
-        return static_cast<int>(current().lightmaps.size()) - 1;
-    }
-
-    static overlaygl::Rgb centre() { return overlaygl::pixel(overlaygl::windowWidth / 2, overlaygl::windowHeight / 2); }
-
-    std::unique_ptr<leveltest::CurrentLevel> scene;
-    Conf settings;
-    Conf* savedConf = nullptr;
-    std::unique_ptr<overlaygl::DriverProgramFlags> programFlags;
-    std::vector<GLuint> textureNames;
-};
+class DrawObjectsGl : public drawscenegl::SceneGl {};
 
 TEST_F(DrawObjectsGl, RedTriangleAtOnceAndFromItsList) {
     Object* mesh = addMesh();

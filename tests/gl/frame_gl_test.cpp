@@ -114,6 +114,8 @@ protected:
         // Under glow each level paints its background in its fog colour, which
         // shows the order in which the levels are drawn.
         conf->glowOn = true;
+        // The letterbox bars of so wide a window would cover the pixel read.
+        conf->widescreenOn = false;
         conf->currentWidth = windowWidth;
         conf->currentHeight = windowHeight;
         Hmd = nullptr;

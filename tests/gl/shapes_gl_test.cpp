@@ -16,6 +16,7 @@
 #include "conf.hpp"
 #include "curve.hpp"
 #include "disk.hpp"
+#include "draw.hpp"
 #include "drawList.hpp"
 #include "feedback_gl_support.hpp"
 #include "instance.hpp"

@@ -124,10 +124,9 @@ TEST_F(TextureGl, FileTexturesRefuseShortNamesAndOtherExtensions) {
     EXPECT_EQ(texture.load(missing), -1);
     EXPECT_EQ(texture.info(-1).error, "File doesn't exist");
 
-    // A name never made gets an empty record, which stays.
-    EXPECT_EQ(texture.images.count(987654), 0u);
+    // A name never made reads as an empty record; looking it up adds none.
     EXPECT_EQ(texture.info(987654).width, 0);
-    EXPECT_EQ(texture.images.count(987654), 1u);
+    EXPECT_EQ(texture.images.count(987654), 0u);
 }
 
 TEST_F(TextureGl, GreyJpegBecomesAnRgbTexture) {

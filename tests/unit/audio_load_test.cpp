@@ -169,6 +169,42 @@ TEST(AudioLoad, RunningOutOfMemoryRefusesTheSoundOnly) {
     EXPECT_EQ(audio.load(Path("load_memory.wav")), 0);
 }
 
+// A WAV file with nothing to hear still loads (as a silent sound), with or
+// without the device, and the console says why it is silent.
+TEST(AudioLoad, SilentWavFilesSayWhy) {
+    const std::string pcm = chunk("fmt ", fmt(1, 1, 8000, 2, 16));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"silent_empty.wav", "", "the file is empty"},
+        {"silent_text.wav", "just some text, long enough for a header", "it is not a RIFF/WAVE file"},
+        {"silent_nofmt.wav", riff(chunk("data", "abcd")), "it has no PCM format chunk before its data chunk"},
+        {"silent_nodata.wav", riff(pcm), "it has no data chunk after its PCM format chunk"},
+        {"silent_zero.wav", riff(pcm + chunk("data", "")), "its data chunk is empty"},
+    };
+    for (bool device : {false, true}) {
+        LoopbackDevice loopback;
+        ASSERT_TRUE(loopback.ready());
+        if (!device) emptyManager();
+        for (const Case& c : cases) {
+            writeFile(resources() + c.name, c.bytes);
+            clearConsole();
+            EXPECT_GE(audio.load(Path(c.name)), 0) << c.name;
+            EXPECT_EQ(consoleLines(*console()),
+                      engineLines({std::string("audio warning: file '") + c.name + "' holds no samples: " + c.why}))
+                << c.name << (device ? " with the device" : " without");
+        }
+        // A file that does hold samples loads without a word.
+        writeFile(resources() + "silent_not.wav", beep);
+        clearConsole();
+        EXPECT_GE(audio.load(Path("silent_not.wav")), 0);
+        EXPECT_TRUE(consoleLines(*console()).empty());
+    }
+}
+
 // OpenAL limited to one source: a second WAV cannot load, while a stream loads
 // without a slot and takes one when it plays.
 TEST(AudioLoad, OutOfSources) {

@@ -83,7 +83,7 @@ TEST(AudioTransport, DeviceLessClock) {
         // It stopped (or wrapped) in the frame whose step took the clock past 2.0.
         EXPECT_LE(before, 2.0f);
         EXPECT_GT(before + 1.0f / 60, 2.0f);
-        EXPECT_EQ(sound->playing, loop);
+        EXPECT_EQ(sound->isPlaying(), loop);
         EXPECT_EQ(sound->getState(), loop ? "playing" : "");
     }
     AudioSource* sound = deviceLessSound(5.0f);
@@ -92,7 +92,7 @@ TEST(AudioTransport, DeviceLessClock) {
     sound->pause();
     frames.run(30);
     EXPECT_FLOAT_EQ(sound->getOffset(), 0.5f);
-    EXPECT_FALSE(sound->playing);
+    EXPECT_FALSE(sound->isPlaying());
     sound->play();
     sound->stop();
     EXPECT_EQ(sound->getOffset(), 0.0f);
@@ -226,7 +226,7 @@ TEST_F(AudioPool, EveryClaimedSlotGivesWayToSlotZero) {
     EXPECT_TRUE(c->hasAlSource);
     EXPECT_EQ(audio.slotOwner[0], c->id);
     EXPECT_FALSE(a->hasAlSource);
-    EXPECT_TRUE(a->playing);
+    EXPECT_TRUE(a->isPlaying());
     // The source now plays c's samples.
     ALint bound = 0;
     alGetSourcei(c->alSource, AL_BUFFER, &bound);
@@ -239,7 +239,7 @@ TEST_F(AudioPool, EveryClaimedSlotGivesWayToSlotZero) {
     a->acquireAlSource();
     EXPECT_EQ(a->slot, 1);
     EXPECT_FALSE(b->hasAlSource);
-    EXPECT_TRUE(b->playing);
+    EXPECT_TRUE(b->isPlaying());
     EXPECT_EQ(audio.slotOwner[1], a->id);
 }
 

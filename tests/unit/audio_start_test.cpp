@@ -74,7 +74,7 @@ TEST(AudioFrame, WithoutDeviceClocksRunAndTheListenerRests) {
     FakeDeviceScope scope;
     auto* sound = new AudioSource();
     sound->fakeLength = 10;
-    sound->playing = true;
+    sound->playState = AudioSource::PlayState::playing;
     audio.registerSound(sound);
     float savedScale = engineTime.timeScale;
     engineTime.timeScale = 2;  // 30 frames per second

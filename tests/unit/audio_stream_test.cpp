@@ -42,7 +42,7 @@ public:
     int framesUntilStopped(int limit) {
         for (int i = 1; i <= limit; ++i) {
             frame();
-            if (!sound_->playing) return i;
+            if (!sound_->isPlaying()) return i;
         }
         return -1;
     }
@@ -89,10 +89,10 @@ TEST(AudioStream, LongStreamRefillsAndEnds) {
     EXPECT_FALSE(sound->singleBuffer);
     float previous = 0;
     int frames = 0, silent = 0;
-    while (sound->playing && frames < 400) {
-        if (stream.frame() < 1000 && frames > 2 && sound->playing) ++silent;
+    while (sound->isPlaying() && frames < 400) {
+        if (stream.frame() < 1000 && frames > 2 && sound->isPlaying()) ++silent;
         ++frames;
-        if (!sound->playing) break;
+        if (!sound->isPlaying()) break;
         float offset = sound->getOffset();
         EXPECT_GE(offset, previous) << "frame " << frames;
         previous = offset;
@@ -113,7 +113,7 @@ TEST(AudioStream, LoopingStreamNeverEnds) {
     int silent = 0;
     for (int i = 0; i < 240; ++i)
         if (stream.frame() < 1000 && i > 2) ++silent;
-    EXPECT_TRUE(sound->playing);
+    EXPECT_TRUE(sound->isPlaying());
     EXPECT_FALSE(sound->streamEnded);
     EXPECT_EQ(silent, 0);
 

@@ -28,8 +28,6 @@ TEST(Sobel, FlatImagesPointStraightUp) {
     for (auto sides : {std::make_pair(1, 1), std::make_pair(5, 3)}) {
         const int arrays = leaks[LeakSite::imageDataData];
         ImageData normal = sobel(heights(sides.first, sides.second, 3, [](int, int) -> unsigned char { return 90; }));
-        EXPECT_EQ(gWidth, sides.first);
-        EXPECT_EQ(gHeight, sides.second);
         for (int y = 0; y < sides.second; ++y)
             for (int x = 0; x < sides.first; ++x)
                 EXPECT_EQ(pixelOf(normal, x, y), (std::vector<unsigned char>{127, 127, 255}));

@@ -114,7 +114,17 @@ TEST_F(ImageMethods, SaveWritesACopyByTheExtension) {
     const ImageData& original = loadedImages[listed];
     EXPECT_EQ(std::vector<unsigned char>(copy.data.get(), copy.data.get() + copy.dataSize),
               std::vector<unsigned char>(original.data.get(), original.data.get() + original.dataSize));
-    EXPECT_EQ(run("image.pix:save('copy.png')"), "");
+    // A save that writes nothing says why.
+    const struct {
+        const char* call;
+        const char* line;
+    } unwritten[] = {
+        {"image.pix:save('copy.png')", "save error, unknown file type 'png'"},
+        {"image.pix:save('copy')", "save error, unknown file type ''"},
+        {"image.pix:save('')", "save error, no file name"},
+        {"image.pix:save('missing/copy.tga')", "save error, could not write 'missing/copy.tga'"},
+    };
+    for (const auto& c : unwritten) EXPECT_EQ(run(c.call), c.line) << c.call;
     EXPECT_FALSE(std::filesystem::exists(folder + "copy.png"));
     EXPECT_EQ(run("image.pix:save()"), "save error, bad args");
     EXPECT_EQ(run("image.pix:save(3)"), "save error, bad args");

@@ -40,6 +40,20 @@ inline void appendLe(Bytes& out, uint32_t value, int size) {
     for (int i = 0; i < size; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
 }
 
+// An 18-byte TGA header without id or colour map: the image type (2 for
+// uncompressed, 10 for run-length true colour), the sides and the depth.
+inline Bytes tgaHeader(int type, int width, int height, int depth) {
+    Bytes header(12, 0);
+    header[2] = static_cast<unsigned char>(type);
+    appendLe(header, static_cast<uint32_t>(width), 2);
+    appendLe(header, static_cast<uint32_t>(height), 2);
+    header.push_back(static_cast<unsigned char>(depth));
+    header.push_back(0);
+    return header;
+}
+
+inline std::string text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
 inline Path absolute(const std::string& file) {
     Path path;
     path.setAbsolute(String(file));

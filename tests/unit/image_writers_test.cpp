@@ -44,27 +44,6 @@ Bytes bmpHeader(uint32_t width, uint32_t height) {
     return header;
 }
 
-Bytes tgaHeader(int width, int height, int depth) {
-    return {0,
-            0,
-            2,
-            0,
-            0,
-            0,
-            0,
-            0,
-            0,
-            0,
-            0,
-            0,
-            static_cast<unsigned char>(width % 256),
-            static_cast<unsigned char>(width / 256),
-            static_cast<unsigned char>(height % 256),
-            static_cast<unsigned char>(height / 256),
-            static_cast<unsigned char>(depth),
-            0};
-}
-
 TEST(BmpWriter, SmallRgbImageIsHeaderThenBgrRowsBottomFirst) {
     TempFolder folder;
     Bytes pixels;
@@ -127,7 +106,7 @@ TEST(TgaWriter, HeaderAndBgrPixelsForEachDepth) {
         ImageData image = imageOf(c.pixels, 2, 2, c.bytesPerPixel);
         std::string file = folder / ("d" + std::to_string(c.bytesPerPixel) + ".tga");
         ASSERT_TRUE(tga.save(absolute(file), image));
-        EXPECT_EQ(fileBytes(file), tgaHeader(2, 2, c.depth) + c.filePixels);
+        EXPECT_EQ(fileBytes(file), tgaHeader(2, 2, 2, c.depth) + c.filePixels);
         EXPECT_EQ(c.pixels, before);
     }
 }
@@ -139,7 +118,7 @@ TEST(TgaWriter, OddWidthRowsArePackedAndReadBack) {
     ASSERT_TRUE(tga.save(absolute(folder / "wide.tga"), image));
     Bytes file = fileBytes(folder / "wide.tga");
     ASSERT_EQ(file.size(), 18u + 1023 * 3 * 3);
-    EXPECT_EQ(Bytes(file.begin(), file.begin() + 18), tgaHeader(1023, 3, 24));
+    EXPECT_EQ(Bytes(file.begin(), file.begin() + 18), tgaHeader(2, 1023, 3, 24));
     EXPECT_EQ(file[18 + 3069], static_cast<unsigned char>(3071));
 
     ImageData back = tga.load(absolute(folder / "wide.tga"));

@@ -119,11 +119,23 @@ TEST(LevelAdd, RenameAndCopyMeshesOnly) {
     Object* b = static_cast<Object*>(l.add("b", "mesh").pointer);
     l.add("lamp", "pointlight");
     EXPECT_FALSE(l.rename("lamp", "x"));
-    EXPECT_TRUE(l.rename("a", "b"));  // b keeps its lists but loses its map entry
+    // A name another element holds is refused: neither element changes, and both can still be deleted.
+    for (const char* taken : {"b", "lamp"}) {
+        scripttest::clearConsole();
+        EXPECT_FALSE(l.rename("a", taken)) << taken;
+        EXPECT_EQ(scripttest::lastMessage(), String("rename error: an object named '") + taken + "' already exists!");
+        EXPECT_EQ(a->name, "a");
+        EXPECT_EQ(l.objectMap["a"], a);
+        EXPECT_EQ(l.objectMap["b"], b);
+    }
+    EXPECT_TRUE(l.rename("a", "a"));  // its own name
+    EXPECT_TRUE(l.rename("b", "gone"));
+    EXPECT_TRUE(l.remove("gone"));
+    EXPECT_TRUE(l.rename("a", "b"));
     EXPECT_EQ(a->name, "b");
     EXPECT_EQ(l.objectMap["b"], a);
     EXPECT_EQ(l.objectMap.count("a"), 0u);
-    EXPECT_EQ(l.objects.size(), 2u);
+    EXPECT_EQ(l.objects.size(), 1u);
 
     a->addVertex();
     a->setVertexCount(1);
@@ -136,9 +148,8 @@ TEST(LevelAdd, RenameAndCopyMeshesOnly) {
     EXPECT_EQ(copied->pos, FloatVector3d(1, 2, 3));
     EXPECT_EQ(copied->vertices.size(), 1u);
     EXPECT_FALSE(l.copy("b", "lamp"));  // the name is a light's
-    EXPECT_TRUE(l.copy("c", "c"));      // onto itself: ends, its vertices once more
-    EXPECT_EQ(copied->vertices.size(), 2u);
-    (void)b;
+    EXPECT_FALSE(l.copy("c", "c"));     // a taken name, its own too: nothing changes
+    EXPECT_EQ(copied->vertices.size(), 1u);
 }
 
 TEST(LevelAdd, RemovalClearsEveryReference) {

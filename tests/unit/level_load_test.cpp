@@ -102,9 +102,9 @@ TEST(LevelLoad, HeaderCountsAndProgress) {
                              "TEXTURES:", "MATERIALS:", "LIGHTMAPS:", "OBJECTS:"})
         EXPECT_TRUE(has(l.mainLog(), line)) << line;
     EXPECT_EQ(l.scene.objectCount, 1);
-    EXPECT_EQ(totalPackets, progressTotal(1, 1, 0, 1));
+    EXPECT_EQ(loadProgress.totalPackets, progressTotal(1, 1, 0, 1));
     // The header, one step per record, and one per texture given its name at the end.
-    EXPECT_EQ(currentPacket, 5);
+    EXPECT_EQ(loadProgress.currentPacket, 5);
 
     EXPECT_EQ(progressTotal(0, 0, 0, 0), 1);
     EXPECT_EQ(progressTotal(2, 5, 0, 10), 25);

@@ -249,7 +249,7 @@ TEST(LevelResolve, VersionOneFilesTurnTheSceneGraphOff) {
 TEST(LevelResolve, EveryFifthStepCallsLoadProgressAcrossLoads) {
     Loading l;
     l.settings.loadProgressive = true;
-    currentSkip = 0;
+    loadProgress.currentSkip = 0;
     ASSERT_TRUE(scripttest::host()->run("seen = {} function loadProgress(f) seen[#seen + 1] = f end"));
     File file;
     file.texture(leveltest::storedImage(2, 2, 3)).texture(leveltest::storedImage(2, 2, 3));
@@ -274,5 +274,9 @@ TEST(LevelResolve, EveryFifthStepCallsLoadProgressAcrossLoads) {
     scripttest::clearConsole();
     ASSERT_TRUE(l.load(file, "fourth.kxl"));
     EXPECT_TRUE(console()->messages.empty());
+    // An error in the hook reaches the console, and the load goes on.
+    ASSERT_TRUE(scripttest::host()->run("function loadProgress(f) error('no bar to draw') end"));
+    ASSERT_TRUE(l.load(file, "fifth.kxl"));
+    EXPECT_NE(scripttest::lastMessage().find("no bar to draw"), std::string::npos);
     ASSERT_TRUE(scripttest::host()->run("loadProgress = nil"));
 }

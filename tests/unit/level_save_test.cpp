@@ -322,6 +322,13 @@ TEST(LevelSave, AFileThatCannotBeWrittenLeavesTheOldOne) {
     const std::string file = folder / "level.kxl";
     writeFile(file, "the old level");
     c.scene.add("box", "mesh");
+    // A lightmap stored with its pixels, which a save with references turns
+    // into a reference.
+    TextureImage lightmap;
+    lightmap.external = false;
+    lightmap.absolutePath = "levels/maps/l.bmp";
+    lightmap.relativePath = "as loaded";
+    c.scene.lightmaps.push_back(lightmap);
 
     Path absolute;
     absolute.setAbsolute(String(file));
@@ -330,7 +337,11 @@ TEST(LevelSave, AFileThatCannotBeWrittenLeavesTheOldOne) {
     std::filesystem::create_directory(folder / "in-the-way.kxl");
     EXPECT_FALSE(saveQuietly(c.scene, folder / "in-the-way.kxl", true));
     EXPECT_EQ(readFile(file), "the old level");
+    // A failed save leaves the level as it was.
+    EXPECT_FALSE(c.scene.lightmaps[0].external);
+    EXPECT_EQ(c.scene.lightmaps[0].relativePath, "as loaded");
 
     ASSERT_TRUE(saveQuietly(c.scene, file, true));
     EXPECT_EQ(indexOf(file).records[SECTION_OBJECTS].size(), 1u);
+    EXPECT_TRUE(c.scene.lightmaps[0].external);
 }

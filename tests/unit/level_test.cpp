@@ -5,6 +5,7 @@
 
 #include "camera.hpp"
 #include "level.hpp"
+#include "levelLoadProgressive.hpp"
 #include "light.hpp"
 #include "null.hpp"
 #include "objects.hpp"
@@ -28,7 +29,7 @@ TEST(Level, Defaults) {
     EXPECT_EQ(l.staticList, 0u);
     EXPECT_EQ(l.water, nullptr);
     EXPECT_TRUE(l.sceneGraph.root.children.empty());
-    EXPECT_EQ(skip, 4);
+    EXPECT_EQ(loadProgress.skip, 4);
 }
 
 TEST(Level, ObjectExistsConsultsTheLoadersMaps) {

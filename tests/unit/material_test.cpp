@@ -243,8 +243,9 @@ TEST(MaterialScript, PublishedOnceWhenFirstUsedWithLiveFieldsAndMethods) {
     EXPECT_EQ(stone->uvLightmap.pos.x, 2);
 
     scripttest::clearConsole();
+    stone->shader = 2;  // an environment map
     host->run("mat.stone:shader('builtin', 'Multitexturing')");
-    EXPECT_EQ(stone->shader, 0u);
+    EXPECT_EQ(stone->shader, 2u);
     host->run("mat.stone:shader('builtin', 'multitexturing')");
     EXPECT_EQ(stone->shader, 1u);
     host->run("mat.stone:shader('builtin')");

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "ScriptConsole.hpp"
+#include "image_test_support.hpp"
 #include "jpeg_fixture.hpp"
 #include "os_test_support.hpp"
+#include "script_test_support.hpp"
 #include "texture.hpp"
 #include "textureLibrary.hpp"
 
@@ -29,16 +31,7 @@ std::string record(const std::string& name) {
 }
 
 // A TGA header of the given sizes, 24-bit, no pixels: enough for loadHeader.
-std::string tgaHeader(int width, int height) {
-    std::string bytes(18, '\0');
-    bytes[2] = 2;
-    bytes[12] = static_cast<char>(width % 256);
-    bytes[13] = static_cast<char>(width / 256);
-    bytes[14] = static_cast<char>(height % 256);
-    bytes[15] = static_cast<char>(height / 256);
-    bytes[16] = 24;
-    return bytes;
-}
+std::string tgaHeader(int width, int height) { return imagetest::text(imagetest::tgaHeader(2, width, height, 24)); }
 
 struct Entry {
     std::string name;
@@ -68,9 +61,6 @@ protected:
         os()->resourceBaseKnown = savedKnown;
     }
     void write(const std::string& name, const std::string& bytes) { writeFile(folder / name, bytes); }
-    static std::string lastConsoleLine() {
-        return console()->messages.empty() ? std::string() : std::string(console()->messages.back().text);
-    }
 
     TempFolder folder;
     TextureLibrary libraries;
@@ -80,7 +70,7 @@ protected:
 
 TEST_F(TextureLibraryTest, MissingFileAndBadMagicAreRefusedWithTheirConsoleLines) {
     EXPECT_FALSE(libraries.loadLibrary(Path("missing.kxt")));
-    EXPECT_EQ(lastConsoleLine(), "error, library file " + folder / "missing.kxt" + " not found");
+    EXPECT_EQ(std::string(scripttest::lastMessage()), "error, library file " + folder / "missing.kxt" + " not found");
 
     std::string good = library({}, "");
     for (int at = 0; at < 4; ++at) {
@@ -89,12 +79,12 @@ TEST_F(TextureLibraryTest, MissingFileAndBadMagicAreRefusedWithTheirConsoleLines
         bytes[at] = 'x';
         write(name, bytes);
         EXPECT_FALSE(libraries.loadLibrary(Path(String(name))));
-        EXPECT_EQ(lastConsoleLine(), "error, bad file " + name + " ");
+        EXPECT_EQ(std::string(scripttest::lastMessage()), "error, bad file " + name + " ");
     }
     // Too short to hold the entry count.
     write("short.kxt", "KXT1" + std::string(100, '\0'));
     EXPECT_FALSE(libraries.loadLibrary(Path("short.kxt")));
-    EXPECT_EQ(lastConsoleLine(), "error, bad file short.kxt ");
+    EXPECT_EQ(std::string(scripttest::lastMessage()), "error, bad file short.kxt ");
     EXPECT_TRUE(libraries.libraries.empty());
 }
 
@@ -178,24 +168,35 @@ TEST_F(TextureLibraryTest, ALibraryNamedByAnAbsolutePathServesItsFiles) {
     EXPECT_EQ(libraries.loadHeader(Path("a.tga")).width, 9);
 }
 
+// The entries present load, and the console says how many the directory lacks.
 TEST_F(TextureLibraryTest, DirectoriesClaimingMoreThanTheFileHoldsStopAtItsEnd) {
     struct Case {
         const char* what;
         std::string bytes;
         size_t entries;
+        const char* line;
     } cases[] = {
-        {"four billion entries, two present", library({{"a.tga", 18}, {"b.tga", 36}}, "", 0xffffffffu), 2},
-        {"a name running past the end", library({{"a.tga", 18}}, "", 2) + u32(1000) + "abc", 1},
-        {"an end offset cut short", library({{"a.tga", 18}}, "", 2) + record("b.tga") + "\x01\x02", 1},
-        {"a negative name length", library({}, "", 1) + u32(0x80000000u) + "abcd", 0},
+        {"four billion entries, two present", library({{"a.tga", 18}, {"b.tga", 36}}, "", 0xffffffffu), 2,
+         "error, library file claim.kxt holds 2 of its 4294967295 entries"},
+        {"2^31 entries in the bare header", library({}, "", 0x80000000u), 0,
+         "error, library file claim.kxt holds 0 of its 2147483648 entries"},
+        {"a name running past the end", library({{"a.tga", 18}}, "", 2) + u32(1000) + "abc", 1,
+         "error, library file claim.kxt holds 1 of its 2 entries"},
+        {"an end offset cut short", library({{"a.tga", 18}}, "", 2) + record("b.tga") + "\x01\x02", 1,
+         "error, library file claim.kxt holds 1 of its 2 entries"},
+        {"a negative name length", library({}, "", 1) + u32(0x80000000u) + "abcd", 0,
+         "error, library file claim.kxt holds 0 of its 1 entries"},
+        {"a whole directory", library({{"a.tga", 18}}, "", 1), 1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TextureLibrary local;
         write("claim.kxt", c.bytes);
+        scripttest::clearConsole();
         ASSERT_TRUE(local.loadLibrary(Path("claim.kxt")));
         EXPECT_EQ(local.libraries[0].entryNames.size(), c.entries);
         EXPECT_EQ(local.libraries[0].entryEnds.size(), c.entries);
+        EXPECT_EQ(std::string(scripttest::lastMessage()), c.line);
     }
 }
 

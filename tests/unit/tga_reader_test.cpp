@@ -17,27 +17,6 @@ namespace {
 
 using namespace imagetest;
 
-Bytes header(int type, int width, int height, int depth) {
-    return {0,
-            0,
-            static_cast<unsigned char>(type),
-            0,
-            0,
-            0,
-            0,
-            0,
-            0,
-            0,
-            0,
-            0,
-            static_cast<unsigned char>(width % 256),
-            static_cast<unsigned char>(width / 256),
-            static_cast<unsigned char>(height % 256),
-            static_cast<unsigned char>(height / 256),
-            static_cast<unsigned char>(depth),
-            0};
-}
-
 ImageData loadBytes(const Bytes& bytes, Bytes& pixels) {
     return imagetest::loadBytes(
         bytes, "t.tga", [](Path path) { return tga.load(path); }, pixels);
@@ -52,66 +31,67 @@ TEST(TgaReader, ReadsWhatTheFormatAllowsAndRefusesTheRest) {
         int width, height;
         Bytes pixels;
     } cases[] = {
-        {"uncompressed 24-bit", header(2, 2, 1, 24) + Bytes{1, 2, 3, 4, 5, 6}, nullptr, 2, 1, {3, 2, 1, 6, 5, 4}},
+        {"uncompressed 24-bit", tgaHeader(2, 2, 1, 24) + Bytes{1, 2, 3, 4, 5, 6}, nullptr, 2, 1, {3, 2, 1, 6, 5, 4}},
         {"uncompressed 32-bit keeps alpha fourth",
-         header(2, 1, 1, 32) + Bytes{1, 2, 3, 4},
+         tgaHeader(2, 1, 1, 32) + Bytes{1, 2, 3, 4},
          nullptr,
          1,
          1,
          {3, 2, 1, 4}},
         {"rows keep file order whatever the origin bit",
-         changed(header(2, 1, 2, 24), 17, 0x20) + Bytes{1, 2, 3, 4, 5, 6},
+         changed(tgaHeader(2, 1, 2, 24), 17, 0x20) + Bytes{1, 2, 3, 4, 5, 6},
          nullptr,
          1,
          2,
          {3, 2, 1, 6, 5, 4}},
-        {"run packet 255 covers 128 pixels", header(10, 128, 1, 24) + Bytes{255} + rgb, nullptr, 128, 1,
+        {"run packet 255 covers 128 pixels", tgaHeader(10, 128, 1, 24) + Bytes{255} + rgb, nullptr, 128, 1,
          repeat({3, 2, 1}, 128)},
-        {"raw packet 127 covers 128 pixels", header(10, 64, 2, 24) + Bytes{127} + repeat(rgb, 128), nullptr, 64, 2,
+        {"raw packet 127 covers 128 pixels", tgaHeader(10, 64, 2, 24) + Bytes{127} + repeat(rgb, 128), nullptr, 64, 2,
          repeat({3, 2, 1}, 128)},
-        {"packets cross rows and end on the last pixel", header(10, 3, 2, 32) + Bytes{0, 1, 2, 3, 4, 132, 5, 6, 7, 8},
-         nullptr, 3, 2, Bytes{3, 2, 1, 4} + repeat({7, 6, 5, 8}, 5)},
+        {"packets cross rows and end on the last pixel",
+         tgaHeader(10, 3, 2, 32) + Bytes{0, 1, 2, 3, 4, 132, 5, 6, 7, 8}, nullptr, 3, 2,
+         Bytes{3, 2, 1, 4} + repeat({7, 6, 5, 8}, 5)},
         {"run one pixel too long",
-         header(10, 3, 1, 24) + Bytes{0, 1, 2, 3, 130, 4, 5, 6},
+         tgaHeader(10, 3, 1, 24) + Bytes{0, 1, 2, 3, 130, 4, 5, 6},
          "Too many pixels read",
          3,
          1,
          {}},
         {"raw packet one pixel too long",
-         header(10, 1, 1, 24) + Bytes{1, 1, 2, 3, 4, 5, 6},
+         tgaHeader(10, 1, 1, 24) + Bytes{1, 1, 2, 3, 4, 5, 6},
          "Too many pixels read",
          1,
          1,
          {}},
-        {"identification field", changed(header(2, 1, 1, 24), 0, 1) + rgb, "bad header", 0, 0, {}},
-        {"colour map", changed(header(2, 1, 1, 24), 1, 1) + rgb, "bad header", 0, 0, {}},
-        {"x origin", changed(header(2, 1, 1, 24), 8, 1) + rgb, "bad header", 0, 0, {}},
-        {"grey image type", header(3, 1, 1, 8) + Bytes{1}, "bad header", 0, 0, {}},
-        {"16-bit keeps its sizes", header(2, 7, 5, 16) + repeat({1, 2}, 35), "", 7, 5, {}},
-        {"zero width", header(2, 0, 5, 24), "", 0, 5, {}},
+        {"identification field", changed(tgaHeader(2, 1, 1, 24), 0, 1) + rgb, "bad header", 0, 0, {}},
+        {"colour map", changed(tgaHeader(2, 1, 1, 24), 1, 1) + rgb, "bad header", 0, 0, {}},
+        {"x origin", changed(tgaHeader(2, 1, 1, 24), 8, 1) + rgb, "bad header", 0, 0, {}},
+        {"grey image type", tgaHeader(3, 1, 1, 8) + Bytes{1}, "bad header", 0, 0, {}},
+        {"16-bit keeps its sizes", tgaHeader(2, 7, 5, 16) + repeat({1, 2}, 35), "", 7, 5, {}},
+        {"zero width", tgaHeader(2, 0, 5, 24), "", 0, 5, {}},
         {"shorter than the patterns", Bytes{0, 0, 2, 0, 0}, "TGAcompare", 0, 0, {}},
-        {"sizes cut", cut(header(2, 1, 1, 24), 15), "header", 0, 0, {}},
-        {"uncompressed pixels cut", header(2, 2, 1, 24) + Bytes{1, 2, 3, 4, 5}, "error reading file", 2, 1, {}},
+        {"sizes cut", cut(tgaHeader(2, 1, 1, 24), 15), "header", 0, 0, {}},
+        {"uncompressed pixels cut", tgaHeader(2, 2, 1, 24) + Bytes{1, 2, 3, 4, 5}, "error reading file", 2, 1, {}},
         {"no packet header left",
-         header(10, 2, 1, 24) + Bytes{128} + rgb,
+         tgaHeader(10, 2, 1, 24) + Bytes{128} + rgb,
          "TGA error:Could not read RLE header",
          2,
          1,
          {}},
-        {"raw pixel cut", header(10, 2, 1, 24) + Bytes{1, 1, 2, 3, 4}, "Could not read image data", 2, 1, {}},
-        {"run pixel cut", header(10, 2, 1, 24) + Bytes{129, 1, 2}, "Could not read from file", 2, 1, {}},
+        {"raw pixel cut", tgaHeader(10, 2, 1, 24) + Bytes{1, 1, 2, 3, 4}, "Could not read image data", 2, 1, {}},
+        {"run pixel cut", tgaHeader(10, 2, 1, 24) + Bytes{129, 1, 2}, "Could not read from file", 2, 1, {}},
         // Sizes the file's bytes cannot back allocate nothing.
-        {"huge uncompressed claim", header(2, 16384, 16384, 32) + rgb, "error reading file", 16384, 16384, {}},
+        {"huge uncompressed claim", tgaHeader(2, 16384, 16384, 32) + rgb, "error reading file", 16384, 16384, {}},
         // 23 bytes cannot fill 16384 x 16384 pixels: refused before 1 GiB is asked for.
         {"23-byte run-length claim",
-         header(10, 16384, 16384, 32) + Bytes{255, 1, 2, 3, 4},
+         tgaHeader(10, 16384, 16384, 32) + Bytes{255, 1, 2, 3, 4},
          "TGA error:RLE data too short for the image",
          16384,
          16384,
          {}},
         // Sides past the largest texture (16384) are refused like a side of 0.
-        {"65535 x 8191 run-length", header(10, 65535, 8191, 32) + Bytes{255, 1, 2, 3, 4}, "", 65535, 8191, {}},
-        {"16385 wide", header(2, 16385, 1, 24) + repeat(rgb, 16385), "", 16385, 1, {}},
+        {"65535 x 8191 run-length", tgaHeader(10, 65535, 8191, 32) + Bytes{255, 1, 2, 3, 4}, "", 65535, 8191, {}},
+        {"16385 wide", tgaHeader(2, 16385, 1, 24) + repeat(rgb, 16385), "", 16385, 1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,7 +114,7 @@ TEST(TgaReader, ReadsWhatTheFormatAllowsAndRefusesTheRest) {
 // decoded straight into the one array the header sizes.
 TEST(TgaReader, RunLengthOutputFarLargerThanItsFile) {
     const int width = 4096, height = 2048;
-    Bytes file = header(10, width, height, 32);
+    Bytes file = tgaHeader(10, width, height, 32);
     for (int run = 0; run < width * height / 128; ++run)
         file.insert(file.end(), {255, static_cast<unsigned char>(run), 2, 3, 4});
     Bytes pixels;
@@ -157,7 +137,7 @@ TEST(TgaReader, SidesPastTheLimitAreRefusedWhateverTheDriverReports) {
         EXPECT_EQ(imageSideLimit(), c.limit);
         for (int side : {c.limit, c.limit + 1}) {
             Bytes pixels;
-            const Bytes head = header(10, side, 1, 32);
+            const Bytes head = tgaHeader(10, side, 1, 32);
             ImageData image = imagetest::loadBytes(
                 head, "h.tga", [](Path path) { return tga.loadHeader(path); }, pixels);
             EXPECT_EQ(image.loaded, side == c.limit) << side;
@@ -168,7 +148,7 @@ TEST(TgaReader, SidesPastTheLimitAreRefusedWhateverTheDriverReports) {
 
 TEST(TgaReader, HeaderAloneAndMissingFiles) {
     TempFolder folder;
-    Bytes head = header(10, 300, 2, 32);
+    Bytes head = tgaHeader(10, 300, 2, 32);
     writeFile(folder / "h.tga", std::string(head.begin(), head.end()));
     ImageData image = tga.loadHeader(absolute(folder / "h.tga"));
     EXPECT_TRUE(image.loaded);
@@ -189,7 +169,7 @@ TEST(TgaReader, HeaderAloneAndMissingFiles) {
 
 TEST(TgaReader, ReadsFromTheStreamsPositionAndClosesIt) {
     TempFolder folder;
-    Bytes file = Bytes{'j', 'u', 'n', 'k'} + header(2, 1, 1, 24) + Bytes{1, 2, 3};
+    Bytes file = Bytes{'j', 'u', 'n', 'k'} + tgaHeader(2, 1, 1, 24) + Bytes{1, 2, 3};
     writeFile(folder / "lib", std::string(file.begin(), file.end()));
     std::FILE* stream = std::fopen((folder / "lib").c_str(), "rb");
     ASSERT_NE(stream, nullptr);

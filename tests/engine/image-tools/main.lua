@@ -1,7 +1,8 @@
 -- The image tools and the texture level from a script: bmpAToTga turns a grey
 -- BMP into a red TGA whose alpha is the grey value; thumbnail draws a 512 x 256
 -- picture 128 pixels wide in a frame and saves what it drew; engine.textureLevel = 2 is
--- applied once (the check script reads the renderer log).
+-- applied once (the check script reads the renderer log). Saves that write nothing
+-- say why on the console.
 
 dofile("verdict.lua")
 
@@ -54,6 +55,7 @@ function main()
 	-- Misuse, for the check script.
 	imageTools.thumbnail("wide.bmp", "x.bmp")
 	imageTools.bmpAToTga(1, 0, "0", "grey.bmp", "x.tga")
+	imageTools.bmpAToTga(1, 0, 0, "grey.bmp", "nofolder/x.tga")
 	texture.loadLibrary()
 	texture.loadLibrary(3)
 	texture.loadLibrary("none.kxt")
@@ -72,6 +74,8 @@ local function thumbnail()
 	local at = 54 + (32 * 128 + 64) * 3 + 1
 	local r = thumb:byte(at + 2) or 0
 	expectEqual("thumb.bmp red near 200", math.abs(r - 200) <= 8, true)
+	-- One that writes nothing says so and does not say it saved.
+	imageTools.thumbnail("wide.bmp", "thumb.png", 128)
 end
 
 function perframe()

@@ -18,7 +18,10 @@ function main()
 	expect(obj.crate:getVertexCount() == 3, "addPolygon gave " .. tostring(obj.crate:getVertexCount()) .. " vertices")
 	level.copy("crate", "crate2")
 	expect(obj.crate2:getVertexCount() == 3, "copy has " .. tostring(obj.crate2:getVertexCount()) .. " vertices")
-	level.copy("crate2", "crate2") -- ends
+	level.copy("crate2", "crate2") -- the name is taken: nothing changes
+	expect(obj.crate2:getVertexCount() == 3, "a copy onto its own name changed it")
+	level.rename("crate2", "crate") -- taken: both stay reachable and deletable
+	expect(obj.crate2 ~= nil and obj.crate ~= nil and obj.crate ~= obj.crate2, "a refused rename changed obj")
 	level.rename("crate2", "box")
 	expect(obj.crate2 == nil and obj.box:getVertexCount() == 3, "rename left obj.crate2 or lost obj.box")
 	local held = obj.box
@@ -40,14 +43,28 @@ function main()
 	expect(matmenu ~= nil and matmenu.default ~= nil, "matmenu.default missing")
 	expect(cameramenu ~= nil and lvl.menu.camera == cameramenu, "cameramenu or lvl.menu.camera missing")
 	level.name = "game"
+	level.add("gem", "mesh")
 	local names = levelManager.list()
 	expect(names[0] == "menu" and names[1] == "game" and names[2] == nil, "list: " .. tostring(names[0]) .. ", " .. tostring(names[1]))
+	levelManager.swap("menu", "game")
+	names = levelManager.list()
+	expect(names[0] == "game" and names[1] == "menu", "list after swap: " .. tostring(names[0]) .. ", " .. tostring(names[1]))
+	levelManager.swap("game", "elsewhere") -- one line, nothing moves
+	levelManager.swap("game", "menu")
+	names = levelManager.list()
+	expect(names[0] == "menu" and names[1] == "game", "swap with an unknown name moved a level")
 	levelManager.delete("game") -- the current level
+	levelManager.delete()
+	levelManager.delete(5)
+	levelManager.hide("nowhere") -- no line
 	levelManager.show("menu")
 	expect(obj.crate == menuCrate and level.name == "menu", "show did not bring menu back")
 	expect(objgame ~= nil, "objgame missing")
+	local heldGem = objgame.gem
 	levelManager.delete("game")
 	expect(objgame == nil, "objgame after delete")
+	expect(heldGem.name == nil and heldGem.pos.x == nil, "a held table still reaches a mesh of the deleted level")
+	heldGem.visible = false -- writes nothing
 	names = levelManager.list()
 	expect(names[0] == "menu" and names[1] == nil, "list after delete")
 	levelManager.delete("nowhere")

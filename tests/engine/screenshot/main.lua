@@ -12,6 +12,8 @@ dofile("verdict.lua")
 engine.window.size.x = 1023
 engine.window.size.y = 200
 fog.color.r, fog.color.g, fog.color.b = 1, 0.5, 0
+-- No letterbox bars: the whole window shows the picture.
+engine.widescreen.on = false
 
 local width, height = 1023, 200
 

@@ -1,0 +1,186 @@
+#include "DrawPanels.hpp"
+
+#include "gl.hpp"
+
+#include <algorithm>
+
+#include "Polygon2d.hpp"
+#include "ScriptConsole.hpp"
+#include "circle.hpp"
+#include "level.hpp"
+#include "line2d.hpp"
+#include "mouseMac.hpp"
+#include "panel.hpp"
+#include "particle2d.hpp"
+#include "screenLayout.hpp"
+#include "script.hpp"
+#include "script_call.hpp"
+#include "services_editor.hpp"
+#include "shader.hpp"
+#include "textpanel.hpp"
+#include "timeingMac.hpp"
+
+bool overlayRepeat = false;
+
+namespace {
+
+// Nothing nearer than this at the start: a panel at or below it never wins.
+const float farthestPick = -200;
+
+// The panel under the pointer so far.
+struct Pick {
+    float z = farthestPick;
+    bool* mouseover = nullptr;
+    void (*down)() = nullptr;
+    void (*up)() = nullptr;
+    const String* name = nullptr;
+    bool levelPanel = false;
+};
+
+// Strictly inside: a pointer on an edge misses.
+bool under(const FloatVector3d& pos, const FloatVector2d& size, const FloatVector2d& pointer) {
+    return pos.x < pointer.x && pointer.x < pos.x + size.x && pos.y - size.y < pointer.y && pointer.y < pos.y;
+}
+
+template <class Kind>
+void scan(const Array<Kind*>& panels, bool levelPanels, Pick& best) {
+    for (Kind* panel : panels) {
+        panel->mouseover = false;
+        if (!panel->visible || !(panel->color.a > 0) || !panel->clickable) continue;
+        if (!under(panel->screenPos, panel->screenSize, mouse.pos)) continue;
+        if (!(panel->screenPos.z > best.z)) continue;
+        best.z = panel->screenPos.z;
+        best.mouseover = &panel->mouseover;
+        best.down = panel->mouseLDownCallback;
+        best.up = panel->mouseLUpCallback;
+        best.name = &panel->name;
+        best.levelPanel = levelPanels;
+    }
+}
+
+// Calls obj[name][handler]() when it is a function. The name is only ever a
+// key: no text is built from it and run.
+void runHandler(const String& name, const char* handler) {
+    lua_State* L = script()->state;
+    const int top = lua_gettop(L);
+    lua_getglobal(L, "obj");
+    if (lua_istable(L, -1)) {
+        lua_pushlstring(L, name.data(), name.size());
+        lua_gettable(L, -2);
+        if (lua_istable(L, -1)) {
+            lua_getfield(L, -1, handler);
+            if (lua_isfunction(L, -1)) {
+                LuaOutcome called = protectedCall(L, 0, 0);
+                if (!called) console()->write(called.error);
+            }
+        }
+    }
+    lua_settop(L, top);
+}
+
+template <class A, class B>
+void drawMerged(const Array<A*>& first, const Array<B*>& second) {
+    const Array<int> order = depthOrder(first, second);
+    const size_t split = first.size();
+    for (int index : order) {
+        const size_t i = static_cast<size_t>(index);
+        if (i < split)
+            first[i]->draw();
+        else
+            second[i - split]->draw();
+    }
+}
+
+template <class Kind>
+void drawAll(const Array<Kind*>& items) {
+    for (Kind* item : items) item->draw();
+}
+
+}  // namespace
+
+void panelPicker() {
+    Pick best;
+    if (level) {
+        scan(level->panels, true, best);
+        scan(level->textPanels, true, best);
+    }
+    scan(editorPanels, false, best);
+    scan(editorTextpanels, false, best);
+    if (best.mouseover == nullptr) return;
+    *best.mouseover = true;
+
+    // A callback or handler may remove the panel: nothing of it is read after
+    // the first call.
+    const String name = *best.name;
+    const bool levelPanel = best.levelPanel;
+    if (mouse.lUp) {
+        if (best.up) best.up();
+        if (levelPanel) runHandler(name, "onMouseLUp");
+    } else if (mouse.lDown) {
+        if (best.down) best.down();
+        if (levelPanel) runHandler(name, "onMouseLDown");
+    }
+}
+
+void drawPanels() {
+    glClear(GL_DEPTH_BUFFER_BIT);
+    windowPixelProjection(overlayWidth(), overlayHeight());
+    flatDrawingState();
+    glEnable(GL_DEPTH_TEST);
+
+    if (!overlayRepeat) {
+        engineTime.startTimer("picking2d");
+        panelPicker();
+        engineTime.endTimer("picking2d", false);
+    }
+    glEnable(GL_DEPTH_TEST);
+
+    if (level) {
+        drawMerged(level->panels, level->textPanels);
+        drawAll(level->particles2d);
+        drawAll(level->lines2d);
+        drawAll(level->circles);
+    }
+
+    // The editor's items lie over everything of the level.
+    glClear(GL_DEPTH_BUFFER_BIT);
+    drawMerged(editorTextpanels, editorPanels);
+    drawAll(editorLines2d);
+    drawAll(editorPolygons2d);
+}
+
+void windowPixelProjection(float width, float height) {
+    glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, width, -height, 0, -100, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void flatDrawingState() {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    shader.reset();
+    // Only the units the hardware has; asking for more is an OpenGL error.
+    GLint units = 1;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
+    for (GLint unit = 0; unit < std::min<GLint>(units, 6); ++unit) {
+        glActiveTextureARB(GL_TEXTURE0_ARB + unit);
+        if (unit < 4) glDisable(GL_TEXTURE_CUBE_MAP);
+        glDisable(GL_TEXTURE_2D);
+    }
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glDisable(GL_TEXTURE_GEN_R);
+    glDisable(GL_TEXTURE_GEN_Q);
+    const GLfloat white[] = {1, 1, 1, 1};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, white);
+    glDisable(GL_FOG);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+// The "vbo" mesh path: each mesh's vertices in a vertex buffer (static meshes
+// filled once and again after their built flag was cleared, nonstatic ones
+// when changed), drawn with the material, light and program state of the
+// other paths, culled and ordered like "modern".
+
+class Object;
+
+// Buffer fills since start (tests count them).
+extern unsigned long vboFills;
+
+void buildVBOs();
+// Leaves the vertex, normal and texture-coordinate arrays disabled.
+void drawVBOs();
+// Forgets the buffer of a mesh that is going away.
+void forgetVBO(const Object* mesh);

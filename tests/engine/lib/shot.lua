@@ -1,0 +1,35 @@
+-- Shooting a scene and reading the frame back. dofile("shot.lua") gives
+-- plainView and readShot.
+
+-- A picture to shoot: no glow, no widescreen bars, a black background and a
+-- camera that stays at (0, 0, z) looking down -z.
+function plainView(z)
+	physics.gravity.y = 0
+	engine.glow.on = false
+	engine.widescreen.on = false
+	fog.color.r, fog.color.g, fog.color.b = 0, 0, 0
+	camera.pos.x, camera.pos.y, camera.pos.z = 0, 0, z
+end
+
+-- What engine.saveFramebuffer wrote: a 24-bit TGA with packed rows, bottom
+-- row first.
+
+-- The shot in the file as {width, height, pixel(x, y) -> r, g, b} with y from
+-- the top; nil and the reason when the file is missing or not such a TGA.
+function readShot(path)
+	local file = io.open(path, "rb")
+	if not file then return nil, "no " .. path end
+	local data = file:read("*a")
+	file:close()
+	if #data < 18 or data:byte(3) ~= 2 or data:byte(17) ~= 24 then return nil, path .. " is no 24-bit TGA" end
+	local width = data:byte(13) + 256 * data:byte(14)
+	local height = data:byte(15) + 256 * data:byte(16)
+	if #data ~= 18 + width * height * 3 then return nil, path .. " has " .. #data .. " bytes" end
+	local shot = {width = width, height = height}
+	function shot.pixel(x, y)
+		local at = 18 + ((height - 1 - y) * width + x) * 3 + 1
+		local b, g, r = data:byte(at, at + 2)
+		return r, g, b
+	end
+	return shot
+end
