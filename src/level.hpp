@@ -305,5 +305,8 @@ bool showLevel(String name);
 bool hideLevel(String name);
 // Destroys the last loaded level of that name.
 bool deleteLevel(String name);
+// Destroys every loaded level, the current one too, at the end of the run
+// once the Lua state has closed; no level is current afterwards.
+void deleteAllLevels();
 // Loads the current level's file again into its emptied mesh lists; true.
 bool reloadLevel();
