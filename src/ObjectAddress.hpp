@@ -1,11 +1,12 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
+
 // The engine's one typed handle to a scene thing: a kind code and a pointer
 // that the code tells how to read. Scene kinds have no virtual operations;
 // whoever holds an address switches on its type. An address never owns what
 // it points to.
-
-#include <optional>
 
 // The kind codes. Codes 0 and 3 are the two failures of adding an element by
 // name and type word, with no pointer; 12 stands for a 3D line, a sphere or a
@@ -49,4 +50,38 @@ struct ObjectAddress {
 // A resolved target an element keeps (a constraint slot, a skin bone, the
 // mesh of an instance): an address, or none before it is resolved. Held by
 // value, so a copy of the element has its own and nothing is freed by hand.
-using HeldAddress = std::optional<ObjectAddress>;
+// The number of targets held at once lets a removal skip the search for
+// targets that name the element when none is held.
+class HeldAddress {
+public:
+    HeldAddress() = default;
+    HeldAddress(const ObjectAddress& address) : held(address) { ++count; }
+    HeldAddress(const HeldAddress& other) : held(other.held) {
+        if (held) ++count;
+    }
+    HeldAddress& operator=(const HeldAddress& other) {
+        if (held) --count;
+        held = other.held;
+        if (held) ++count;
+        return *this;
+    }
+    ~HeldAddress() { reset(); }
+
+    void reset() {
+        if (held) --count;
+        held.reset();
+    }
+    bool has_value() const { return held.has_value(); }
+    explicit operator bool() const { return held.has_value(); }
+    ObjectAddress& operator*() { return *held; }
+    const ObjectAddress& operator*() const { return *held; }
+    ObjectAddress* operator->() { return &*held; }
+    const ObjectAddress* operator->() const { return &*held; }
+
+    // How many addresses are held now, by every holder.
+    static size_t heldTargets() { return count; }
+
+private:
+    std::optional<ObjectAddress> held;
+    inline static size_t count = 0;
+};

@@ -13,6 +13,7 @@
 #include "camera.hpp"
 #include "conf.hpp"
 #include "curve.hpp"
+#include "editor.hpp"
 #include "ikchain.hpp"
 #include "image_test_support.hpp"
 #include "level.hpp"
@@ -24,7 +25,6 @@
 #include "null.hpp"
 #include "objects.hpp"
 #include "script_test_support.hpp"
-#include "services_editor.hpp"
 
 using leveltest::Bytes;
 using leveltest::File;
