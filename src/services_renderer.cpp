@@ -38,7 +38,6 @@ void drawWaterBad() {}
 void drawBlur() {}
 void drawGlow() {}
 void drawFramebufferEffect() {}
-void doPicking() {}
 
 // The renderer's element kinds publish their name only.
 int Level::luaUpload(Particle* particle) { return publishName(luaObj, particle->name); }

@@ -30,7 +30,6 @@ void drawWaterBad();
 void drawBlur();
 void drawGlow();
 void drawFramebufferEffect();
-void doPicking();
 
 // The renderer's element kinds of a level, as far as the level makes, names
 // and lists them.
