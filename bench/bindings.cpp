@@ -1,24 +1,33 @@
-// The cost of the Lua bindings, each beside its plain-Lua baseline, with the ratios printed:
+// The cost of the Lua bindings, each beside its baseline, with the ratios printed:
 // (a) reading and writing a bound float field in a Lua loop vs a plain table field;
 // (b) calling a C function that takes three numbers through getArgs and returns one result
-//     vs a bare lua_CFunction doing the same.
+//     vs a bare lua_CFunction doing the same;
+// (c) publishing a mesh with level.add(name, "mesh") vs building, from Lua, a plain table with
+//     the same fields;
+// (d) adding 10,000 meshes and deleting them again vs only adding them;
+// (e) material.add with a 1 MB name vs a 10-byte name.
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "level.hpp"
+#include "material.hpp"
 #include "ratio.hpp"
 #include "script.hpp"
 
 namespace {
 
-const int loopLength = 1000;  // Lua iterations per benchmark iteration
+const int loopLength = 1000;  // Lua iterations per benchmark iteration of (a) and (b)
+const int meshCount = 10000;  // meshes of (c) and (d)
 
 float boundSpeed = 0;
 
 int sumThroughGetArgs(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 3 || args[0].type != 1 || args[1].type != 1 || args[2].type != 1) return 0;
     Script::result(L, args[0].value.number + args[1].value.number + args[2].value.number);
     return 1;
@@ -37,29 +46,87 @@ Script* benchHost() {
         s->add("speed", &boundSpeed, table);
         s->add("sumThroughGetArgs", sumThroughGetArgs);
         s->add("sumBare", sumBare);
-        s->run(R"lua(
+        // The current level with its Lua tables, as the engine's start-up makes it.
+        level = new Level;
+        level->scriptInit(false);
+        MaterialControl::scriptInit();
+        bool ready = s->run(R"lua(
             benchPlain = {speed = 0}
             function benchFieldLoop(t, n) for i = 1, n do t.speed = t.speed + 1 end end
             function benchCallLoop(f, n) local s = 0 for i = 1, n do s = s + f(i, 2, 3) end return s end
+
+            meshNames = {}
+            for i = 1, )lua" +
+                            std::to_string(meshCount) + R"lua( do meshNames[i] = "mesh" .. i end
+            function addMeshes(n) for i = 1, n do level.add(meshNames[i], "mesh") end end
+            function deleteMeshes(n)
+              for i = 1, n do level.delete(meshNames[i]) end
+              collectgarbage("collect")
+            end
+            -- The fields of a mesh's table, made by Lua itself.
+            plainObj = {}
+            local function method() end
+            function addPlainMeshes(n)
+              for i = 1, n do
+                local name = meshNames[i]
+                plainObj[name] = {name = name, visible = true, collide = true, rotMode = 0,
+                  getVertexCount = method, getVertex = method, setVertex = method, addPolygon = method,
+                  material = method, lightmap = method, deleteLightmap = method,
+                  pos = {x = 0, y = 0, z = 0}, rot = {x = 0, y = 0, z = 0}, scale = {x = 1, y = 1, z = 1}}
+              end
+            end
+            function deletePlainMeshes(n)
+              for i = 1, n do plainObj[meshNames[i]] = nil end
+              collectgarbage("collect")
+            end
+
+            -- Names that differ in their first character, so that no comparison reads them whole.
+            local function materialNames(length)
+              local names = {}
+              for i = 1, 10 do names[i] = string.char(64 + i) .. string.rep("m", length - 1) end
+              return names
+            end
+            shortNames = materialNames(10)
+            longNames = materialNames(1024 * 1024)
+            function addMaterials(names) for i = 1, #names do material.add(names[i]) end end
+            function deleteMaterials(names)
+              for i = 1, #names do material.delete(names[i]) end
+              collectgarbage("collect")
+            end
         )lua");
+        // One untimed round first, so that every case starts with the memory it has used before.
+        const std::string n = std::to_string(meshCount);
+        ready = ready && s->run("addMeshes(" + n + ") deleteMeshes(" + n + ") addPlainMeshes(" + n +
+                                ") deletePlainMeshes(" + n + ") addMaterials(longNames) deleteMaterials(longNames)");
+        if (!ready) std::abort();
         return s;
     }();
     return host;
 }
 
+// Calls the global function loop(...) with the given arguments; false after reporting a failure.
+template <class... Pushes>
+bool call(benchmark::State& state, const char* loop, Pushes... pushes) {
+    lua_State* L = benchHost()->state;
+    lua_getglobal(L, loop);
+    (pushes(L), ...);
+    if (lua_pcall(L, sizeof...(pushes), 0, 0) == 0) return true;
+    state.SkipWithError(lua_tostring(L, -1));
+    lua_settop(L, 0);
+    return false;
+}
+
+auto global(const char* name) {
+    return [name](lua_State* L) { lua_getglobal(L, name); };
+}
+auto number(double n) {
+    return [n](lua_State* L) { lua_pushnumber(L, n); };
+}
+
 // Calls loop(subject, loopLength) once per benchmark iteration.
 void runLoop(benchmark::State& state, const char* loop, const char* subject) {
-    lua_State* L = benchHost()->state;
-    for (auto _ : state) {
-        lua_getglobal(L, loop);
-        lua_getglobal(L, subject);
-        lua_pushnumber(L, loopLength);
-        if (lua_pcall(L, 2, 0, 0) != 0) {
-            state.SkipWithError(lua_tostring(L, -1));
-            lua_settop(L, 0);
-            break;
-        }
-    }
+    for (auto _ : state)
+        if (!call(state, loop, global(subject), number(loopLength))) break;
     state.SetItemsProcessed(int64_t(state.iterations()) * loopLength);
 }
 
@@ -68,27 +135,75 @@ void BM_PlainTableField(benchmark::State& state) { runLoop(state, "benchFieldLoo
 void BM_CallThroughGetArgs(benchmark::State& state) { runLoop(state, "benchCallLoop", "sumThroughGetArgs"); }
 void BM_CallBareFunction(benchmark::State& state) { runLoop(state, "benchCallLoop", "sumBare"); }
 
+// Each iteration adds meshCount entries with add, timed, then takes them away with remove,
+// timed only when removeTimed.
+void runAdds(benchmark::State& state, const char* add, const char* remove, bool removeTimed) {
+    for (auto _ : state) {
+        if (!call(state, add, number(meshCount))) break;
+        if (!removeTimed) state.PauseTiming();
+        bool removed = call(state, remove, number(meshCount));
+        if (!removeTimed) state.ResumeTiming();
+        if (!removed) break;
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * meshCount);
+}
+
+void BM_LevelAddMeshes(benchmark::State& state) { runAdds(state, "addMeshes", "deleteMeshes", false); }
+void BM_PlainLuaMeshTables(benchmark::State& state) { runAdds(state, "addPlainMeshes", "deletePlainMeshes", false); }
+void BM_LevelAddThenDeleteMeshes(benchmark::State& state) { runAdds(state, "addMeshes", "deleteMeshes", true); }
+
+// Each iteration adds the ten materials, timed, and deletes them again, untimed.
+void runMaterials(benchmark::State& state, const char* names) {
+    for (auto _ : state) {
+        if (!call(state, "addMaterials", global(names))) break;
+        state.PauseTiming();
+        bool deleted = call(state, "deleteMaterials", global(names));
+        state.ResumeTiming();
+        if (!deleted) break;
+    }
+}
+
+void BM_MaterialLongName(benchmark::State& state) { runMaterials(state, "longNames"); }
+void BM_MaterialShortName(benchmark::State& state) { runMaterials(state, "shortNames"); }
+
 BENCHMARK(BM_BoundFloatField);
 BENCHMARK(BM_PlainTableField);
 BENCHMARK(BM_CallThroughGetArgs);
 BENCHMARK(BM_CallBareFunction);
+BENCHMARK(BM_LevelAddMeshes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainLuaMeshTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelAddThenDeleteMeshes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaterialLongName)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MaterialShortName)->Unit(benchmark::kMicrosecond);
 
-// Prints one case beside its baseline, per Lua iteration.
-void printRatio(const RatioReporter& reporter, const char* what, const char* ours, const char* base) {
+// Prints one case beside its baseline, per unit of work.
+void printRatio(const RatioReporter& reporter, const char* what, const char* ours, const char* base, double units,
+                const char* unit) {
     double a = 0, b = 0;
     if (!reporter.times(ours, base, a, b)) return;
-    double perA = a / loopLength * 1e9, perB = b / loopLength * 1e9;
-    std::printf("%s: %.1f ns beside %.1f ns per Lua iteration, ratio %.2fx\n", what, perA, perB, perA / perB);
+    double perA = a / units * 1e9, perB = b / units * 1e9;
+    std::printf("%s: %.1f ns beside %.1f ns per %s, ratio %.2fx\n", what, perA, perB, unit, perA / perB);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Memory that a round gives back stays with the process for the next, as in a game that runs
+    // on: the cases compare the work of publishing, not the system's cost of fresh pages.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     RatioReporter reporter;
+    benchHost();  // the set-up and its warm-up round stay out of every timing
     if (!runBenchmarks(argc, argv, reporter)) return 1;
     printRatio(reporter, "bound float field read+write vs plain table field", "BM_BoundFloatField",
-               "BM_PlainTableField");
+               "BM_PlainTableField", loopLength, "Lua iteration");
     printRatio(reporter, "C function through getArgs vs bare lua_CFunction", "BM_CallThroughGetArgs",
-               "BM_CallBareFunction");
+               "BM_CallBareFunction", loopLength, "Lua iteration");
+    printRatio(reporter, "level.add(name, \"mesh\") vs a plain Lua table with the same fields", "BM_LevelAddMeshes",
+               "BM_PlainLuaMeshTables", meshCount, "mesh");
+    printRatio(reporter, "10,000 mesh adds then 10,000 deletes vs the adds alone", "BM_LevelAddThenDeleteMeshes",
+               "BM_LevelAddMeshes", meshCount, "mesh");
+    printRatio(reporter, "material.add, 1 MB name vs 10-byte name", "BM_MaterialLongName", "BM_MaterialShortName", 10,
+               "material");
     return 0;
 }

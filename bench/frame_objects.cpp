@@ -14,13 +14,13 @@
 
 #include "camera.hpp"
 #include "conf.hpp"
+#include "editor.hpp"
 #include "engine.hpp"
 #include "gl_window.hpp"
 #include "level.hpp"
 #include "objects.hpp"
 #include "physics.hpp"
 #include "ratio.hpp"
-#include "services_editor.hpp"
 
 namespace {
 

@@ -29,7 +29,7 @@ const size_t any = size_t(-1);
 
 // The sound a method call names, or null after the line of the first check
 // that fails. An id that names no loaded sound is refused as well.
-AudioSource* soundOf(const Array<LuaType>& args, const Checks& checks) {
+AudioSource* soundOf(const LuaArgs& args, const Checks& checks) {
     if (args.size() < checks.fewest || args.size() > checks.most) {
         if (checks.countLine) console()->write(checks.countLine);
         return nullptr;
@@ -51,14 +51,14 @@ AudioSource* soundOf(const Array<LuaType>& args, const Checks& checks) {
     return audio.sources[index];
 }
 
-bool isNumber(const Array<LuaType>& args, size_t i) { return args.size() > i && args[i].type == LuaType::NUMBER; }
-float numberAt(const Array<LuaType>& args, size_t i) { return float(args[i].value.number); }
+bool isNumber(const LuaArgs& args, size_t i) { return args.size() > i && args[i].type == LuaType::NUMBER; }
+float numberAt(const LuaArgs& args, size_t i) { return float(args[i].value.number); }
 
 const Checks transport = {1, any, badArguments, badArguments, nullptr};
 const Checks numberField = {1, any, badArguments, badArguments, badId};
 
 int transportCall(lua_State* L, void (AudioSource::*operation)()) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     AudioSource* sound = soundOf(args, transport);
     if (sound) (sound->*operation)();
     return 0;
@@ -69,7 +69,7 @@ int luaPause(lua_State* L) { return transportCall(L, &AudioSource::pause); }
 int luaStop(lua_State* L) { return transportCall(L, &AudioSource::stop); }
 
 int luaRewind(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     AudioSource* sound = soundOf(args, {1, any, nullptr, badArguments, nullptr});
     if (sound) sound->rewind();
     return 0;
@@ -77,7 +77,7 @@ int luaRewind(lua_State* L) {
 
 // A method with a number: the getter returns it, the setter takes a number.
 int numberMethod(lua_State* L, float (*get)(AudioSource&), void (*set)(AudioSource&, float)) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     AudioSource* sound = soundOf(args, numberField);
     if (!sound) return 0;
     if (args.size() == 1) {
@@ -117,7 +117,7 @@ int luaVolume(lua_State* L) {
 }
 
 int luaLoop(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     AudioSource* sound =
         soundOf(args, {1, 2, badCount, "loop error: bad arguments, must be accessed as a class", nullptr});
     if (!sound) return 0;
@@ -133,7 +133,7 @@ int luaLoop(lua_State* L) {
 }
 
 int luaDirectional(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     AudioSource* sound = soundOf(args, {1, 2, badArguments, notAClass, nullptr});
     if (!sound) return 0;
     if (args.size() == 1) {
@@ -155,7 +155,7 @@ int luaDirectional(lua_State* L) {
 }
 
 int luaRange(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() == 2 && args[0].type == LuaType::TABLE && !isNumber(args, 1)) {
         console()->write("audio error: bad arguments, should be a number");
         return 0;
@@ -171,7 +171,7 @@ int luaRange(lua_State* L) {
 }
 
 int luaPitch(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() == 2 && args[0].type == LuaType::TABLE && !isNumber(args, 1)) {
         console()->write("audio error: bad arguments, should be number");
         return 0;
@@ -182,7 +182,7 @@ int luaPitch(lua_State* L) {
 }
 
 int luaPos(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 1 && args.size() != 4) {
         console()->write("audio error: bad arguments, must be accessed as a class, and (x,y,z)");
         return 0;
@@ -207,7 +207,7 @@ int luaPos(lua_State* L) {
 }
 
 int luaLength(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     AudioSource* sound = soundOf(args, {1, 1, badCount, badArguments, badId});
     if (!sound) return 0;
     Script::result(L, sound->type == 1 && sound->streaming ? sound->length : 0.0f);
@@ -215,7 +215,7 @@ int luaLength(lua_State* L) {
 }
 
 int luaState(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     AudioSource* sound = soundOf(args, {1, 1, badArguments, badArguments, badId});
     if (!sound) return 0;
     Script::result(L, sound->getState());

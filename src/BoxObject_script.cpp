@@ -7,6 +7,7 @@
 
 int Level::luaUpload(Box* box) {
     Script* host = script();
+    GlueBatch batch(host);
     LuaType* table = addNamedEntry(host, luaObj, &box->name);
     if (!table) return 0;
     addColor(host, &box->colour, table);

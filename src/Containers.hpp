@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,10 @@ public:
     // array removes nothing. Always true.
     bool erase(int i) {
         if (i < 0 || static_cast<size_t>(i) >= this->size()) return true;
+        if constexpr (std::is_trivially_copyable_v<T>) {
+            std::vector<T>::erase(this->begin() + i);
+            return true;
+        }
         // The elements after i are rebuilt in place rather than shifted: shifting
         // assigns one element onto another, and an element type whose assignment
         // appends (a SafeArray member does) would merge neighbours.

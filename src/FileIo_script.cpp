@@ -15,6 +15,7 @@ LuaType* imageTable() {
 
 void publishImage(const String& name, int width, int height, unsigned int bytesPerPixel) {
     Script* host = script();
+    GlueBatch batch(host);
     LuaType* entry = host->add(name, imageTable());
     host->add(String("name"), name, entry);
     LuaType* size = host->add(String("size"), entry);
@@ -48,7 +49,7 @@ String nameOf(const LuaType& self) {
     return name && name->type == LuaType::STRING ? name->text : String();
 }
 
-bool kinds(const Array<LuaType>& args, size_t count, bool firstIsTable, int kind) {
+bool kinds(const LuaArgs& args, size_t count, bool firstIsTable, int kind) {
     if (args.size() < count) return false;
     for (size_t i = 0; i < count; ++i) {
         const int wanted = i == 0 && firstIsTable ? LuaType::TABLE : kind;
@@ -92,7 +93,7 @@ FloatVector4d getImageValue(String name, float x, float y) {
 }
 
 int luaGetImageValue(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 3 || !kinds(args, 3, true, LuaType::NUMBER)) {
         console()->write("getimagevalue bad args");
         return 0;
@@ -108,7 +109,7 @@ int luaGetImageValue(lua_State* L) {
 }
 
 int luaSetImageValue(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if ((args.size() != 6 && args.size() != 7) || !kinds(args, args.size(), true, LuaType::NUMBER)) {
         console()->write("set value error, bad args");
         return 0;
@@ -161,7 +162,7 @@ bool saveImageFromScript(const String& file, const ImageData& image) {
 }
 
 int luaSaveImage(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 2 || args[0].type != LuaType::TABLE || args[1].type != LuaType::STRING) {
         console()->write("save error, bad args");
         return 0;

@@ -11,7 +11,7 @@ namespace {
 
 // One argument; only the exact text "triangles" begins anything.
 int luaGlBegin(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 1) {
         console()->write("GL Error");
         return 0;
@@ -28,7 +28,7 @@ int luaGlEnd(lua_State* L) {
 
 // Three numbers; a vertex with any other value in it is not sent.
 int luaGlVertex(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 3) {
         console()->write("GL Error");
         return 0;

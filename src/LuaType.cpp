@@ -1,10 +1,22 @@
 #include "LuaType.hpp"
 
-LuaType::LuaType() : text(), type(NONE), parent(nullptr), pending(true), name(), intKey(0), remapIndex(-1) {
-    value.number = 0;
-}
+#include <utility>
 
 LuaType::LuaType(const LuaType& other) : LuaType() { *this = other; }
+
+LuaType::LuaType(LuaType&& other) noexcept
+    : value(other.value),
+      text(std::move(other.text)),
+      type(other.type),
+      parent(other.parent),
+      pending(other.pending),
+      children(std::move(other.children)),
+      name(std::move(other.name)),
+      intKey(other.intKey),
+      remapIndex(other.remapIndex) {
+    for (LuaType* c : children)
+        if (c && c->parent == &other) c->parent = this;
+}
 
 LuaType& LuaType::operator=(const LuaType& other) {
     if (&other == this) return *this;
@@ -30,6 +42,18 @@ bool LuaType::isPointerCode(int code) {
 }
 
 bool LuaType::isPointer() const { return isPointerCode(type); }
+
+int LuaType::depth() const {
+    int steps = 0;
+    for (const LuaType* a = parent; a; a = a->parent) ++steps;
+    return steps;
+}
+
+const LuaType* LuaType::ancestor(int steps) const {
+    const LuaType* a = this;
+    while (a && steps-- > 0) a = a->parent;
+    return a;
+}
 
 LuaType* LuaType::child(const String& n) {
     for (LuaType* c : children)

@@ -51,13 +51,19 @@ public:
     int intKey;                   // integer key (code 11 records, numeric keys of argument tables)
     int remapIndex;               // glue number: index in the host's variableRemap; -1 until uploaded
 
-    LuaType();
+    LuaType() : type(NONE), parent(nullptr), pending(true), intKey(0), remapIndex(-1) { value.number = 0; }
     LuaType(const LuaType& other);
+    LuaType(LuaType&& other) noexcept;  // takes the children over
     LuaType& operator=(const LuaType& other);
 
     // True for the codes reached through the variable glue (0, 2, 3, 5, 6, 12).
     bool isPointer() const;
     static bool isPointerCode(int code);
+
+    // How many tables hold this record (0 for a top-level one), and the record that many
+    // steps up its parents (0: the record itself).
+    int depth() const;
+    const LuaType* ancestor(int steps) const;
 
     // The first child whose name is n, or null (used to read fields of table arguments,
     // such as the "name" of an engine object's table in a method call).

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <new>
+
 // The engine's one typed handle to a scene thing: a kind code and a pointer
 // that the code tells how to read. Scene kinds have no virtual operations;
 // whoever holds an address switches on its type. An address never owns what
@@ -42,4 +45,20 @@ struct ObjectAddress {
 
     ObjectAddress() = default;
     ObjectAddress(int type, void* pointer) : type(type), pointer(pointer) {}
+
+    // Addresses made with new are the targets that constraint slots, envelopes and
+    // instances hold. Their number lets a removal skip the search for targets that
+    // name the element when no element holds any.
+    static void* operator new(size_t size) {
+        ++onHeap;
+        return ::operator new(size);
+    }
+    static void operator delete(void* address) noexcept {
+        --onHeap;
+        ::operator delete(address);
+    }
+    static size_t heldTargets() { return onHeap; }
+
+private:
+    inline static size_t onHeap = 0;
 };

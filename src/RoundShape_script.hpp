@@ -9,6 +9,7 @@
 // obj[name] with the shape's fields bound; 1, or 0 without the obj table or a
 // name.
 inline int publishRoundShape(Script* host, LuaType* obj, RoundShape* shape) {
+    GlueBatch batch(host);
     LuaType* table = addNamedEntry(host, obj, &shape->name);
     if (!table) return 0;
     addVector(host, "pos", &shape->position, table);

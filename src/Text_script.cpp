@@ -11,15 +11,10 @@
 
 namespace {
 
-String stringArgument(lua_State* L, int index) {
-    size_t length = 0;
-    const char* s = luaL_checklstring(L, index, &length);
-    return String(s, length);
-}
-
 int luaTextLoadFont(lua_State* L) {
-    const String name = stringArgument(L, 1);
-    const String file = stringArgument(L, 2);
+    const auto arguments = checkedStrings<2>(L);
+    const String& name = arguments[0];
+    const String& file = arguments[1];
     const int index = text.addFont(Path(file));
     text.fontNames[name] = index;
     text.fonts[static_cast<size_t>(index)]->name = name;
@@ -28,7 +23,7 @@ int luaTextLoadFont(lua_State* L) {
 }
 
 int luaTextDefaultFont(lua_State* L) {
-    const String name = stringArgument(L, 1);
+    const String name = checkedStrings<1>(L)[0];
     text.luaDefaultFont = text.fontNames[name];
     return 0;
 }
@@ -37,8 +32,9 @@ int luaTextDefaultFont(lua_State* L) {
 // was never loaded.
 template <FloatVector2d (Text::*measure)(int, String)>
 int luaTextMeasure(lua_State* L) {
-    const String name = stringArgument(L, 1);
-    const String s = stringArgument(L, 2);
+    const auto arguments = checkedStrings<2>(L);
+    const String& name = arguments[0];
+    const String& s = arguments[1];
     auto found = text.fontNames.find(name);
     if (found == text.fontNames.end()) {
         console()->write("getSize error: font '" + name + "' not found.");
@@ -69,6 +65,7 @@ void Text::uploadFont(int index) {
     Font* published = font(index);
     if (!fontTable || !published) return;
     Script* host = script();
+    GlueBatch batch(host);
     LuaType* entry = host->add(published->name, fontTable);
     if (published->fontType != 1) host->add(String("size"), &published->size, entry);
     host->add(String("leading"), &published->leading, entry);

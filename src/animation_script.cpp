@@ -35,7 +35,7 @@ void forEachChannel(const String& animationName, Effect f) {
 // play and rewind: every channel of one mesh, whatever its animation; a mesh
 // drawn from the static list cannot show it.
 int oneMesh(lua_State* L, const char* countMessage, void (*effect)(ObjectAnimation&)) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 1) {
         console()->write(countMessage);
         return 0;
@@ -54,7 +54,7 @@ int oneMesh(lua_State* L, const char* countMessage, void (*effect)(ObjectAnimati
 
 // playAll, rewindAll, pauseAll: [animation name].
 int allChannels(lua_State* L, const char* countMessage, void (*effect)(ObjectAnimation&)) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() > 1) {
         console()->write(countMessage);
         return 0;
@@ -69,7 +69,7 @@ int allChannels(lua_State* L, const char* countMessage, void (*effect)(ObjectAni
 // is applied as 0 (false).
 int allChannelsSet(lua_State* L, const char* countMessage, int valueType,
                    void (*store)(ObjectAnimation&, const LuaType* value)) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() < 1 || args.size() > 2) {
         console()->write(countMessage);
         return 0;
@@ -99,7 +99,7 @@ Array<ObjectAnimation>* channelsOf(Map<String, Node*>& nodes, const String& name
 // The queries: node name and animation name give the node's first channel of
 // that animation, or none. Nulls are not searched.
 const ObjectAnimation* queriedChannel(lua_State* L, const char* argumentMessage, const char* notFoundMessage) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 2) return nullptr;
     if (args[0].type != LuaType::STRING || args[1].type != LuaType::STRING) {
         console()->write(argumentMessage);

@@ -8,6 +8,7 @@
 
 int Level::luaUpload(Circle* circle) {
     Script* host = script();
+    GlueBatch batch(host);
     LuaType* table = addNamedEntry(host, luaObj, &circle->name);
     if (!table) return 0;
     host->add(String("thickness"), &circle->thickness, table);

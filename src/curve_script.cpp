@@ -12,7 +12,7 @@
 #include "vector_script.hpp"
 
 int luaGetCurvePos(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 2) {
         console()->write("Curve error: bad arguments, should be 2 arguments");
         return 0;
@@ -38,6 +38,7 @@ int luaGetCurvePos(lua_State* L) {
 
 int Level::luaUpload(Curve* curve) {
     Script* host = script();
+    GlueBatch batch(host);
     LuaType* table = addNamedEntry(host, luaObj, &curve->name);
     if (!table) return 0;
     host->add(String("visible"), &curve->visible, table);

@@ -18,9 +18,13 @@ Path developerLibraryPath() {
     return library;
 }
 
-void initDeveloperWatermark() {
+void loadDeveloperLibrary() {
     Path library = developerLibraryPath();
     if (!textureLibrary.libraryLoaded(library)) textureLibrary.loadLibrary(library);
+}
+
+void initDeveloperWatermark() {
+    loadDeveloperLibrary();
     developerWatermarkId = textureLibrary.load(Path("developer.tga"));
 }
 

@@ -16,6 +16,9 @@ extern int developerWatermarkId;
 // exists the alert "Error: developer.kxt not found!" is shown and the last is
 // given all the same.
 Path developerLibraryPath();
+// Loads that library unless it is loaded already; the editor's button icons
+// and the overlay's picture are looked up in it.
+void loadDeveloperLibrary();
 
 // Finds the library ("../tools/", "../../tools/", then the resource folder
 // itself), loads it and the picture; a missing library is reported once.

@@ -13,11 +13,11 @@
 #include "disk.hpp"
 #include "drawList.hpp"
 #include "drawTransparent.hpp"
+#include "editor.hpp"
 #include "level.hpp"
 #include "line.hpp"
 #include "objects.hpp"
 #include "point.hpp"
-#include "services_editor.hpp"
 
 bool listBuild = false;
 Level* lastLevel = nullptr;

@@ -92,7 +92,7 @@ int luaSyncFrom(lua_State* L) {
 
 // The picture is taken by the plain frame at its end; here it is only asked for.
 int luaSaveFramebuffer(lua_State* L) {
-    Array<LuaType> args = script()->getArgs(L);
+    LuaArgs args = script()->getArgs(L);
     if (args.size() != 1 || args[0].type != LuaType::STRING) {
         console()->write("saveframebuffer args error");
         return 0;

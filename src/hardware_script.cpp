@@ -7,7 +7,7 @@
 namespace {
 
 int luaValidateScreenMode(lua_State* L) {
-    Array<LuaType> args = script()->getArgs(L);
+    LuaArgs args = script()->getArgs(L);
     bool ok = args.size() == 3;
     for (size_t i = 0; ok && i < args.size(); i++) ok = args[i].type == LuaType::NUMBER;
     if (!ok) {

@@ -7,7 +7,7 @@
 namespace {
 
 // Exactly the kinds given, or the console line for the count or the kind.
-bool argumentsAre(const Array<LuaType>& args, std::initializer_list<int> kinds) {
+bool argumentsAre(const LuaArgs& args, std::initializer_list<int> kinds) {
     if (args.size() != kinds.size()) {
         console()->write("Error, incorrect arguments");
         return false;
@@ -24,7 +24,7 @@ bool argumentsAre(const Array<LuaType>& args, std::initializer_list<int> kinds) 
 
 // imageTools.thumbnail(source, target, size)
 int luaThumbnail(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (!argumentsAre(args, {LuaType::STRING, LuaType::STRING, LuaType::NUMBER})) return 0;
     imageTools().thumbnail(Path(args[0].text), args[1].text, luaNumberToInt(args[2].value.number));
     return 0;
@@ -32,7 +32,7 @@ int luaThumbnail(lua_State* L) {
 
 // imageTools.bmpAToTga(r, g, b, source, target)
 int luaBmpAToTga(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (!argumentsAre(args, {LuaType::NUMBER, LuaType::NUMBER, LuaType::NUMBER, LuaType::STRING, LuaType::STRING}))
         return 0;
     const FloatVector3d colour(static_cast<float>(args[0].value.number), static_cast<float>(args[1].value.number),

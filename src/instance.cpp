@@ -56,6 +56,7 @@ void Instance::link(String objectName) {
     target = new ObjectAddress(OBJECT_MESH, mesh);
     FloatVector3d* members[3] = {&mesh->pos, &mesh->rot, &mesh->scale};
     const char* keys[3] = {"pos", "rot", "scale"};
+    GlueBatch batch;
     for (int i = 0; i < 3; ++i) {
         Override* fresh = new Override;
         point(fresh, *members[i]);
@@ -91,6 +92,10 @@ void Instance::unlink() {
     overrides.clear();
     delete target;
     target = nullptr;
+    // The entry lives on: its glue must stop naming the fields just dropped. A dead name reads
+    // as nil, which ends the walk of the table as an argument before it reaches "name", so the
+    // entry's own methods would no longer find the instance.
+    if (luaTable) script()->bindVariablesToTable(luaTable);
 }
 
 void Instance::dropLuaTable() {

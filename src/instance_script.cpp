@@ -24,7 +24,7 @@ Instance* calledOn(const LuaType& self) {
 }  // namespace
 
 int luaInstanceLink(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 2) {
         console()->write("link error, bad args");
         return 0;
@@ -37,6 +37,7 @@ int luaInstanceLink(lua_State* L) {
 
 int Level::luaUpload(Instance* instance) {
     Script* host = script();
+    GlueBatch batch(host);
     LuaType* table = addNamedEntry(host, luaObj, &instance->name);
     if (!table) return 0;
     host->add(String("link"), luaInstanceLink, table);

@@ -155,7 +155,7 @@ public:
     // ---- elements by name ----
     // Makes an element of the kind a type word names (ObjectType code; code
     // 0 for a taken name, 3 for an unknown word, with a console line).
-    ObjectAddress add(String name, String type);
+    ObjectAddress add(const String& name, const String& type);
     // Whether a mesh, light, sphere, disk, camera, panel, instance,
     // thumbnail grid or particle system holds the name (the test of add).
     bool nameTaken(const String& name) const;

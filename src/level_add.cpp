@@ -14,6 +14,7 @@
 #include "curve.hpp"
 #include "disk.hpp"
 #include "draw.hpp"
+#include "editor.hpp"
 #include "ikchain.hpp"
 #include "instance.hpp"
 #include "leaks.hpp"
@@ -26,7 +27,6 @@
 #include "panel.hpp"
 #include "particle2d.hpp"
 #include "point.hpp"
-#include "services_editor.hpp"
 #include "services_renderer.hpp"
 #include "textpanel.hpp"
 #include "thumbnails.hpp"
@@ -104,7 +104,7 @@ bool Level::nameTaken(const String& name) const {
            particleMap.count(name);
 }
 
-ObjectAddress Level::add(String name, String type) {
+ObjectAddress Level::add(const String& name, const String& type) {
     const bool materialWord = isMaterialWord(type);
     if (!materialWord && nameTaken(name)) {
         console()->write("add error: an object named '" + name + "' already exists!");
@@ -156,10 +156,9 @@ ObjectAddress Level::add(String name, String type) {
     if (in({"line2d", "Line2d"}, type)) return addElement(name, lines2d, line2dMap, OBJECT_LINE_2D, NO_NODE);
     if (in({"point", "Point"}, type)) return addElement(name, points, pointMap, OBJECT_POINT, UNDER_ROOT);
     if (materialWord) {
-        Material material;
-        material.name = name;
-        materials.pushBack(material);
+        materials.push_back(new Material);
         Material* made = materials.back();
+        made->name = name;
         materialMap[name] = made;
         materialIndex[name] = static_cast<int>(materials.size()) - 1;
         materialCount++;
@@ -227,15 +226,18 @@ bool Level::applyMaterial(String meshName, String materialName) {
 }
 
 void Level::forgetReferencesTo(const void* element, SceneGraphNode* node) {
-    clearConstraints(objects, element);
-    clearConstraints(nulls, element);
-    clearConstraints(ikRoots, element);
-    clearConstraints(ikJoints, element);
-    clearConstraints(ikEffectors, element);
-    for (Object* mesh : objects)
-        for (ObjectEnvelope& envelope : mesh->envelopes) clearAddress(envelope.target, element);
-    for (Instance* instance : instances)
-        if (instance->target && instance->target->pointer == element) instance->unlink();
+    // Every target is an address made with new: without any, no element is searched.
+    if (ObjectAddress::heldTargets() > 0) {
+        clearConstraints(objects, element);
+        clearConstraints(nulls, element);
+        clearConstraints(ikRoots, element);
+        clearConstraints(ikJoints, element);
+        clearConstraints(ikEffectors, element);
+        for (Object* mesh : objects)
+            for (ObjectEnvelope& envelope : mesh->envelopes) clearAddress(envelope.target, element);
+        for (Instance* instance : instances)
+            if (instance->target && instance->target->pointer == element) instance->unlink();
+    }
     if (!node) return;
     for (auto entry = sceneGraph.nodeNames.begin(); entry != sceneGraph.nodeNames.end();) {
         if (entry->second == node)

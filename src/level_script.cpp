@@ -11,21 +11,23 @@
 
 #include <lua.hpp>
 
+#include <array>
+
 namespace {
 
-// A name argument: a string, or a number Lua turns into one; anything else
-// raises Lua's argument error.
-String nameArgument(lua_State* L, int index) {
-    size_t length = 0;
-    const char* text = luaL_checklstring(L, index, &length);
-    return String(std::string(text, length));
+// The name arguments at 1 to count, after which the stack is emptied.
+template <size_t count>
+std::array<String, count> nameArguments(lua_State* L) {
+    std::array<String, count> names = checkedStrings<count>(L);
+    lua_settop(L, 0);
+    return names;
 }
 
 // level.add(name, type) or level.add{name = , type = }. One argument that is
 // no table of exactly two fields adds under empty texts, which Level::add
 // refuses as an unknown type.
 int luaAdd(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     String name, type;
     if (args.size() == 2) {
         if (args[0].type != LuaType::STRING || args[1].type != LuaType::STRING) {
@@ -54,24 +56,21 @@ int luaAdd(lua_State* L) {
 // in order to the level's operation.
 template <bool (Level::*operation)(String, String)>
 int luaTwoNames(lua_State* L) {
-    const String first = nameArgument(L, 1);
-    const String second = nameArgument(L, 2);
-    lua_settop(L, 0);
-    (level->*operation)(first, second);
+    const auto names = nameArguments<2>(L);
+    (level->*operation)(names[0], names[1]);
     return 0;
 }
 
 // level.delete(name)
 int luaDelete(lua_State* L) {
-    const String name = nameArgument(L, 1);
-    lua_settop(L, 0);
-    level->remove(name);
+    const auto names = nameArguments<1>(L);
+    level->remove(names[0]);
     return 0;
 }
 
 // level.mask(name)
 int luaMask(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() == 1 && args[0].type == LuaType::STRING) level->maskName = args[0].text;
     return 0;
 }
@@ -85,7 +84,7 @@ int luaLevelNew(lua_State* L) {
 
 // levelManager.delete(name)
 int luaLevelDelete(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 1 || args[0].type != LuaType::STRING) {
         console()->write("Error, bad arguments to levelManager.delete()");
         return 0;
@@ -101,17 +100,15 @@ int luaLevelDelete(lua_State* L) {
 
 // levelManager.hide(name)
 int luaLevelHide(lua_State* L) {
-    const String name = nameArgument(L, 1);
-    lua_settop(L, 0);
-    hideLevel(name);
+    const auto names = nameArguments<1>(L);
+    hideLevel(names[0]);
     return 0;
 }
 
 // levelManager.show(name)
 int luaLevelShow(lua_State* L) {
-    const String name = nameArgument(L, 1);
-    lua_settop(L, 0);
-    showLevel(name);
+    const auto names = nameArguments<1>(L);
+    showLevel(names[0]);
     return 0;
 }
 
@@ -129,9 +126,9 @@ int luaLevelList(lua_State* L) {
 
 // levelManager.swap(a, b): the two levels change places in the drawing order.
 int luaLevelSwap(lua_State* L) {
-    const String a = nameArgument(L, 1);
-    const String b = nameArgument(L, 2);
-    lua_settop(L, 0);
+    const auto names = nameArguments<2>(L);
+    const String& a = names[0];
+    const String& b = names[1];
     int first = -1, second = -1;
     for (size_t i = 0; i < loadedLevels.size(); ++i) {
         if (loadedLevels[i]->name == a) first = static_cast<int>(i);
@@ -210,21 +207,6 @@ bool Level::scriptInit(bool objTablesExist) {
     return true;
 }
 
-namespace {
-
-// Whether the record or one below it binds a variable inside the element.
-bool bindsInto(const LuaType* record, const char* begin, const char* end) {
-    if (record->isPointer()) {
-        const char* at = static_cast<const char*>(record->value.pointer);
-        if (at >= begin && at < end) return true;
-    }
-    for (const LuaType* child : record->children)
-        if (child && bindsInto(child, begin, end)) return true;
-    return false;
-}
-
-}  // namespace
-
 void Level::dropGlobalEntry(LuaType* table, const String& key) {
     if (!table) return;
     lua_State* L = script()->state;
@@ -241,10 +223,7 @@ void Level::dropGlobalEntry(LuaType* table, const String& key) {
 
 void Level::dropLuaEntry(LuaType* table, const String& key, const void* element, size_t size) {
     if (!table) return;
-    Script* host = script();
     dropGlobalEntry(table, key);
     // A table that a script still holds must not reach the element's storage.
-    const char* begin = static_cast<const char*>(element);
-    for (size_t i = table->children.size(); i-- > 0;)
-        if (table->children[i] && bindsInto(table->children[i], begin, begin + size)) host->remove(table->children[i]);
+    script()->removeBindingsInto(table, element, size);
 }

@@ -7,6 +7,7 @@
 int Level::luaUpload(Light* light) {
     if (!luaObj) return 0;
     Script* host = script();
+    GlueBatch batch(host);
     LuaType* table = host->add(light->name, luaObj);
     host->add(String("name"), &light->name, table);
     host->add(String("shadow"), &light->shadow, table);

@@ -14,7 +14,7 @@ namespace {
 // lightmap.render(objectName, width, height): the sizes are truncated and
 // rounded to a power of two (targetPowerOf2).
 int luaRenderLightmap(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 3 || args[0].type != LuaType::STRING || args[1].type != LuaType::NUMBER ||
         args[2].type != LuaType::NUMBER) {
         console()->write("Lightmap error: bad arguments");
@@ -34,7 +34,7 @@ int luaRenderLightmap(lua_State* L) {
 // lightmap.delete(name): the first lightmap of that name leaves the array;
 // meshes that used it have none, and later indices move down with theirs.
 int luaDeleteLightmap(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 1 || args[0].type != LuaType::STRING) {
         console()->write("Lightmap error: bad arguments");
         return 0;

@@ -7,6 +7,7 @@
 
 int Level::luaUpload(Line2d* line) {
     Script* host = script();
+    GlueBatch batch(host);
     LuaType* table = publishLine(host, luaObj, line);
     if (!table) return 0;
     host->add(String("percent"), &line->percent, table);

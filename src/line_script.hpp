@@ -9,6 +9,7 @@
 // obj[name] with the line's common fields bound (pos the start, scale the
 // direction); null without the obj table or a name.
 inline LuaType* publishLine(Script* host, LuaType* obj, LineShape* line) {
+    GlueBatch batch(host);
     LuaType* table = addNamedEntry(host, obj, &line->name);
     if (!table) return nullptr;
     addVector(host, "pos", &line->start, table);

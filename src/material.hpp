@@ -92,9 +92,9 @@ public:
     // Registers the table with add and delete; always true.
     static bool scriptInit();
     // Level::add of a material on the current level; 1.
-    int add(String name);
+    int add(const String& name);
     // Deletes the current level's material of that name unless a mesh uses
     // it; the meshes' material indices follow the array.
-    bool deleteMaterial(String name);
+    bool deleteMaterial(const String& name);
 };
 extern MaterialControl material;

@@ -16,7 +16,7 @@ bool isString(const LuaType& arg) { return arg.type == LuaType::STRING; }
 
 // mat:addTexture(kind, path)
 int luaAddTexture(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 3 || args[0].type != LuaType::TABLE || !isString(args[1]) || !isString(args[2])) {
         console()->write("add texture error, bad arguments");
         return 0;
@@ -37,7 +37,7 @@ int luaAddTexture(lua_State* L) {
 
 // mat:deleteTexture(kind)
 int luaDeleteTexture(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 2 || args[0].type != LuaType::TABLE || !isString(args[1])) {
         console()->write("add texture error, bad arguments");
         return 0;
@@ -49,7 +49,7 @@ int luaDeleteTexture(lua_State* L) {
 
 // mat:shader("builtin", "multitexturing")
 int luaMaterialShader(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 3 || args[0].type != LuaType::TABLE || !isString(args[1]) || !isString(args[2])) {
         console()->write("shader set error, bad arguments");
         return 0;
@@ -86,6 +86,7 @@ void addUvTransform(Script* host, const String& name, UvTransform* uv, LuaType* 
 int Level::luaUpload(Material* material) {
     if (!luaMat || material->name.empty()) return 0;
     Script* host = script();
+    GlueBatch batch(host);
     LuaType* table = host->add(material->name, luaMat);
     host->add(String("addTexture"), luaAddTexture, table);
     host->add(String("deleteTexture"), luaDeleteTexture, table);
@@ -107,13 +108,13 @@ MaterialControl material;
 
 namespace {
 
-const LuaType* oneString(const Array<LuaType>& args) {
+const LuaType* oneString(const LuaArgs& args) {
     return args.size() == 1 && args[0].type == LuaType::STRING ? &args[0] : nullptr;
 }
 
 // material.add(name)
 int luaAddMaterial(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (const LuaType* name = oneString(args))
         material.add(name->text);
     else
@@ -123,7 +124,7 @@ int luaAddMaterial(lua_State* L) {
 
 // material.delete(name)
 int luaDeleteMaterial(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (const LuaType* name = oneString(args))
         material.deleteMaterial(name->text);
     else
@@ -141,12 +142,12 @@ bool MaterialControl::scriptInit() {
     return true;
 }
 
-int MaterialControl::add(String name) {
+int MaterialControl::add(const String& name) {
     level->add(name, "material");
     return 1;
 }
 
-bool MaterialControl::deleteMaterial(String name) {
+bool MaterialControl::deleteMaterial(const String& name) {
     Material* doomed = level->materialMap.valueOr(name, nullptr);
     if (!doomed) {
         console()->write("material delete error, material '" + name + "' doesn't exist");

@@ -19,7 +19,7 @@ void resultDigest(lua_State* L, MD5& digest) {
 }  // namespace
 
 int luaMd5(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     const LuaType* text = singleTextArgument(args);
     if (!text) return 0;
     MD5 digest;
@@ -32,7 +32,7 @@ int luaMd5(lua_State* L) {
 // Only a regular file is read (a folder opens here but has no bytes; a pipe could block), and only
 // the bytes actually read are digested, a piece at a time.
 int luaMd5File(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     const LuaType* argument = singleTextArgument(args);
     if (!argument) return 0;
     String notFound = "Error, file '" + argument->text + "' not found";

@@ -24,7 +24,7 @@ namespace {
 // The one string argument of the path functions, or false after the console
 // message. The path is always relative to the resource folder.
 bool pathArgument(lua_State* L, Path* path) {
-    Array<LuaType> args = script()->getArgs(L);
+    LuaArgs args = script()->getArgs(L);
     const LuaType* text = singleTextArgument(args);
     if (!text) return false;
     path->setRelative(text->text);
@@ -70,7 +70,7 @@ int luaExit(lua_State* L) {
 }
 
 int luaExecute(lua_State* L) {
-    Array<LuaType> args = script()->getArgs(L);
+    LuaArgs args = script()->getArgs(L);
     if (args.size() != 2) {
         console()->write("os.execute Error, there should be two arguments");
         return 0;
@@ -96,7 +96,7 @@ int luaTime(lua_State* L) {
 }
 
 int luaError(lua_State* L) {
-    Array<LuaType> args = script()->getArgs(L);
+    LuaArgs args = script()->getArgs(L);
     const LuaType* message = singleTextArgument(args);
     if (message) os()->error(message->text);
     return 0;

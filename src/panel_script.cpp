@@ -16,7 +16,7 @@ namespace {
 Panel* panelNamed(const String& name) { return level ? level->panelMap.valueOr(name, nullptr) : nullptr; }
 
 // self's name; a self that is no table writes the line and gives "".
-String selfName(const Array<LuaType>& args) {
+String selfName(const LuaArgs& args) {
     if (args[0].type != LuaType::TABLE) console()->write("Panel error: bad arguments");
     return elementName(args[0]);
 }
@@ -24,7 +24,7 @@ String selfName(const Array<LuaType>& args) {
 // load(self, path) into a slot; an empty name raises a Lua error carrying
 // message (none for null).
 int loadSlot(lua_State* L, int slot, const char* message) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 2) {
         console()->write("Panel Error: Bad arguments");
         return 0;
@@ -47,7 +47,7 @@ int luaPanelLoadMouseover(lua_State* L) { return loadSlot(L, 1, "LOL"); }
 // enableMouseover(self) and disableMouseover(self): an empty name only writes
 // its line.
 int mouseoverSwitch(lua_State* L, bool enable) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 1) {
         console()->write(enable ? "Panel Error: Bad arguments"
                                 : "Panel DisableMouseover Error: Bad arguments, should be 1");
@@ -67,7 +67,7 @@ int luaPanelEnableMouseover(lua_State* L) { return mouseoverSwitch(L, true); }
 int luaPanelDisableMouseover(lua_State* L) { return mouseoverSwitch(L, false); }
 
 int luaPanelScissor(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     String name;
     ScissorRect rect;
     if (!scissorArguments(args, name, rect)) return 0;
@@ -77,7 +77,7 @@ int luaPanelScissor(lua_State* L) {
 }
 
 int luaPanelScissorOff(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 1) {
         console()->write("Panel Scissor Error: Bad arguments (should be accessed as a class and have 0 arguments)");
         return 0;
@@ -94,7 +94,7 @@ int luaPanelScissorOff(lua_State* L) {
 
 }  // namespace
 
-bool scissorArguments(const Array<LuaType>& args, String& name, ScissorRect& rect) {
+bool scissorArguments(const LuaArgs& args, String& name, ScissorRect& rect) {
     if (args.size() != 5) {
         console()->write("Panel Scissor Error: Bad arguments (should be accessed as a class and have 4 arguments)");
         return false;
@@ -130,6 +130,7 @@ void panelWithoutName(lua_State* L, const char* message) {
 int Level::luaUpload(Panel* panel) {
     if (!luaObj) return 0;
     Script* host = script();
+    GlueBatch batch(host);
     LuaType* table = host->add(panel->name, luaObj);
     host->add(String("load"), luaPanelLoad, table);
     host->add(String("loadMouseover"), luaPanelLoadMouseover, table);

@@ -10,7 +10,7 @@
 // The arguments of scissor(self, x, y, width, height), checked in the panels'
 // order, each failure with its console line: the count, self not a table, the
 // first of the four that is no number. True with name and rect filled.
-bool scissorArguments(const Array<LuaType>& args, String& name, ScissorRect& rect);
+bool scissorArguments(const LuaArgs& args, String& name, ScissorRect& rect);
 
 // "panel error (internal): no name given" on the console, then a Lua error
 // carrying message, or no message at all for null.

@@ -12,7 +12,7 @@ namespace {
 
 // load(self, path): the system's sprite.
 int luaParticle2dLoad(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 2) {
         console()->write("Particle2d Error: Bad arguments");
         return 0;

@@ -35,7 +35,7 @@ bool vectorArgument(const LuaType& argument, FloatVector3d* out, const char* not
 }  // namespace
 
 int luaTrace(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 3) {
         console()->write("Trace Error: bad arguments");
         return 0;

@@ -8,6 +8,7 @@
 
 int Level::luaUpload(Point3d* point) {
     Script* host = script();
+    GlueBatch batch(host);
     LuaType* table = addNamedEntry(host, luaObj, &point->name);
     if (!table) return 0;
     addVector(host, "pos", &point->position, table);

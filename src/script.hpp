@@ -4,10 +4,16 @@
 
 #include <lua.hpp>
 
+#include <array>
+#include <unordered_set>
+#include <vector>
+
 #include "Containers.hpp"
 #include "HelperLibString.hpp"
 #include "LuaType.hpp"
 #include "os.h"
+#include "script_addresses.hpp"
+#include "script_args.hpp"
 
 class Script {
 public:
@@ -64,17 +70,29 @@ public:
     bool syncFrom(SafeArray<LuaType>* records = nullptr);
 
     bool upload(LuaType* r);     // makes a new record visible in Lua
-    bool pushTable(LuaType* r);  // pushes the tables of r's ancestors
-    // (Re)generates the glue of parent's table (the global table when parent is null).
-    // path reaches the table from the global table, as tablePath writes it.
-    bool bindVariablesToTable(LuaType* parent, String path);
-    // A table record's path as Lua index operations on the global table, each key escaped:
-    // ["a"]["b"][3] (integer-keyed tables by their key).
-    String tablePath(LuaType* table) const;
+    bool pushTable(LuaType* r);  // pushes the tables of r's ancestors (r's parent's on top)
+    // (Re)generates the glue of parent's table (the global table when parent is null), which
+    // reaches the table by the path of parent's records.
+    bool bindVariablesToTable(LuaType* parent);
+
+    // Removes every record below table whose own records bind a variable inside the element at
+    // [element, element + size): the entries of table that reach into the element.
+    void removeBindingsInto(LuaType* table, const void* element, size_t size);
+
+    // ---- publishing several fields as one (see GlueBatch) ----------------------------------
+    void beginPublishing();
+    void endPublishing();
+    // Pushes the Lua table made for table inside the open publication and returns true; false
+    // (nothing pushed) when there is none or a script may have moved it since.
+    bool pushPublishedTable(const LuaType* table);
+    // Something ran that may have run a script's code: tables are found by their paths again.
+    void publishedTablesMayHaveChanged();
+    // Keeps the table at index as the Lua table of the record table, while a publication is open.
+    void rememberPublishedTable(const LuaType* table, int index);
 
     // ---- arguments and results of Lua-facing C functions -------------------------
     // Element i is argument i + 1; the Lua stack is empty afterwards.
-    static Array<LuaType> getArgs(lua_State* L);
+    static LuaArgs getArgs(lua_State* L);
     // Appends one record per entry of the table on top of the stack; the stack is unchanged.
     static void getArgsTable(SafeArray<LuaType>* into, lua_State* L);
     // One iteration step over the table at index (key on top), honouring a __next metamethod.
@@ -102,14 +120,45 @@ public:
 
 private:
     bool closing = false;
-    LuaType* store(const LuaType& record, LuaType* parent);
-    void clearRemap(LuaType* r);
+    BindingAddresses addresses;  // every live pointer record by the address it binds
+
+    // The open publication: how deep GlueBatch scopes are nested, the tables whose glue waits
+    // for its end (in the order of their first bound field; null stands for the global table),
+    // and the registry reference of the Lua tables made in it, by record.
+    int publishing = 0;
+    std::vector<LuaType*> dueGlue;
+    std::unordered_set<LuaType*> dueGlueSet;
+    int publishedTables = LUA_NOREF;
+
+    LuaType* store(LuaType&& record, LuaType* parent);
+    void glueNow(LuaType* parent);
+    void glueLater(LuaType* parent);
+    void forget(LuaType* r);  // clears r and its subtree from the variable list and the indexes
+    void repoint(LuaType* r, void* variable, int type);
     bool eraseFrom(SafeArray<LuaType>& list, LuaType* r);
     bool runChunk(const char* code, size_t length, const char* chunkName);
 };
 
 // The single host; the first call builds it completely (state, registrations, prelude).
 Script* script();
+
+// Publishes an element's fields as one: while the outermost batch is open, tables that receive
+// pointer fields get no glue; each gets its glue once when the batch ends, the glue that adding
+// its fields one by one would have ended with. No script code may run while a batch is open.
+class GlueBatch {
+public:
+    explicit GlueBatch(Script* host = script()) : host(host) { host->beginPublishing(); }
+    ~GlueBatch() { host->endPublishing(); }
+    GlueBatch(const GlueBatch&) = delete;
+    GlueBatch& operator=(const GlueBatch&) = delete;
+
+private:
+    Script* host;
+};
+
+// Pushes the key under which r sits in its parent's table: its integer key for a table at an
+// integer key, its name otherwise.
+void pushRecordKey(lua_State* L, const LuaType* r);
 
 // Calls the global function of that name with one string argument in a protected call.
 // The name is only looked up (no metamethod runs, nothing is run as source); a value
@@ -134,11 +183,24 @@ String popLuaError(lua_State* L);
 // The one text argument of a Lua-facing function, taken from its getArgs array; null after
 // the console message "Error, incorrect arguments" (not exactly one argument) or
 // "Error, incorrect arguments, bad type" (not a string).
-const LuaType* singleTextArgument(const Array<LuaType>& args);
+const LuaType* singleTextArgument(const LuaArgs& args);
 
 // text as a Lua string literal (quotes included) that stands for exactly those bytes:
 // quotes, backslashes, control characters and bytes above 126 are written as escapes.
 String luaQuote(const std::string& text);
+
+// The string arguments 1 to count of a Lua-facing function, read with Lua's own string check (a
+// number counts as its text; anything else raises Lua's argument error). Every argument is
+// checked before any is copied, so that the error leaves nothing behind to clean up.
+template <size_t count>
+std::array<String, count> checkedStrings(lua_State* L) {
+    const char* text[count];
+    size_t length[count];
+    for (size_t i = 0; i < count; ++i) text[i] = luaL_checklstring(L, static_cast<int>(i) + 1, &length[i]);
+    std::array<String, count> strings;
+    for (size_t i = 0; i < count; ++i) strings[i].assign(text[i], length[i]);
+    return strings;
+}
 
 // Clamped conversions of a Lua number: NaN gives 0, out-of-range values saturate.
 int luaNumberToInt(double v);

@@ -1,5 +1,7 @@
 // Arguments and results of Lua-facing C functions, and the host's small stack utilities.
 #include <algorithm>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "ScriptConsole.hpp"
@@ -38,7 +40,7 @@ void readValue(LuaType* r, lua_State* L, ArgsWalk& walk, bool inTable) {
             break;
         case LUA_TSTRING:
             r->type = LuaType::STRING;
-            r->text = String(lua_tostring(L, -1));
+            r->text.assign(lua_tostring(L, -1));
             break;
         case LUA_TBOOLEAN:
             r->type = LuaType::BOOL;
@@ -98,19 +100,77 @@ void readTable(SafeArray<LuaType>* into, lua_State* L, ArgsWalk& walk) {
 
 }  // namespace
 
-Array<LuaType> Script::getArgs(lua_State* L) {
+LuaArgs::LuaArgs(size_t n) {
+    if (n > inlineCount) records = static_cast<LuaType*>(::operator new(n * sizeof(LuaType)));
+    for (; count < n; ++count) new (records + count) LuaType();
+}
+
+LuaArgs::LuaArgs(LuaArgs&& other) noexcept { takeFrom(other); }
+
+LuaArgs& LuaArgs::operator=(LuaArgs&& other) noexcept {
+    if (&other != this) {
+        clear();
+        takeFrom(other);
+    }
+    return *this;
+}
+
+LuaArgs::~LuaArgs() { clear(); }
+
+void LuaArgs::clear() {
+    for (size_t i = 0; i < count; ++i) records[i].~LuaType();
+    if (records != inlineRecords()) ::operator delete(records);
+    records = inlineRecords();
+    count = 0;
+}
+
+// Expects this to be empty; leaves other empty.
+void LuaArgs::takeFrom(LuaArgs& other) noexcept {
+    if (other.records != other.inlineRecords()) {
+        records = other.records;
+        count = other.count;
+        other.records = other.inlineRecords();
+        other.count = 0;
+        return;
+    }
+    for (; count < other.count; ++count) new (records + count) LuaType(std::move(other.records[count]));
+    other.clear();
+}
+
+LuaArgs Script::getArgs(lua_State* L) {
     int n = lua_gettop(L);
-    Array<LuaType> args(static_cast<size_t>(n));
+    LuaArgs args(static_cast<size_t>(n));
     ArgsWalk walk;
+    // From the last argument to the first, each read as the top of the stack. Plain values
+    // are read where they lie; the stack is cut down only for a table.
     for (int a = n; a >= 1; --a) {
-        readValue(&args[a - 1], L, walk, false);
-        lua_pop(L, 1);
+        LuaType& r = args[a - 1];
+        switch (lua_type(L, a)) {
+            case LUA_TNUMBER:
+                r.type = LuaType::NUMBER;
+                r.value.number = lua_tonumber(L, a);
+                break;
+            case LUA_TSTRING:
+                r.type = LuaType::STRING;
+                r.text.assign(lua_tostring(L, a));
+                break;
+            case LUA_TBOOLEAN:
+                r.type = LuaType::BOOL;
+                r.value.boolean = lua_toboolean(L, a) != 0;
+                break;
+            case LUA_TTABLE:
+                lua_settop(L, a);
+                readValue(&r, L, walk, false);
+                break;
+            default:
+                break;
+        }
     }
     lua_settop(L, 0);
     return args;
 }
 
-const LuaType* singleTextArgument(const Array<LuaType>& args) {
+const LuaType* singleTextArgument(const LuaArgs& args) {
     if (args.size() != 1) {
         console()->write("Error, incorrect arguments");
         return nullptr;

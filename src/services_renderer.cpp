@@ -9,6 +9,7 @@
 #include "disk.hpp"
 #include "draw.hpp"
 #include "drawTransform.hpp"
+#include "editor.hpp"
 #include "element_script.hpp"
 #include "instance.hpp"
 #include "level.hpp"
@@ -16,7 +17,6 @@
 #include "objects.hpp"
 #include "point.hpp"
 #include "script.hpp"
-#include "services_editor.hpp"
 #include "shader.hpp"
 
 bool waterScriptInit() {

@@ -17,7 +17,7 @@ TextPanel* textPanelNamed(const String& name) { return level ? level->textPanelM
 
 // text(self) gives the text; text(self, value) sets a string or a number's text.
 int luaTextPanelText(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 1 && args.size() != 2) {
         console()->write(
             String("TextPanel:text() Error: Bad arguments.  There should be 1 or 2 arguments, but there was ") +
@@ -53,7 +53,7 @@ int luaTextPanelText(lua_State* L) {
 
 // font(self) gives the panel's font's name; font(self, name) chooses a font.
 int luaTextPanelFont(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 1 && args.size() != 2) {
         console()->write("TextPanel Error: Bad arguments");
         return 0;
@@ -85,7 +85,7 @@ int luaTextPanelFont(lua_State* L) {
 }
 
 int luaTextPanelScissor(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     String name;
     ScissorRect rect;
     if (!scissorArguments(args, name, rect)) return 0;
@@ -99,6 +99,7 @@ int luaTextPanelScissor(lua_State* L) {
 int Level::luaUpload(TextPanel* panel) {
     if (!luaObj) return 0;
     Script* host = script();
+    GlueBatch batch(host);
     LuaType* table = host->add(panel->name, luaObj);
     host->add(String("font"), luaTextPanelFont, table);
     host->add(String("scissor"), luaTextPanelScissor, table);

@@ -12,7 +12,7 @@ namespace {
 
 // texture.loadLibrary(path): reads a library's directory; the result is not passed back.
 int luaTextureLibraryLoad(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 1) {
         console()->write("Error: loadLibrary takes one argument");
         return 0;
@@ -28,7 +28,7 @@ int luaTextureLibraryLoad(lua_State* L) {
 // texture.delete(name): the image of that name leaves loadedImages and the
 // current level's texture and lightmap arrays, and its image entry goes.
 int luaTextureDelete(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 1) {
         console()->write("Error: delete takes one argument");
         return 0;
@@ -58,7 +58,7 @@ int luaTextureDelete(lua_State* L) {
 // texture.load(path [, name]): reads the file for pixel access, lists it and
 // publishes it in the table image; the record's loaded flag.
 int luaTextureLoad(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.empty() || args.size() > 2) {
         console()->write("Error: load takes one argument");
         Script::result(L, false);
@@ -78,7 +78,7 @@ int luaTextureLoad(lua_State* L) {
 // texture.add(name, width, height, bytesPerPixel): a named blank image and
 // its texture; the numbers are truncated toward zero.
 int luaTextureAdd(lua_State* L) {
-    Array<LuaType> args = Script::getArgs(L);
+    LuaArgs args = Script::getArgs(L);
     if (args.size() != 4) {
         console()->write("Error: add takes four arguments");
         return 0;

@@ -74,6 +74,7 @@ inline LuaType* addNamedEntry(Script* host, LuaType* obj, String* name) {
 // bound to its members; 1, or 0 while the obj table does not exist.
 template <class Element>
 int publishPose(Script* host, LuaType* obj, Element* element) {
+    GlueBatch batch(host);
     if (!obj) return 0;
     LuaType* table = host->add(element->name, obj);
     host->add(String("visible"), &element->visible, table);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Tga.hpp"
+#include "pixel_font.hpp"
 
 namespace {
 
@@ -28,26 +29,6 @@ struct Canvas {
         if (x >= 0 && x < width && y >= 0 && y < height) pixels[y * width + x] = colour;
     }
 };
-
-// 5 x 7 glyphs, '#' set, of the letters the badge uses.
-struct Glyph {
-    char letter;
-    const char* rows[7];
-};
-const Glyph font[] = {
-    {'D', {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."}},
-    {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
-    {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
-    {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
-    {'V', {"#...#", "#...#", "#...#", "#...#", ".#.#.", ".#.#.", "..#.."}},
-    {'Y', {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."}},
-};
-
-const Glyph* glyphOf(char letter) {
-    for (const Glyph& glyph : font)
-        if (glyph.letter == letter) return &glyph;
-    return nullptr;  // a blank
-}
 
 // Each font pixel becomes a scale x scale block; a shadow one pixel down and right keeps it readable on light scenes.
 void drawText(Canvas& canvas, const char* text, int x, int y, int scale, Rgba colour) {

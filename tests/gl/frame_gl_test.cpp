@@ -17,6 +17,7 @@
 #include "Log.hpp"
 #include "camera.hpp"
 #include "conf.hpp"
+#include "editor.hpp"
 #include "engine.hpp"
 #include "hardware.hpp"
 #include "level.hpp"
@@ -24,7 +25,6 @@
 #include "pump_until.hpp"
 #include "rift.hpp"
 #include "script.hpp"
-#include "services_editor.hpp"
 #include "startup.hpp"
 #include "timeingMac.hpp"
 

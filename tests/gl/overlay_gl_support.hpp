@@ -39,16 +39,21 @@ inline int createWindow(const char* title, int width, int height) {
     return glutCreateWindow(title);
 }
 
+// A window made as createWindow makes it, once GLUT has shown it; its id, 0
+// without a display.
+inline int createShownWindow(const char* title, int width, int height) {
+    int made = createWindow(title, width, height);
+    if (made == 0) return 0;
+    static bool shown;
+    shown = false;
+    glutDisplayFunc([] { shown = true; });
+    pumpUntil([] { return shown; });
+    return made;
+}
+
 // The 800 x 600 window, made current; false without a display.
 inline bool openWindow() {
-    static int window = [] {
-        int made = createWindow("overlay", windowWidth, windowHeight);
-        if (made == 0) return 0;
-        static bool shown = false;
-        glutDisplayFunc([] { shown = true; });
-        pumpUntil([] { return shown; });
-        return made;
-    }();
+    static int window = createShownWindow("overlay", windowWidth, windowHeight);
     if (window > 0) glutSetWindow(window);
     return window > 0;
 }

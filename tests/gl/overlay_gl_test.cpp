@@ -14,6 +14,7 @@
 #include "camera.hpp"
 #include "conf.hpp"
 #include "curve.hpp"
+#include "editor.hpp"
 #include "feedback_gl_support.hpp"
 #include "level_test_support.hpp"
 #include "mouseMac.hpp"
@@ -22,7 +23,6 @@
 #include "overlay_gl_support.hpp"
 #include "panel.hpp"
 #include "scene_test_support.hpp"
-#include "services_editor.hpp"
 #include "texture.hpp"
 
 namespace {

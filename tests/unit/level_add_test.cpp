@@ -19,6 +19,23 @@ namespace {
 
 using leveltest::CurrentLevel;
 
+// One level with its Lua tables, shared by the tests that run scripts on it, current while
+// a test runs.
+struct ScriptedLevel {
+    Level* scene = [] {
+        static Level* made = [] {
+            scripttest::host();
+            Level* l = new Level;
+            l->scriptInit(false);
+            return l;
+        }();
+        return made;
+    }();
+    Level* saved = level;
+    ScriptedLevel() { level = scene; }
+    ~ScriptedLevel() { level = saved; }
+};
+
 }  // namespace
 
 TEST(LevelAdd, TypeWordsGiveTheirKindAndCode) {
@@ -307,4 +324,48 @@ TEST(LevelAdd, ShapesHangUnderTheRootWithoutAParentLink) {
     EXPECT_EQ(l.lines.size() + l.spheres.size() + l.boxes.size() + l.disks.size() + l.circles.size() + l.points.size() +
                   l.lines2d.size() + l.curves.size(),
               8u);
+}
+
+// A removal drops exactly the entries that bind into the element, found by address, also
+// when the element was published twice; the others stay live.
+TEST(MeshScript, RemovalDropsTheEntriesOfThatElementOnly) {
+    ScriptedLevel c;
+    Level* scene = c.scene;
+    Script* host = scripttest::host();
+    Object* kept = static_cast<Object*>(scene->add("kept", "mesh").pointer);
+    Object* doomed = static_cast<Object*>(scene->add("doomed", "mesh").pointer);
+    scene->luaUpload(doomed);  // a second entry binding into the same mesh
+    const size_t entries = scene->luaObj->children.size();
+    ASSERT_TRUE(host->run("heldDoomed = obj.doomed"));
+    EXPECT_TRUE(scene->remove("doomed"));
+    EXPECT_EQ(scene->luaObj->children.size(), entries - 2);
+    EXPECT_EQ(scripttest::eval("heldDoomed.pos.x"), "nil");
+    EXPECT_EQ(scripttest::eval("obj.doomed"), "nil");
+    ASSERT_TRUE(host->run("obj.kept.pos.x = 4"));
+    EXPECT_EQ(kept->pos.x, 4.0f);
+
+    // Every name is checked before any is copied; a bad one is Lua's argument error.
+    scripttest::clearConsole();
+    EXPECT_FALSE(host->run("level.copy('kept', nil)"));
+    EXPECT_NE(scripttest::lastMessage().find("bad argument #2 to 'copy' (string expected, got nil)"), std::string::npos)
+        << scripttest::lastMessage();
+    EXPECT_EQ(scene->objects.size(), 1u);
+    EXPECT_TRUE(scene->remove("kept"));
+}
+
+// An instance whose mesh went links again from Lua: the fields the removal dropped leave its
+// entry's glue, so the entry still names its instance when passed as the method's self.
+TEST(MeshScript, AnInstanceLinksAgainAfterItsMeshWent) {
+    ScriptedLevel c;
+    Script* host = scripttest::host();
+    ASSERT_TRUE(host->run("level.add('m', 'mesh') level.add('i', 'instance') obj.i:link('m') level.delete('m')"));
+    ASSERT_TRUE(host->run("dead = 0 for k, v in pairs(obj.i) do if v == nil then dead = dead + 1 end end"));
+    EXPECT_EQ(scripttest::eval("dead"), "0");
+    ASSERT_TRUE(host->run("level.add('m', 'mesh') obj.i:link('m') obj.i.scale.x = 2 obj.i.scaleOverride = true"));
+    Instance* instance = c.scene->instanceMap["i"];
+    ASSERT_NE(instance->target, nullptr);
+    EXPECT_EQ(instance->overrides["scale"]->value.x, 2.0f);
+    EXPECT_TRUE(instance->overrides["scale"]->enabled);
+    EXPECT_TRUE(c.scene->remove("i"));
+    EXPECT_TRUE(c.scene->remove("m"));
 }

@@ -12,6 +12,7 @@
 #include "camera.hpp"
 #include "conf.hpp"
 #include "curve.hpp"
+#include "editor.hpp"
 #include "ikchain.hpp"
 #include "image_test_support.hpp"
 #include "level.hpp"
@@ -23,7 +24,6 @@
 #include "null.hpp"
 #include "objects.hpp"
 #include "script_test_support.hpp"
-#include "services_editor.hpp"
 
 using leveltest::Bytes;
 using leveltest::File;

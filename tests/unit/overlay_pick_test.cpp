@@ -13,11 +13,11 @@
 #include "DrawPanels.hpp"
 #include "GlutMac.hpp"
 #include "conf.hpp"
+#include "editor.hpp"
 #include "level_test_support.hpp"
 #include "mouseMac.hpp"
 #include "panel.hpp"
 #include "script_test_support.hpp"
-#include "services_editor.hpp"
 #include "textpanel.hpp"
 #include "timeingMac.hpp"
 

@@ -3,13 +3,20 @@
 
 #include <climits>
 
+// AddressSanitizer calls hooks on every heap allocation (its header comes with clang only).
+#if defined(__SANITIZE_ADDRESS__)
+#define ORRERY_COUNTS_ALLOCATIONS 1
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
+#endif
+
 #include "script_test_support.hpp"
 
 using namespace scripttest;
 
 namespace {
 
-Array<LuaType> captured;
+LuaArgs captured;
 int capturedTop = -1;
 
 int captureArgs(lua_State* L) {
@@ -19,7 +26,7 @@ int captureArgs(lua_State* L) {
 }
 
 // Runs captureArgs(arguments) and returns what getArgs gave.
-const Array<LuaType>& capture(const std::string& arguments) {
+const LuaArgs& capture(const std::string& arguments) {
     static bool registered = false;
     if (!registered) host()->add("captureArgs", captureArgs);
     registered = true;
@@ -41,7 +48,7 @@ const LuaType* childWithKey(const LuaType& table, int key) {
 TEST(ScriptArgs, NoArgumentsGiveAnEmptyArray) { EXPECT_TRUE(capture("").empty()); }
 
 TEST(ScriptArgs, BasicTypesGetTheirCodes) {
-    const Array<LuaType>& args = capture("1, 'a', true, {x = 2}");
+    const LuaArgs& args = capture("1, 'a', true, {x = 2}");
     ASSERT_EQ(args.size(), 4u);
     EXPECT_EQ(args[0].type, LuaType::NUMBER);
     EXPECT_EQ(args[0].value.number, 1.0);
@@ -59,7 +66,7 @@ TEST(ScriptArgs, BasicTypesGetTheirCodes) {
 }
 
 TEST(ScriptArgs, ValuesWithoutACodeAndNumericStrings) {
-    const Array<LuaType>& args = capture("nil, 5, print, '12', 'a\\0b'");
+    const LuaArgs& args = capture("nil, 5, print, '12', 'a\\0b'");
     ASSERT_EQ(args.size(), 5u);
     EXPECT_EQ(args[0].type, LuaType::NONE);
     EXPECT_EQ(args[1].type, LuaType::NUMBER);
@@ -71,7 +78,7 @@ TEST(ScriptArgs, ValuesWithoutACodeAndNumericStrings) {
 }
 
 TEST(ScriptArgs, TableKeysAndValues) {
-    const Array<LuaType>& args = capture("{10, 20, [1.5] = 'h', [-1.5] = 'm', [1e300] = 'big', [true] = 1, f = print}");
+    const LuaArgs& args = capture("{10, 20, [1.5] = 'h', [-1.5] = 'm', [1e300] = 'big', [true] = 1, f = print}");
     ASSERT_EQ(args.size(), 1u);
     const LuaType& table = args[0];
     ASSERT_EQ(table.children.size(), 7u);
@@ -94,8 +101,55 @@ TEST(ScriptArgs, TableKeysAndValues) {
     EXPECT_EQ(table.child("f")->type, LuaType::FUNCTION);
 }
 
+TEST(ScriptArgs, ManyArgumentsKeepTheirOrder) {
+    std::string list;
+    for (int i = 1; i <= 12; ++i) list += (i > 1 ? ", " : "") + std::to_string(i * 10);
+    const LuaArgs& args = capture(list + ", 'last'");
+    ASSERT_EQ(args.size(), 13u);
+    for (size_t i = 0; i < 12; ++i) EXPECT_EQ(args[i].value.number, (i + 1) * 10.0) << i;
+    EXPECT_EQ(args[12].text, "last");
+    LuaArgs moved = std::move(captured);
+    EXPECT_EQ(moved.size(), 13u);
+    EXPECT_TRUE(captured.empty());
+    EXPECT_EQ(moved[12].text, "last");
+}
+
+#if ORRERY_COUNTS_ALLOCATIONS
+namespace {
+
+int allocations = 0;
+bool counting = false;
+
+void countAllocation(const volatile void*, size_t) {
+    if (counting) ++allocations;
+}
+void ignoreFree(const volatile void*) {}
+
+// Reads its arguments as every Lua-facing function does, counting the heap blocks taken meanwhile.
+int countArgsAllocations(lua_State* L) {
+    allocations = 0;
+    counting = true;
+    {
+        LuaArgs args = Script::getArgs(L);
+        if (args.size() != 8) allocations = -1;
+    }
+    counting = false;
+    return 0;
+}
+
+}  // namespace
+
+TEST(ScriptArgs, EightPlainArgumentsNeedNoHeap) {
+    static bool hooked = __sanitizer_install_malloc_and_free_hooks(countAllocation, ignoreFree) != 0;
+    ASSERT_TRUE(hooked);
+    host()->add("countArgsAllocations", countArgsAllocations);
+    ASSERT_TRUE(host()->run("countArgsAllocations(1, 'short text', true, nil, 2.5, -3, 'x', false)")) << lastMessage();
+    EXPECT_EQ(allocations, 0);
+}
+#endif
+
 TEST(ScriptArgs, NestedTablesAtAnyDepth) {
-    const Array<LuaType>& args = capture("{a = {b = {c = 'deep'}}}");
+    const LuaArgs& args = capture("{a = {b = {c = 'deep'}}}");
     ASSERT_EQ(args.size(), 1u);
     const LuaType* c = args[0].child("a")->child("b")->child("c");
     ASSERT_NE(c, nullptr);
@@ -108,7 +162,7 @@ TEST(ScriptArgs, BoundTablePassesLiveValues) {
     host()->add("name", "ship", table);
     host()->add("speed", &speed, table);
     speed = 9;
-    const Array<LuaType>& args = capture("argsBound");
+    const LuaArgs& args = capture("argsBound");
     ASSERT_EQ(args.size(), 1u);
     ASSERT_EQ(args[0].children.size(), 2u);
     EXPECT_EQ(args[0].child("name")->text, "ship");
@@ -127,24 +181,24 @@ TEST(ScriptArgs, NextMetamethodIsHonouredAndItsErrorsReported) {
         end})
         argsNotFunction = setmetatable({plain = 3}, {__next = 5})
     )lua");
-    const Array<LuaType>& custom = capture("argsCustom");
+    const LuaArgs& custom = capture("argsCustom");
     ASSERT_EQ(custom[0].children.size(), 1u);
     EXPECT_EQ(custom[0].children[0]->name, "shown");
 
     clearConsole();
-    const Array<LuaType>& failing = capture("argsFailing, 7");
+    const LuaArgs& failing = capture("argsFailing, 7");
     ASSERT_EQ(failing.size(), 2u);
     ASSERT_EQ(failing[0].children.size(), 1u);
     EXPECT_EQ(failing[0].children[0]->name, "one");
     EXPECT_NE(lastMessage().find("next failed"), std::string::npos) << lastMessage();
     EXPECT_EQ(failing[1].value.number, 7.0);
 
-    const Array<LuaType>& plain = capture("argsNotFunction");
+    const LuaArgs& plain = capture("argsNotFunction");
     ASSERT_EQ(plain[0].children.size(), 1u);
     EXPECT_EQ(plain[0].children[0]->name, "plain");
 
     // A metatable without __next leaves the table read entry by entry.
-    const Array<LuaType>& indexed = capture("setmetatable({own = 4}, {__index = {inherited = 5}})");
+    const LuaArgs& indexed = capture("setmetatable({own = 4}, {__index = {inherited = 5}})");
     ASSERT_EQ(indexed[0].children.size(), 1u);
     EXPECT_EQ(indexed[0].child("own")->value.number, 4.0);
 }
@@ -152,7 +206,7 @@ TEST(ScriptArgs, NextMetamethodIsHonouredAndItsErrorsReported) {
 TEST(ScriptArgs, SelfContainingAndVeryDeepTablesEndWithAMessage) {
     host()->run("argsLoop = {name = 'loop'} argsLoop.self = argsLoop argsLoop.again = argsLoop");
     clearConsole();
-    const Array<LuaType>& loop = capture("argsLoop");
+    const LuaArgs& loop = capture("argsLoop");
     ASSERT_EQ(loop.size(), 1u);
     EXPECT_EQ(loop[0].children.size(), 3u);
     EXPECT_EQ(loop[0].child("self")->type, LuaType::NONE);
@@ -160,13 +214,13 @@ TEST(ScriptArgs, SelfContainingAndVeryDeepTablesEndWithAMessage) {
     EXPECT_EQ(lastMessage(), "Error, a table argument contains itself");
 
     // Shared (not cyclic) tables are read at each place.
-    const Array<LuaType>& shared = capture("(function() local s = {1} return {a = s, b = s} end)()");
+    const LuaArgs& shared = capture("(function() local s = {1} return {a = s, b = s} end)()");
     EXPECT_EQ(shared[0].child("a")->type, LuaType::TABLE);
     EXPECT_EQ(shared[0].child("b")->type, LuaType::TABLE);
 
     host()->run("argsDeep = {} local t = argsDeep for i = 1, 5000 do t.next = {} t = t.next end");
     clearConsole();
-    const Array<LuaType>& deep = capture("argsDeep");
+    const LuaArgs& deep = capture("argsDeep");
     ASSERT_EQ(deep.size(), 1u);
     EXPECT_EQ(lastMessage(), "Error, a table argument is nested too deeply");
 }
@@ -192,7 +246,7 @@ TEST(ScriptArgs, HostileTablesEndWithAMessage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clearConsole();
-        const Array<LuaType>& args = capture(std::string(c.argument) + ", 7");
+        const LuaArgs& args = capture(std::string(c.argument) + ", 7");
         ASSERT_EQ(args.size(), 2u);
         EXPECT_EQ(args[0].type, LuaType::TABLE);
         EXPECT_EQ(args[1].value.number, 7.0);

@@ -373,3 +373,194 @@ TEST(ScriptBindings, PushOntoStackReachesTablesAtIntegerKeys) {
     EXPECT_EQ(lua_tonumber(L, -1), 640);
     lua_settop(L, 0);
 }
+
+TEST(ScriptBindings, AScriptMetatableSetBeforeTheBindingsKeepsAnsweringItsNames) {
+    static float bound = 1, later = 2;
+    struct Case {
+        const char* name;
+        const char* metatable;  // set on the table before anything is bound
+    };
+    const Case cases[] = {
+        {"scriptMetaFn",
+         "{__index = function(t, k) return 'read ' .. k end,"
+         " __newindex = function(t, k, v) rawset(t, k, 'wrote ' .. v) end}"},
+        {"scriptMetaTbl", "{__index = {other = 'read other'}, __newindex = scriptMetaSink}"},
+    };
+    host()->run("scriptMetaSink = {}");
+    for (const Case& c : cases) {
+        bound = 1;
+        LuaType* table = host()->add(c.name);
+        ASSERT_TRUE(host()->run(std::string("setmetatable(") + c.name + ", " + c.metatable + ")"));
+        host()->add("bound", &bound, table);
+        host()->add("later", &later, table);  // a second glue over the first
+        const std::string t = c.name;
+        EXPECT_EQ(eval(t + ".bound"), "1") << t;
+        EXPECT_EQ(eval(t + ".later"), "2") << t;
+        EXPECT_EQ(eval(t + ".other"), "read other") << t;
+        ASSERT_TRUE(host()->run(t + ".bound = 5 " + t + ".fresh = 'v'"));
+        EXPECT_EQ(bound, 5.0f) << t;
+        EXPECT_EQ(eval("rawget(" + t + ", 'fresh') or scriptMetaSink.fresh"), t == "scriptMetaFn" ? "wrote v" : "v");
+    }
+}
+
+// Raw entries come first, in the order a plain table with the same keys gives, then the bound
+// names in the order a plain table gets when the names are set in binding order.
+TEST(ScriptBindings, PairsWalksRawEntriesThenBoundNamesInAPlainTablesOrder) {
+    static float v = 3;
+    LuaType* table = host()->add("orderTbl");
+    const char* bound[] = {"zeta", "alpha", "mid", "b2", "a1", "omega", "k", "q7"};
+    const char* raw[] = {"one", "two", "three", "four", "five"};
+    for (int i = 0; i < 5; ++i) host()->add(raw[i], i, table);
+    for (const char* name : bound) host()->add(name, &v, table);
+    std::string rawKeys = "{", boundKeys = "{";
+    for (const char* name : raw) rawKeys += std::string("'") + name + "',";
+    for (const char* name : bound) boundKeys += std::string("'") + name + "',";
+    ASSERT_TRUE(host()->run(R"lua(
+        local function plainOrder(keys)
+          local t = {}
+          for i, k in ipairs(keys) do t[k] = i end
+          local order = {}
+          for k in rawnext, t do order[#order + 1] = k end
+          return order
+        end
+        local expected = plainOrder()lua" +
+                            rawKeys + R"lua(})
+        for _, k in ipairs(plainOrder()lua" +
+                            boundKeys + R"lua(})) do expected[#expected + 1] = k end
+        local got = {}
+        for k, value in pairs(orderTbl) do got[#got + 1] = k .. "=" .. tostring(value) end
+        orderGot = table.concat(got, " ")
+        for i, k in ipairs(expected) do expected[i] = k .. "=" .. tostring(orderTbl[k]) end
+        orderExpected = table.concat(expected, " ")
+    )lua"))
+        << lastMessage();
+    EXPECT_EQ(eval("orderGot"), eval("orderExpected"));
+    EXPECT_NE(eval("orderGot").find("zeta=3"), std::string::npos);
+}
+
+TEST(ScriptBindings, RawsetShadowsABinding) {
+    static float speed = 1;
+    LuaType* table = host()->add("shadowTbl");
+    host()->add("speed", &speed, table);
+    ASSERT_TRUE(host()->run("rawset(shadowTbl, 'speed', 'mine')"));
+    speed = 2;
+    EXPECT_EQ(eval("shadowTbl.speed"), "mine");
+    ASSERT_TRUE(host()->run("shadowTbl.speed = 9"));
+    EXPECT_EQ(speed, 2.0f);
+    EXPECT_EQ(eval("shadowTbl.speed"), "9");
+}
+
+// A binding added after the table's path stopped naming a table reports Lua's message and
+// leaves the table the script still holds as it was.
+TEST(ScriptBindings, APathThatNoLongerNamesATableKeepsTheOldGlue) {
+    static float first = 1, second = 2;
+    struct Case {
+        const char* breakPath;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"lostOuter.inner = nil", "bad argument #1 to 'setmetatable' (table expected, got nil)"},
+        {"lostOuter.inner = 5", "bad argument #1 to 'setmetatable' (table expected, got number)"},
+        {"lostOuter = nil", "attempt to index field 'lostOuter' (a nil value)"},
+        {"lostOuter = true", "attempt to index field 'lostOuter' (a boolean value)"},
+    };
+    for (const Case& c : cases) {
+        LuaType* outer = host()->add("lostOuter");
+        LuaType* inner = host()->add("inner", outer);
+        host()->add("first", &first, inner);
+        ASSERT_TRUE(host()->run("lostHeld = lostOuter.inner lostMeta = getmetatable(lostHeld)"));
+        ASSERT_TRUE(host()->run(c.breakPath));
+        clearConsole();
+        host()->add("second", &second, inner);
+        EXPECT_EQ(std::string(lastMessage()), c.message) << c.breakPath;
+        EXPECT_EQ(eval("getmetatable(lostHeld) == lostMeta"), "true") << c.breakPath;
+        EXPECT_EQ(eval("lostHeld.first"), "1") << c.breakPath;
+        EXPECT_EQ(eval("lostHeld.second"), "nil") << c.breakPath;
+        EXPECT_EQ(lua_gettop(host()->state), 0);
+        host()->deleteGlobal(outer);
+        host()->run("lostOuter = nil");
+    }
+}
+
+namespace {
+
+struct Sample {
+    String name = "sample";
+    bool visible = true;
+    float speed = 1;
+    FloatVector3d pos{1, 2, 3};
+};
+
+int sampleMethod(lua_State*) { return 0; }
+
+// How many glues the table that expression gives holds, each reached from the newer one's
+// __index (its second upvalue, which Lua's debug library does not show for C functions).
+int glueCount(const std::string& expression) {
+    lua_State* L = host()->state;
+    const std::string code = "return " + expression;
+    if (luaL_loadbuffer(L, code.data(), code.size(), "glueCount") || lua_pcall(L, 0, 1, 0)) return -1;
+    int count = 0;
+    if (lua_getmetatable(L, -1)) {
+        lua_getfield(L, -1, "__index");
+        while (lua_iscfunction(L, -1)) {
+            ++count;
+            if (!lua_getupvalue(L, -1, 2)) break;
+        }
+    }
+    lua_settop(L, 0);
+    return count;
+}
+
+// The same fields in the same order, constants, a method, a sub-table and pointer fields mixed;
+// the constant speed is assigned through the binding of speed made just before.
+void publishSample(LuaType* parent, const char* name, Sample& s) {
+    LuaType* table = host()->add(name, parent);
+    host()->add("name", &s.name, table);
+    host()->add("count", 3, table);
+    host()->add("visible", &s.visible, table);
+    host()->add("method", sampleMethod, table);
+    LuaType* pos = host()->add("pos", table);
+    host()->add("x", &s.pos.x, pos);
+    host()->add("y", &s.pos.y, pos);
+    host()->add("z", &s.pos.z, pos);
+    host()->add("speed", &s.speed, table);
+    host()->add("speed", 7, table);
+    host()->add("label", "text", table);
+}
+
+}  // namespace
+
+// A batch reaches the state that binding field by field ends with, with one glue per table.
+TEST(ScriptBindings, ABatchEndsAsFieldByFieldBindingDoesWithOneGlue) {
+    static Sample batched, oneByOne;
+    LuaType* root = host()->add("batchRoot");
+    {
+        GlueBatch batch;
+        publishSample(root, "batched", batched);
+        EXPECT_EQ(eval("getmetatable(batchRoot.batched.pos)"), "nil");  // no glue before the end
+    }
+    publishSample(root, "oneByOne", oneByOne);
+    EXPECT_EQ(batched.speed, 7.0f);
+    EXPECT_EQ(oneByOne.speed, 7.0f);
+    ASSERT_TRUE(host()->run(R"lua(
+        local function walk(t)
+          local parts = {}
+          for k, v in pairs(t) do
+            parts[#parts + 1] = tostring(k) .. "=" .. (type(v) == "table" and walk(v) or type(v) == "function" and "f" or tostring(v))
+          end
+          return "{" .. table.concat(parts, ",") .. "}"
+        end
+        batchWalks = walk(batchRoot.batched) .. " " .. walk(batchRoot.oneByOne)
+    )lua"))
+        << lastMessage();
+    const std::string walks = eval("batchWalks");
+    const size_t space = walks.find(' ');
+    EXPECT_EQ(walks.substr(0, space), walks.substr(space + 1));
+    for (const char* field : {"x=1", "y=2", "z=3", "name=sample", "speed=7", "label=text"})
+        EXPECT_NE(walks.find(field), std::string::npos) << field << " in " << walks;
+    EXPECT_EQ(glueCount("batchRoot.batched"), 1);
+    EXPECT_EQ(glueCount("batchRoot.batched.pos"), 1);
+    EXPECT_EQ(glueCount("batchRoot.oneByOne"), 3);
+    EXPECT_EQ(glueCount("batchRoot.oneByOne.pos"), 3);
+    EXPECT_EQ(eval("rawget(batchRoot.batched, 'speed')"), "nil");
+}

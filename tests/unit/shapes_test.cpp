@@ -10,11 +10,11 @@
 #include "camera.hpp"
 #include "circle.hpp"
 #include "disk.hpp"
+#include "editor.hpp"
 #include "level.hpp"
 #include "line2d.hpp"
 #include "point.hpp"
 #include "script_test_support.hpp"
-#include "services_editor.hpp"
 
 using scripttest::eval;
 
@@ -118,7 +118,7 @@ TEST(Shapes, EditorMakesItsOwnLinesAndPolygons) {
         {"line", OBJECT_LINE_SPHERE_BOX, 1, 0, 0}, {"Line", OBJECT_LINE_SPHERE_BOX, 1, 0, 0},
         {"line2d", OBJECT_LINE_2D, 0, 1, 0},       {"Line2d", OBJECT_LINE_2D, 0, 1, 0},
         {"polygon2d", OBJECT_POLYGON_2D, 0, 0, 1}, {"Polygon2d", OBJECT_POLYGON_2D, 0, 0, 1},
-        {"circle", OBJECT_NAME_TAKEN, 0, 0, 0},    {"panel", OBJECT_NAME_TAKEN, 0, 0, 0},
+        {"circle", OBJECT_NAME_TAKEN, 0, 0, 0},    {"polygon", OBJECT_NAME_TAKEN, 0, 0, 0},
     };
     for (const Case& c : cases) {
         size_t lines = editorLines.size(), lines2d = editorLines2d.size(), polygons = editorPolygons2d.size();

@@ -11,10 +11,10 @@
 
 #include "camera.hpp"
 #include "conf.hpp"
+#include "editor.hpp"
 #include "level.hpp"
 #include "os_test_support.hpp"
 #include "script.hpp"
-#include "services_editor.hpp"
 #include "shell_tables.hpp"
 #include "startup.hpp"
 

@@ -305,8 +305,9 @@ TEST_F(TextureLibraryTest, ALibraryThatShrankSinceItWasReadServesNothingPastItsE
     releasePixels(first);
 }
 
-// The build draws the developer overlay's badge and packs it into tools/developer.kxt.
-TEST(DeveloperLibrary, TheBuiltLibraryServesTheBadge) {
+// The build draws the developer overlay's badge and the editor's pictures and
+// packs them into tools/developer.kxt.
+TEST(DeveloperLibrary, TheBuiltLibraryServesTheBadgeAndTheEditorsPictures) {
     const std::string file =
         (std::filesystem::path(ORRERY_TEST_DATA).parent_path().parent_path() / "tools/developer.kxt").string();
     if (!std::filesystem::exists(file)) GTEST_SKIP() << "built with the orrery target: " << file;
@@ -314,12 +315,23 @@ TEST(DeveloperLibrary, TheBuiltLibraryServesTheBadge) {
     path.setAbsolute(String(file));
     TextureLibrary libraries;
     ASSERT_TRUE(libraries.loadLibrary(path));
-    EXPECT_EQ(libraries.libraries[0].entryNames, (Array<String>{"developer.tga"}));
-    ImageData badge = libraries.loadHeader(Path("developer.tga"));
-    ASSERT_TRUE(badge.loaded) << badge.error;
-    EXPECT_EQ(badge.width, 256);
-    EXPECT_EQ(badge.height, 32);
-    EXPECT_EQ(badge.bitsPerPixel, 32);
+    // The badge, the 44 button icons, the cursor and the banner.
+    const Array<String>& names = libraries.libraries[0].entryNames;
+    ASSERT_EQ(names.size(), 47u);
+    EXPECT_EQ(names[0], "developer.tga");
+    const struct {
+        const char* name;
+        int width, height;
+    } pictures[] = {{"developer.tga", 256, 32},  {"camera.tga", 64, 64},
+                    {"rightcamera.tga", 64, 64}, {"freeorthographiccamera.tga", 64, 64},
+                    {"mouse.tga", 32, 32},       {"rendering.tga", 256, 64}};
+    for (const auto& picture : pictures) {
+        ImageData header = libraries.loadHeader(Path(picture.name));
+        ASSERT_TRUE(header.loaded) << picture.name << ": " << header.error;
+        EXPECT_EQ(header.width, picture.width) << picture.name;
+        EXPECT_EQ(header.height, picture.height) << picture.name;
+        EXPECT_EQ(header.bitsPerPixel, 32) << picture.name;
+    }
 }
 
 }  // namespace

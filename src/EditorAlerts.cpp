@@ -1,0 +1,237 @@
+#include "EditorAlerts.hpp"
+
+#include "HelperLibMath.hpp"
+#include "MacOs.hpp"
+#include "ScriptConsole.hpp"
+#include "Text.hpp"
+#include "conf.hpp"
+#include "editor.hpp"
+#include "mouseMac.hpp"
+#include "panel.hpp"
+#include "textpanel.hpp"
+#include "timeingMac.hpp"
+
+Array<String> editorErrorBuffer;
+Array<int> editorErrorType;
+float errcnt = 2.0f;
+ObjectAddress editorErrorT;
+
+ObjectAddress alertsFade, alertBkg, alertText, alertYes, alertNo, alertCancel;
+void (*yescallback)() = nullptr;
+void (*nocallback)() = nullptr;
+
+ObjectAddress openTitle, openDir, openOK, openOKB, openCancel, openCancelB;
+Array<ObjectAddress> openFiles;
+String selectedFile;
+void (*opencallback)(String) = nullptr;
+
+namespace {
+
+Panel* panelAt(const ObjectAddress& address) { return static_cast<Panel*>(address.pointer); }
+TextPanel* textAt(const ObjectAddress& address) { return static_cast<TextPanel*>(address.pointer); }
+
+ObjectAddress hiddenText(const char* name, float x, float y, float z, const char* text, void (*onRelease)() = nullptr) {
+    ObjectAddress address = Editor::add(name, "textpanel");
+    TextPanel* t = textAt(address);
+    t->pos = FloatVector3d(x, y, z);
+    t->color = Color(1, 1, 1, 1);
+    t->percent = false;
+    t->setText(text);
+    t->mouseLUpCallback = onRelease;
+    t->visible = false;
+    return address;
+}
+
+ObjectAddress hiddenPanel(const char* name, float x, float y, float z, Color color, float width, float height,
+                          bool percent, void (*onRelease)() = nullptr) {
+    ObjectAddress address = Editor::add(name, "panel");
+    Panel* p = panelAt(address);
+    p->pos = FloatVector3d(x, y, z);
+    p->color = color;
+    p->scale = FloatVector2d(width, height);
+    p->percent = percent;
+    p->mouseLUpCallback = onRelease;
+    p->visible = false;
+    return address;
+}
+
+// A blue button panel under its word: 10 pixels around the word's measured box.
+ObjectAddress buttonUnder(const char* name, const ObjectAddress& word, void (*onRelease)()) {
+    const TextPanel* t = textAt(word);
+    return hiddenPanel(name, t->pos.x - 10, t->pos.y + 10, 99.2f, Color(0, 0, 0.75f, 1), t->scale.x + 20,
+                       t->scale.y + 20, false, onRelease);
+}
+
+void setVisible(const ObjectAddress& address, bool visible) {
+    if (address.type == OBJECT_PANEL)
+        panelAt(address)->visible = visible;
+    else
+        textAt(address)->visible = visible;
+}
+
+void showConfirmation(const String& question, bool withNo) {
+    for (const ObjectAddress* element : {&alertsFade, &alertBkg, &alertText, &alertYes, &alertCancel})
+        setVisible(*element, true);
+    setVisible(alertNo, withNo);
+    textAt(alertText)->setText(question);
+}
+
+void hideConfirmation() {
+    for (const ObjectAddress* element : {&alertsFade, &alertBkg, &alertText, &alertYes, &alertNo, &alertCancel})
+        setVisible(*element, false);
+}
+
+void setOpenListShown(bool shown) {
+    for (const ObjectAddress* element :
+         {&alertsFade, &openTitle, &openDir, &openOK, &openOKB, &openCancel, &openCancelB})
+        setVisible(*element, shown);
+}
+
+void closeOpenList() {
+    setOpenListShown(false);
+    for (const ObjectAddress& line : openFiles) setVisible(line, false);
+}
+
+bool listedAsTexture(const Path& entry) {
+    const String extension = entry.getExtension();
+    return extension == "bmp" || extension == "tga" || extension == "jpg";
+}
+
+void postMessage(const char* prefix, const String& message, int type) {
+    console()->write(prefix + message);
+    editorErrorBuffer.push_back(message);
+    editorErrorType.push_back(type);
+}
+
+void stepFeed() {
+    TextPanel* line = textAt(editorErrorT);
+    if (editorErrorBuffer.empty()) {
+        line->visible = false;
+        return;
+    }
+    line->visible = true;
+    line->pos.x = static_cast<float>(conf->currentWidth - 60);
+    line->pos.y = static_cast<float>(30 - conf->currentHeight);
+    errcnt = static_cast<float>(static_cast<double>(errcnt) - 0.02 * engineTime.timeScale);
+    line->color.a = errcnt;
+    line->setText(editorErrorBuffer[0]);
+    const bool error = editorErrorType[0] != 0;
+    line->color.r = 1;
+    line->color.g = error ? 0 : 1;
+    line->color.b = error ? 0 : 1;
+    // The first frame the counter is below 0.
+    if (math.sin(errcnt) < 0) {
+        editorErrorBuffer.erase(0);
+        editorErrorType.erase(0);
+        errcnt = 2.0f;
+    }
+}
+
+void pickOpenListLine() {
+    if (!textAt(openTitle)->visible) return;
+    for (const ObjectAddress& address : openFiles) {
+        TextPanel* line = textAt(address);
+        if (!line->visible || !line->mouseover || !mouse.lUp) continue;
+        selectedFile = textAt(openDir)->caption + line->caption;
+        for (const ObjectAddress& other : openFiles) {
+            TextPanel* t = textAt(other);
+            t->color.r = t->color.g = t->color.b = 1;
+        }
+        line->color = Color(1, 0, 0, line->color.a);
+    }
+}
+
+}  // namespace
+
+void Editor::initAlerts() {
+    alertsFade = hiddenPanel("alertsFade", 0, 0, 99.0f, Color(0, 0, 0, 0.5f), 1, 1, true);
+    alertBkg = hiddenPanel("alertBkg", 100, -100, 99.1f, Color(0.25f, 0.25f, 0.5f, 1), 300, 100, false);
+    alertText = hiddenText("alertText", 120, -120, 99.2f, "[none]");
+    alertYes = hiddenText("alertYes", 300, -150, 99.2f, "Yes", yesCallback);
+    alertNo = hiddenText("alertNo", 350, -150, 99.2f, "No", noCallback);
+    alertCancel = hiddenText("alertCancel", 110, -150, 99.2f, "Cancel", cancelCallback);
+    editorErrorT = hiddenText("editorErrorT", 400, -200, 99.2f, "");
+    textAt(editorErrorT)->color = Color(1, 0, 0, 1);
+    textAt(editorErrorT)->align = "right";
+    // Releasing over the title or the folder line closes the confirmation box
+    // only; the list has its own Cancel.
+    openTitle = hiddenText("openTitle", 110, -150, 99.2f, "Open", cancelCallback);
+    openDir = hiddenText("openDir", 110, -180, 99.2f, "", cancelCallback);
+    openOK = hiddenText("openOK", 659, -510, 99.3f, "Open");
+    textAt(openOK)->clickable = false;
+    openOKB = buttonUnder("openOKB", openOK, openOpen);
+    openCancel = hiddenText("openCancel", 120, -510, 99.3f, "Cancel");
+    textAt(openCancel)->clickable = false;
+    openCancelB = buttonUnder("openCancelB", openCancel, openCancelCallback);
+}
+
+void Editor::editorError(String message) { postMessage("Editor Error: ", message, 1); }
+
+void Editor::editorWarning(String message) { postMessage("Editor Warning: ", message, 0); }
+
+void Editor::drawAlerts() {
+    stepFeed();
+    pickOpenListLine();
+}
+
+void Editor::yesnocancel(String question, void (*yes)(), void (*no)()) {
+    showConfirmation(question, true);
+    yescallback = yes;
+    nocallback = no;
+}
+
+void Editor::yescancel(String question, void (*yes)()) {
+    showConfirmation(question, false);
+    yescallback = yes;
+}
+
+// The box closes before the answer's action runs, so an action that asks a
+// new question leaves that question shown.
+void yesCallback() {
+    void (*action)() = yescallback;
+    hideConfirmation();
+    if (action) action();
+}
+
+void noCallback() {
+    void (*action)() = nocallback;
+    hideConfirmation();
+    if (action) action();
+}
+
+void cancelCallback() { hideConfirmation(); }
+
+void Editor::openfile(String folder, String kind, void (*action)(String)) {
+    opencallback = action;
+    setOpenListShown(true);
+    textAt(openDir)->setText(folder);
+
+    const Array<Path> entries = os()->folderContents(Path(folder));
+    size_t filled = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (kind != "textures" || !listedAsTexture(entries[i])) continue;
+        if (filled == openFiles.size()) {
+            ObjectAddress made = add("fileText", "textpanel");
+            textAt(made)->pos.x = 300;
+            textAt(made)->pos.z = 99.1f;
+            openFiles.push_back(made);
+        }
+        TextPanel* line = textAt(openFiles[filled]);
+        line->pos.y = -150 - static_cast<float>(text.leading(0)) * static_cast<float>(i);
+        line->color = Color(1, 1, 1, 1);
+        line->percent = false;
+        line->setText(entries[i].getRelative());
+        line->visible = true;
+        ++filled;
+    }
+    // Lines of an earlier, longer listing that is still open go too.
+    for (size_t k = filled; k < openFiles.size(); ++k) setVisible(openFiles[k], false);
+}
+
+void openOpen() {
+    const String chosen = selectedFile;
+    if (opencallback) opencallback(chosen);
+    closeOpenList();
+}
+
+void openCancelCallback() { closeOpenList(); }

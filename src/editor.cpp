@@ -1,0 +1,279 @@
+#include "editor.hpp"
+
+#include "gl.hpp"
+
+#include "Polygon2d.hpp"
+#include "camera.hpp"
+#include "developer.hpp"
+#include "level.hpp"
+#include "line2d.hpp"
+#include "panel.hpp"
+#include "script.hpp"
+#include "textpanel.hpp"
+
+Editor editor;
+
+Array<Object*> selectedObjects;
+Array<Light*> selectedLights;
+Array<NullObject*> selectedNulls;
+Array<Array<int>> selectedPolygons;
+Array<Array<int>> selectedEdges;
+Array<Array<int>> selectedVertices;
+
+// The lists outlive every static destructor, so their elements stay reachable
+// to the end of the process: the editor never lets them go.
+Array<Line3d*>& editorLines = *new Array<Line3d*>;
+Array<TextPanel*>& editorTextpanels = *new Array<TextPanel*>;
+Array<Panel*>& editorPanels = *new Array<Panel*>;
+Array<Line2d*>& editorLines2d = *new Array<Line2d*>;
+Array<Polygon2d*>& editorPolygons2d = *new Array<Polygon2d*>;
+
+Array<ObjectAddress> buttonsL, buttonsLB, buttonsLI, buttonsR, buttonsRB, buttonsRI;
+Array<ObjectAddress> buttonsT, buttonsTB, buttonsTI, buttonsB, buttonsBB, buttonsBI;
+
+ObjectAddress editorLeftBkg, editorRightBkg, editorTopBkg, editorBottomBkg;
+ObjectAddress tooltipText, tooltipBkg, scriptBkg, scriptText;
+ObjectAddress toolCommands, stickyToolCommands, solomode, marqueeBkg, viewTitle;
+String toolCommandsStart;
+
+Map<String, IntVector2d> lmSizes;
+bool lmSizesLoaded = false;
+bool renderLMMode = false;
+bool editorButtonDownHack = false;
+bool cWasFrozen = false;
+bool mouseVisibleHack = false, oldEditorMouseVisible = false;
+FloatVector4d oldEditorMouseColor;
+FloatVector2d oldEditorMouseScale;
+int oldEditorMouseTextureId = -1, mousetexid = -1, statusTexId = -1;
+
+namespace {
+
+template <class Element>
+ObjectAddress made(const String& name, int type, Array<Element*>& list) {
+    Element* element = new Element;
+    element->name = name;
+    list.push_back(element);
+    return ObjectAddress(type, element);
+}
+
+Panel* panelAt(const ObjectAddress& address) { return static_cast<Panel*>(address.pointer); }
+TextPanel* textPanelAt(const ObjectAddress& address) { return static_cast<TextPanel*>(address.pointer); }
+
+// A hidden bar background: dark grey, in pixels.
+ObjectAddress barBackground(const char* name, float x, float y, float width, float height) {
+    ObjectAddress address = Editor::add(name, "panel");
+    Panel* panel = panelAt(address);
+    panel->visible = false;
+    panel->color = Color(0.2f, 0.2f, 0.2f, 1);
+    panel->percent = false;
+    panel->pos.x = x;
+    panel->pos.y = y;
+    panel->scale = FloatVector2d(width, height);
+    return address;
+}
+
+ObjectAddress hiddenPanel(const char* name) {
+    ObjectAddress address = Editor::add(name, "panel");
+    panelAt(address)->visible = false;
+    return address;
+}
+
+ObjectAddress hiddenText(const char* name) {
+    ObjectAddress address = Editor::add(name, "textpanel");
+    textPanelAt(address)->visible = false;
+    return address;
+}
+
+void makeChrome() {
+    tooltipText = hiddenText("tooltipText");
+    {
+        TextPanel* t = textPanelAt(tooltipText);
+        t->pos = FloatVector3d(0.06875f, -0.8f, 70);
+        t->color = Color(1, 1, 1, 1);
+        t->fontIndex = 0;
+        t->setText("translate");
+        t->percent = false;
+    }
+    tooltipBkg = hiddenPanel("tooltipBkg");
+    {
+        Panel* p = panelAt(tooltipBkg);
+        p->pos = FloatVector3d(100, -950, 60);
+        p->color = Color(0.2f, 0.2f, 0.2f, 1);
+        p->scale = FloatVector2d(1400, 150);
+        p->percent = false;
+    }
+    scriptBkg = hiddenPanel("scriptBkg");
+    {
+        Panel* p = panelAt(scriptBkg);
+        p->pos.x = 0.0625f;
+        p->pos.y = -0.791667f;
+        p->color = Color(0.2f, 0.25f, 0.2f, 1);
+        p->scale = FloatVector2d(0.875f, 0.125f);
+        p->smartCenter = 4.0f / 3.0f;
+    }
+    scriptText = hiddenText("scriptText");
+    {
+        TextPanel* t = textPanelAt(scriptText);
+        t->pos = FloatVector3d(0.06875f, -0.8f, 54);
+        t->color = Color(1, 1, 1, 1);
+        t->setText("[script]");
+        // The measured pixels as fractions of a 1600 x 1200 screen, a little larger.
+        t->scale.x = t->scale.x / 1600 * 1.6f;
+        t->scale.y = t->scale.y / 1200 * 1.6f;
+        t->smartCenter = 4.0f / 3.0f;
+        t->percent = true;
+    }
+    toolCommands = hiddenText("toolCommands");
+    {
+        TextPanel* t = textPanelAt(toolCommands);
+        t->pos.x = 60;
+        t->pos.y = -90;
+        t->color.a = 0.5f;
+        t->percent = false;
+        t->keepAspectRatio = true;
+        t->fontIndex = 0;
+        toolCommandsStart = "Select Tool\n\nmouse-l : Select Objects";
+        t->align = "right";
+    }
+    stickyToolCommands = hiddenText("stickyToolCommands");
+    {
+        TextPanel* t = textPanelAt(stickyToolCommands);
+        t->pos.x = 60;
+        t->pos.y = -250;
+        t->color = Color(0, 1, 1, 0.5f);
+        t->percent = false;
+        t->fontIndex = 0;
+        t->keepAspectRatio = true;
+        t->setText(textPanelAt(toolCommands)->caption);
+        t->align = "right";
+    }
+    solomode = hiddenText("solomode");
+    {
+        TextPanel* t = textPanelAt(solomode);
+        t->pos = FloatVector3d(60, -200, 10);
+        t->color = Color(0, 1, 1, 1);
+        t->percent = false;
+        t->keepAspectRatio = true;
+        t->setText("Solo Mode");
+    }
+    marqueeBkg = hiddenPanel("marqueeBkg");
+    {
+        Panel* p = panelAt(marqueeBkg);
+        p->pos = FloatVector3d(0, 0, 10);
+        p->color = Color(1, 1, 1, 0.2f);
+        p->scale = FloatVector2d(0.875f, 0.125f);
+    }
+    viewTitle = hiddenText("viewTitle");
+    {
+        TextPanel* t = textPanelAt(viewTitle);
+        t->pos = FloatVector3d(60, -60, 10);
+        t->color = Color(1, 1, 1, 0.5f);
+        t->percent = false;
+        t->fontIndex = 0;
+        t->keepAspectRatio = true;
+        t->setText("Free Camera");
+    }
+}
+
+}  // namespace
+
+void Editor::show() { visible = true; }
+
+bool Editor::isVisible() { return visible; }
+
+bool Editor::scriptInit() {
+    LuaType* table = script()->add(String("editor"));
+    script()->add(String("visible"), &visible, table);
+    return true;
+}
+
+bool Editor::init() {
+    projectsInit();
+    initAlerts();
+    initUv();
+    initScript();
+    initExplorer();
+    initProperties();
+    initMaterial();
+    initNew();
+
+    for (Array<ObjectAddress>* bar : {&buttonsL, &buttonsLB, &buttonsLI, &buttonsR, &buttonsRB, &buttonsRI, &buttonsT,
+                                      &buttonsTB, &buttonsTI, &buttonsB, &buttonsBB, &buttonsBI})
+        bar->clear();
+
+    // The button icons are looked up in the developer library.
+    loadDeveloperLibrary();
+
+    initGrid();
+    quadric = gluNewQuadric();
+
+    editorLeftBkg = barBackground("editorLeftBkg", 0, 0, 50, 1200);
+    editorRightBkg = barBackground("editorRightBkg", 1500, 0, 50, 1200);
+    editorTopBkg = barBackground("editorTopBkg", 50, 0, 1600, 50);
+    editorBottomBkg = barBackground("editorBottomBkg", 50, -700, 1600, 50);
+
+    makeChrome();
+    marqueeActive = false;
+    return true;
+}
+
+void Editor::initGrid() {
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = -20; i <= 20; ++i) {
+            const String name = String(pass == 0 ? "editorGridX" : "editorGridZ") + (i + 20);
+            ObjectAddress address = add(name, "line");
+            Line3d* line = static_cast<Line3d*>(address.pointer);
+            if (pass == 0) {
+                line->start = FloatVector3d(static_cast<float>(i), 0, -20);
+                line->direction = FloatVector3d(0, 0, 40);
+            } else {
+                line->start = FloatVector3d(-20, 0, static_cast<float>(i));
+                line->direction = FloatVector3d(40, 0, 0);
+            }
+            line->visible = false;
+            if (i == 0)
+                line->colour.r = 1.0f;
+            else
+                line->colour = Color(0.25f, 0.25f, 0.25f, line->colour.a);
+            gridLines.push_back(address);
+        }
+    }
+}
+
+void Editor::preCamera() {
+    if (!visible) return;
+    cWasFrozen = level->camera->freeze;
+    level->camera->freeze = true;
+}
+
+void Editor::postCamera() {
+    if (!visible) return;
+    level->camera->freeze = cWasFrozen;
+}
+
+void Editor::clearSelection() {
+    selectedObjects.clear();
+    selectedEdges.clear();
+    selectedPolygons.clear();
+    selectedVertices.clear();
+    selectedNulls.clear();
+    selectedLights.clear();
+}
+
+// The editor's pass: so far only the feed and the file-open list's clicks.
+void Editor::draw() {
+    if (visible) drawAlerts();
+}
+
+void Editor::drawStatus() {}
+
+void Editor::showProjects() {}
+
+ObjectAddress Editor::add(String name, String kind) {
+    if (kind == "line" || kind == "Line") return made(name, OBJECT_LINE_SPHERE_BOX, editorLines);
+    if (kind == "textpanel" || kind == "TextPanel") return made(name, OBJECT_TEXT_PANEL, editorTextpanels);
+    if (kind == "panel" || kind == "Panel") return made(name, OBJECT_PANEL, editorPanels);
+    if (kind == "line2d" || kind == "Line2d") return made(name, OBJECT_LINE_2D, editorLines2d);
+    if (kind == "polygon2d" || kind == "Polygon2d") return made(name, OBJECT_POLYGON_2D, editorPolygons2d);
+    return ObjectAddress();
+}

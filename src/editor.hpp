@@ -1,0 +1,171 @@
+#pragma once
+
+// The level editor's one state object and the editor-wide globals: the
+// selection, the handles of the editor's own screen elements and the five
+// lists of elements the editor makes for itself (drawn and picked by the
+// renderer after the level's own). The editor runs inside the engine's frame:
+// the shell calls init once at start-up (shown or not), show in editor mode,
+// and preCamera and postCamera around each level camera's step.
+//
+// Overlay positions are window pixels: x from 0 at the left edge, y from 0 at
+// the top edge and negative below it; z is the drawing order.
+
+#include "Containers.hpp"
+#include "HelperLibString.hpp"
+#include "ObjectAddress.hpp"
+#include "Types.hpp"
+
+class Object;
+class Light;
+class NullObject;
+class Line3d;
+class Line2d;
+class Panel;
+class Polygon2d;
+class TextPanel;
+struct GLUquadric;
+
+class Editor {
+public:
+    int smallFont = -1;  // the editor's monospaced fonts, loaded on first need
+    int largeFont = -1;
+    bool visible = false;  // Lua editor.visible
+    String pendingGui;     // a window asked for from code, taken up by the tool machine
+    float rotateSnapAccumulator = 0;
+    Array<Object*> soloObjects;
+    Array<Light*> soloLights;
+    Map<Object*, bool> soloObjectVisibility;
+    Map<Light*, bool> soloLightVisibility;
+    GLUquadric* quadric = nullptr;  // gizmo and marker spheres and cylinders; never released
+    FloatVector3d freeCameraRotation;
+    FloatVector3d freeCameraPosition;
+    float freeCameraFov = 0;
+    float orthoZoom = 60.0f;
+    Array<ObjectAddress> gridLines;  // the 82 reference grid lines
+    String activeGui = "main";       // the window that owns the input
+    Map<String, String> activeTools;
+    Map<String, String> previousTools;
+    bool sticky = false;
+    String stickyText;
+    String cameraMode = "free";
+    bool hidingFrame = false;
+    bool expertMode = false;
+    FloatVector3d orbitCenter;
+    float orbitDistance = 10.0f;
+    bool marqueeActive = false;
+    // The project database: project names (each also its folder under the
+    // resource folder), per project its level names, the open project and
+    // level (-1 before one is opened).
+    String mainScriptName;
+    String mainScriptText;
+    Array<String> projects;
+    Array<Array<String>> projectLevels;
+    Array<String> mainScripts;
+    Array<String> scripts;
+    Array<String> kxtpackerEntries;
+    Array<String> miscEntries;
+    int currentProject = -1;
+    int currentLevel = -1;
+    bool scriptBannerVisible = false;
+
+    // Makes the editor visible.
+    void show();
+    bool isVisible();
+    // Registers the Lua table editor (with the field visible); always true.
+    bool scriptInit();
+    // Start-up, once per run: the side windows, the texture library of the
+    // icons, the grid, the bar backgrounds and the chrome elements, all
+    // hidden. Always true.
+    bool init();
+    // Around the level camera's per-frame step: while the editor is shown the
+    // camera is frozen (the editor moves it itself) and gets its own flag back
+    // afterwards. Hidden, neither touches the camera.
+    void preCamera();
+    void postCamera();
+    // Empties the six selection lists; the objects are not touched.
+    void clearSelection();
+    // The editor's pass inside each level's drawing.
+    void draw();
+    // The editor's status drawing after every level.
+    void drawStatus();
+    // Opens the projects dialog.
+    void showProjects();
+
+    // The element factory: a new element of the kind named by a case-sensitive
+    // word, named, appended to its list below. "line"/"Line" a 3D line (type
+    // 12), "textpanel"/"TextPanel" a text panel (8), "panel"/"Panel" an image
+    // panel (7), "line2d"/"Line2d" a 2D line (13), "polygon2d"/"Polygon2d" a
+    // polygon (26). Any other word makes nothing: type 0, null pointer.
+    // Elements belong to no level and live until the process ends.
+    static ObjectAddress add(String name, String kind);
+    // The 82 grid lines: x lines editorGridX0..40 from (i, 0, -20) along z,
+    // then z lines editorGridZ0..40 from (-20, 0, j) along x, i and j from -20
+    // to 20; the origin lines white, the others 0.25 grey; all hidden.
+    void initGrid();
+
+    // The message feed, the confirmation box and the file-open list
+    // (EditorAlerts.cpp).
+    void initAlerts();
+    // "Editor Error: " or "Editor Warning: " + message to the console, and the
+    // message queued for the fading line in the bottom-right corner.
+    void editorError(String message);
+    void editorWarning(String message);
+    // Once per frame while the editor is shown: the feed's fade and the
+    // file-open list's clicks.
+    void drawAlerts();
+    // The question over the darkened window with Yes, No and Cancel (or Yes
+    // and Cancel); the chosen action runs when its word is clicked.
+    void yesnocancel(String question, void (*yes)(), void (*no)());
+    void yescancel(String question, void (*yes)());
+    // The image files ("bmp", "tga", "jpg") of a folder when kind is
+    // "textures"; Open passes folder + the clicked line's name to the action.
+    void openfile(String folder, String kind, void (*action)(String));
+
+    // The side windows' start-ups that init runs before its own elements.
+    void projectsInit();
+    void initUv();
+    void initScript();
+    void initExplorer();
+    void initProperties();
+    void initMaterial();
+    void initNew();
+};
+
+extern Editor editor;
+
+// The selection. Entry i of the three sub-object lists holds the indices of
+// entry i of selectedObjects (an edge is its first vertex's index).
+extern Array<Object*> selectedObjects;
+extern Array<Light*> selectedLights;
+extern Array<NullObject*> selectedNulls;
+extern Array<Array<int>> selectedPolygons;
+extern Array<Array<int>> selectedEdges;
+extern Array<Array<int>> selectedVertices;
+
+// The editor's own elements, made by Editor::add and never deleted.
+extern Array<Line3d*>& editorLines;
+extern Array<TextPanel*>& editorTextpanels;
+extern Array<Panel*>& editorPanels;
+extern Array<Line2d*>& editorLines2d;
+extern Array<Polygon2d*>& editorPolygons2d;
+
+// The button bars: border, face and icon panels of each bar's buttons.
+extern Array<ObjectAddress> buttonsL, buttonsLB, buttonsLI, buttonsR, buttonsRB, buttonsRI;
+extern Array<ObjectAddress> buttonsT, buttonsTB, buttonsTI, buttonsB, buttonsBB, buttonsBI;
+
+// Handles of the chrome elements made by init.
+extern ObjectAddress editorLeftBkg, editorRightBkg, editorTopBkg, editorBottomBkg;
+extern ObjectAddress tooltipText, tooltipBkg, scriptBkg, scriptText;
+extern ObjectAddress toolCommands, stickyToolCommands, solomode, marqueeBkg, viewTitle;
+extern String toolCommandsStart;  // help text of the current tool
+
+// Editor-wide state of later passes.
+extern Map<String, IntVector2d> lmSizes;  // lightmap size per object name
+extern bool lmSizesLoaded;
+extern bool renderLMMode;
+extern bool editorButtonDownHack;  // the press began on an editor element
+extern bool cWasFrozen;            // the camera's freeze flag kept by preCamera
+extern bool mouseVisibleHack, oldEditorMouseVisible;
+extern FloatVector4d oldEditorMouseColor;
+extern FloatVector2d oldEditorMouseScale;
+extern int oldEditorMouseTextureId, mousetexid, statusTexId;

@@ -1,0 +1,88 @@
+# Drives the real engine's window from a case's "drive" script, as a user would, with xdotool.
+# run-case starts "drive" beside the engine, on an X screen of the case's own (so the pointer and
+# the keyboard focus are the case's alone), in the scratch resource folder; "drive" sources this
+# file (". ./drive.sh") and ends the engine itself with "quit".
+#   window TITLE    waits for the engine's window of that title and gives it the keyboard focus
+#   lua CODE        runs one line of Lua in the engine by typing it into the script console (shown
+#                   at the first call and left shown; the overlay's picking works under it) and
+#                   waits until the line has run, which is after the 2D overlay of that frame
+#   frame           waits until the engine has drawn a frame that saw every input sent before
+#   move X Y        the pointer to overlay position (X, Y): y 0 at the top edge, negative below it
+#   press, release  the left mouse button, each followed by a frame
+#   click X Y       move, frame, press, frame, release, frame: the overlay's picking reads the
+#                   boxes of the previous frame, so a click needs the pointer there a frame first
+#   key KEY...      xdotool key names (Tab, ctrl+s, ...)
+#   quit            runs os.exit() in the engine and waits until it has ended
+# A step that cannot finish within DRIVE_LIMIT seconds (default 120) ends the drive with status 1.
+
+DRIVE_WINDOW=""
+drive_marks=0
+drive_console=""
+
+drive_fail() {
+  echo "drive: $*" >&2
+  exit 1
+}
+
+window() {
+  DRIVE_WINDOW="$(xdotool search --sync --name "^$1\$" | head -n 1)"
+  [ -n "$DRIVE_WINDOW" ] || drive_fail "no window named $1"
+  xdotool windowfocus --sync "$DRIVE_WINDOW"
+}
+
+# Waits until the file holds the text.
+drive_wait_for() {
+  local file="$1" text="$2" limit="${DRIVE_LIMIT:-120}" start="$SECONDS"
+  until [ "$(cat "$file" 2>/dev/null)" = "$text" ]; do
+    kill -0 "$ENGINE_PID" 2>/dev/null || drive_fail "the engine ended while waiting for $file"
+    [ $((SECONDS - start)) -lt "$limit" ] || drive_fail "$file never held $text"
+    sleep 0.05
+  done
+}
+
+lua() {
+  if [ -z "$drive_console" ]; then
+    xdotool key Tab
+    xdotool type --delay 5 'function driveMark(n) local f = io.open("drive-mark", "w") f:write(n) f:close() end'
+    xdotool key Return
+    drive_console=1
+  fi
+  drive_marks=$((drive_marks + 1))
+  xdotool type --delay 5 "$1 driveMark($drive_marks)"
+  xdotool key Return
+  drive_wait_for drive-mark "$drive_marks"
+}
+
+frame() { lua ""; }
+
+move() { xdotool mousemove --window "$DRIVE_WINDOW" "$1" "$((-$2))"; }
+
+press() {
+  xdotool mousedown 1
+  frame
+}
+
+release() {
+  xdotool mouseup 1
+  frame
+}
+
+click() {
+  move "$1" "$2"
+  frame
+  press
+  release
+}
+
+key() { xdotool key "$@"; }
+
+quit() {
+  lua ""  # the console is open
+  xdotool type --delay 5 "os.exit()"
+  xdotool key Return
+  local limit="${DRIVE_LIMIT:-120}" start="$SECONDS"
+  while kill -0 "$ENGINE_PID" 2>/dev/null; do
+    [ $((SECONDS - start)) -lt "$limit" ] || drive_fail "the engine did not end"
+    sleep 0.05
+  done
+}

@@ -1,0 +1,260 @@
+// The editor's message feed, confirmation box and file-open list, stepped by
+// hand (Editor::drawAlerts once per frame). What they look like on a window,
+// and clicks through the overlay's picking, are tested in tests/gl.
+
+#include "EditorAlerts.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ScriptConsole.hpp"
+#include "conf.hpp"
+#include "editor.hpp"
+#include "editor_test_support.hpp"
+#include "mouseMac.hpp"
+#include "os_test_support.hpp"
+#include "panel.hpp"
+#include "textpanel.hpp"
+#include "timeingMac.hpp"
+
+namespace {
+
+TextPanel* textAt(const ObjectAddress& address) { return static_cast<TextPanel*>(address.pointer); }
+Panel* panelAt(const ObjectAddress& address) { return static_cast<Panel*>(address.pointer); }
+
+class EditorAlerts : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        editorTestFont();
+        editor.initAlerts();
+    }
+    void SetUp() override {
+        saved = conf;
+        conf = &settings;
+        settings.currentWidth = 800;
+        settings.currentHeight = 600;
+        savedTime = engineTime.timeScale;
+        editorErrorBuffer.clear();
+        editorErrorType.clear();
+        errcnt = 2.0f;
+        mouse.lUp = false;
+    }
+    void TearDown() override {
+        conf = saved;
+        engineTime.timeScale = savedTime;
+        mouse.lUp = false;
+        cancelCallback();
+        openCancelCallback();
+    }
+
+    Conf settings;
+    Conf* saved = nullptr;
+    float savedTime = 1;
+};
+
+// One message's stretch of frames in the feed.
+struct Shown {
+    std::string text;
+    bool red;
+    int frames;
+};
+
+TEST_F(EditorAlerts, FeedShowsEachMessageInTurnForOneHundredFramesAtSixty) {
+    struct Case {
+        float time;
+        int frames;
+    };
+    for (const Case c : {Case{1, 100}, Case{2, 50}}) {
+        engineTime.timeScale = c.time;
+        const size_t lines = console()->messages.size();
+        editor.editorError("first");
+        editor.editorError("second");
+        editor.editorWarning("careful");
+        editor.editorError("third");
+        ASSERT_EQ(console()->messages.size(), lines + 4);
+        EXPECT_EQ(console()->messages[lines].text, "Editor Error: first");
+        EXPECT_EQ(console()->messages[lines + 2].text, "Editor Warning: careful");
+
+        // The frames on which the line shows (alpha above 0), grouped by message.
+        std::vector<Shown> seen;
+        const TextPanel* line = textAt(editorErrorT);
+        for (int frame = 0; frame < 1000 && !editorErrorBuffer.empty(); ++frame) {
+            editor.drawAlerts();
+            ASSERT_TRUE(line->visible);
+            EXPECT_EQ(line->pos.x, 740.0f);
+            EXPECT_EQ(line->pos.y, -570.0f);
+            if (line->color.a <= 0) continue;
+            const bool red = line->color.g == 0 && line->color.b == 0 && line->color.r == 1;
+            if (seen.empty() || seen.back().text != line->caption) seen.push_back({line->caption, red, 0});
+            ++seen.back().frames;
+        }
+        const std::vector<Shown> expected = {{"first", true, c.frames},
+                                             {"second", true, c.frames},
+                                             {"careful", false, c.frames},
+                                             {"third", true, c.frames}};
+        ASSERT_EQ(seen.size(), expected.size()) << "time " << c.time;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(seen[i].text, expected[i].text) << "time " << c.time;
+            EXPECT_EQ(seen[i].red, expected[i].red) << seen[i].text;
+            EXPECT_EQ(seen[i].frames, expected[i].frames) << seen[i].text << " at time " << c.time;
+        }
+        EXPECT_EQ(errcnt, 2.0f);
+        editor.drawAlerts();
+        EXPECT_FALSE(line->visible);
+    }
+}
+
+TEST_F(EditorAlerts, FeedFollowsTheWindowsBottomRightCorner) {
+    editor.editorWarning("moving");
+    editor.drawAlerts();
+    settings.currentWidth = 1024;
+    settings.currentHeight = 768;
+    editor.drawAlerts();
+    EXPECT_EQ(textAt(editorErrorT)->pos.x, 964.0f);
+    EXPECT_EQ(textAt(editorErrorT)->pos.y, -738.0f);
+}
+
+int yesRuns = 0;
+int noRuns = 0;
+void countYes() { ++yesRuns; }
+void countNo() { ++noRuns; }
+void askAgain() { editor.yescancel("Again?", countYes); }
+
+std::vector<bool> confirmationShown() {
+    std::vector<bool> shown;
+    for (const ObjectAddress* e : {&alertsFade, &alertBkg}) shown.push_back(panelAt(*e)->visible);
+    for (const ObjectAddress* e : {&alertText, &alertYes, &alertNo, &alertCancel}) shown.push_back(textAt(*e)->visible);
+    return shown;
+}
+
+TEST_F(EditorAlerts, ConfirmationShowsItsButtonsAndRunsTheChosenAction) {
+    const std::vector<bool> all(6, true), none(6, false), withoutNo = {true, true, true, true, false, true};
+    yesRuns = noRuns = 0;
+
+    editor.yescancel("Really build?", countYes);
+    EXPECT_EQ(confirmationShown(), withoutNo);
+    EXPECT_EQ(textAt(alertText)->caption, "Really build?");
+    editor.yesnocancel("Save level?", countYes, countNo);
+    EXPECT_EQ(confirmationShown(), all);
+
+    noCallback();
+    EXPECT_EQ(confirmationShown(), none);
+    EXPECT_EQ(noRuns, 1);
+    EXPECT_EQ(yesRuns, 0);
+
+    // Yes and Cancel only: No keeps the earlier action.
+    editor.yescancel("Quit?", countYes);
+    yesCallback();
+    EXPECT_EQ(yesRuns, 1);
+    EXPECT_EQ(nocallback, &countNo);
+    EXPECT_EQ(confirmationShown(), none);
+
+    editor.yesnocancel("Cancel me", countYes, countNo);
+    cancelCallback();
+    EXPECT_EQ(confirmationShown(), none);
+    EXPECT_EQ(yesRuns + noRuns, 2);
+
+    // An answer that asks again leaves the new question shown.
+    editor.yesnocancel("First?", askAgain, countNo);
+    yesCallback();
+    EXPECT_EQ(confirmationShown(), withoutNo);
+    EXPECT_EQ(textAt(alertText)->caption, "Again?");
+    yesCallback();
+    EXPECT_EQ(yesRuns, 2);
+}
+
+std::vector<std::string> opened;
+void recordOpened(String path) { opened.push_back(path); }
+
+// The file-open list's lines that show, in order.
+std::vector<std::string> shownLines() {
+    std::vector<std::string> lines;
+    for (const ObjectAddress& address : openFiles)
+        if (textAt(address)->visible) lines.push_back(textAt(address)->caption);
+    return lines;
+}
+
+class EditorOpenList : public EditorAlerts {
+protected:
+    void SetUp() override {
+        EditorAlerts::SetUp();
+        system = os();
+        savedBase = system->resourceBase;
+        savedKnown = system->resourceBaseKnown;
+        system->resourceBase = std::string(root / "");
+        system->resourceBaseKnown = true;
+        opened.clear();
+    }
+    void TearDown() override {
+        system->resourceBase = savedBase;
+        system->resourceBaseKnown = savedKnown;
+        EditorAlerts::TearDown();
+    }
+    void files(const std::string& folder, std::initializer_list<const char*> names) {
+        std::filesystem::create_directories(root / folder);
+        for (const char* name : names) writeFile(root / folder + "/" + name, "x");
+    }
+    // A release of the left button over a line, as the overlay's picking leaves it.
+    void clickLine(size_t index) {
+        for (const ObjectAddress& address : openFiles) textAt(address)->mouseover = false;
+        textAt(openFiles[index])->mouseover = true;
+        mouse.lUp = true;
+        editor.drawAlerts();
+        mouse.lUp = false;
+        textAt(openFiles[index])->mouseover = false;
+    }
+
+    TempFolder root;
+    MacSystem* system = nullptr;
+    String savedBase;
+    bool savedKnown = false;
+};
+
+TEST_F(EditorOpenList, ListsTheImageFilesByTheirExactExtension) {
+    files("pictures", {"a.bmp", "b.BMP", "c.txt", "d.tga", "e.jpg", "f.Tga", "g.jpeg", "h.bmp.txt"});
+    editor.openfile("pictures/", "textures", recordOpened);
+    EXPECT_EQ(shownLines(), (std::vector<std::string>{"a.bmp", "d.tga", "e.jpg"}));
+    EXPECT_TRUE(textAt(openTitle)->visible);
+    EXPECT_TRUE(panelAt(openOKB)->visible);
+    EXPECT_EQ(textAt(openDir)->caption, "pictures/");
+    openCancelCallback();
+    EXPECT_TRUE(shownLines().empty());
+    EXPECT_FALSE(textAt(openTitle)->visible);
+    EXPECT_FALSE(panelAt(alertsFade)->visible);
+    EXPECT_TRUE(opened.empty());
+
+    // Another kind, or a folder that is not there: an empty list.
+    editor.openfile("pictures/", "sounds", recordOpened);
+    EXPECT_TRUE(shownLines().empty());
+    editor.openfile("nowhere/", "textures", recordOpened);
+    EXPECT_TRUE(shownLines().empty());
+    EXPECT_TRUE(textAt(openTitle)->visible);
+}
+
+TEST_F(EditorOpenList, TheClickedLineTurnsRedAndOpenPassesItsPath) {
+    files("many", {"1.bmp", "2.bmp", "3.bmp", "4.bmp"});
+    files("few", {"x.tga"});
+    editor.openfile("many/", "textures", recordOpened);
+    ASSERT_EQ(shownLines().size(), 4u);
+    clickLine(1);
+    clickLine(2);
+    EXPECT_EQ(textAt(openFiles[1])->color, Color(1, 1, 1, 1));
+    EXPECT_EQ(textAt(openFiles[2])->color, Color(1, 0, 0, 1));
+    EXPECT_EQ(selectedFile, "many/3.bmp");
+    openOpen();
+    EXPECT_EQ(opened, (std::vector<std::string>{"many/3.bmp"}));
+    EXPECT_TRUE(shownLines().empty());
+
+    // A shorter listing, after a close or while the longer one is open, shows only its own lines.
+    editor.openfile("many/", "textures", recordOpened);
+    editor.openfile("few/", "textures", recordOpened);
+    EXPECT_EQ(shownLines(), (std::vector<std::string>{"x.tga"}));
+    // No click since: Open passes the earlier choice.
+    openOpen();
+    EXPECT_EQ(opened.back(), "many/3.bmp");
+}
+
+}  // namespace
