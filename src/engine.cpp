@@ -27,6 +27,7 @@
 #include "keyboardMac.hpp"
 #include "level.hpp"
 #include "mouseMac.hpp"
+#include "mousePicking.hpp"
 #include "objects.hpp"
 #include "physics.hpp"
 #include "rift.hpp"

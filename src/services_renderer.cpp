@@ -33,7 +33,6 @@ void drawReflectiveObjectsBest() {}
 void drawReflectiveObjectsBad() {}
 void drawWaterBest() {}
 void drawWaterBad() {}
-void doPicking() {}
 
 // The renderer's element kinds publish their name only.
 int Level::luaUpload(Particle* particle) { return publishName(luaObj, particle->name); }

@@ -25,7 +25,6 @@ void drawReflectiveObjectsBest();
 void drawReflectiveObjectsBad();
 void drawWaterBest();
 void drawWaterBad();
-void doPicking();
 
 // The renderer's element kinds of a level, as far as the level makes, names
 // and lists them.
