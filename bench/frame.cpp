@@ -1,14 +1,40 @@
 // One frame of a static level of 100,000 triangles (saved and loaded by the
 // engine's own level code), drawn by the scene pass in "list", "modern", "vbo"
 // and "none" mode, each beside a bare GL program drawing the same geometry
-// from the same camera: the same display lists, a vertex buffer, or
-// glBegin/glEnd. The last lines print each mode's time over its bare peer.
+// from the same camera under the same GL state. The last lines print each
+// mode's time over its bare peer's.
+//
+// What one timed frame is on each side (neither swaps buffers; both end with
+// glFinish, so the time covers the drawing itself, not only its submission):
+// - engine: glClear of colour and depth, the camera's projection
+//   (Camera::adjust), then drawLevel in the mode: it applies the camera's
+//   view, sets the scene pass's state (depth test and writes, counter-clockwise
+//   front faces, back faces culled, lighting and normalising on, blending and
+//   fog off), and draws the grid, whose default material (white, no texture,
+//   no lightmap) turns lighting and every texture unit off. "list" calls the
+//   level's static display list; "modern" culls and sorts the meshes and calls
+//   the grid's own list under its transform; "vbo" sets the material state at
+//   draw time and draws the grid's vertex buffer; "none" sets it and sends
+//   every vertex through glBegin/glEnd.
+// - bare: glClear of colour and depth, the same camera's projection and view,
+//   the same scene-pass state set by plain GL calls (scenePassState), then:
+//   for "list" the engine's static display list; for "modern" the grid's own
+//   list under the grid's transform (the lists hold the material state, as
+//   the engine compiled them); for "vbo" the material state as plain GL calls
+//   (materialState) and a vertex buffer of the same four arrays, one
+//   glDrawArrays; for "none" the material state and glBegin/glEnd sending the
+//   attributes the engine's immediate path sends (normal, two coordinate sets,
+//   and the tangent and binormal sets where the GL has units for them).
+// Before anything is timed each mode draws one frame on both sides and the
+// program checks that the two pictures are the same.
 #include "draw.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "DrawMaterials.hpp"
 #include "camera.hpp"
@@ -23,122 +49,203 @@
 
 namespace {
 
+const int width = 800, height = 600;
 const GridMesh grid{250, 200};  // 100,000 triangles
 Conf settings;
 Level* scene = nullptr;
+
+Object* gridMesh() { return scene->staticObjects.front(); }
+
+// What drawLevel sets before it draws the meshes.
+void scenePassState() {
+    glFrontFace(GL_CCW);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_NORMALIZE);
+    glDisable(GL_BLEND);
+    glDisable(GL_FOG);
+}
+
+// What the engine's material code leaves for the grid's default material: no
+// texturing on any unit, no alpha test, lighting off, the diffuse colour.
+void materialState() {
+    GLint units = 1;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
+    for (int unit = 0; unit < units && unit <= 8; ++unit) {
+        glActiveTextureARB(GL_TEXTURE0_ARB + unit);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_TEXTURE_CUBE_MAP);
+    }
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_LIGHTING);
+    glColor4f(1, 1, 1, 1);
+}
 
 void clearAndLook() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     scene->camera->adjust();
     scene->camera->transform();
+    scenePassState();
 }
 
-Object* gridMesh() { return scene->staticObjects.front(); }
+// The grid's own transform, as plain GL calls.
+void pushMeshTransform(const Object* mesh) {
+    glPushMatrix();
+    glTranslatef(mesh->pos.x, mesh->pos.y, mesh->pos.z);
+    glRotatef(mesh->rot.z, 0, 0, 1);
+    glRotatef(mesh->rot.y, 0, 1, 0);
+    glRotatef(mesh->rot.x, 1, 0, 0);
+    glScalef(mesh->scale.x, mesh->scale.y, mesh->scale.z);
+}
 
-void engineFrame(benchmark::State& state, const char* mode) {
-    settings.optimize = mode;
-    for (auto _ : state) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        scene->camera->adjust();
-        drawLevel();
-        glFinish();
+void engineFrame() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    scene->camera->adjust();
+    drawLevel();
+    glFinish();
+}
+
+void bareStaticList() {
+    clearAndLook();
+    glCallList(scene->staticList);
+    glFinish();
+}
+
+void bareMeshList() {
+    const Object* mesh = gridMesh();
+    clearAndLook();
+    pushMeshTransform(mesh);
+    glCallList(mesh->renderList);
+    glPopMatrix();
+    glFinish();
+}
+
+// A vertex buffer of positions, normals and two coordinate sets, as the engine's "vbo" mode fills it.
+struct BareBuffer {
+    GLuint buffer = 0;
+    int vertices = 0;
+
+    void fill(const Object* mesh) {
+        std::vector<float> data;
+        vertices = mesh->verticesInUse();
+        for (int i = 0; i < vertices; ++i) {
+            const Vertex& v = mesh->vertices[i];
+            for (float f : {v.pos.x, v.pos.y, v.pos.z, v.normal.x, v.normal.y, v.normal.z, v.layerUv[0].x,
+                            v.layerUv[0].y, v.uv.x, v.uv.y})
+                data.push_back(f);
+        }
+        glGenBuffersARB(1, &buffer);
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, buffer);
+        glBufferDataARB(GL_ARRAY_BUFFER_ARB, data.size() * sizeof(float), data.data(), GL_STATIC_DRAW_ARB);
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
     }
+};
+BareBuffer bareBuffer;
+
+void bareVbo() {
+    const GLsizei stride = 10 * sizeof(float);
+    auto at = [](int floats) { return reinterpret_cast<const void*>(static_cast<size_t>(floats) * sizeof(float)); };
+    clearAndLook();
+    materialState();
+    pushMeshTransform(gridMesh());
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, bareBuffer.buffer);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glVertexPointer(3, GL_FLOAT, stride, at(0));
+    glNormalPointer(GL_FLOAT, stride, at(3));
+    glClientActiveTextureARB(GL_TEXTURE0_ARB);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, stride, at(6));
+    glClientActiveTextureARB(GL_TEXTURE1_ARB);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, stride, at(8));
+    glDrawArrays(GL_TRIANGLES, 0, bareBuffer.vertices);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glClientActiveTextureARB(GL_TEXTURE0_ARB);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+    glPopMatrix();
+    glFinish();
+}
+
+void bareImmediate() {
+    const Object* mesh = gridMesh();
+    GLint units = 1;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
+    const bool tangents = units > 4;
+    clearAndLook();
+    materialState();
+    pushMeshTransform(mesh);
+    glBegin(GL_TRIANGLES);
+    for (int i = 0; i < mesh->verticesInUse(); ++i) {
+        const Vertex& v = mesh->vertices[i];
+        glNormal3f(v.normal.x, v.normal.y, v.normal.z);
+        glMultiTexCoord2fARB(GL_TEXTURE0_ARB, v.layerUv[0].x, v.layerUv[0].y);
+        glMultiTexCoord2fARB(GL_TEXTURE1_ARB, v.uv.x, v.uv.y);
+        if (tangents) {
+            glMultiTexCoord3fARB(GL_TEXTURE3_ARB, v.tangent.x, v.tangent.y, v.tangent.z);
+            glMultiTexCoord3fARB(GL_TEXTURE4_ARB, v.binormal.x, v.binormal.y, v.binormal.z);
+        }
+        glVertex3f(v.pos.x, v.pos.y, v.pos.z);
+    }
+    glEnd();
+    glPopMatrix();
+    glFinish();
+}
+
+struct Mode {
+    const char* name;
+    const char* engineCase;
+    const char* bareCase;
+    void (*bare)();
+};
+const Mode modes[] = {{"list", "BM_Engine_List", "BM_Bare_StaticList", bareStaticList},
+                      {"modern", "BM_Engine_Modern", "BM_Bare_MeshList", bareMeshList},
+                      {"vbo", "BM_Engine_Vbo", "BM_Bare_Vbo", bareVbo},
+                      {"none", "BM_Engine_None", "BM_Bare_Immediate", bareImmediate}};
+
+void engineCase(benchmark::State& state, const char* mode) {
+    settings.optimize = mode;
+    // A frame first, untimed: whatever the mode compiles or fills after another mode ran is made here.
+    engineFrame();
+    for (auto _ : state) engineFrame();
     state.SetItemsProcessed(state.iterations() * grid.triangles());
 }
 
-void BM_Engine_List(benchmark::State& state) { engineFrame(state, "list"); }
-void BM_Engine_Modern(benchmark::State& state) { engineFrame(state, "modern"); }
-void BM_Engine_Vbo(benchmark::State& state) { engineFrame(state, "vbo"); }
-void BM_Engine_None(benchmark::State& state) { engineFrame(state, "none"); }
-
-// The static display list the "list" mode compiled.
-void BM_Bare_StaticList(benchmark::State& state) {
-    for (auto _ : state) {
-        clearAndLook();
-        glCallList(scene->staticList);
-        glFinish();
-    }
+void bareCase(benchmark::State& state, void (*bare)()) {
+    for (auto _ : state) bare();
+    state.SetItemsProcessed(state.iterations() * grid.triangles());
 }
 
-// The mesh's own list that "modern" compiled, under its transform.
-void BM_Bare_MeshList(benchmark::State& state) {
-    const Object* mesh = gridMesh();
-    for (auto _ : state) {
-        clearAndLook();
-        glPushMatrix();
-        glTranslatef(mesh->pos.x, mesh->pos.y, mesh->pos.z);
-        glCallList(mesh->renderList);
-        glPopMatrix();
-        glFinish();
-    }
+std::vector<unsigned char> picture() {
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
 }
 
-// A vertex buffer of positions, normals and two coordinate sets, one draw call.
-void BM_Bare_Vbo(benchmark::State& state) {
-    const Object* mesh = gridMesh();
-    std::vector<float> data;
-    for (int i = 0; i < mesh->verticesInUse(); ++i) {
-        const Vertex& v = mesh->vertices[i];
-        for (float f : {v.pos.x, v.pos.y, v.pos.z, v.normal.x, v.normal.y, v.normal.z, v.layerUv[0].x, v.layerUv[0].y,
-                        v.uv.x, v.uv.y})
-            data.push_back(f);
-    }
-    GLuint buffer = 0;
-    glGenBuffersARB(1, &buffer);
-    glBindBufferARB(GL_ARRAY_BUFFER_ARB, buffer);
-    glBufferDataARB(GL_ARRAY_BUFFER_ARB, data.size() * sizeof(float), data.data(), GL_STATIC_DRAW_ARB);
-    const GLsizei stride = 10 * sizeof(float);
-    auto at = [](int floats) { return reinterpret_cast<const void*>(static_cast<size_t>(floats) * sizeof(float)); };
-    for (auto _ : state) {
-        clearAndLook();
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_NORMAL_ARRAY);
-        glVertexPointer(3, GL_FLOAT, stride, at(0));
-        glNormalPointer(GL_FLOAT, stride, at(3));
-        glClientActiveTextureARB(GL_TEXTURE0_ARB);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(2, GL_FLOAT, stride, at(6));
-        glClientActiveTextureARB(GL_TEXTURE1_ARB);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(2, GL_FLOAT, stride, at(8));
-        glDrawArrays(GL_TRIANGLES, 0, mesh->verticesInUse());
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        glClientActiveTextureARB(GL_TEXTURE0_ARB);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        glDisableClientState(GL_VERTEX_ARRAY);
-        glDisableClientState(GL_NORMAL_ARRAY);
-        glFinish();
-    }
-    glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
-    glDeleteBuffersARB(1, &buffer);
-}
-
-// Every vertex through glBegin/glEnd, as the immediate path sends it.
-void BM_Bare_Immediate(benchmark::State& state) {
-    const Object* mesh = gridMesh();
-    for (auto _ : state) {
-        clearAndLook();
-        glBegin(GL_TRIANGLES);
-        for (int i = 0; i < mesh->verticesInUse(); ++i) {
-            const Vertex& v = mesh->vertices[i];
-            glNormal3f(v.normal.x, v.normal.y, v.normal.z);
-            glMultiTexCoord2fARB(GL_TEXTURE0_ARB, v.layerUv[0].x, v.layerUv[0].y);
-            glMultiTexCoord2fARB(GL_TEXTURE1_ARB, v.uv.x, v.uv.y);
-            glVertex3f(v.pos.x, v.pos.y, v.pos.z);
+// Each mode's frame and its bare peer's give the same picture, with the grid in it.
+bool sidesAgree() {
+    for (const Mode& mode : modes) {
+        settings.optimize = mode.name;
+        engineFrame();
+        const std::vector<unsigned char> engine = picture();
+        mode.bare();
+        const std::vector<unsigned char> bare = picture();
+        // The grid is white over the black of the fog colour.
+        size_t lit = 0;
+        for (size_t i = 0; i < engine.size(); i += 4) lit += engine[i] == 255 && engine[i + 1] == 255;
+        if (lit < engine.size() / 40 || std::memcmp(engine.data(), bare.data(), engine.size()) != 0) {
+            std::printf("\"%s\": the engine's frame (%zu pixels of the grid) and the bare one differ\n", mode.name,
+                        lit);
+            return false;
         }
-        glEnd();
-        glFinish();
     }
+    return true;
 }
-
-BENCHMARK(BM_Engine_List)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Bare_StaticList)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Engine_Modern)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Bare_MeshList)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Engine_Vbo)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Bare_Vbo)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Engine_None)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Bare_Immediate)->Unit(benchmark::kMillisecond);
 
 // The grid saved as a static mesh by the engine and loaded into the level drawn.
 bool loadLevel() {
@@ -155,15 +262,23 @@ bool loadLevel() {
     scene = new Level;
     ::level = scene;
     if (!scene->load(Path("grid.kxl")) || scene->objects.size() != 1) return false;
-    // The loader filed the static grid in no mesh list; it is the static list's here.
-    if (scene->staticObjects.empty()) scene->staticObjects.push_back(scene->objects.front());
+    // The loader files a static mesh of a level file among the nonstatic meshes (the scene
+    // graph's rule for static meshes); the grid goes to the static list alone here, so that
+    // "list" draws it through the static display list.
+    // The load's end phase has built the grid's box, which the culling of "modern" and "vbo" reads;
+    // the engine's per-frame update runs once more while the grid is filed among the nonstatic meshes.
+    scene->update();
+    Object* mesh = scene->objects.front();
+    scene->nonstaticObjects.clear();
+    scene->staticObjects.clear();
+    scene->staticObjects.push_back(mesh);
     return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!openBenchWindow(800, 600)) return 0;
+    if (!openBenchWindow(width, height)) return 0;
     conf = &settings;
     settings.widescreenOn = false;
     settings.glowOn = false;
@@ -176,24 +291,38 @@ int main(int argc, char** argv) {
         return 1;
     }
     scene->fog.on = false;
+    // The scene pass clears with the fog colour from its second frame on; the first one too here.
+    scene->fog.color = FloatVector3d(0, 0, 0);
+    glClearColor(0, 0, 0, 1);
     scene->camera->pos = DoubleVector3d(125, 60, 260);
     scene->camera->rot = DoubleVector3d(-20, 0, 0);
     scene->camera->far = 2000;
-    // Each mode builds what it draws once before it is timed.
-    for (const char* mode : {"list", "modern", "vbo"}) {
-        settings.optimize = mode;
-        drawLevel();
+    bareBuffer.fill(gridMesh());
+    if (!sidesAgree()) return 1;
+    for (const Mode& mode : modes) {
+        benchmark::RegisterBenchmark(mode.engineCase, engineCase, mode.name)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(mode.bareCase, bareCase, mode.bare)->Unit(benchmark::kMillisecond);
     }
+    // Unless the command line says otherwise, each case runs five times, the engine's and the bare
+    // repetitions in a shuffled order, and its median counts: a change in the machine's load
+    // then falls on both sides of a ratio alike instead of on whichever case ran during it.
+    std::vector<char*> arguments(argv, argv + argc);
+    static char repetitions[] = "--benchmark_repetitions=5";
+    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+    const char repetitionsFlag[] = "--benchmark_repetitions";
+    bool repetitionsGiven = false;
+    for (int i = 1; i < argc; ++i)
+        repetitionsGiven |= std::strncmp(argv[i], repetitionsFlag, sizeof repetitionsFlag - 1) == 0;
+    if (!repetitionsGiven) arguments.insert(arguments.begin() + 1, {repetitions, interleaving, aggregatesOnly});
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
     RatioReporter reporter;
-    if (!runBenchmarks(argc, argv, reporter)) return 1;
-    const char* pairs[4][3] = {{"BM_Engine_List", "BM_Bare_StaticList", "list"},
-                               {"BM_Engine_Modern", "BM_Bare_MeshList", "modern"},
-                               {"BM_Engine_Vbo", "BM_Bare_Vbo", "vbo"},
-                               {"BM_Engine_None", "BM_Bare_Immediate", "none"}};
-    for (const auto& pair : pairs) {
+    if (!runBenchmarks(count, arguments.data(), reporter)) return 1;
+    for (const Mode& mode : modes) {
         double engine = 0, bare = 0;
-        if (reporter.times(pair[0], pair[1], engine, bare))
-            std::printf("frame in \"%s\" vs bare GL: %.2fx the time (engine time / bare time)\n", pair[2],
+        if (reporter.times(mode.engineCase, mode.bareCase, engine, bare))
+            std::printf("frame in \"%s\" vs bare GL: %.2fx the time (engine time / bare time)\n", mode.name,
                         engine / bare);
     }
     return 0;

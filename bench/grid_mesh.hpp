@@ -4,6 +4,9 @@
 // columns x rows quads, two triangles each, with normals and texture
 // coordinates; as engine vertices (three per triangle) or as Wavefront OBJ
 // text (shared positions, coordinates and normals, one "f" line per triangle).
+// The engine vertices are one run of triangles, marked as the engine's own
+// imports mark it (3 on the first vertex, 1 on the last): the drawing paths
+// issue nothing for vertices outside a run.
 
 #include <benchmark/benchmark.h>
 #include <sys/prctl.h>
@@ -43,13 +46,14 @@ struct GridMesh {
         return FloatVector2d(static_cast<float>(i) / columns, static_cast<float>(j) / rows);
     }
 
-    // The corners of triangle t of quad (i, j): (a, b, c) then (a, c, d).
+    // The corners of the two triangles of quad (i, j), (a, d, c) then (a, c, b): counter-clockwise
+    // seen from above, the side the normals face, so that culling keeps them.
     template <class Visit>
     void corners(Visit visit) const {
         for (int j = 0; j < rows; ++j)
             for (int i = 0; i < columns; ++i) {
                 const int quad[4][2] = {{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}};
-                for (int corner : {0, 1, 2, 0, 2, 3}) visit(quad[corner][0], quad[corner][1]);
+                for (int corner : {0, 3, 2, 0, 2, 1}) visit(quad[corner][0], quad[corner][1]);
             }
     }
 
@@ -64,6 +68,10 @@ struct GridMesh {
             mesh.addVertex(v);
         });
         mesh.setVertexCount(triangles() * 3);
+        if (!mesh.vertices.empty()) {
+            mesh.vertices.front().marker = 3;
+            mesh.vertices.back().marker = 1;
+        }
     }
 
     // The OBJ text, written to the file; false when it could not be.

@@ -14,11 +14,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        // With --benchmark_repetitions the mean stands for the case; otherwise its single run does.
+        // With --benchmark_repetitions the median stands for the case (a repetition slowed by other
+        // work on the machine moves it least); otherwise its single run does.
         for (const Run& run : runs) {
             if (run.error_occurred || run.iterations <= 0) continue;
-            bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
-            if (mean || (run.run_type == Run::RT_Iteration && run.repetitions <= 1))
+            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (median || (run.run_type == Run::RT_Iteration && run.repetitions <= 1))
                 seconds_[run.run_name.str()] = run.real_accumulated_time / double(run.iterations);
         }
     }

@@ -10,9 +10,9 @@ int Level::luaUpload(Box* box) {
     GlueBatch batch(host);
     LuaType* table = addNamedEntry(host, luaObj, &box->name);
     if (!table) return 0;
-    addColor(host, &box->colour, table);
+    host->add(String("visible"), &box->visible, table);
     addVector(host, "pos", &box->position, table);
     addVector(host, "scale", &box->scale, table);
-    host->add(String("visible"), &box->visible, table);
+    addColor(host, &box->colour, table);
     return 1;
 }

@@ -27,9 +27,6 @@ void (*opencallback)(String) = nullptr;
 
 namespace {
 
-Panel* panelAt(const ObjectAddress& address) { return static_cast<Panel*>(address.pointer); }
-TextPanel* textAt(const ObjectAddress& address) { return static_cast<TextPanel*>(address.pointer); }
-
 ObjectAddress hiddenText(const char* name, float x, float y, float z, const char* text, void (*onRelease)() = nullptr) {
     ObjectAddress address = Editor::add(name, "textpanel");
     TextPanel* t = textAt(address);
@@ -62,34 +59,27 @@ ObjectAddress buttonUnder(const char* name, const ObjectAddress& word, void (*on
                        t->scale.y + 20, false, onRelease);
 }
 
-void setVisible(const ObjectAddress& address, bool visible) {
-    if (address.type == OBJECT_PANEL)
-        panelAt(address)->visible = visible;
-    else
-        textAt(address)->visible = visible;
-}
-
 void showConfirmation(const String& question, bool withNo) {
     for (const ObjectAddress* element : {&alertsFade, &alertBkg, &alertText, &alertYes, &alertCancel})
-        setVisible(*element, true);
-    setVisible(alertNo, withNo);
+        setShown(*element, true);
+    setShown(alertNo, withNo);
     textAt(alertText)->setText(question);
 }
 
 void hideConfirmation() {
     for (const ObjectAddress* element : {&alertsFade, &alertBkg, &alertText, &alertYes, &alertNo, &alertCancel})
-        setVisible(*element, false);
+        setShown(*element, false);
 }
 
 void setOpenListShown(bool shown) {
     for (const ObjectAddress* element :
          {&alertsFade, &openTitle, &openDir, &openOK, &openOKB, &openCancel, &openCancelB})
-        setVisible(*element, shown);
+        setShown(*element, shown);
 }
 
 void closeOpenList() {
     setOpenListShown(false);
-    for (const ObjectAddress& line : openFiles) setVisible(line, false);
+    for (const ObjectAddress& line : openFiles) setShown(line, false);
 }
 
 bool listedAsTexture(const Path& entry) {
@@ -225,7 +215,7 @@ void Editor::openfile(String folder, String kind, void (*action)(String)) {
         ++filled;
     }
     // Lines of an earlier, longer listing that is still open go too.
-    for (size_t k = filled; k < openFiles.size(); ++k) setVisible(openFiles[k], false);
+    for (size_t k = filled; k < openFiles.size(); ++k) setShown(openFiles[k], false);
 }
 
 void openOpen() {

@@ -100,6 +100,20 @@ float Math::area(FloatVector3d a, FloatVector3d b, FloatVector3d c) const {
     return 0.5f * magnitude(crossProduct(b - a, c - a));
 }
 
+bool Math::intersectRayTriangle(float* t, float* u, float* v, FloatVector3d* origin, FloatVector3d* direction,
+                                FloatVector3d* cornerA, FloatVector3d* cornerB, FloatVector3d* cornerC) const {
+    const FloatVector3d e1 = *cornerB - *cornerA;
+    const FloatVector3d e2 = *cornerC - *cornerA;
+    const FloatVector3d s = *origin - *cornerA;
+    const FloatVector3d p = crossProduct(*direction, e2);
+    const FloatVector3d q = crossProduct(s, e1);
+    const float inverse = 1.0f / dotProduct(p, e1);
+    *t = dotProduct(q, e2) * inverse;
+    *u = dotProduct(p, s) * inverse;
+    *v = dotProduct(q, *direction) * inverse;
+    return *u >= 0 && *v >= 0 && *u + *v <= 1;
+}
+
 FloatVector3d Math::normalize(FloatVector3d v) const { return v * (1.0f / magnitude(v)); }
 FloatVector3d Math::normalize(int n, FloatVector3d v) const { return normalize(static_cast<float>(n), v); }
 FloatVector3d Math::normalize(float n, FloatVector3d v) const { return v * (n / magnitude(v)); }

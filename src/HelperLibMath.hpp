@@ -83,6 +83,14 @@ public:
     // Crossing of the infinite lines ab and cd; (0, 0) when they are parallel.
     FloatVector2d lineIntersection(FloatVector2d a, FloatVector2d b, FloatVector2d c, FloatVector2d d) const;
     bool point_in_rect() const;
+
+    // The ray origin + t * direction against the triangle a, b, c (either face), by the
+    // Moeller-Trumbore test without tolerance: writes t and the barycentric u (weight of b) and
+    // v (weight of c), and is true when u >= 0, v >= 0 and u + v <= 1. t is not tested, so hits
+    // behind the origin count; a ray in the triangle's plane (det 0) gives false, since every
+    // comparison with the resulting non-numbers fails.
+    bool intersectRayTriangle(float* t, float* u, float* v, FloatVector3d* origin, FloatVector3d* direction,
+                              FloatVector3d* cornerA, FloatVector3d* cornerB, FloatVector3d* cornerC) const;
 };
 
 extern Math math;

@@ -4,19 +4,12 @@
 #include "camera.hpp"
 #include "circle.hpp"
 #include "level.hpp"
-#include "vector_script.hpp"
+#include "line_script.hpp"
 
 int Level::luaUpload(Circle* circle) {
-    Script* host = script();
-    GlueBatch batch(host);
-    LuaType* table = addNamedEntry(host, luaObj, &circle->name);
-    if (!table) return 0;
-    host->add(String("thickness"), &circle->thickness, table);
-    addColor(host, &circle->colour, table);
-    addVector(host, "pos", &circle->position, table);
-    addVector(host, "scale", &circle->radius, table);
-    host->add(String("percent"), &circle->percent, table);
-    host->add(String("keepAspectRatio"), &circle->keepAspectRatio, table);
-    host->add(String("visible"), &circle->visible, table);
-    return 1;
+    const OverlayFlags flags{&circle->percent, &circle->keepAspectRatio};
+    return publishStroke(script(), luaObj, &circle->name, &circle->thickness, &circle->visible, &flags,
+                         &circle->position, &circle->radius, &circle->colour)
+               ? 1
+               : 0;
 }

@@ -46,6 +46,18 @@ FloatVector4d oldEditorMouseColor;
 FloatVector2d oldEditorMouseScale;
 int oldEditorMouseTextureId = -1, mousetexid = -1, statusTexId = -1;
 
+Panel* panelAt(const ObjectAddress& address) { return static_cast<Panel*>(address.pointer); }
+
+TextPanel* textAt(const ObjectAddress& address) { return static_cast<TextPanel*>(address.pointer); }
+
+void setShown(const ObjectAddress& address, bool shown) {
+    if (address.pointer == nullptr) return;
+    if (address.type == OBJECT_PANEL)
+        panelAt(address)->visible = shown;
+    else
+        textAt(address)->visible = shown;
+}
+
 namespace {
 
 template <class Element>
@@ -55,9 +67,6 @@ ObjectAddress made(const String& name, int type, Array<Element*>& list) {
     list.push_back(element);
     return ObjectAddress(type, element);
 }
-
-Panel* panelAt(const ObjectAddress& address) { return static_cast<Panel*>(address.pointer); }
-TextPanel* textPanelAt(const ObjectAddress& address) { return static_cast<TextPanel*>(address.pointer); }
 
 // A hidden bar background: dark grey, in pixels.
 ObjectAddress barBackground(const char* name, float x, float y, float width, float height) {
@@ -80,14 +89,14 @@ ObjectAddress hiddenPanel(const char* name) {
 
 ObjectAddress hiddenText(const char* name) {
     ObjectAddress address = Editor::add(name, "textpanel");
-    textPanelAt(address)->visible = false;
+    textAt(address)->visible = false;
     return address;
 }
 
 void makeChrome() {
     tooltipText = hiddenText("tooltipText");
     {
-        TextPanel* t = textPanelAt(tooltipText);
+        TextPanel* t = textAt(tooltipText);
         t->pos = FloatVector3d(0.06875f, -0.8f, 70);
         t->color = Color(1, 1, 1, 1);
         t->fontIndex = 0;
@@ -113,7 +122,7 @@ void makeChrome() {
     }
     scriptText = hiddenText("scriptText");
     {
-        TextPanel* t = textPanelAt(scriptText);
+        TextPanel* t = textAt(scriptText);
         t->pos = FloatVector3d(0.06875f, -0.8f, 54);
         t->color = Color(1, 1, 1, 1);
         t->setText("[script]");
@@ -125,7 +134,7 @@ void makeChrome() {
     }
     toolCommands = hiddenText("toolCommands");
     {
-        TextPanel* t = textPanelAt(toolCommands);
+        TextPanel* t = textAt(toolCommands);
         t->pos.x = 60;
         t->pos.y = -90;
         t->color.a = 0.5f;
@@ -137,19 +146,19 @@ void makeChrome() {
     }
     stickyToolCommands = hiddenText("stickyToolCommands");
     {
-        TextPanel* t = textPanelAt(stickyToolCommands);
+        TextPanel* t = textAt(stickyToolCommands);
         t->pos.x = 60;
         t->pos.y = -250;
         t->color = Color(0, 1, 1, 0.5f);
         t->percent = false;
         t->fontIndex = 0;
         t->keepAspectRatio = true;
-        t->setText(textPanelAt(toolCommands)->caption);
+        t->setText(textAt(toolCommands)->caption);
         t->align = "right";
     }
     solomode = hiddenText("solomode");
     {
-        TextPanel* t = textPanelAt(solomode);
+        TextPanel* t = textAt(solomode);
         t->pos = FloatVector3d(60, -200, 10);
         t->color = Color(0, 1, 1, 1);
         t->percent = false;
@@ -165,7 +174,7 @@ void makeChrome() {
     }
     viewTitle = hiddenText("viewTitle");
     {
-        TextPanel* t = textPanelAt(viewTitle);
+        TextPanel* t = textAt(viewTitle);
         t->pos = FloatVector3d(60, -60, 10);
         t->color = Color(1, 1, 1, 0.5f);
         t->percent = false;
@@ -259,13 +268,6 @@ void Editor::clearSelection() {
     selectedNulls.clear();
     selectedLights.clear();
 }
-
-// The editor's pass: so far only the feed and the file-open list's clicks.
-void Editor::draw() {
-    if (visible) drawAlerts();
-}
-
-void Editor::drawStatus() {}
 
 void Editor::showProjects() {}
 

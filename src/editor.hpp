@@ -84,12 +84,70 @@ public:
     void postCamera();
     // Empties the six selection lists; the objects are not touched.
     void clearSelection();
-    // The editor's pass inside each level's drawing.
+    // The editor's frame, run after each visible level's 3D pass with its
+    // camera still loaded, shown or hidden (editorDraw.cpp): the back-quote
+    // key's show and hide, the chrome, input, windows, the cursor, the bars,
+    // picking and the 3D overlay.
     void draw();
-    // The editor's status drawing after every level.
+    // After every level, once a frame: gives the game's cursor its colour and
+    // visibility back.
     void drawStatus();
     // Opens the projects dialog.
     void showProjects();
+
+    // The tool and window state machine (editorStateMachine.cpp). Exactly one
+    // GUI has the input: "main" (the 3D view) or a side window ("uv",
+    // "properties", "material", "new", "explorer", "script"); each GUI has
+    // one active tool. Tool keys (v, c, x, s, space, u, e, t) and window keys
+    // (ctrl + u, r, e, d, m, n) are spring-loaded: held longer than 0.4 s on
+    // the "sticky" timer, they act only until released.
+    //
+    // Whether the tool is the GUI's active one and the GUI has the input.
+    bool toolActive(String tool, String gui);
+    // The one-frame shortcut test: the GUI has the input, the console is
+    // hidden, ctrl is held exactly as asked and the key was typed this frame
+    // (a letter in either case: shift is not looked at).
+    bool activateEvent(String key, bool ctrl, String gui);
+    // One tool's switch, called every frame for each tool a GUI offers: true
+    // on the frame its key made it active, or on the frame a held key's
+    // release sprang back to it.
+    bool activateTool(String tool, String gui);
+    // The "sticky" timer reads more than 0.4 s.
+    bool unstick();
+    void startStickyTimer();
+    bool wasSticky();
+    String previousTool(String gui);
+    // Makes the tool the GUI's active one, nothing else.
+    void forceActive(String tool, String gui);
+    // Polled by a window every frame after deactivateGui said no: true on the
+    // frame the window opens (its key with ctrl, or a forceGui request), the
+    // selection allowing.
+    bool activateGui(String window);
+    // With true, asks for the window to open on its next poll.
+    void forceGui(String window, bool request);
+    // Polled by a window every frame: true when it must close (its key again,
+    // a held key's release, or the frame the editor is hidden).
+    bool deactivateGui(String window);
+
+    // Parts of the pass not built yet (editorPending.cpp): they do nothing.
+    void tools();
+    void updateButtonBars();
+    void rebuildSelectedLightmaps();
+    void drawProjects();
+    void drawExplorer();
+    void drawUv();
+    void drawScript();
+    void drawProperties();
+    void drawMaterial();
+    void drawNew();
+    void doEditorPickingObjects();
+    void doEditorPickingPolygons();
+    void doEditorPickingVertices();
+    void doEditorPickingEdges();
+    void drawSelection();
+    void drawArrowCamera();
+    void drawSelectedPolygons();
+    void drawSceneMarkers();
 
     // The element factory: a new element of the kind named by a case-sensitive
     // word, named, appended to its list below. "line"/"Line" a 3D line (type
@@ -132,6 +190,13 @@ public:
 };
 
 extern Editor editor;
+
+// The element behind a handle made by Editor::add.
+Panel* panelAt(const ObjectAddress& address);
+TextPanel* textAt(const ObjectAddress& address);
+// Shows or hides a panel or a text panel; a null handle (the gap in the left
+// bar) is left alone.
+void setShown(const ObjectAddress& address, bool shown);
 
 // The selection. Entry i of the three sub-object lists holds the indices of
 // entry i of selectedObjects (an edge is its first vertex's index).

@@ -224,6 +224,9 @@ public:
     int luaUpload(Particle* particle);
     int luaUpload(Particle2d* particle);
     int luaUpload(Hair* hair);
+    // image[name] of a texture or lightmap image the level file holds, with
+    // copies of its size and depth; nothing (0) for an image without a name.
+    int luaUpload(TextureImage* image);
     // Drop the element's obj entry and every binding into the element (an
     // instance also drops the table it made of its target).
     template <class Element>

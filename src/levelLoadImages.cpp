@@ -6,7 +6,6 @@
 #include <string>
 
 #include "FileIo.hpp"
-#include "FileIo_script.hpp"
 #include "Filters.hpp"
 #include "Log.hpp"
 #include "MacOs.hpp"
@@ -39,8 +38,6 @@ bool storedSizeAllowed(const TextureImage& image) {
 String sizeText(const TextureImage& image) {
     return String(image.width) + " " + String(image.height) + " " + String(image.bytesPerPixel);
 }
-
-void publish(const TextureImage& image) { publishImage(image.name, image.width, image.height, image.bytesPerPixel); }
 
 // The cube-map face each of the slots 4 to 9 is uploaded to.
 constexpr unsigned int cubeFaces[6] = {
@@ -97,7 +94,7 @@ bool LevelLoad::readStoredPixels(TextureImage& image, unsigned int k, bool light
         image.dataOffset = first.dataOffset;
         image.absolutePath = first.absolutePath;
         pictureOwners.back() = earlier->second;
-        publish(image);
+        level.luaUpload(&image);
         return true;
     }
     const uint64_t bytes = static_cast<uint64_t>(image.width) * image.height * image.bytesPerPixel;
@@ -117,7 +114,7 @@ bool LevelLoad::readStoredPixels(TextureImage& image, unsigned int k, bool light
     // Pixels the record cannot point back to are not read again from the file.
     image.dataOffset = file.position() <= INT32_MAX ? static_cast<int>(file.position()) : -1;
     image.absolutePath = path.getRelative();
-    publish(image);
+    level.luaUpload(&image);
     if (!file.bytes(image.data.get(), bytes))
         return damaged(String("the pixels of a stored ") + kind + " cannot be read");
     return true;
@@ -134,7 +131,7 @@ bool LevelLoad::reuseTexture(TextureImage& image, unsigned int k) {
         image.absolutePath = earlier.absolutePath;
         image.relativePath = earlier.relativePath;
         image.name = earlier.name + String(k);
-        publish(image);
+        level.luaUpload(&image);
         reused = true;
     }
     return reused;

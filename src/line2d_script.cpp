@@ -6,11 +6,6 @@
 #include "line_script.hpp"
 
 int Level::luaUpload(Line2d* line) {
-    Script* host = script();
-    GlueBatch batch(host);
-    LuaType* table = publishLine(host, luaObj, line);
-    if (!table) return 0;
-    host->add(String("percent"), &line->percent, table);
-    host->add(String("keepAspectRatio"), &line->keepAspectRatio, table);
-    return 1;
+    const OverlayFlags flags{&line->percent, &line->keepAspectRatio};
+    return publishLine(script(), luaObj, line, &flags) ? 1 : 0;
 }

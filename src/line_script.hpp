@@ -1,21 +1,39 @@
 #pragma once
 
-// The Lua face shared by 3D and 2D lines: their entry in the level's obj
-// table with the fields they have in common.
+// The Lua face shared by the stroked shapes, 3D and 2D lines and circles:
+// their entry in the level's obj table.
 
 #include "line.hpp"
 #include "vector_script.hpp"
 
-// obj[name] with the line's common fields bound (pos the start, scale the
-// direction); null without the obj table or a name.
-inline LuaType* publishLine(Script* host, LuaType* obj, LineShape* line) {
+// The fields only 2D kinds have.
+struct OverlayFlags {
+    bool* percent;
+    bool* keepAspectRatio;
+};
+
+// obj[name] with name, thickness, visible, the overlay flags (when given),
+// pos, scale and color bound; null without the obj table.
+template <class Scale>
+LuaType* publishStroke(Script* host, LuaType* obj, String* name, float* thickness, bool* visible,
+                       const OverlayFlags* flags, FloatVector3d* pos, Scale* scale, Color* colour) {
     GlueBatch batch(host);
-    LuaType* table = addNamedEntry(host, obj, &line->name);
+    LuaType* table = addNamedEntry(host, obj, name);
     if (!table) return nullptr;
-    addVector(host, "pos", &line->start, table);
-    addVector(host, "scale", &line->direction, table);
-    addColor(host, &line->colour, table);
-    host->add(String("thickness"), &line->thickness, table);
-    host->add(String("visible"), &line->visible, table);
+    host->add(String("thickness"), thickness, table);
+    host->add(String("visible"), visible, table);
+    if (flags) {
+        host->add(String("percent"), flags->percent, table);
+        host->add(String("keepAspectRatio"), flags->keepAspectRatio, table);
+    }
+    addVector(host, "pos", pos, table);
+    addVector(host, "scale", scale, table);
+    addColor(host, colour, table);
     return table;
+}
+
+// A line's entry: pos is its start, scale its direction.
+inline LuaType* publishLine(Script* host, LuaType* obj, LineShape* line, const OverlayFlags* flags = nullptr) {
+    return publishStroke(host, obj, &line->name, &line->thickness, &line->visible, flags, &line->start,
+                         &line->direction, &line->colour);
 }

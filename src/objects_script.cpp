@@ -39,7 +39,7 @@ FloatVector3d vectorField(const LuaType& table, const char* name) {
 
 // mesh:getVertexCount()
 int luaGetVertexCount(lua_State* L) {
-    LuaArgs args = Script::getArgs(L);
+    LuaArgs args = Script::getMethodArgs(L);
     if (args.size() != 1) {
         console()->write("ERROR: must be accessed as a class");
         return 0;
@@ -53,7 +53,7 @@ int luaGetVertexCount(lua_State* L) {
 
 // mesh:getVertex(id) -> {pos = {x, y, z}}
 int luaGetVertex(lua_State* L) {
-    LuaArgs args = Script::getArgs(L);
+    LuaArgs args = Script::getMethodArgs(L);
     if (args.size() != 2) {
         console()->write("ERROR: must be accessed as a class");
         return 0;
@@ -74,7 +74,7 @@ int luaGetVertex(lua_State* L) {
 
 // mesh:setVertex(id, {pos = {x = , y = , z = }})
 int luaSetVertex(lua_State* L) {
-    LuaArgs args = Script::getArgs(L);
+    LuaArgs args = Script::getMethodArgs(L);
     if (args.size() != 3 || args[0].type != LuaType::TABLE) {
         console()->write("ERROR: bad arguments.  must be accessed as a class");
         return 0;
@@ -154,7 +154,7 @@ void tangentFrame(Vertex (&corners)[3]) {
 
 // mesh:addPolygon({[1] = vertex, [2] = vertex, [3] = vertex})
 int luaAddPolygon(lua_State* L) {
-    LuaArgs args = Script::getArgs(L);
+    LuaArgs args = Script::getMethodArgs(L);
     if (args.size() != 2) {
         console()->write("add polygon should be accessed as a class!");
         return 0;
@@ -201,7 +201,7 @@ int luaAddPolygon(lua_State* L) {
 
 // mesh:material() -> name, or mesh:material(name)
 int luaMaterial(lua_State* L) {
-    LuaArgs args = Script::getArgs(L);
+    LuaArgs args = Script::getMethodArgs(L);
     if (args.size() == 1) {
         // A mesh without a material (or no mesh of the name) gives nothing.
         Object* mesh = meshOf(args[0]);
@@ -224,7 +224,7 @@ int luaMaterial(lua_State* L) {
 
 // mesh:lightmap(path)
 int luaLightmap(lua_State* L) {
-    LuaArgs args = Script::getArgs(L);
+    LuaArgs args = Script::getMethodArgs(L);
     if (args.size() != 2 || args[0].type != LuaType::TABLE || args[1].type != LuaType::STRING) {
         console()->write("lightmap error, bad arguments");
         return 0;
@@ -249,7 +249,7 @@ int luaLightmap(lua_State* L) {
 
 // mesh:deleteLightmap()
 int luaDeleteLightmap(lua_State* L) {
-    LuaArgs args = Script::getArgs(L);
+    LuaArgs args = Script::getMethodArgs(L);
     if (args.size() != 1 || args[0].type != LuaType::TABLE) {
         console()->write("lightmap error, bad arguments");
         return 0;

@@ -12,8 +12,8 @@ int Level::luaUpload(Point3d* point) {
     LuaType* table = addNamedEntry(host, luaObj, &point->name);
     if (!table) return 0;
     addVector(host, "pos", &point->position, table);
-    addColor(host, &point->colour, table);
     host->add(String("scale"), &point->size, table);
     host->add(String("visible"), &point->visible, table);
+    addColor(host, &point->colour, table);
     return 1;
 }

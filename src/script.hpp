@@ -93,6 +93,11 @@ public:
     // ---- arguments and results of Lua-facing C functions -------------------------
     // Element i is argument i + 1; the Lua stack is empty afterwards.
     static LuaArgs getArgs(lua_State* L);
+    // getArgs for a method of an element table, which finds its element by the name field of
+    // the table it is called on (elementName): a table first argument is read for that field
+    // alone (a table record holding at most a "name" text), not walked through all its bound
+    // fields; the other arguments are read as getArgs reads them.
+    static LuaArgs getMethodArgs(lua_State* L);
     // Appends one record per entry of the table on top of the stack; the stack is unchanged.
     static void getArgsTable(SafeArray<LuaType>* into, lua_State* L);
     // One iteration step over the table at index (key on top), honouring a __next metamethod.
@@ -160,9 +165,10 @@ private:
 // integer key, its name otherwise.
 void pushRecordKey(lua_State* L, const LuaType* r);
 
-// Calls the global function of that name with one string argument in a protected call.
-// The name is only looked up (no metamethod runs, nothing is run as source); a value
-// that is not a function and any Lua error give one console line. True when it ran.
+// Calls the function that name reaches with one string argument in a protected call: "door"
+// is the global door, "tbl.fn" the field fn of the global table tbl. The name is only looked
+// up, field by field (no metamethod runs, nothing is run as source); a value that is not a
+// function and any Lua error give one console line. True when it ran.
 bool callGlobalFunction(const String& name, const String& argument);
 // Calls the global function of that name, when a script defined one, with one
 // number argument, as callGlobalFunction calls; anything else under the name

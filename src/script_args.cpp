@@ -83,11 +83,14 @@ void readTable(SafeArray<LuaType>* into, lua_State* L, ArgsWalk& walk) {
             lua_pop(L, 2);
             break;
         }
-        into->pushBack(LuaType());
-        LuaType* r = into->back();
+        // A fresh record, owned by the list (pushBack would copy a temporary into it). Room for a
+        // few at the first: most argument tables are small (vectors, corners, options).
+        if (into->empty()) into->reserve(4);
+        LuaType* r = new LuaType();
+        into->push_back(r);
         int keyType = lua_type(L, -2);
         if (keyType == LUA_TSTRING) {
-            r->name = String(lua_tostring(L, -2));
+            r->name.assign(lua_tostring(L, -2));
             readValue(r, L, walk, true);
         } else if (keyType == LUA_TNUMBER) {
             // lua_tonumber leaves the key as it is: the iteration needs it unchanged.
@@ -137,13 +140,15 @@ void LuaArgs::takeFrom(LuaArgs& other) noexcept {
     other.clear();
 }
 
-LuaArgs Script::getArgs(lua_State* L) {
-    int n = lua_gettop(L);
-    LuaArgs args(static_cast<size_t>(n));
+namespace {
+
+// Arguments first to last of the stack into args, whose element i is argument i + 1; the
+// stack is empty afterwards.
+void readArguments(lua_State* L, LuaArgs& args, int first) {
     ArgsWalk walk;
     // From the last argument to the first, each read as the top of the stack. Plain values
     // are read where they lie; the stack is cut down only for a table.
-    for (int a = n; a >= 1; --a) {
+    for (int a = lua_gettop(L); a >= first; --a) {
         LuaType& r = args[a - 1];
         switch (lua_type(L, a)) {
             case LUA_TNUMBER:
@@ -167,6 +172,44 @@ LuaArgs Script::getArgs(lua_State* L) {
         }
     }
     lua_settop(L, 0);
+}
+
+int nameField(lua_State* L) {
+    lua_getfield(L, 1, "name");
+    return 1;
+}
+
+}  // namespace
+
+LuaArgs Script::getArgs(lua_State* L) {
+    LuaArgs args(static_cast<size_t>(lua_gettop(L)));
+    readArguments(L, args, 1);
+    return args;
+}
+
+LuaArgs Script::getMethodArgs(lua_State* L) {
+    if (lua_gettop(L) < 1 || lua_type(L, 1) != LUA_TTABLE) return getArgs(L);
+    LuaArgs args(static_cast<size_t>(lua_gettop(L)));
+    LuaType& self = args[0];
+    self.type = LuaType::TABLE;
+    // The name through the table's own lookup (a bound field's getter), in protected mode as
+    // Script::next steps a table.
+    lua_pushcfunction(L, nameField);
+    lua_pushvalue(L, 1);
+    LuaOutcome looked = protectedCall(L, 1, 1);
+    if (!looked) {
+        console()->write(looked.error);
+    } else {
+        if (lua_type(L, -1) == LUA_TSTRING) {
+            LuaType* name = new LuaType();
+            self.children.push_back(name);
+            name->name.assign("name");
+            name->type = LuaType::STRING;
+            name->text.assign(lua_tostring(L, -1));
+        }
+        lua_pop(L, 1);
+    }
+    readArguments(L, args, 2);
     return args;
 }
 

@@ -101,11 +101,26 @@ LuaOutcome protectedRunFile(lua_State* L, const char* fileName) {
 
 namespace {
 
-// Pushes the global of that name, looked up without metamethods; true when it is a function.
+// Pushes what the name reaches from the global table, field by field at its dots ("tbl.fn" is
+// the field fn of the global table tbl), each looked up without metamethods; nil when a step
+// meets no table. True when it is a function. The name is never run as Lua text.
 bool pushGlobalFunction(lua_State* L, const String& name) {
-    lua_pushlstring(L, name.data(), name.size());
-    lua_rawget(L, LUA_GLOBALSINDEX);
-    return lua_isfunction(L, -1);
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    size_t start = 0;
+    for (;;) {
+        if (!lua_istable(L, -1)) {
+            lua_pop(L, 1);
+            lua_pushnil(L);
+            return false;
+        }
+        const size_t dot = name.find('.', start);
+        const size_t end = dot == String::npos ? name.size() : dot;
+        lua_pushlstring(L, name.data() + start, end - start);
+        lua_rawget(L, -2);
+        lua_remove(L, -2);
+        if (dot == String::npos) return lua_isfunction(L, -1);
+        start = dot + 1;
+    }
 }
 
 // Calls the function under its one argument; an error goes to the console.

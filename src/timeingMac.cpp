@@ -75,9 +75,9 @@ double EngineTime::getTimerPercent(const String& name) {
     return std::ceil(averages[name] / smoothedFrameDuration * 100);
 }
 
-void EngineTime::startTimerSingle(const String& name) { singles[name] = clockSeconds(); }
+void EngineTime::startTimerSingle(const String& name) { singles[name] = clockMicroseconds(); }
 
-double EngineTime::getTimerSingle(const String& name) { return clockSeconds() - singles[name]; }
+double EngineTime::getTimerSingle(const String& name) { return (clockMicroseconds() - singles[name]) * 0.000001; }
 
 void EngineTime::skipNextFrame() {}
 

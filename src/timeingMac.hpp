@@ -12,7 +12,9 @@ public:
     Map<String, double> elapsed;
     Map<String, double> starts;
     Map<String, double> averages;
-    // Per one-shot timer: the clock at its start, in seconds.
+    // Per one-shot timer: the clock at its start, in microseconds (read as a
+    // difference of whole microseconds, a timer's seconds are exact to the
+    // microsecond however long the engine has run).
     Map<String, double> singles;
 
     double lastClock = 0;      // clock at the previous perFrame, microseconds

@@ -62,9 +62,9 @@ inline void resultVector(lua_State* L, const FloatVector3d& v) {
 }
 
 // obj[name] = {} with its field "name" bound to the element's name; null while
-// the obj table does not exist or when the element has no name.
+// the obj table does not exist. An element without a name is obj[""].
 inline LuaType* addNamedEntry(Script* host, LuaType* obj, String* name) {
-    if (!obj || name->empty()) return nullptr;
+    if (!obj) return nullptr;
     LuaType* table = host->add(*name, obj);
     host->add(String("name"), name, table);
     return table;

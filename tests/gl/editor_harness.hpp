@@ -9,6 +9,7 @@
 //   editor.yescancel(...);      // the editor is shown and initialised once per process
 //   h.frame();                  // one frame; time (the movement factor) 1
 //   h.click(310, -160);         // hover, press and release: three frames
+//   h.key('`'); h.ctrlKey('d');  // a key typed; one with ctrl
 //   overlaygl::Rgb p = h.shot().at(100, 20);
 //
 // Positions are the overlay's: x from 0 at the left edge, y from 0 at the top
@@ -155,6 +156,18 @@ public:
         frame();
         KeyUp(c, 0, 0);
         frame();
+    }
+
+    // A key held with ctrl: down, a frame, up, a frame. The window system
+    // sends a letter with ctrl as its control code, and so does this.
+    void ctrlKey(char letter) {
+        setModifierReader([] { return GLUT_ACTIVE_CTRL; });
+        const unsigned char code = static_cast<unsigned char>(letter - 'a' + 1);
+        Key(code, 0, 0);
+        frame();
+        KeyUp(code, 0, 0);
+        frame();
+        setModifierReader(nullptr);
     }
 
     // The window and the engine take a new size (the reshape callback), as

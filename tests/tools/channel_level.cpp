@@ -1,9 +1,11 @@
-// Writes a level file of meshes and nulls carrying keyframe channels, for the
-// engine runs (scripts cannot make channels):
+// Writes a level file of meshes and nulls carrying keyframe channels or script
+// names, for the engine runs (scripts can make neither):
 //   orrery_test_channel_level <description> <file.kxl>
 // The description holds one item a line; blank lines and lines starting with
 // "#" are skipped:
-//   mesh <name>     a visible one-triangle mesh of the file's one material
+//   mesh <name> [<script name>]
+//                   a visible one-triangle mesh of the file's one material,
+//                   the corners (0, 0, 0), (1, 0, 0), (0, 1, 0) facing +z
 //   null <name>
 //   channel <channel> <animation> <interpolation> <fps> <start> <end> <keys>
 // A channel belongs to the mesh or null above it. Its keys are frame and value
@@ -23,9 +25,10 @@ namespace {
 const int bezier = 2;  // the interpolation whose keys carry handles
 
 struct Node {
-    Node(int kind, const std::string& name) : kind(kind), name(name) {}
+    Node(int kind, const std::string& name, const std::string& script) : kind(kind), name(name), script(script) {}
     int kind;
     std::string name;
+    std::string script;
     uint32_t channels = 0;
     leveltest::Bytes channelRecords;
 };
@@ -48,6 +51,7 @@ bool channelRecord(std::istringstream& line, leveltest::Bytes& out) {
 
 std::string record(const Node& node) {
     leveltest::Head head = leveltest::head(node.kind, node.name);
+    head.script = node.script;
     std::string body;
     if (node.kind == RECORD_MESH) {
         head.material = 0;
@@ -79,8 +83,10 @@ int main(int argc, char** argv) {
         if (!(line >> word) || word[0] == '#') continue;
         bool good;
         if (word == "mesh" || word == "null") {
+            std::string script;
             good = static_cast<bool>(line >> name);
-            nodes.emplace_back(word == "mesh" ? RECORD_MESH : RECORD_NULL, name);
+            if (word == "mesh") line >> script;
+            nodes.emplace_back(word == "mesh" ? RECORD_MESH : RECORD_NULL, name, script);
         } else {
             good = word == "channel" && !nodes.empty() && channelRecord(line, nodes.back().channelRecords);
             if (good) ++nodes.back().channels;

@@ -126,6 +126,8 @@ TEST(Curve, LuaGetPos) {
     EXPECT_EQ(c.scene.luaUpload(c.curve), 1);
     EXPECT_EQ(scripttest::eval("obj.path:getPos(0.75).y"), "5");
     EXPECT_EQ(scripttest::eval("obj.path:getPos(0.25).x"), "5");
+    // Above 1 the fraction comes down by whole turns.
+    EXPECT_EQ(scripttest::eval("obj.path:getPos(1.25).x .. obj.path:getPos(2.25).x"), "55");
 
     // The bound fields reach the curve.
     script()->run("obj.path.pos.z = 7 obj.path.rot.x = 3 obj.path.scale.y = 2 obj.path.visible = false");

@@ -22,9 +22,6 @@
 
 namespace {
 
-TextPanel* textAt(const ObjectAddress& address) { return static_cast<TextPanel*>(address.pointer); }
-Panel* panelAt(const ObjectAddress& address) { return static_cast<Panel*>(address.pointer); }
-
 class EditorAlerts : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {

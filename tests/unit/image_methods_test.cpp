@@ -12,6 +12,7 @@
 #include "image_test_support.hpp"
 #include "jpeg_fixture.hpp"
 #include "leaks.hpp"
+#include "level.hpp"
 #include "script_test_support.hpp"
 
 namespace {
@@ -149,6 +150,41 @@ TEST_F(ImageMethods, TheOlderOfTwoRecordsOfOneNameIsTheOneUsed) {
     ASSERT_TRUE(saveImage(Path("rgb2.tga"), imageRecord(PixelArray::borrow(other, sizeof other), 2, 1, 3)));
     ASSERT_TRUE(loadImage(Path("rgb2.tga"), "rgb").loaded);
     EXPECT_EQ(value("image.rgb:getValue(0, 0)"), "1,2,3,255");
+}
+
+TEST_F(ImageMethods, LevelImageEntriesHoldCopiesAndReachOnlyLoadedImages) {
+    Level scene;
+    TextureImage wall;
+    wall.name = "wall";
+    wall.width = 256;
+    wall.height = 128;
+    wall.bytesPerPixel = 3;
+    EXPECT_EQ(scene.luaUpload(&wall), 1);
+    EXPECT_EQ(eval("image.wall.name .. ' ' .. image.wall.size.x .. ' ' .. image.wall.size.y .. ' ' .. "
+                   "image.wall.bytesPerPixel"),
+              "wall 256 128 3");
+    script()->run("image.wall.size.x = 5 image.wall.bytesPerPixel = 1");
+    EXPECT_EQ(wall.width, 256);
+    EXPECT_EQ(wall.bytesPerPixel, 3);
+    EXPECT_EQ(eval("image.wall.size.x .. ' ' .. image.wall.bytesPerPixel"), "5 1");
+    // The image loader holds no image of that name.
+    EXPECT_EQ(value("image.wall:getValue(0, 0)"), "0,0,0,0");
+    EXPECT_EQ(std::string(scripttest::lastMessage()), "getimagevalueerror");
+    EXPECT_EQ(run("image.wall:setValue(0, 0, 1, 1, 1)"), "saveimageerror");
+    EXPECT_EQ(run("image.wall:save('wall.tga')"), "SAVE ERROR SOURCE NOT FOUND");
+    script()->run("image.wall = nil");
+
+    // A level image named like a loaded one replaces its entry; the methods still reach the loaded image.
+    TextureImage pix = wall;
+    pix.name = "pix";
+    EXPECT_EQ(scene.luaUpload(&pix), 1);
+    EXPECT_EQ(eval("image.pix.size.x"), "256");
+    EXPECT_EQ(value("image.pix:getValue(1, 2)"), "10,20,30,40");
+
+    TextureImage unnamed = wall;
+    unnamed.name = "";
+    EXPECT_EQ(scene.luaUpload(&unnamed), 0);
+    EXPECT_EQ(eval("tostring(image[''])"), "nil");
 }
 
 }  // namespace

@@ -186,22 +186,26 @@ TEST(LevelResolve, CopiesOfWeightsAndTargetsOutliveNothing) {
 
 TEST(LevelResolve, CreateCallsNameGlobalFunctionsOnly) {
     Loading l;
-    ASSERT_TRUE(scripttest::host()->run("created = {} function made(what) created[#created + 1] = what end"));
+    ASSERT_TRUE(scripttest::host()->run(
+        "created = {} function made(what) created[#created + 1] = what end hooks = {made = made}"));
     File file;
     file.materialRecord(leveltest::material("m", {}));
     file.objectRecord(mesh("a", "made")).objectRecord(mesh("b", "")).objectRecord(mesh("c", "made"));
     file.objectRecord(mesh("d", "created = nil --")).objectRecord(mesh("e", "missing"));
+    // A dotted name reaches a field of a global table.
+    file.objectRecord(mesh("f", "hooks.made")).objectRecord(mesh("g", "created = nil; hooks.made"));
     ASSERT_TRUE(l.load(file));
-    EXPECT_EQ(scripttest::eval("#created .. created[1]"), "2create");
+    EXPECT_EQ(scripttest::eval("#created .. created[1]"), "3create");
     // A name is never run as Lua source.
     EXPECT_EQ(scripttest::eval("type(created)"), "table");
     const auto lines = scripttest::consoleLines(*console());
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].text, "attempt to call global 'created = nil --' (a nil value)");
     EXPECT_EQ(lines[1].text, "attempt to call global 'missing' (a nil value)");
+    EXPECT_EQ(lines[2].text, "attempt to call global 'created = nil; hooks.made' (a nil value)");
     // A second load calls the functions of every mesh again.
     ASSERT_TRUE(l.load(file, "again.kxl"));
-    EXPECT_EQ(scripttest::eval("#created"), "6");
+    EXPECT_EQ(scripttest::eval("#created"), "9");
 }
 
 TEST(LevelResolve, EndPhaseNamesTexturesAndTakesTheFirstCamera) {

@@ -17,4 +17,13 @@ struct CurrentLevel {
     ~CurrentLevel() { level = saved; }
 };
 
+// A level with an obj table of its own, under which its elements publish.
+struct ObjTableLevel {
+    Level scene;
+    ObjTableLevel() {
+        scripttest::host();
+        scene.luaObj = script()->add(String("obj"));
+    }
+};
+
 }  // namespace leveltest

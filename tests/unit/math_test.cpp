@@ -182,4 +182,36 @@ TEST(Math, LinesIn2d) {
     EXPECT_FLOAT_EQ(foot.y, 1.0f);
 }
 
+TEST(Math, IntersectRayTriangle) {
+    // The triangle (0,0,0), (1,0,0), (0,1,0); rays along -z unless given.
+    struct Case {
+        const char* what;
+        FloatVector3d origin, direction;
+        bool hit;
+        float t, u, v;
+    } cases[] = {
+        {"inside", {0.25f, 0.25f, 2}, {0, 0, -1}, true, 2, 0.25f, 0.25f},
+        {"beside", {1, 1, 2}, {0, 0, -1}, false, 2, 1, 1},
+        {"on the edge u + v = 1", {0.5f, 0.5f, 2}, {0, 0, -1}, true, 2, 0.5f, 0.5f},
+        {"on a corner", {0, 0, 1}, {0, 0, -1}, true, 1, 0, 0},
+        {"behind the origin counts", {0.25f, 0.25f, -3}, {0, 0, -1}, true, -3, 0.25f, 0.25f},
+        {"from below", {0.25f, 0.25f, -3}, {0, 0, 1}, true, 3, 0.25f, 0.25f},
+    };
+    for (const Case& c : cases) {
+        FloatVector3d origin = c.origin, direction = c.direction;
+        FloatVector3d a(0, 0, 0), b(1, 0, 0), cc(0, 1, 0);
+        float t = -1, u = -1, v = -1;
+        EXPECT_EQ(math.intersectRayTriangle(&t, &u, &v, &origin, &direction, &a, &b, &cc), c.hit) << c.what;
+        EXPECT_FLOAT_EQ(t, c.t) << c.what;
+        EXPECT_FLOAT_EQ(u, c.u) << c.what;
+        EXPECT_FLOAT_EQ(v, c.v) << c.what;
+    }
+    // A ray in the triangle's plane: det 0, never a hit, whether it crosses the triangle or not.
+    for (FloatVector3d origin : {FloatVector3d(-1, 0.25f, 0), FloatVector3d(-1, 5, 0), FloatVector3d(0.2f, 0.2f, 0)}) {
+        FloatVector3d direction(1, 0, 0), a(0, 0, 0), b(1, 0, 0), c(0, 1, 0);
+        float t, u, v;
+        EXPECT_FALSE(math.intersectRayTriangle(&t, &u, &v, &origin, &direction, &a, &b, &c)) << origin.x << origin.y;
+    }
+}
+
 }  // namespace

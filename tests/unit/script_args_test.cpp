@@ -1,4 +1,4 @@
-// getArgs, the __next-aware iteration step, and the result family.
+// getArgs and getMethodArgs, the __next-aware iteration step, and the result family.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -25,14 +25,23 @@ int captureArgs(lua_State* L) {
     return 0;
 }
 
-// Runs captureArgs(arguments) and returns what getArgs gave.
-const LuaArgs& capture(const std::string& arguments) {
+int captureMethodArgs(lua_State* L) {
+    captured = Script::getMethodArgs(L);
+    capturedTop = lua_gettop(L);
+    return 0;
+}
+
+// Runs captureArgs(arguments), or the function named, and returns what getArgs (getMethodArgs) gave.
+const LuaArgs& capture(const std::string& arguments, const std::string& function = "captureArgs") {
     static bool registered = false;
-    if (!registered) host()->add("captureArgs", captureArgs);
+    if (!registered) {
+        host()->add("captureArgs", captureArgs);
+        host()->add("captureMethodArgs", captureMethodArgs);
+    }
     registered = true;
     captured.clear();
     capturedTop = -1;
-    EXPECT_TRUE(host()->run("captureArgs(" + arguments + ")")) << lastMessage();
+    EXPECT_TRUE(host()->run(function + "(" + arguments + ")")) << lastMessage();
     EXPECT_EQ(capturedTop, 0);
     return captured;
 }
@@ -167,6 +176,48 @@ TEST(ScriptArgs, BoundTablePassesLiveValues) {
     ASSERT_EQ(args[0].children.size(), 2u);
     EXPECT_EQ(args[0].child("name")->text, "ship");
     EXPECT_EQ(args[0].child("speed")->value.number, 9.0);
+}
+
+TEST(ScriptArgs, MethodArgsReadOnlyTheNameOfTheTableCalledOn) {
+    // Bound as an element table binds its name.
+    static String shipName("ship");
+    static float speed = 4;
+    LuaType* table = host()->add("methodBound");
+    host()->add(String("name"), &shipName, table);
+    host()->add("speed", &speed, table);
+    struct Case {
+        const char* self;
+        const char* name;  // null: no name record
+        const char* message;
+    } cases[] = {
+        {"methodBound", "ship", ""},
+        {"{name = 'raw', other = 1}", "raw", ""},
+        {"{name = 5}", nullptr, ""},
+        {"{}", nullptr, ""},
+        {"setmetatable({}, {__index = function(t, k) return 'looked up' end})", "looked up", ""},
+        {"setmetatable({}, {__index = function(t, k) error('index failed') end})", nullptr, "index failed"},
+    };
+    for (const Case& c : cases) {
+        clearConsole();
+        const LuaArgs& args = capture(std::string(c.self) + ", 7, {x = 1}", "captureMethodArgs");
+        ASSERT_EQ(args.size(), 3u) << c.self;
+        EXPECT_EQ(args[0].type, LuaType::TABLE) << c.self;
+        ASSERT_EQ(args[0].children.size(), c.name ? 1u : 0u) << c.self;
+        if (c.name) {
+            EXPECT_EQ(args[0].children[0]->name, "name");
+            EXPECT_EQ(args[0].children[0]->type, LuaType::STRING);
+            EXPECT_EQ(args[0].children[0]->text, c.name) << c.self;
+        }
+        EXPECT_EQ(args[1].value.number, 7.0) << c.self;
+        ASSERT_NE(args[2].child("x"), nullptr) << c.self;
+        if (*c.message) EXPECT_NE(lastMessage().find(c.message), std::string::npos) << lastMessage();
+    }
+    // Anything but a table first is read as getArgs reads it.
+    const LuaArgs& plain = capture("'text', {a = 1}", "captureMethodArgs");
+    ASSERT_EQ(plain.size(), 2u);
+    EXPECT_EQ(plain[0].text, "text");
+    EXPECT_EQ(plain[1].child("a")->value.number, 1.0);
+    EXPECT_TRUE(capture("", "captureMethodArgs").empty());
 }
 
 TEST(ScriptArgs, NextMetamethodIsHonouredAndItsErrorsReported) {

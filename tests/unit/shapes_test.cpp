@@ -11,7 +11,7 @@
 #include "circle.hpp"
 #include "disk.hpp"
 #include "editor.hpp"
-#include "level.hpp"
+#include "level_test_support.hpp"
 #include "line2d.hpp"
 #include "point.hpp"
 #include "script_test_support.hpp"
@@ -24,12 +24,10 @@ namespace {
 // fields they reached.
 template <class Shape>
 void expectBound(const char* lua, const std::function<void(const Shape&)>& check) {
-    scripttest::host();
-    Level scene;
-    scene.luaObj = script()->add(String("obj"));
+    leveltest::ObjTableLevel l;
     Shape shape;
     shape.name = "shape";
-    EXPECT_EQ(scene.luaUpload(&shape), 1);
+    EXPECT_EQ(l.scene.luaUpload(&shape), 1);
     EXPECT_EQ(eval("obj.shape.name"), "shape");
     EXPECT_TRUE(script()->run(lua)) << lua;
     check(shape);
@@ -97,16 +95,6 @@ TEST(Shapes, LuaFieldsReachTheShapes) {
             EXPECT_TRUE(c.keepAspectRatio);
             EXPECT_FALSE(c.visible);
         });
-}
-
-TEST(Shapes, UnnamedShapesGetNoEntry) {
-    scripttest::host();
-    Level scene;
-    scene.luaObj = script()->add(String("obj"));
-    script()->run("obj[''] = nil");  // other kinds publish an unnamed element there
-    Box box;
-    EXPECT_EQ(scene.luaUpload(&box), 0);
-    EXPECT_EQ(eval("obj == nil or obj[''] == nil"), "true");
 }
 
 TEST(Shapes, EditorMakesItsOwnLinesAndPolygons) {

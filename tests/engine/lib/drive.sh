@@ -12,12 +12,17 @@
 #   click X Y       move, frame, press, frame, release, frame: the overlay's picking reads the
 #                   boxes of the previous frame, so a click needs the pointer there a frame first
 #   key KEY...      xdotool key names (Tab, ctrl+s, ...)
+#   editor_key KEY...  keys for the editor, which takes none while the console is shown: the console
+#                   is hidden, a frame drawn without it, the keys sent and a frame that saw them
+#                   waited for (the next "lua" shows the console again)
 #   quit            runs os.exit() in the engine and waits until it has ended
 # A step that cannot finish within DRIVE_LIMIT seconds (default 120) ends the drive with status 1.
 
 DRIVE_WINDOW=""
 drive_marks=0
-drive_console=""
+drive_console=""  # the console is shown
+drive_defined=""  # the Lua helpers of the drive are defined
+drive_syncs=0
 
 drive_fail() {
   echo "drive: $*" >&2
@@ -43,9 +48,20 @@ drive_wait_for() {
 lua() {
   if [ -z "$drive_console" ]; then
     xdotool key Tab
-    xdotool type --delay 5 'function driveMark(n) local f = io.open("drive-mark", "w") f:write(n) f:close() end'
-    xdotool key Return
     drive_console=1
+  fi
+  if [ -z "$drive_defined" ]; then
+    xdotool type --delay 5 'function driveMark(n, file) local f = io.open(file or "drive-mark", "w") f:write(n) f:close() end'
+    xdotool key Return
+    # A small panel at overlay (400, -400), clear of the editor's chrome, whose click leaves a
+    # mark: the way to wait for a frame while the console, and so Lua, is hidden.
+    xdotool type --delay 5 'level.add("driveSync", "panel") obj.driveSync:load("mouse.tga")'
+    xdotool key Return
+    xdotool type --delay 5 'obj.driveSync.pos.x, obj.driveSync.pos.y = 400, -400 syncs = 0'
+    xdotool key Return
+    xdotool type --delay 5 'obj.driveSync.onMouseLUp = function() syncs = syncs + 1 driveMark(syncs, "drive-sync") end'
+    xdotool key Return
+    drive_defined=1
   fi
   drive_marks=$((drive_marks + 1))
   xdotool type --delay 5 "$1 driveMark($drive_marks)"
@@ -75,6 +91,40 @@ click() {
 }
 
 key() { xdotool key "$@"; }
+
+# A click on the sync panel, which needs no console; returns once a frame has seen it, and so
+# every input sent before it.
+drive_sync() {
+  drive_syncs=$((drive_syncs + 1))
+  xdotool mousemove --window "$DRIVE_WINDOW" 416 416 click 1
+  drive_wait_for drive-sync "$drive_syncs"
+}
+
+# A key with modifiers ("ctrl+d") is typed as a person does: the modifiers go down, a frame sees
+# them held, the key is typed, a frame sees it, the modifiers come up. Sent at once, all of it could
+# fall between two frames, which would never see ctrl held.
+editor_key() {
+  [ -n "$drive_defined" ] || lua ""
+  if [ -n "$drive_console" ]; then
+    xdotool key Tab
+    drive_console=""
+  fi
+  drive_sync
+  local keys modifiers
+  for keys in "$@"; do
+    modifiers="${keys%+*}"
+    if [ "$modifiers" = "$keys" ]; then
+      xdotool key "$keys"
+    else
+      xdotool keydown ${modifiers//+/ }
+      drive_sync
+      xdotool key "${keys##*+}"
+      drive_sync
+      xdotool keyup ${modifiers//+/ }
+    fi
+    drive_sync
+  done
+}
 
 quit() {
   lua ""  # the console is open

@@ -1,0 +1,95 @@
+// A click over 1,000 nonstatic meshes of 100 triangles each (flat sheets
+// facing the camera, 40 x 25 of them filling the view): the picking test with
+// its world-box pretest beside the same test run over every triangle of every
+// mesh. Needs a display (run under tools/with-xvfb); without one it says so
+// and measures nothing.
+#include <cstdio>
+
+#include "camera.hpp"
+#include "conf.hpp"
+#include "gl.hpp"
+#include "gl_window.hpp"
+#include "level.hpp"
+#include "mousePicking.hpp"
+#include "objects.hpp"
+#include "ratio.hpp"
+
+namespace {
+
+const int width = 1024, height = 768;
+const int columns = 40, rows = 25;
+Conf settings;
+
+// A sheet of 5 x 10 quads, two triangles each, of side 1 in the plane z = 0
+// at pos, facing +z, with its world box.
+Object* sheet(FloatVector3d pos) {
+    Object* mesh = new Object;
+    const float step = 0.2f, rise = 0.1f;
+    auto corner = [&](int i, int j) {
+        Vertex v;
+        v.pos = FloatVector3d(i * step, j * rise, 0);
+        v.normal = FloatVector3d(0, 0, 1);
+        return v;
+    };
+    for (int j = 0; j < 10; ++j)
+        for (int i = 0; i < 5; ++i)
+            for (Vertex v : {corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), corner(i, j), corner(i + 1, j + 1),
+                             corner(i, j + 1)})
+                mesh->addVertex(v);
+    mesh->setVertexCount(static_cast<int>(mesh->vertices.size()));
+    mesh->pos = pos;
+    mesh->buildBox();
+    mesh->worldBox.minX += pos.x;
+    mesh->worldBox.maxX += pos.x;
+    mesh->worldBox.minY += pos.y;
+    mesh->worldBox.maxY += pos.y;
+    mesh->worldBox.minZ += pos.z;
+    mesh->worldBox.maxZ += pos.z;
+    return mesh;
+}
+
+PickedMesh picked;
+
+// The window's centre, where one sheet lies.
+void BM_PickWithBoxes(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(picked = pickMesh(width / 2.0f, height / 2.0f));
+}
+
+void BM_PickEveryTriangle(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(picked = pickMesh(width / 2.0f, height / 2.0f, false));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!openBenchWindow(width, height)) return 0;
+    settings.currentWidth = width;
+    settings.currentHeight = height;
+    settings.widescreenOn = false;
+    conf = &settings;
+    glViewport(0, 0, width, height);
+    Level scene;
+    level = &scene;
+    scene.camera->pos = DoubleVector3d(0, 0, 24);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            Object* mesh = sheet(FloatVector3d(1.2f * (c - columns / 2) - 0.5f, 1.2f * (r - rows / 2) - 0.5f, 0));
+            scene.objects.push_back(mesh);
+            scene.nonstaticObjects.push_back(mesh);
+        }
+    if (!pickMesh(width / 2.0f, height / 2.0f).mesh) {
+        std::printf("the click hits no mesh\n");
+        return 1;
+    }
+
+    BENCHMARK(BM_PickWithBoxes)->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_PickEveryTriangle)->Unit(benchmark::kMicrosecond);
+    RatioReporter reporter;
+    if (!runBenchmarks(argc, argv, reporter)) return 1;
+    double ours = 0, every = 0;
+    if (reporter.times("BM_PickWithBoxes", "BM_PickEveryTriangle", ours, every))
+        std::printf("A click over 1,000 meshes of 100 triangles takes %.3fx the test of every triangle\n",
+                    ours / every);
+    level = nullptr;
+    return 0;
+}

@@ -1,0 +1,164 @@
+// The editor's tool and window state machine: which GUI has the input and
+// which tool is active in each, decided every frame from the keyboard's
+// one-frame edges. Nothing is queued: every caller polls.
+
+#include "editor.hpp"
+
+#include "ScriptConsole.hpp"
+#include "keyboardMac.hpp"
+#include "textpanel.hpp"
+#include "timeingMac.hpp"
+
+namespace {
+
+// Held longer than this, a tool or window key acts only until released.
+const double springSeconds = 0.4;
+
+// A tool's key (without ctrl): a letter, or ' ' for the space bar.
+struct ToolKey {
+    const char* tool;
+    char key;
+};
+const ToolKey toolKeys[] = {
+    {"translate", 'v'},     {"rotate", 'c'},         {"scale", 'x'},       {"navigate", 's'},
+    {"selectobjects", ' '}, {"selectpolygons", 'u'}, {"selectedges", 'e'}, {"selectvertices", 't'},
+};
+
+const ToolKey* toolKey(const String& tool) {
+    for (const ToolKey& entry : toolKeys)
+        if (tool == entry.tool) return &entry;
+    return nullptr;
+}
+
+bool keyWentDown(char key) { return key == ' ' ? keyboard.spaceDown : *keyboard.letterDown(key); }
+bool keyWentUp(char key) { return key == ' ' ? keyboard.spaceUp : *keyboard.letterUp(key); }
+
+// A window's key (with ctrl) and, for the windows that edit one object, the
+// word of its refusal messages.
+struct WindowKey {
+    const char* window;
+    char key;
+    const char* subject;
+};
+const WindowKey windowKeys[] = {
+    {"uv", 'u', "UVs"},
+    {"script", 'r', nullptr},
+    {"explorer", 'e', nullptr},
+    {"properties", 'd', "Properties"},
+    {"material", 'm', "Material"},
+    {"new", 'n', nullptr},
+};
+
+const WindowKey* windowKey(const String& window) {
+    for (const WindowKey& entry : windowKeys)
+        if (window == entry.window) return &entry;
+    return nullptr;
+}
+
+bool consoleShown() { return console()->visible; }
+
+// A typed key name against the one asked for; a letter matches in either
+// case, since the keyboard names a shifted letter in capitals.
+bool sameKey(const String& typed, const String& asked) {
+    if (typed == asked) return true;
+    if (typed.size() != 1 || asked.size() != 1) return false;
+    const char a = typed[0], b = asked[0];
+    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    return lower(a) >= 'a' && lower(a) <= 'z' && lower(a) == lower(b);
+}
+
+}  // namespace
+
+bool Editor::toolActive(String tool, String gui) {
+    const String& active = activeTools[gui];
+    return active == tool && gui == activeGui;
+}
+
+bool Editor::activateEvent(String key, bool ctrl, String gui) {
+    return gui == activeGui && !consoleShown() && keyboard.ctrl == ctrl && sameKey(keyboard.keyDownExtended, key);
+}
+
+bool Editor::unstick() { return engineTime.getTimerSingle("sticky") > springSeconds; }
+
+void Editor::startStickyTimer() { engineTime.startTimerSingle("sticky"); }
+
+bool Editor::wasSticky() { return sticky; }
+
+String Editor::previousTool(String gui) { return previousTools[gui]; }
+
+void Editor::forceActive(String tool, String gui) { activeTools[gui] = tool; }
+
+bool Editor::activateTool(String tool, String gui) {
+    // The held key's help, below the tool help, whatever the GUI.
+    TextPanel* help = textAt(toolCommands);
+    TextPanel* held = textAt(stickyToolCommands);
+    if (unstick() && !stickyText.empty()) {
+        held->pos.y = help->pos.y - help->scale.y - 20;
+        held->visible = true;
+    } else {
+        held->visible = false;
+    }
+
+    if (gui != activeGui || consoleShown()) return false;
+    String& active = activeTools[gui];
+    String& previous = previousTools[gui];
+
+    // The release is seen in the call for the tool the key replaced.
+    if (tool == previous) {
+        const ToolKey* activeKey = toolKey(active);
+        if (activeKey != nullptr && !keyboard.ctrl && keyWentUp(activeKey->key)) {
+            stickyText = "";
+            if (!unstick()) return false;  // a tap: the new tool stays
+            sticky = true;
+            previous = "";
+            active = tool;
+            return true;
+        }
+    }
+    if (tool == active) return false;
+
+    const ToolKey* key = toolKey(tool);
+    if (key == nullptr || keyboard.ctrl || !keyWentDown(key->key)) return false;
+    sticky = false;
+    previous = active;
+    active = tool;
+    startStickyTimer();
+    stickyText = help->caption;
+    held->setText(stickyText);
+    return true;
+}
+
+bool Editor::activateGui(String window) {
+    if (window == activeGui || consoleShown()) return false;
+    const WindowKey* key = windowKey(window);
+    if (key == nullptr) return false;
+    const bool asked = (keyboard.ctrl && *keyboard.letterDown(key->key)) || pendingGui == window;
+    if (!asked) return false;
+    if (key->subject != nullptr && selectedObjects.size() != 1) {
+        editorError(String("Can't Edit ") + key->subject +
+                    (selectedObjects.empty() ? ", No Object Selected" : ", Multiple Objects Selected"));
+        pendingGui = "";
+        return false;
+    }
+    activeGui = window;
+    pendingGui = "";
+    startStickyTimer();
+    return true;
+}
+
+void Editor::forceGui(String window, bool request) {
+    if (request) pendingGui = window;
+}
+
+bool Editor::deactivateGui(String window) {
+    if (hidingFrame) return true;
+    if (window != activeGui || consoleShown()) return false;
+    const WindowKey* key = windowKey(window);
+    if (key == nullptr || !keyboard.ctrl) return false;
+    // A held key's release, or the key pressed again.
+    if ((*keyboard.letterUp(key->key) && unstick()) || *keyboard.letterDown(key->key)) {
+        activeGui = "main";
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,22 @@
+-- leftBar(path): how the saved frame's left edge looks, "grey" where the
+-- editor's left bar background lies (0.2 grey), "clear" where nothing is.
+dofile("shot.lua")
+
+function leftBar(path)
+	local shot, why = readShot(path)
+	if not shot then return why end
+	local grey, other = 0, 0
+	for y = 300, 500, 10 do
+		for x = 5, 45, 10 do
+			local r, g, b = shot.pixel(x, y)
+			if math.abs(r - 51) <= 10 and math.abs(g - 51) <= 10 and math.abs(b - 51) <= 10 then
+				grey = grey + 1
+			else
+				other = other + 1
+			end
+		end
+	end
+	if other == 0 then return "grey" end
+	if grey == 0 then return "clear" end
+	return grey .. " grey of " .. (grey + other)
+end

@@ -1,0 +1,352 @@
+// The editor's tool and window state machine, stepped frame by frame on a
+// clock of the test's own, with keys typed through the window callbacks (ctrl
+// with a letter arrives as its control code, as the window system sends it).
+
+#include "editor.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Clock.hpp"
+#include "EditorAlerts.hpp"
+#include "GlutMac.hpp"
+#include "ScriptConsole.hpp"
+#include "editor_test_support.hpp"
+#include "gl.hpp"
+#include "keyboardMac.hpp"
+#include "objects.hpp"
+#include "textpanel.hpp"
+#include "timeingMac.hpp"
+
+namespace {
+
+uint64_t clockNow = 0;
+bool ctrlHeld = false;
+
+// The main view's tools in the order the input handler switches them.
+const char* const mainTools[] = {"translate",      "rotate",         "scale",       "selectobjects",
+                                 "selectpolygons", "selectvertices", "selectedges", "navigate"};
+
+class EditorStateMachine : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        editorTestFont();
+        if (toolCommands.pointer == nullptr) editor.init();
+    }
+    void SetUp() override {
+        clockNow = 1000000000;  // 1000 s
+        setMicrosecondSource([] { return clockNow; });
+        ctrlHeld = false;
+        setModifierReader([] { return ctrlHeld ? GLUT_ACTIVE_CTRL : 0; });
+        keyboard = KEYBOARD();
+        modifierKeys = ModifierKeys();
+        console()->visible = false;
+        editor.activeGui = "main";
+        editor.activeTools.clear();
+        editor.previousTools.clear();
+        editor.sticky = false;
+        editor.stickyText = "";
+        editor.pendingGui = "";
+        editor.hidingFrame = false;
+        editor.clearSelection();
+        editorErrorBuffer.clear();
+        editorErrorType.clear();
+        textAt(toolCommands)->setText("Help Of Before");
+        engineTime.startTimerSingle("sticky");
+        clockNow += 10000000;  // the timer reads long past
+    }
+    void TearDown() override {
+        setMicrosecondSource(nullptr);
+        setModifierReader(nullptr);
+        console()->visible = false;
+        editor.clearSelection();
+    }
+
+    // One frame: the clock moves on, then the keys are sent (a letter, or ' '
+    // for the space bar; with ctrl as its control code), the keyboard takes
+    // them, and the main view's tools are switched in their order. Returns the
+    // tools whose switch answered true.
+    std::vector<std::string> frame(double seconds, const std::string& down, const std::string& up, bool ctrl) {
+        clockNow += static_cast<uint64_t>(seconds * 1000000.0 + 0.5);
+        ctrlHeld = ctrl;
+        for (char c : down) Key(typed(c, ctrl), 0, 0);
+        for (char c : up) KeyUp(typed(c, ctrl), 0, 0);
+        keyboard.update();
+        std::vector<std::string> switched;
+        for (const char* tool : mainTools)
+            if (editor.activateTool(tool, "main")) switched.push_back(tool);
+        return switched;
+    }
+    std::vector<std::string> frame(double seconds = 1.0 / 60) { return frame(seconds, "", "", ctrlHeld); }
+
+    // A window key's frame: the windows poll as they do every frame.
+    void windowFrame(double seconds, const std::string& down, const std::string& up, bool ctrl) {
+        frame(seconds, down, up, ctrl);
+        editor.drawExplorer();
+        editor.drawUv();
+        editor.drawScript();
+        editor.drawProperties();
+        editor.drawMaterial();
+        editor.drawNew();
+    }
+
+    static unsigned char typed(char c, bool ctrl) {
+        return (ctrl && c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 1) : static_cast<unsigned char>(c);
+    }
+    static void selectObjects(int count) {
+        static Object objects[2];
+        for (int i = 0; i < count; ++i) selectedObjects.push_back(&objects[i]);
+    }
+};
+
+TEST_F(EditorStateMachine, SpringLoadedToolKeys) {
+    // A frame: seconds since the last one, keys going down and up, ctrl held.
+    struct Step {
+        double after;
+        const char* down;
+        const char* up;
+        bool ctrl;
+    };
+    struct Case {
+        const char* what;
+        const char* start;  // forced active first; null: a fresh editor
+        std::vector<Step> steps;
+        const char* active;
+        const char* previous;
+        bool sticky;
+        std::vector<std::string> lastSwitched;
+    };
+    const Case cases[] = {
+        {"a tap keeps the new tool",
+         "selectobjects",
+         {{0.1, "v", "", false}, {0.3, "", "v", false}},
+         "translate",
+         "selectobjects",
+         false,
+         {}},
+        {"a release at exactly 0.4 s is a tap",
+         "selectobjects",
+         {{0.1, "v", "", false}, {0.4, "", "v", false}},
+         "translate",
+         "selectobjects",
+         false,
+         {}},
+        {"a hold springs back",
+         "selectobjects",
+         {{0.1, "v", "", false}, {1.0, "", "v", false}},
+         "selectobjects",
+         "",
+         true,
+         {"selectobjects"}},
+        {"a release with ctrl held does not spring back",
+         "selectobjects",
+         {{0.1, "v", "", false}, {1.0, "", "v", true}},
+         "translate",
+         "selectobjects",
+         false,
+         {}},
+        {"no previous tool: nothing springs back",
+         nullptr,
+         {{0.1, "v", "", false}, {1.0, "", "v", false}},
+         "translate",
+         "",
+         false,
+         {}},
+        {"v and c in one frame: rotate after translate",
+         "selectobjects",
+         {{0.1, "vc", "", false}},
+         "rotate",
+         "translate",
+         false,
+         {"translate", "rotate"}},
+        {"the space bar selects objects",
+         "translate",
+         {{0.1, " ", "", false}},
+         "selectobjects",
+         "translate",
+         false,
+         {"selectobjects"}},
+        {"a tool key with ctrl switches nothing",
+         "selectobjects",
+         {{0.1, "v", "", true}},
+         "selectobjects",
+         "",
+         false,
+         {}},
+        {"the active tool's key again does nothing", "translate", {{0.1, "v", "", false}}, "translate", "", false, {}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        if (c.start) editor.forceActive(c.start, "main");
+        std::vector<std::string> switched;
+        for (const Step& step : c.steps) switched = frame(step.after, step.down, step.up, step.ctrl);
+        EXPECT_EQ(editor.activeTools["main"], c.active) << c.what;
+        EXPECT_EQ(editor.previousTool("main"), c.previous) << c.what;
+        EXPECT_EQ(editor.wasSticky(), c.sticky) << c.what;
+        EXPECT_EQ(switched, c.lastSwitched) << c.what;
+        EXPECT_TRUE(editor.toolActive(c.active, "main")) << c.what;
+    }
+}
+
+TEST_F(EditorStateMachine, HeldToolKeyShowsTheHelpOfBeforeBelowTheHelp) {
+    editor.forceActive("selectobjects", "main");
+    TextPanel* help = textAt(toolCommands);
+    TextPanel* held = textAt(stickyToolCommands);
+    frame(0.1, "v", "", false);
+    EXPECT_EQ(editor.stickyText, "Help Of Before");
+    EXPECT_EQ(held->caption, "Help Of Before");
+    EXPECT_FALSE(held->visible);  // not held long enough yet
+    frame(0.5);
+    EXPECT_TRUE(held->visible);
+    EXPECT_FLOAT_EQ(held->pos.y, help->pos.y - help->scale.y - 20);
+    // The console takes the keys, but the panel still follows the hold.
+    console()->visible = true;
+    EXPECT_TRUE(frame(0.1, "", "v", false).empty());
+    EXPECT_TRUE(held->visible);
+    EXPECT_EQ(editor.activeTools["main"], "translate");
+    console()->visible = false;
+    frame(0.1, "", "v", false);
+    EXPECT_FALSE(held->visible);
+    EXPECT_EQ(editor.activeTools["main"], "selectobjects");
+}
+
+TEST_F(EditorStateMachine, ToolsBelongToTheirGui) {
+    editor.forceActive("translate", "uv");
+    EXPECT_FALSE(editor.toolActive("translate", "uv"));  // "main" has the input
+    EXPECT_TRUE(frame(0.1, "c", "", false).size() == 1);
+    EXPECT_EQ(editor.activeTools["uv"], "translate");
+    editor.activeGui = "uv";
+    EXPECT_TRUE(editor.toolActive("translate", "uv"));
+    EXPECT_FALSE(editor.toolActive("rotate", "main"));
+}
+
+TEST_F(EditorStateMachine, WindowKeysOpenAndCloseTheirWindow) {
+    struct Case {
+        const char* window;
+        char key;
+    };
+    const Case cases[] = {{"uv", 'u'},         {"script", 'r'},   {"explorer", 'e'},
+                          {"properties", 'd'}, {"material", 'm'}, {"new", 'n'}};
+    for (const Case& c : cases) {
+        const std::string key(1, c.key);
+        // Pressed and released at once: open until pressed again.
+        SetUp();
+        selectObjects(1);
+        windowFrame(0.1, key, "", true);
+        EXPECT_EQ(editor.activeGui, c.window);
+        windowFrame(0.1, "", key, true);
+        EXPECT_EQ(editor.activeGui, c.window);
+        windowFrame(0.1, key, "", true);
+        EXPECT_EQ(editor.activeGui, "main") << c.window;
+        windowFrame(0.1, "", key, true);
+
+        // Held over 0.4 s and released with ctrl still held: closed.
+        windowFrame(0.1, key, "", true);
+        windowFrame(1.0, "", key, true);
+        EXPECT_EQ(editor.activeGui, "main") << c.window;
+
+        // Held, but ctrl let go first: it stays open.
+        windowFrame(0.1, key, "", true);
+        windowFrame(1.0, "", key, false);
+        EXPECT_EQ(editor.activeGui, c.window);
+
+        // The letter without ctrl neither opens nor closes.
+        windowFrame(0.1, key, key, false);
+        EXPECT_EQ(editor.activeGui, c.window);
+    }
+}
+
+TEST_F(EditorStateMachine, AnotherWindowsKeyTakesTheInputAtOnce) {
+    selectObjects(1);
+    windowFrame(0.1, "u", "u", true);
+    ASSERT_EQ(editor.activeGui, "uv");
+    windowFrame(0.1, "e", "", true);
+    EXPECT_EQ(editor.activeGui, "explorer");
+}
+
+TEST_F(EditorStateMachine, WindowsThatEditOneObjectNeedExactlyOne) {
+    struct Case {
+        char key;
+        const char* window;
+        const char* subject;
+    };
+    const Case cases[] = {{'u', "uv", "UVs"}, {'d', "properties", "Properties"}, {'m', "material", "Material"}};
+    for (const Case& c : cases) {
+        for (int selected : {0, 2}) {
+            SetUp();
+            selectObjects(selected);
+            windowFrame(0.1, std::string(1, c.key), "", true);
+            EXPECT_EQ(editor.activeGui, "main");
+            ASSERT_EQ(editorErrorBuffer.size(), 1u);
+            EXPECT_EQ(editorErrorBuffer[0],
+                      std::string("Can't Edit ") + c.subject +
+                          (selected == 0 ? ", No Object Selected" : ", Multiple Objects Selected"));
+        }
+    }
+}
+
+TEST_F(EditorStateMachine, ARequestFromCodeOpensOnceOrIsConsumedByTheRefusal) {
+    editor.forceGui("properties", true);
+    windowFrame(0.1, "", "", false);
+    EXPECT_EQ(editor.activeGui, "main");
+    EXPECT_EQ(editorErrorBuffer.size(), 1u);
+    EXPECT_EQ(editor.pendingGui, "");
+    windowFrame(0.1, "", "", false);
+    EXPECT_EQ(editorErrorBuffer.size(), 1u);  // asked once, refused once
+
+    selectObjects(1);
+    editor.forceGui("properties", true);
+    windowFrame(0.1, "", "", false);
+    EXPECT_EQ(editor.activeGui, "properties");
+    EXPECT_EQ(editor.pendingGui, "");
+
+    // A request no window takes stays until replaced.
+    editor.forceGui("main", true);
+    windowFrame(0.1, "", "", false);
+    EXPECT_EQ(editor.pendingGui, "main");
+    editor.forceGui("explorer", false);
+    EXPECT_EQ(editor.pendingGui, "main");
+}
+
+TEST_F(EditorStateMachine, EveryWindowClosesOnTheHidingFrame) {
+    for (const char* window : {"uv", "properties", "material", "new", "explorer", "script", "projects"}) {
+        editor.hidingFrame = true;
+        EXPECT_TRUE(editor.deactivateGui(window)) << window;
+    }
+}
+
+TEST_F(EditorStateMachine, ShortcutTestMatchesKeyAndCtrlExactlyAndIgnoresShift) {
+    struct Case {
+        const char* what;
+        unsigned char sent;  // as the window system sends it
+        int modifiers;
+        const char* gui;
+        bool console;
+        bool fires;       // as ctrl-z
+        bool firesPlain;  // as z
+    };
+    const Case cases[] = {
+        {"ctrl-z", 26, GLUT_ACTIVE_CTRL, "main", false, true, false},
+        {"ctrl-shift-z", 26, GLUT_ACTIVE_CTRL | GLUT_ACTIVE_SHIFT, "main", false, true, false},
+        {"plain z", 'z', 0, "main", false, false, true},
+        {"shift-z", 'Z', GLUT_ACTIVE_SHIFT, "main", false, false, true},
+        {"ctrl-z for a GUI without the input", 26, GLUT_ACTIVE_CTRL, "uv", false, false, false},
+        {"ctrl-z with the console shown", 26, GLUT_ACTIVE_CTRL, "main", true, false, false},
+        {"ctrl-y", 25, GLUT_ACTIVE_CTRL, "main", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        static int modifiers;
+        modifiers = c.modifiers;
+        setModifierReader([] { return modifiers; });
+        Key(c.sent, 0, 0);
+        keyboard.update();
+        console()->visible = c.console;
+        EXPECT_EQ(editor.activateEvent("z", true, c.gui), c.fires) << c.what;
+        EXPECT_EQ(editor.activateEvent("z", false, c.gui), c.firesPlain) << c.what;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// The obj entries of the scene kinds: their fields in the order they are
+// registered, unnamed elements, and the camera, which has none.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "BoxObject.hpp"
+#include "SphereObject.hpp"
+#include "camera.hpp"
+#include "circle.hpp"
+#include "curve.hpp"
+#include "disk.hpp"
+#include "ikchain.hpp"
+#include "instance.hpp"
+#include "level_test_support.hpp"
+#include "light.hpp"
+#include "line2d.hpp"
+#include "null.hpp"
+#include "point.hpp"
+#include "script_test_support.hpp"
+
+using scripttest::eval;
+
+namespace {
+
+// The fields of a table record in order, a sub-table's in braces after its key.
+std::string layout(const LuaType& table) {
+    std::string text;
+    for (const LuaType* record : table.children) {
+        const LuaType& field = *record;
+        if (!text.empty()) text += " ";
+        text += field.name;
+        if (field.type == LuaType::TABLE) text += "{" + layout(field) + "}";
+    }
+    return text;
+}
+
+// Publishes the element under "e" and gives its entry's layout.
+template <class Element>
+std::string published(const char* name = "e") {
+    leveltest::ObjTableLevel l;
+    Element element;
+    element.name = name;
+    EXPECT_EQ(l.scene.luaUpload(&element), 1);
+    const LuaType* entry = l.scene.luaObj->child(String(name));
+    return entry ? layout(*entry) : "no entry";
+}
+
+}  // namespace
+
+TEST(SceneTables, FieldsInRegistrationOrder) {
+    const std::string pose = "visible pos{x y z} rot{x y z} scale{x y z}";
+    const std::string round = "name visible pos{x y z} detail{u v} extent{theta phi} rot{x y z} scale{x y z}";
+    const std::string line = "name thickness visible pos{x y z} scale{x y z} color{r g b a}";
+    const std::string overlay = "name thickness visible percent keepAspectRatio pos{x y z} scale{x y z} color{r g b a}";
+    const struct {
+        const char* kind;
+        std::string got, wanted;
+    } cases[] = {
+        {"null", published<NullObject>(), pose},
+        {"IK root", published<IkRoot>(), pose},
+        {"IK joint", published<IkJoint>(), pose},
+        {"disk", published<Disk>(), round},
+        {"sphere", published<Sphere>(), round},
+        {"curve", published<Curve>(), "name visible getPos pos{x y z} rot{x y z} scale{x y z}"},
+        {"instance", published<Instance>(), "name link"},
+        {"3D line", published<Line3d>(), line},
+        {"2D line", published<Line2d>(), overlay},
+        {"box", published<Box>(), "name visible pos{x y z} scale{x y z} color{r g b a}"},
+        {"circle", published<Circle>(),
+         "name thickness visible percent keepAspectRatio pos{x y z} scale{x y} color{r g b a}"},
+        {"point", published<Point3d>(), "name pos{x y z} scale visible color{r g b a}"},
+        {"light", published<Light>(),
+         "name shadow shadowQuality umbra intensity cone spread falloff{start stop} pos{x y z} rot{x y z} "
+         "color{r g b}"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.wanted) << c.kind;
+}
+
+TEST(SceneTables, AnUnnamedElementIsObjEmptyAndACameraHasNoEntry) {
+    EXPECT_EQ(published<Box>(""), "name visible pos{x y z} scale{x y z} color{r g b a}");
+    EXPECT_EQ(published<Curve>(""), "name visible getPos pos{x y z} rot{x y z} scale{x y z}");
+
+    leveltest::ObjTableLevel l;
+    Camera camera;
+    camera.name = "view";
+    EXPECT_EQ(l.scene.luaUpload(&camera), 0);
+    EXPECT_EQ(eval("obj.view"), "nil");
+}
