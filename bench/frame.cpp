@@ -265,8 +265,8 @@ bool loadLevel() {
     // The loader files a static mesh of a level file among the nonstatic meshes (the scene
     // graph's rule for static meshes); the grid goes to the static list alone here, so that
     // "list" draws it through the static display list.
-    // The engine's per-frame update runs first, while it is filed there: it builds the grid's box,
-    // which the culling of "modern" and "vbo" reads.
+    // The load's end phase has built the grid's box, which the culling of "modern" and "vbo" reads;
+    // the engine's per-frame update runs once more while the grid is filed among the nonstatic meshes.
     scene->update();
     Object* mesh = scene->objects.front();
     scene->nonstaticObjects.clear();

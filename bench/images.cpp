@@ -90,7 +90,7 @@ const Files& files() {
         const size_t row = static_cast<size_t>(width) * 3;
         for (int y = 0; y < height; ++y)
             std::copy(top.begin() + y * row, top.begin() + (y + 1) * row, bottom.begin() + (height - 1 - y) * row);
-        ImageData image = imageRecord(bottom.data(), width, height, 3);
+        ImageData image = imageRecord(PixelArray::borrow(bottom.data(), bottom.size()), width, height, 3);
         Path path;
         path.setAbsolute(String(f.bmp));
         bmp.save(path, image);
@@ -113,8 +113,7 @@ void decodeOurs(benchmark::State& state, Codec& codec, const std::string& file) 
     for (auto _ : state) {
         ImageData image = codec.load(path);
         if (!image.loaded) state.SkipWithError("not loaded");
-        benchmark::DoNotOptimize(image.data);
-        releasePixels(image);
+        benchmark::DoNotOptimize(image.data.get());
     }
 }
 

@@ -48,10 +48,10 @@ inline void checkImage(ImageData& image, bool headerOnly, bool pixelsOnlyWhenLoa
     if (headerOnly && image.data) std::abort();
     if (pixelsOnlyWhenLoaded && !image.loaded && image.data) std::abort();
     if (image.data) {
-        if (image.dataSize != bytes) std::abort();
+        if (image.dataSize != bytes || image.data.size() != static_cast<size_t>(bytes)) std::abort();
         unsigned sum = 0;
-        for (long i = 0; i < bytes; ++i) sum += image.data[i];
+        for (long i = 0; i < bytes; ++i) sum += image.data[static_cast<size_t>(i)];
         (void)sum;
-        releasePixels(image);
+        image.data.reset();
     }
 }

@@ -5,7 +5,6 @@
 // and every mesh's vertex count within its vertices.
 #include <cstdint>
 #include <cstdlib>
-#include <set>
 
 #include "SceneGraph.hpp"
 #include "image_file.hpp"
@@ -21,17 +20,15 @@ LevelLoadGraphics noWindow() {
     return {[](Level&) {}, [] { return 1u; }, [](TextureImage&) { return true; }, [] {}, [] {}, [] {}};
 }
 
-void checkImages(Array<TextureImage>& images, unsigned int count, std::set<bool*>& flags) {
+void checkImages(const Array<TextureImage>& images, unsigned int count) {
     if (images.size() < count) std::abort();
-    for (TextureImage& image : images) {
-        if (image.dataLoaded) flags.insert(image.dataLoaded);
-        if (image.holdsPixels()) {
-            const uint64_t bytes = static_cast<uint64_t>(image.width) * image.height * image.bytesPerPixel;
-            unsigned sum = 0;
-            for (uint64_t i = 0; i < bytes; ++i) sum += image.data[i];
-            (void)sum;
-        }
-        image.releasePixels();
+    for (const TextureImage& image : images) {
+        if (!image.holdsPixels()) continue;
+        const uint64_t bytes = static_cast<uint64_t>(image.width) * image.height * image.bytesPerPixel;
+        if (image.data.size() < bytes) std::abort();
+        unsigned sum = 0;
+        for (uint64_t i = 0; i < bytes; ++i) sum += image.data[i];
+        (void)sum;
     }
 }
 
@@ -59,17 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Meshes in the render lists found their material.
     for (const Object* mesh : scene->nonstaticObjects)
         if (mesh->material < 0 || static_cast<size_t>(mesh->material) >= scene->materials.size()) std::abort();
-    // Images listed for scripts may share their pixels with the level's:
-    // whichever releases an array first tells the others through the flag.
-    std::set<bool*> flags;
-    for (size_t i = listed; i < loadedImages.size(); ++i) {
-        if (loadedImages[i].holdsPixels()) releasePixels(loadedImages[i]);
-        if (loadedImages[i].dataLoaded) flags.insert(loadedImages[i].dataLoaded);
-    }
+    checkImages(scene->textures, scene->textureCount);
+    checkImages(scene->lightmaps, scene->lightmapCount);
+    // The images listed for scripts may share their pixels with the level's;
+    // each array goes with the last record that holds it.
     loadedImages.resize(listed);
-    checkImages(scene->textures, scene->textureCount, flags);
-    checkImages(scene->lightmaps, scene->lightmapCount, flags);
-    for (bool* flag : flags) delete flag;
     level = nullptr;
     delete scene;
     return 0;

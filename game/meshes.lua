@@ -57,9 +57,9 @@ local function plainLightmap()
 end
 
 -- The triangles that shape(...) gives into the empty mesh, and the mesh into
--- the material, with the plain lightmap. Texture coordinates are projected
--- along the axis the face looks down most.
-local function fill(mesh, materialName, shape, ...)
+-- the material, with the plain lightmap when lit. Texture coordinates are
+-- projected along the axis the face looks down most.
+local function fill(mesh, materialName, lit, shape, ...)
 	for _, triangle in ipairs(shape(...)) do
 		local n = normalOf(triangle[1], triangle[2], triangle[3])
 		local corners = {}
@@ -76,14 +76,21 @@ local function fill(mesh, materialName, shape, ...)
 		mesh:addPolygon(corners)
 	end
 	mesh:material(materialName)
-	mesh:lightmap(plainLightmap())
+	if lit then mesh:lightmap(plainLightmap()) end
 end
 
 -- The mesh of that name; when the level has none, a new one of one material
 -- from the list of triangles that shape(...) gives (shape runs only then).
 -- The second result tells whether the mesh was made now.
 function meshes.make(name, materialName, shape, ...)
-	return elements.get(name, "mesh", fill, materialName, shape, ...)
+	return elements.get(name, "mesh", fill, materialName, true, shape, ...)
+end
+
+-- The same for a mesh that gives off light of its own: without a lightmap it
+-- shows its material's flat colour, and the engine's glow spreads that colour
+-- round it where it stands out bright against darker things.
+function meshes.makeGlowing(name, materialName, shape, ...)
+	return elements.get(name, "mesh", fill, materialName, false, shape, ...)
 end
 
 -- The triangles of a sphere of that radius round the origin: an icosahedron

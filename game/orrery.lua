@@ -76,11 +76,12 @@ local function setUpMoonInstance(instance, i)
 end
 
 function orrery.keep()
-	meshes.material("sun", 1, 0.78, 0.28)
+	meshes.material("sun", 1, 0.86, 0.5)
 	meshes.material("moon", 0.75, 0.74, 0.72)
 	meshes.material("ring", 0.90, 0.82, 0.60)
 
-	local sun, madeSun = meshes.make("sun", "sun", meshes.sphere, 5, 2)
+	-- The sun shines: it glows against the dusk.
+	local sun, madeSun = meshes.makeGlowing("sun", "sun", meshes.sphere, 5, 2)
 	if madeSun then sun.pos.x, sun.pos.y, sun.pos.z = orrery.centre[1], orrery.centre[2], orrery.centre[3] end
 	elements.get("sunlight", "pointlight", setUpSunlight)
 	elements.get("rod", "line", setUpRod)

@@ -89,6 +89,9 @@ bool alutInit(int* argc, signed char** argv) {
 Audio::~Audio() {
     initialized = false;
     closeDevice();
+    // The manager owns every sound it registered.
+    for (AudioSource* sound : sources) delete sound;
+    sources.clear();
 }
 
 bool Audio::init() {

@@ -2,6 +2,8 @@
 // file opened for streaming, and, without a device, sounds that only keep time.
 
 #include <cstdlib>
+#include <memory>
+#include <new>
 
 #include "Audio.hpp"
 #include "AudioDevice.hpp"
@@ -16,13 +18,6 @@ namespace {
 
 String alText(ALenum error) { return String(al().getString(error)); }
 
-AudioSource* newSound(const Path& path, int type) {
-    AudioSource* sound = new AudioSource();
-    sound->type = type;
-    sound->path = path;
-    return sound;
-}
-
 // A WAV file that loads but holds nothing to hear says why, so that a silent
 // sound is not taken for a working one.
 void noteNoSamples(const WavContents& contents, const String& rel) {
@@ -30,12 +25,27 @@ void noteNoSamples(const WavContents& contents, const String& rel) {
         console()->write("audio warning: file '" + rel + "' holds no samples: " + contents.noSamples);
 }
 
-// A sound that did not register: its open decoder (and with it the file) is closed, its record freed.
-int refuse(AudioSource* sound) {
-    if (sound->file != nullptr) ov_clear(&sound->vorbisFile);
-    delete sound;
-    return -1;
-}
+// A sound being loaded. Unless it registers, it is freed when the load ends,
+// by a failure or by running out of memory on the way (which closes its open
+// decoder, and with it the file).
+class Pending {
+public:
+    Pending(const Path& path, int type) : sound(new AudioSource()) {
+        sound->type = type;
+        sound->path = path;
+    }
+
+    AudioSource* operator->() const { return sound.get(); }
+    // Registers the sound with the manager, which owns it from then on; its id.
+    int keep(Audio& manager) {
+        const int id = manager.registerSound(sound.get());
+        sound.release();
+        return id;
+    }
+
+private:
+    std::unique_ptr<AudioSource> sound;
+};
 
 }  // namespace
 
@@ -53,8 +63,15 @@ int Audio::load(Path path) {
                              "what was intended");
 
     String extension = path.getExtension();
-    if (extension == "wav") return hardware.audio ? loadWav(path) : loadFakeWav(path);
-    if (extension == "ogg") return hardware.audio ? loadOggStream(path) : loadFakeOgg(path);
+    try {
+        if (extension == "wav") return hardware.audio ? loadWav(path) : loadFakeWav(path);
+        if (extension == "ogg") return hardware.audio ? loadOggStream(path) : loadFakeOgg(path);
+    } catch (const std::bad_alloc&) {
+        // The sound is refused and the engine goes on.
+        logs()[logAudio].write("[AudioObject] error: out of memory loading file '" + rel + "'");
+        console()->write("audio error: out of memory loading file '" + rel + "'");
+        return -1;
+    }
     String unknown = "unknown filetype '" + extension + "' for file '" + rel + "'";
     logs()[logAudio].write("[AudioObject] error: " + unknown);
     console()->write("audio error: " + unknown);
@@ -63,14 +80,14 @@ int Audio::load(Path path) {
 
 int Audio::loadWav(Path path) {
     String rel = path.getRelative();
-    AudioSource* sound = newSound(path, 0);
+    Pending sound(path, 0);
     for (int i = 0; i < 6; ++i) al().getError();
     al().genBuffers(1, &sound->buffer);
     ALenum error = al().getError();
     if (error != AL_NO_ERROR) {
         logs()[logAudio].write("[AudioObject] Error loading file:" + rel + ", " + alText(error));
         console()->write("audio error: could not load file '" + rel + "', " + alText(error));
-        return refuse(sound);
+        return -1;
     }
 
     al().getError();
@@ -83,7 +100,7 @@ int Audio::loadWav(Path path) {
     if (error != AL_NO_ERROR) {
         logs()[logAudio].write("[AudioObject] Error loading file:" + rel + ", " + alText(error));
         console()->write("audio error: could not loading file '" + rel + "', " + alText(error));
-        return refuse(sound);
+        return -1;
     }
 
     al().genSources(1, &sound->alSource);
@@ -99,21 +116,21 @@ int Audio::loadWav(Path path) {
         console()->write("audio wav error: error '" + alText(error) + "' loading file '" + rel + "'");
         // The slot goes with the sound, so that the next sound registered does not inherit it.
         dropLastSlot();
-        return refuse(sound);
+        return -1;
     }
     noteNoSamples(contents, rel);
-    return registerSound(sound);
+    return sound.keep(*this);
 }
 
 int Audio::loadOggStream(Path path) {
     String rel = path.getRelative();
-    AudioSource* sound = newSound(path, 1);
+    Pending sound(path, 1);
     sound->streaming = true;
     al().getError();
     sound->file = std::fopen(path.getAbsolute().c_str(), "rb");
     if (sound->file == nullptr) {
         console()->write("Could not open Ogg file.");
-        return refuse(sound);
+        return -1;
     }
     OggDescription description;
     int result = openOgg(sound->file, &sound->vorbisFile, description);
@@ -121,7 +138,7 @@ int Audio::loadOggStream(Path path) {
         std::fclose(sound->file);
         sound->file = nullptr;
         console()->write("Could not open Ogg stream. " + errorString(result));
-        return refuse(sound);
+        return -1;
     }
     sound->vorbisInfo = description.info;
     sound->format = description.format;
@@ -141,46 +158,46 @@ int Audio::loadOggStream(Path path) {
         // OpenAL has no source left: the sound takes one from the pool when it plays.
         sound->hasAlSource = false;
     } else {
-        return refuse(sound);
+        return -1;
     }
     error = al().getError();
     if (error != AL_NO_ERROR) {
         logs()[logAudio].write("[AudioObject] Error 2 loading file:" + rel);
         console()->write("audio ogg error: error '" + alText(error) + "' loading file '" + rel + "'");
         if (slotAdded) dropLastSlot();
-        return refuse(sound);
+        return -1;
     }
-    return registerSound(sound);
+    return sound.keep(*this);
 }
 
 int Audio::loadFakeWav(Path path) {
-    AudioSource* sound = newSound(path, 0);
+    Pending sound(path, 0);
     if (!os()->fileExists(path)) {
         console()->write("audio error: i/o error, could not open off file '" + path.getRelative() + "'");
-        return refuse(sound);
+        return -1;
     }
     WavContents contents = readWav(path.getAbsolute().c_str(), false);
     sound->fakeLength = wavSeconds(contents);
     noteNoSamples(contents, path.getRelative());
-    return registerSound(sound);
+    return sound.keep(*this);
 }
 
 int Audio::loadFakeOgg(Path path) {
     String rel = path.getRelative();
-    AudioSource* sound = newSound(path, 1);
+    Pending sound(path, 1);
     sound->file = std::fopen(path.getAbsolute().c_str(), "rb");
     if (sound->file == nullptr) {
         console()->write("audio error: i/o error, could not open off file '" + rel + "'");
-        return refuse(sound);
+        return -1;
     }
     OggDescription description;
     if (openOgg(sound->file, &sound->vorbisFile, description) < 0) {
         std::fclose(sound->file);
         sound->file = nullptr;
         console()->write("audio error: could not open ogg stream '" + rel + "'");
-        return refuse(sound);
+        return -1;
     }
     sound->vorbisInfo = description.info;
     sound->fakeLength = description.length;
-    return registerSound(sound);
+    return sound.keep(*this);
 }

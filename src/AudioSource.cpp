@@ -23,6 +23,10 @@ DoubleVector3d cameraPosition() {
 
 AudioSource::AudioSource() { std::memset(&vorbisFile, 0, sizeof vorbisFile); }
 
+AudioSource::~AudioSource() {
+    if (file != nullptr) ov_clear(&vorbisFile);
+}
+
 bool AudioSource::withinPool() const { return slot >= 0 && size_t(slot) < audio.slotSources.size(); }
 
 void AudioSource::setSlotUse(float use) {

@@ -67,6 +67,9 @@ public:
     bool decodeErrorLogged = false;  // a stream's decoding error reaches the audio log once
 
     AudioSource();
+    // Closes an open decoder, and with it the file. The OpenAL names go with
+    // the device's context.
+    ~AudioSource();
     AudioSource(const AudioSource&) = delete;
     AudioSource& operator=(const AudioSource&) = delete;
 

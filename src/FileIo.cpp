@@ -1,7 +1,7 @@
 #include "FileIo.hpp"
 
 #include <cstdint>
-#include <new>
+#include <utility>
 
 #include "FileIo_script.hpp"
 #include "Tga.hpp"
@@ -12,9 +12,9 @@
 
 Array<ImageData> loadedImages;
 
-ImageData imageRecord(unsigned char* pixels, int width, int height, unsigned int bytesPerPixel) {
+ImageData imageRecord(PixelArray pixels, int width, int height, unsigned int bytesPerPixel) {
     ImageData image;
-    image.data = pixels;
+    image.data = std::move(pixels);
     image.bytesPerPixel = bytesPerPixel;
     image.bitsPerPixel = 8 * static_cast<int>(bytesPerPixel);
     image.width = width;
@@ -51,7 +51,8 @@ FileLoader* imageCodec(const String& extension, ImageUse use) {
 ImageData loadImage(Path path) { return loadImage(path, String()); }
 
 ImageData readImageFile(Path path) {
-    if (FileLoader* codec = imageCodec(path.getExtension(), ImageUse::read)) return codec->load(path);
+    if (FileLoader* codec = imageCodec(path.getExtension(), ImageUse::read))
+        return readWithinMemory([&] { return codec->load(path); });
     ImageData image;
     image.error = "unknown file type '" + path.getExtension() + "'";
     return image;
@@ -66,8 +67,7 @@ ImageData loadImage(Path path, String name) {
     image.name = name;
     image.absolutePath = path.getAbsolute();
     image.relativePath = path.getRelativeTo(String());
-    image.dataLoaded = new bool(true);
-    ++leaks[LeakSite::imageDataDataLoaded];
+    image.data.countLoadedFlag(LeakSite::imageDataDataLoaded);
     loadedImages.pushBack(image);
     return image;
 }
@@ -75,14 +75,12 @@ ImageData loadImage(Path path, String name) {
 bool expandGrey(ImageData& image) {
     if (image.bytesPerPixel != 1 || !image.data) return true;
     const size_t pixels = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
-    unsigned char* rgb = newPixels(pixels * 3);
+    if (image.width < 0 || image.height < 0 || image.data.size() < pixels) return false;
+    PixelArray rgb = newPixels(pixels * 3);
     if (!rgb) return false;
     for (size_t i = 0; i < pixels; ++i) rgb[3 * i] = rgb[3 * i + 1] = rgb[3 * i + 2] = image.data[i];
-    // Copies that shared the grey array learn that it is gone; this record
-    // owns the new one alone.
-    releasePixels(image);
-    image.dataLoaded = nullptr;
-    image.data = rgb;
+    // Copies that share the grey array keep it; this record holds the new one alone.
+    image.data = std::move(rgb);
     image.bytesPerPixel = 3;
     image.bitsPerPixel = 24;
     image.dataSize = static_cast<int>(pixels * 3);
@@ -113,24 +111,17 @@ String getFileType(String text, char separator) {
     return type.toLower();
 }
 
-int imageSideLimit() { return hardware.maxTextureSize > 0 ? hardware.maxTextureSize : 16384; }
+int imageSideLimit() {
+    // Whatever the driver allows, 16384 x 16384 x 4 bytes is the most an
+    // image's byte count may be: it still fits an int, and a few bytes of a
+    // file can ask for no more.
+    const int cap = 16384;
+    return hardware.maxTextureSize > 0 && hardware.maxTextureSize < cap ? hardware.maxTextureSize : cap;
+}
 
 bool imageSidesAllowed(uint64_t width, uint64_t height) {
     const uint64_t limit = static_cast<uint64_t>(imageSideLimit());
     return width >= 1 && height >= 1 && width <= limit && height <= limit;
 }
 
-unsigned char* newPixels(size_t bytes) {
-    unsigned char* pixels = new (std::nothrow) unsigned char[bytes > 0 ? bytes : 1];
-    if (pixels) ++leaks[LeakSite::imageDataData];
-    return pixels;
-}
-
-void releasePixels(ImageData& image) {
-    if (!image.data) return;
-    delete[] image.data;
-    image.data = nullptr;
-    --leaks[LeakSite::imageDataData];
-    // Copies that share the array learn from the flag that it is gone.
-    if (image.dataLoaded) *image.dataLoaded = false;
-}
+PixelArray newPixels(size_t bytes) { return PixelArray::allocate(bytes, LeakSite::imageDataData); }

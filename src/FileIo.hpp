@@ -6,29 +6,28 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <new>
 
 #include "Containers.hpp"
 #include "HelperLibString.hpp"
+#include "PixelArray.hpp"
 #include "Types.hpp"
 #include "os.h"
 
 // An image in memory: pixels bottom row first, no filler between rows,
 // channels red, green, blue (and alpha); a greyscale JPEG has one grey byte
-// per pixel. Copies share the pixel array and the dataLoaded flag; destroying
-// a record releases its strings only: pixel arrays are released by hand by
-// whoever takes them over.
+// per pixel. Copies share the pixel array, which goes with the last record
+// that holds it; a release (after an upload, texture.delete) takes it from
+// every copy at once.
 class ImageData {
 public:
-    unsigned char* data = nullptr;
+    PixelArray data;
     unsigned int bytesPerPixel = 0;  // 1, 3 or 4
     int bitsPerPixel = 0;            // 8 x bytesPerPixel
     int width = 0;
     int height = 0;
-    bool loaded = false;  // the last read into (or write from) this record succeeded
-    int dataSize = 0;     // width x height x bytesPerPixel
-    // Shared by the copies: true while the pixel array is still allocated.
-    // Made by loadImage and the named blank texture; null otherwise.
-    bool* dataLoaded = nullptr;
+    bool loaded = false;         // the last read into (or write from) this record succeeded
+    int dataSize = 0;            // width x height x bytesPerPixel
     FloatVector2d texCoords[4];  // corners of the used area of a padded texture
     String absolutePath;
     String relativePath;  // always empty (see loadImage)
@@ -36,11 +35,11 @@ public:
     String error;         // why the last read failed; empty when it did not
 
     // True when the record holds a pixel array that has not been released.
-    bool holdsPixels() const { return data && (!dataLoaded || *dataLoaded); }
+    bool holdsPixels() const { return static_cast<bool>(data); }
 };
 
-// A record of the given sizes over a pixel array that the caller keeps.
-ImageData imageRecord(unsigned char* pixels, int width, int height, unsigned int bytesPerPixel);
+// A record of the given sizes over a pixel array.
+ImageData imageRecord(PixelArray pixels, int width, int height, unsigned int bytesPerPixel);
 
 // The image codec base: every codec reads a whole file into a record and
 // may write one. There is one global instance per codec, named directly by
@@ -77,6 +76,20 @@ extern Array<ImageData> loadedImages;
 ImageData loadImage(Path path);
 ImageData loadImage(Path path, String name);
 
+// Runs a read of an image (a codec on a file or a library entry); running out
+// of memory on the way gives a record with loaded false and error "out of
+// memory" instead, and the engine goes on.
+template <class Read>
+ImageData readWithinMemory(Read read) {
+    try {
+        return read();
+    } catch (const std::bad_alloc&) {
+        ImageData failed;
+        failed.error = "out of memory";
+        return failed;
+    }
+}
+
 // Reads the file with the codec its extension names, as loadImage does, but
 // lists and publishes nothing; another extension gives a record with loaded
 // false and error "unknown file type '<extension>'".
@@ -100,8 +113,8 @@ String getFileType(String text, char separator);
 
 // ---- shared by the codecs ----------------------------------------------------------
 
-// The longest side an image may have: the largest texture side of the driver
-// once hardware probing has asked it, 16384 before. Larger images are refused
+// The longest side an image may have: 16384, or the driver's largest texture
+// side when hardware probing found a smaller one. Larger images are refused
 // before anything is allocated for them.
 int imageSideLimit();
 
@@ -109,7 +122,6 @@ int imageSideLimit();
 // of the sides and a byte count of at most 4 fits an int.
 bool imageSidesAllowed(uint64_t width, uint64_t height);
 
-// A new pixel array of the given size counted under "ImageData::data", or
-// null when it cannot be had; and its release.
-unsigned char* newPixels(size_t bytes);
-void releasePixels(ImageData& image);
+// A new pixel array of the given size counted under "ImageData::data"; empty
+// when it cannot be had.
+PixelArray newPixels(size_t bytes);

@@ -37,7 +37,8 @@ ImageData* findImage(const String& name) {
         if (image.name != name) continue;
         const bool usable = image.holdsPixels() && image.width > 0 && image.height > 0 &&
                             (image.bytesPerPixel == 1 || image.bytesPerPixel == 3 || image.bytesPerPixel == 4) &&
-                            image.dataSize >= image.width * image.height * static_cast<int>(image.bytesPerPixel);
+                            image.dataSize >= image.width * image.height * static_cast<int>(image.bytesPerPixel) &&
+                            image.data.size() >= static_cast<size_t>(image.dataSize);
         return usable ? &image : nullptr;
     }
     return nullptr;
@@ -82,7 +83,7 @@ FloatVector4d getImageValue(String name, float x, float y) {
     }
     if (x != std::floor(x) || y != std::floor(y)) return value;
     const size_t at = (static_cast<size_t>(y) * image->width + static_cast<size_t>(x)) * image->bytesPerPixel;
-    const unsigned char* pixel = image->data + at;
+    const unsigned char* pixel = image->data.get() + at;
     // A grey pixel reads as the same value in all three colours.
     const bool grey = image->bytesPerPixel == 1;
     value.x = pixel[0] / 255.0f;
@@ -134,7 +135,7 @@ int luaSetImageValue(lua_State* L) {
         return 0;
     }
     unsigned char* pixel =
-        image->data + (static_cast<size_t>(y) * image->width + static_cast<size_t>(x)) * image->bytesPerPixel;
+        image->data.get() + (static_cast<size_t>(y) * image->width + static_cast<size_t>(x)) * image->bytesPerPixel;
     const unsigned char red = channelByte(args[3].value.number), green = channelByte(args[4].value.number),
                         blue = channelByte(args[5].value.number);
     if (image->bytesPerPixel == 1) {

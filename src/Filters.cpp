@@ -16,16 +16,15 @@ ImageData sobel(ImageData source) {
     const unsigned int stride = source.bytesPerPixel;
     // A source that is not a picture of pixels gives a record without any.
     if (!source.holdsPixels() || width < 1 || height < 1 || stride < 1 || stride > 4 ||
-        source.dataSize < width * height * static_cast<int>(stride)) {
-        result.data = nullptr;
-        result.dataLoaded = nullptr;
+        source.dataSize < width * height * static_cast<int>(stride) ||
+        source.data.size() < static_cast<size_t>(width) * height * stride) {
+        result.data.reset();
         result.loaded = false;
         return result;
     }
     // The normal map is always RGB, whatever depth the height image has.
     const size_t bytes = static_cast<size_t>(width) * height * 3;
     result.data = newPixels(bytes);
-    result.dataLoaded = nullptr;
     result.bytesPerPixel = 3;
     result.bitsPerPixel = 24;
     result.dataSize = static_cast<int>(bytes);
@@ -46,11 +45,9 @@ ImageData sobel(ImageData source) {
                              height01(x - 1, y + 1) - 2 * height01(x, y + 1) - height01(x + 1, y + 1);
             const float s = 1 / std::sqrt(dx * dx + dy * dy + 1);
             const float normal[3] = {-dx * s, dy * s, s};
-            unsigned char* out = result.data + (static_cast<size_t>(y) * width + x) * 3;
+            unsigned char* out = result.data.get() + (static_cast<size_t>(y) * width + x) * 3;
             for (int c = 0; c < 3; ++c) out[c] = static_cast<unsigned char>((normal[c] + 1) * 0.5f * 255);
         }
     }
-    // A source listed for scripts keeps its pixels; any other is taken over.
-    if (!source.dataLoaded) releasePixels(source);
     return result;
 }

@@ -8,8 +8,7 @@
 // pixel, neighbours wrap around the edges, and the normal (-dx, dy, 1),
 // normalised, is stored as bytes (c + 1) x 0.5 x 255 in an RGB array (a flat
 // image gives 127, 127, 255). The result is a copy of the source record with
-// its own pixel array. The source's pixels are released, unless the source is
-// listed for scripts (it has a shared dataLoaded flag): then they stay.
+// its own pixel array; the source keeps its pixels.
 ImageData sobel(ImageData source);
 
 // The low 8 bits of the value truncated to an integer (saturated first, so

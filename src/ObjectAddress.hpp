@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <new>
+#include <optional>
 
 // The engine's one typed handle to a scene thing: a kind code and a pointer
 // that the code tells how to read. Scene kinds have no virtual operations;
@@ -45,20 +45,43 @@ struct ObjectAddress {
 
     ObjectAddress() = default;
     ObjectAddress(int type, void* pointer) : type(type), pointer(pointer) {}
+};
 
-    // Addresses made with new are the targets that constraint slots, envelopes and
-    // instances hold. Their number lets a removal skip the search for targets that
-    // name the element when no element holds any.
-    static void* operator new(size_t size) {
-        ++onHeap;
-        return ::operator new(size);
+// A resolved target an element keeps (a constraint slot, a skin bone, the
+// mesh of an instance): an address, or none before it is resolved. Held by
+// value, so a copy of the element has its own and nothing is freed by hand.
+// The number of targets held at once lets a removal skip the search for
+// targets that name the element when none is held.
+class HeldAddress {
+public:
+    HeldAddress() = default;
+    HeldAddress(const ObjectAddress& address) : held(address) { ++count; }
+    HeldAddress(const HeldAddress& other) : held(other.held) {
+        if (held) ++count;
     }
-    static void operator delete(void* address) noexcept {
-        --onHeap;
-        ::operator delete(address);
+    HeldAddress& operator=(const HeldAddress& other) {
+        if (held) --count;
+        held = other.held;
+        if (held) ++count;
+        return *this;
     }
-    static size_t heldTargets() { return onHeap; }
+    ~HeldAddress() { reset(); }
+
+    void reset() {
+        if (held) --count;
+        held.reset();
+    }
+    bool has_value() const { return held.has_value(); }
+    explicit operator bool() const { return held.has_value(); }
+    ObjectAddress& operator*() { return *held; }
+    const ObjectAddress& operator*() const { return *held; }
+    ObjectAddress* operator->() { return &*held; }
+    const ObjectAddress* operator->() const { return &*held; }
+
+    // How many addresses are held now, by every holder.
+    static size_t heldTargets() { return count; }
 
 private:
-    inline static size_t onHeap = 0;
+    std::optional<ObjectAddress> held;
+    inline static size_t count = 0;
 };

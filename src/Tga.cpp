@@ -6,7 +6,6 @@
 
 #include "Log.hpp"
 #include "bgrWriter.hpp"
-#include "leaks.hpp"
 #include "streamBytes.hpp"
 
 Tga tga;
@@ -104,11 +103,11 @@ bool readUncompressed(std::FILE* file, size_t size, ImageData& image) {
     // A file that holds fewer bytes than its header claims is found short
     // before anything is allocated for it.
     const uint64_t left = streamBytesLeft(file);
-    if (left < size || !(image.data = newPixels(size)) || std::fread(image.data, 1, size, file) != size) {
+    if (left < size || !(image.data = newPixels(size)) || std::fread(image.data.get(), 1, size, file) != size) {
         image.error = "error reading file";
         return false;
     }
-    swapRedBlue(image.data, size, image.bytesPerPixel);
+    swapRedBlue(image.data.get(), size, image.bytesPerPixel);
     return true;
 }
 
@@ -116,12 +115,19 @@ bool readUncompressed(std::FILE* file, size_t size, ImageData& image) {
 // and none may store a pixel past the last.
 bool readRunLength(std::FILE* file, size_t pixelCount, ImageData& image) {
     const unsigned int bytes = image.bytesPerPixel;
+    // A packet of 1 + bytes bytes gives at most 128 pixels: data that cannot
+    // fill the image is refused before its array is made.
+    const uint64_t left = streamBytesLeft(file);
+    if (left != UINT64_MAX && pixelCount > left * 128 / (1 + bytes)) {
+        image.error = "TGA error:RLE data too short for the image";
+        return false;
+    }
     if (!(image.data = newPixels(pixelCount * bytes))) {
         image.error = "error reading file";
         return false;
     }
     BlockReader in(file);
-    unsigned char* out = image.data;
+    unsigned char* out = image.data.get();
     size_t stored = 0;
     while (stored < pixelCount) {
         const int header = in.next();
@@ -188,7 +194,7 @@ ImageData Tga::load(std::FILE* file, Path path) {
     const size_t size = pixelCount * image.bytesPerPixel;
     const bool read = compressed ? readRunLength(file, pixelCount, image) : readUncompressed(file, size, image);
     if (!read) {
-        releasePixels(image);
+        image.data.reset();
         return finish(file, image);
     }
     image.dataSize = static_cast<int>(size);
@@ -210,7 +216,7 @@ ImageData Tga::loadHeader(std::FILE* file, Path path) {
     ImageData image;
     bool compressed = false;
     if (!readHeader(file, image, compressed, false)) return finish(file, image);
-    image.dataSize = image.width * image.height * static_cast<int>(image.bytesPerPixel);
+    image.dataSize = static_cast<int>(static_cast<uint64_t>(image.width) * image.height * image.bytesPerPixel);
     image.loaded = true;
     return finish(file, image);
 }

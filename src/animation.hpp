@@ -99,6 +99,6 @@ extern Animation animation;
 // position, made local to the node, into *positionOut; then the same for the
 // rotation. A target that is empty or names no element changes nothing; the
 // scale target is not applied.
-void constraints(ObjectAddress self, ObjectAddress* positionTarget, ObjectAddress* rotationTarget,
-                 ObjectAddress* scaleTarget, FloatVector3d* positionOut, FloatVector3d* rotationOut,
+void constraints(ObjectAddress self, const HeldAddress& positionTarget, const HeldAddress& rotationTarget,
+                 const HeldAddress& scaleTarget, FloatVector3d* positionOut, FloatVector3d* rotationOut,
                  FloatVector3d* scaleOut);

@@ -45,8 +45,8 @@ void Animation::perframe() {
     animateList(level->ikEffectors, OBJECT_IK_EFFECTOR);
 }
 
-void constraints(ObjectAddress self, ObjectAddress* positionTarget, ObjectAddress* rotationTarget, ObjectAddress*,
-                 FloatVector3d* positionOut, FloatVector3d* rotationOut, FloatVector3d*) {
+void constraints(ObjectAddress self, const HeldAddress& positionTarget, const HeldAddress& rotationTarget,
+                 const HeldAddress&, FloatVector3d* positionOut, FloatVector3d* rotationOut, FloatVector3d*) {
     if (!level) return;
     SceneGraph& graph = level->sceneGraph;
     // A target whose name the load did not find has a kind but no element.

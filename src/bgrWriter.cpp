@@ -18,7 +18,7 @@ bool writePixelsBgr(std::FILE* file, const ImageData& image, unsigned int fileBy
     // Converted in blocks, so a large image needs no second full-size copy.
     const size_t blockPixels = 16384;
     std::vector<unsigned char> block(blockPixels * fileBytesPerPixel);
-    const unsigned char* source = image.data;
+    const unsigned char* source = image.data.get();
     for (size_t done = 0; done < pixels;) {
         const size_t count = pixels - done < blockPixels ? pixels - done : blockPixels;
         unsigned char* out = block.data();

@@ -138,7 +138,7 @@ ImageData Bmp::load(std::FILE* file, Path path, unsigned int byteCount) {
         if (staging) ++leaks[LeakSite::bmpLoadHackdata];
     }
     if (!image.data || (filler > 0 && !staging)) {
-        releasePixels(image);
+        image.data.reset();
         image.error = "Error allocating memory for color-corrected image data";
         log.write(image.error);
         return finish(file, image);
@@ -148,14 +148,14 @@ ImageData Bmp::load(std::FILE* file, Path path, unsigned int byteCount) {
     if (staging) {
         read = read && std::fread(staging, 1, readBytes, file) == readBytes;
         for (uint64_t r = 0; read && r < header.height; ++r)
-            std::memcpy(image.data + r * rowBytes, staging + r * (rowBytes + filler), rowBytes);
+            std::memcpy(image.data.get() + r * rowBytes, staging + r * (rowBytes + filler), rowBytes);
         delete[] staging;
         --leaks[LeakSite::bmpLoadHackdata];
     } else {
-        read = read && std::fread(image.data, 1, pixelBytes, file) == pixelBytes;
+        read = read && std::fread(image.data.get(), 1, pixelBytes, file) == pixelBytes;
     }
     if (!read) {
-        releasePixels(image);
+        image.data.reset();
         log.write(shortData);
         return finish(file, image);
     }
@@ -183,7 +183,7 @@ ImageData Bmp::loadHeader(std::FILE* file, Path path) {
     if (!readHeader(file, path.getRelative(), image, header)) return finish(file, image);
     image.width = static_cast<int>(header.width);
     image.height = static_cast<int>(header.height);
-    image.dataSize = image.width * image.height * static_cast<int>(image.bytesPerPixel);
+    image.dataSize = static_cast<int>(static_cast<uint64_t>(image.width) * image.height * image.bytesPerPixel);
     image.loaded = true;
     return finish(file, image);
 }

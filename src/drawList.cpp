@@ -133,7 +133,7 @@ Matrix4d4d boneMatrix(const Object* mesh, int k) {
     if (mesh->pieceCount >= 2 && static_cast<size_t>(mesh->currentPiece) < mesh->pieceBones.size())
         envelope = mesh->pieceBones[mesh->currentPiece][k];
     if (envelope < 0 || static_cast<size_t>(envelope) >= mesh->envelopes.size()) return identity();
-    const ObjectAddress* target = mesh->envelopes[envelope].target;
+    const HeldAddress& target = mesh->envelopes[envelope].target;
     if (!target || !target->pointer) return identity();
     Matrix4d4d bone;
     switch (target->type) {

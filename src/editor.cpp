@@ -215,7 +215,8 @@ bool Editor::init() {
     loadDeveloperLibrary();
 
     initGrid();
-    quadric = gluNewQuadric();
+    // Made once and kept for the run: a second init must not lose the first.
+    if (!quadric) quadric = gluNewQuadric();
 
     editorLeftBkg = barBackground("editorLeftBkg", 0, 0, 50, 1200);
     addBarButtons(0);

@@ -36,7 +36,7 @@ public:
     Array<Light*> soloLights;
     Map<Object*, bool> soloObjectVisibility;
     Map<Light*, bool> soloLightVisibility;
-    GLUquadric* quadric = nullptr;  // gizmo and marker spheres and cylinders; never released
+    GLUquadric* quadric = nullptr;  // gizmo and marker spheres and cylinders; made once, never released
     FloatVector3d freeCameraRotation;
     FloatVector3d freeCameraPosition;
     float freeCameraFov = 0;

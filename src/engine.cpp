@@ -14,12 +14,15 @@
 #include "OrvoMidi.hpp"
 #include "ScriptConsole.hpp"
 #include "animation.hpp"
+#include "blur.hpp"
 #include "camera.hpp"
 #include "conf.hpp"
 #include "developer.hpp"
 #include "draw.hpp"
 #include "drawTransparent.hpp"
 #include "editor.hpp"
+#include "framebufferEffect.hpp"
+#include "glow.hpp"
 #include "hardware.hpp"
 #include "keyboardMac.hpp"
 #include "level.hpp"
@@ -300,16 +303,14 @@ ImageData readFramebuffer(int width, int height) {
     if (width < 0) width = 0;
     if (height < 0) height = 0;
     size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
-    unsigned char* pixels = new (std::nothrow) unsigned char[size > 0 ? size : 1];
-    ImageData image = imageRecord(pixels, width, height, 3);
-    if (pixels == nullptr) return image;
-    if (size == 0) return image;
+    ImageData image = imageRecord(newPixels(size), width, height, 3);
+    if (!image.data || size == 0) return image;
 
     // Rows follow each other directly, whatever the width.
     GLint alignment = 4;
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, image.data);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, image.data.get());
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
     return image;
 }
@@ -319,10 +320,9 @@ void saveScreenshot() {
     int width = 0, height = 0;
     windowPixelSize(width, height);
     ImageData image = readFramebuffer(width, height);
-    if (image.data != nullptr)
+    if (image.data)
         saveImage(conf->screenshotPath, image);
     else
         console()->write(String("saveframebuffer error: no memory for ") + width + " x " + height + " pixels");
-    delete[] image.data;
     conf->screenshotPath.clear();
 }

@@ -24,15 +24,7 @@ const Array<IkJoint*>& chainOf(const IkRoot* root) {
     return root ? root->joints : none;
 }
 
-void deleteTargets(ObjectAddress* (&targets)[3]) {
-    for (ObjectAddress* target : targets) delete target;
-}
-
 }  // namespace
-
-IkRoot::~IkRoot() { deleteTargets(constraintTargets); }
-IkJoint::~IkJoint() { deleteTargets(constraintTargets); }
-IkEffector::~IkEffector() { deleteTargets(constraintTargets); }
 
 void IkRoot::draw() const {
     if (!visible) return;

@@ -15,7 +15,7 @@
 #include "Types.hpp"
 #include "animation.hpp"
 
-struct ObjectAddress;
+#include "ObjectAddress.hpp"
 class SceneGraphNode;
 class IkJoint;
 
@@ -24,7 +24,7 @@ public:
     SceneGraphNode* node = nullptr;
     // Position, rotation and scale constraints; the targets are the root's own.
     ConstraintSlot constraintSlots[3];
-    ObjectAddress* constraintTargets[3] = {nullptr, nullptr, nullptr};
+    HeldAddress constraintTargets[3];
     int depth = 0;  // scene-graph depth, set by the level save
     Array<ObjectAnimation> channels;
     String name;
@@ -37,7 +37,6 @@ public:
     FloatVector3d basePos, baseRot, baseScale;
 
     IkRoot() = default;
-    ~IkRoot();
     IkRoot(const IkRoot&) = delete;
     IkRoot& operator=(const IkRoot&) = delete;
 
@@ -60,7 +59,7 @@ public:
     FloatVector3d tail;  // as stored; nothing reads it
     int depth = 0;
     ConstraintSlot constraintSlots[3];
-    ObjectAddress* constraintTargets[3] = {nullptr, nullptr, nullptr};
+    HeldAddress constraintTargets[3];
     bool useBase = false;
     FloatVector3d basePos, baseRot, baseScale;
     // The joint's pose relative to its chain; a load computes chainRot only.
@@ -70,7 +69,6 @@ public:
     float length = 0;  // along the local x axis
 
     IkJoint() = default;
-    ~IkJoint();
     IkJoint(const IkJoint&) = delete;
     IkJoint& operator=(const IkJoint&) = delete;
 
@@ -89,12 +87,11 @@ public:
     FloatVector3d pos, rot, scale;  // pos x and y are the solver's goal
     int depth = 0;
     ConstraintSlot constraintSlots[3];
-    ObjectAddress* constraintTargets[3] = {nullptr, nullptr, nullptr};
+    HeldAddress constraintTargets[3];
     IkRoot* root = nullptr;  // the chain it ends; the scene graph places it there
     String rootName;
 
     IkEffector() = default;
-    ~IkEffector();
     IkEffector(const IkEffector&) = delete;
     IkEffector& operator=(const IkEffector&) = delete;
 

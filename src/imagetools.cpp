@@ -72,7 +72,6 @@ bool ImageTools::thumbnail(Path source, String target, int size) {
 
     ImageData thumb = readFramebuffer(static_cast<int>(thumbWidth), static_cast<int>(thumbHeight));
     const bool saved = saveImageFromScript(target, thumb);
-    delete[] thumb.data;
     if (saved) console()->write("thumbnail save done");
     return saved;
 }
@@ -88,6 +87,7 @@ bool ImageTools::bmpAlphaToTga(FloatVector3d colour, String source, String targe
         return false;
     }
     const size_t pixels = static_cast<size_t>(grey.width) * static_cast<size_t>(grey.height);
+    if (grey.data.size() < pixels * 3) return false;
     std::vector<unsigned char> rgba(pixels * 4);
     // Each component x 255, truncated, its low byte: no clamping.
     const unsigned char red = lowByteOf(colour.x * 255), green = lowByteOf(colour.y * 255),
@@ -98,7 +98,8 @@ bool ImageTools::bmpAlphaToTga(FloatVector3d colour, String source, String targe
         rgba[4 * i + 2] = blue;
         rgba[4 * i + 3] = grey.data[3 * i];
     }
-    return saveImageFromScript(target, imageRecord(rgba.data(), grey.width, grey.height, 4));
+    return saveImageFromScript(target,
+                               imageRecord(PixelArray::borrow(rgba.data(), rgba.size()), grey.width, grey.height, 4));
 }
 
 bool ImageTools::bmpColorAlphaToTga(String colour, String source, String target) { return false; }
@@ -107,7 +108,7 @@ void writeImageData(ImageData& image, String file) {
     std::FILE* out = std::fopen(file.c_str(), "wb");
     if (!out) return;
     const long bytes = static_cast<long>(image.height) * image.width * static_cast<long>(image.bytesPerPixel);
-    if (image.holdsPixels() && bytes > 0 && bytes <= image.dataSize)
-        std::fwrite(image.data, 1, static_cast<size_t>(bytes), out);
+    if (image.holdsPixels() && bytes > 0 && bytes <= image.dataSize && static_cast<size_t>(bytes) <= image.data.size())
+        std::fwrite(image.data.get(), 1, static_cast<size_t>(bytes), out);
     std::fclose(out);
 }

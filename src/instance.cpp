@@ -43,7 +43,6 @@ void publish(Override* o, const String& key, LuaType* table) {
 
 Instance::~Instance() {
     for (auto& entry : overrides) delete entry.second;
-    delete target;
 }
 
 void Instance::link(String objectName) {
@@ -52,8 +51,7 @@ void Instance::link(String objectName) {
         console()->write("error, unable to link because object '" + objectName + "' not found.");
         return;
     }
-    delete target;
-    target = new ObjectAddress(OBJECT_MESH, mesh);
+    target = ObjectAddress(OBJECT_MESH, mesh);
     FloatVector3d* members[3] = {&mesh->pos, &mesh->rot, &mesh->scale};
     const char* keys[3] = {"pos", "rot", "scale"};
     GlueBatch batch;
@@ -90,8 +88,7 @@ void Instance::unlink() {
         delete entry.second;
     }
     overrides.clear();
-    delete target;
-    target = nullptr;
+    target.reset();
     // The entry lives on: its glue must stop naming the fields just dropped. A dead name reads
     // as nil, which ends the walk of the table as an argument before it reaches "name", so the
     // entry's own methods would no longer find the instance.

@@ -9,7 +9,7 @@
 #include "HelperLibString.hpp"
 #include "Types.hpp"
 
-struct ObjectAddress;
+#include "ObjectAddress.hpp"
 class LuaType;
 class SceneGraphNode;
 
@@ -33,7 +33,7 @@ public:
     Map<String, Override*> overrides;
     LuaType* luaTable = nullptr;  // the instance's obj entry, set by its publication
     String name;
-    ObjectAddress* target = nullptr;  // {mesh, the linked mesh} once linked; owned
+    HeldAddress target;  // {mesh, the linked mesh} once linked
     SceneGraphNode* node = nullptr;
 
     Instance() = default;

@@ -8,6 +8,7 @@
 #include <jpeglib.h>
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstring>
 
 #include "Log.hpp"
@@ -45,7 +46,7 @@ void takeSizes(Decode& decode) {
     image.height = static_cast<int>(decode.info.output_height);
     image.bytesPerPixel = static_cast<unsigned int>(decode.info.output_components);
     image.bitsPerPixel = 8 * static_cast<int>(image.bytesPerPixel);
-    image.dataSize = image.width * image.height * static_cast<int>(image.bytesPerPixel);
+    image.dataSize = static_cast<int>(static_cast<uint64_t>(image.width) * image.height * image.bytesPerPixel);
 }
 
 // Raises the library's error for an image larger than the readers take, so
@@ -59,21 +60,32 @@ void refuseOversized(Decode& decode) {
     }
 }
 
+// What the library may hold at once while it decodes an image of the largest
+// sides: a progressive file keeps every component's coefficients (two bytes
+// a sample, at most four components) until its last scan, and a little more
+// for its tables and rows. Past it the library fails the decode.
+long memoryBudget() {
+    const long side = imageSideLimit();
+    return side * side * 4 * 2 + (64L << 20);
+}
+
 // Steps that may jump back to the recovery point.
 void decodeInto(Decode& decode, std::FILE* file, bool headerOnly) {
     jpeg_create_decompress(&decode.info);
+    decode.info.mem->max_memory_to_use = memoryBudget();
     jpeg_stdio_src(&decode.info, file);
     jpeg_read_header(&decode.info, TRUE);
+    // The sizes are refused before the decode starts: starting it reads every
+    // scan of a progressive file into whole-image arrays.
+    jpeg_calc_output_dimensions(&decode.info);
+    refuseOversized(decode);
     if (headerOnly) {
-        jpeg_calc_output_dimensions(&decode.info);
-        refuseOversized(decode);
         takeSizes(decode);
         decode.image.loaded = true;
         jpeg_destroy_decompress(&decode.info);
         return;
     }
     jpeg_start_decompress(&decode.info);
-    refuseOversized(decode);
     takeSizes(decode);
     ImageData& image = decode.image;
     image.data = newPixels(static_cast<size_t>(image.dataSize));
@@ -84,7 +96,7 @@ void decodeInto(Decode& decode, std::FILE* file, bool headerOnly) {
     // Scanline k (0 the top of the picture) becomes row height - 1 - k.
     const size_t rowBytes = static_cast<size_t>(image.width) * image.bytesPerPixel;
     while (decode.info.output_scanline < decode.info.output_height) {
-        JSAMPROW row = image.data + (image.height - 1 - static_cast<int>(decode.info.output_scanline)) * rowBytes;
+        JSAMPROW row = image.data.get() + (image.height - 1 - static_cast<int>(decode.info.output_scanline)) * rowBytes;
         jpeg_read_scanlines(&decode.info, &row, 1);
     }
     jpeg_finish_decompress(&decode.info);
@@ -106,7 +118,7 @@ ImageData read(std::FILE* file, bool headerOnly) {
         // allocator left there.
         ImageData& image = decode->image;
         if (image.data && decode->info.output_scanline < decode->info.output_height)
-            std::memset(image.data, 0,
+            std::memset(image.data.get(), 0,
                         static_cast<size_t>(image.height - static_cast<int>(decode->info.output_scanline)) *
                             static_cast<size_t>(image.width) * image.bytesPerPixel);
         jpeg_destroy_decompress(&decode->info);

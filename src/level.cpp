@@ -31,6 +31,14 @@ bool currentlyLoading = false;
 
 Level::Level() : camera(new Camera) {}
 
+void Level::useCamera(Camera* next) {
+    if (next == camera) return;
+    bool listed = false;
+    for (Camera* c : cameras) listed = listed || c == camera;
+    if (!listed) delete camera;
+    camera = next;
+}
+
 namespace {
 
 template <class Element>
@@ -86,10 +94,11 @@ void dropGlobalTable(const Level* owner, LuaType*& record) {
 }  // namespace
 
 Level::~Level() {
-    // A level is destroyed only while another is current, so these records
-    // name its set-aside tables (obj + name, mat + name). Its camera table
-    // stays in Lua but loses its bindings: the camera goes with the level.
-    if (luaMat || luaObj || luaCamera) {
+    // A level is destroyed while another is current, so these records name
+    // its set-aside tables (obj + name, mat + name). Its camera table stays in
+    // Lua but loses its bindings: the camera goes with the level. At the end
+    // of the run the Lua state has closed, and the records went with it.
+    if (script()->state && (luaMat || luaObj || luaCamera)) {
         dropGlobalTable(this, luaMat);
         dropGlobalTable(this, luaObj);
         if (!sharedRecord(this, luaCamera)) script()->deleteGlobal(luaCamera);
@@ -107,9 +116,7 @@ Level::~Level() {
     deleteAll(panels);
     deleteAll(nulls);
     deleteAll(lights);
-    bool cameraListed = false;
-    for (Camera* c : cameras) cameraListed = cameraListed || c == camera;
-    if (!cameraListed) delete camera;
+    useCamera(nullptr);
     deleteAll(cameras);
     deleteFileCameras(sceneGraph.root);
     deleteAll(particles);

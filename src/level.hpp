@@ -136,6 +136,9 @@ public:
     Path path;              // the level file last loaded
 
     Level();
+    // Makes next the current camera. The camera the level was made with,
+    // which no list holds, goes when another takes its place.
+    void useCamera(Camera* next);
     // Drops the level's kept obj and mat tables, its OpenGL lists and
     // textures, and every element it owns.
     ~Level();
@@ -305,5 +308,8 @@ bool showLevel(String name);
 bool hideLevel(String name);
 // Destroys the last loaded level of that name.
 bool deleteLevel(String name);
+// Destroys every loaded level, the current one too, at the end of the run
+// once the Lua state has closed; no level is current afterwards.
+void deleteAllLevels();
 // Loads the current level's file again into its emptied mesh lists; true.
 bool reloadLevel();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <map>
 
 #include "Containers.hpp"
 #include "HelperLibString.hpp"
@@ -47,6 +48,16 @@ private:
     unsigned int lightmapBase = 0;
     // The level file's name without folder and extension.
     String fileName;
+    // What the pictures stored in the file may still take: a load never
+    // allocates more for them than the file holds.
+    uint64_t storedBytesLeft = 0;
+    // Textures of this load whose pixels are stored in the file, by where
+    // their pixels start; entries that point at the same bytes share the
+    // first one's pixel array and, at the end, its texture.
+    std::map<uint64_t, unsigned int> storedTextures;
+    // Per texture of this load, the level's index of the texture whose
+    // stored picture it shows: its own, or the first one's.
+    Array<unsigned int> pictureOwners;
 
     // A file that does not hold what its numbers say: one main-log line; false.
     bool damaged(const String& what);
@@ -56,8 +67,9 @@ private:
     // Image files of textures and lightmaps.
     bool findImageFile(TextureImage& image, bool lightmap, Path& found);
     bool loadImageFile(TextureImage& image, bool lightmap);
-    // Stored pixels: sizes checked, array made, pixels read.
-    bool readStoredPixels(TextureImage& image, const char* kind);
+    // Stored pixels: sizes checked, array made (or a texture's shared with
+    // the entry that read the same bytes before), pixels read.
+    bool readStoredPixels(TextureImage& image, unsigned int k, bool lightmap);
     bool reuseTexture(TextureImage& image, unsigned int k);
 };
 

@@ -50,14 +50,11 @@ constexpr int firstCubeSlot = SLOT_LAYER1;
 // so the texture takes its depth too; an image listed for scripts keeps its
 // pixels, and the map gets a loaded flag of its own.
 void makeNormalMap(TextureImage& image) {
-    ImageData source = imageRecord(image.data, image.width, image.height, image.bytesPerPixel);
-    source.dataLoaded = image.dataLoaded;
-    ImageData map = sobel(source);
+    ImageData map = sobel(imageRecord(image.data, image.width, image.height, image.bytesPerPixel));
     if (!map.data) return;
     image.data = map.data;
     image.bytesPerPixel = static_cast<unsigned short>(map.bytesPerPixel);
-    image.dataLoaded = new bool(true);
-    ++leaks[LeakSite::textureImageDataLoaded];
+    image.data.countLoadedFlag(LeakSite::textureImageDataLoaded);
 }
 
 }  // namespace
@@ -82,22 +79,44 @@ String similarPath(String levelRelative, String resourceFolder, String stored) {
     return path;
 }
 
-bool LevelLoad::readStoredPixels(TextureImage& image, const char* kind) {
+bool LevelLoad::readStoredPixels(TextureImage& image, unsigned int k, bool lightmap) {
+    const char* kind = lightmap ? "lightmap" : "texture";
     if (!storedSizeAllowed(image)) {
         logs()[logMain].write(String("bad ") + kind + " size " + sizeText(image));
         return false;
     }
+    const uint64_t at = file.position();
+    const auto earlier = lightmap ? storedTextures.end() : storedTextures.find(at);
+    if (earlier != storedTextures.end()) {
+        // The same bytes as an earlier entry, so the same sizes: one array for both.
+        const TextureImage& first = level.textures[earlier->second];
+        image.data = first.data;
+        image.dataOffset = first.dataOffset;
+        image.absolutePath = first.absolutePath;
+        pictureOwners.back() = earlier->second;
+        level.luaUpload(&image);
+        return true;
+    }
     const uint64_t bytes = static_cast<uint64_t>(image.width) * image.height * image.bytesPerPixel;
     if (!file.fits(1, bytes)) return damaged(String("the pixels of a stored ") + kind + " run past its end");
-    image.data = new unsigned char[bytes > 0 ? bytes : 1];
-    image.dataLoaded = new bool(true);
-    ++leaks[LeakSite::textureImageData];
-    ++leaks[LeakSite::textureImageDataLoaded];
+    // Entries that point into one another's pixels would each get a copy.
+    if (bytes > storedBytesLeft)
+        return damaged(String("its stored pictures hold more pixels than the file, at ") + kind + " " + String(k));
+    storedBytesLeft -= bytes;
+    if (!lightmap) storedTextures[at] = k;
+    image.data = PixelArray::allocate(bytes, LeakSite::textureImageData);
+    if (!image.data) {
+        logs()[logMain].write(String("no memory for the pixels of a stored ") + kind + " in '" + path.getAbsolute() +
+                              "'");
+        return false;
+    }
+    image.data.countLoadedFlag(LeakSite::textureImageDataLoaded);
     // Pixels the record cannot point back to are not read again from the file.
     image.dataOffset = file.position() <= INT32_MAX ? static_cast<int>(file.position()) : -1;
     image.absolutePath = path.getRelative();
     level.luaUpload(&image);
-    if (!file.bytes(image.data, bytes)) return damaged(String("the pixels of a stored ") + kind + " cannot be read");
+    if (!file.bytes(image.data.get(), bytes))
+        return damaged(String("the pixels of a stored ") + kind + " cannot be read");
     return true;
 }
 
@@ -111,7 +130,6 @@ bool LevelLoad::reuseTexture(TextureImage& image, unsigned int k) {
         image.bytesPerPixel = earlier.bytesPerPixel;
         image.absolutePath = earlier.absolutePath;
         image.relativePath = earlier.relativePath;
-        image.dataLoaded = earlier.dataLoaded;
         image.name = earlier.name + String(k);
         level.luaUpload(&image);
         reused = true;
@@ -165,8 +183,13 @@ bool LevelLoad::loadImageFile(TextureImage& image, bool lightmap) {
         log.write("Error: " + file.error);
         return false;
     }
-    // Texture code takes 3 or 4 bytes per pixel; a grey picture is widened.
-    if (!lightmap && file.bytesPerPixel == 1) expandGrey(file);
+    // Texture code takes 3 or 4 bytes per pixel; a grey picture is widened,
+    // or the load fails.
+    if (!lightmap && !expandGrey(file)) {
+        log.write("could not load texture file '" + found.getAbsolute() + "'");
+        log.write("Error: no memory to widen the grey picture to RGB");
+        return false;
+    }
     image.width = file.width;
     image.height = file.height;
     image.data = file.data;
@@ -174,7 +197,6 @@ bool LevelLoad::loadImageFile(TextureImage& image, bool lightmap) {
     image.name = file.name;
     image.absolutePath = file.absolutePath;
     image.relativePath = file.relativePath;
-    image.dataLoaded = file.dataLoaded;
     if (!checkSize(image.width) || !checkSize(image.height)) {
         log.write(String("Error, non power of 2 ") + kind + " '" + image.absolutePath + "' x:" + String(image.width) +
                   " y:" + String(image.height));
@@ -259,11 +281,12 @@ bool LevelLoad::images(int section) {
         file.seek(entries[i]);
         readTextureImageHead(file, image);
         if (!file.ok()) return damaged(String(kind) + " record " + String(i) + " runs past the end of the file");
+        if (!lightmap) pictureOwners.pushBack(k);
         if (!image.external) {
             // Named after the level file; a texture's stored pixels are found again through it.
             image.name = fileName + (lightmap ? "KX" : "") + String(k);
             if (!lightmap) image.relativePath = path.getRelative();
-            if (!readStoredPixels(image, kind)) return false;
+            if (!readStoredPixels(image, k, lightmap)) return false;
         } else if ((lightmap || !reuseTexture(image, k)) && !loadImageFile(image, lightmap)) {
             return false;
         }

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 
 #include "DrawPanels.hpp"
 #include "Log.hpp"
@@ -100,13 +101,19 @@ bool Level::load(Path path) {
     loadProgress.totalPackets = 0;
     loadProgress.currentPacket = 0;
     engineTime.startTimerSingle("TOTALLOAD");
-    bool loaded;
-    if (path.getExtension() == "obj") {
-        loaded = loadObj(path);
-    } else {
-        LevelLoad run(*this, path);
-        loaded = run.header() && run.images(SECTION_TEXTURES) && run.materials() && run.images(SECTION_LIGHTMAPS) &&
-                 run.objects() && run.endPhase();
+    bool loaded = false;
+    try {
+        if (path.getExtension() == "obj") {
+            loaded = loadObj(path);
+        } else {
+            LevelLoad run(*this, path);
+            loaded = run.header() && run.images(SECTION_TEXTURES) && run.materials() && run.images(SECTION_LIGHTMAPS) &&
+                     run.objects() && run.endPhase();
+        }
+    } catch (const std::bad_alloc&) {
+        // A file that asks for more than memory holds fails like a damaged
+        // one: what was read so far stays, and the engine goes on.
+        logs()[logMain].write("out of memory loading level file '" + path.getAbsolute() + "'");
     }
     currentlyLoading = false;
     return loaded;
@@ -148,6 +155,7 @@ bool LevelLoad::header() {
     }
 
     fileName = path.getFilenameNoExtension();
+    storedBytesLeft = file.fileBytes();
     textureBase = static_cast<unsigned int>(level.textures.size());
     materialBase = static_cast<int>(level.materials.size());
     lightmapBase = static_cast<unsigned int>(level.lightmaps.size());
@@ -183,24 +191,36 @@ bool LevelLoad::endPhase() {
         const String name = level.objects[i]->scriptName;
         if (!name.empty()) callGlobalFunction(name, "create");
     }
-    if (!level.cameras.empty()) level.camera = level.cameras[0];
+    if (!level.cameras.empty()) level.useCamera(level.cameras[0]);
 
     // A texture of this load whose image file an earlier texture already
-    // holds takes that texture's name; the others are made now and give up
-    // their pixels.
+    // holds takes that texture's name, and so does one whose stored picture
+    // an earlier entry of the file points at too; the others are made now and
+    // give up their pixels.
     for (uint32_t k = 0; k < counts[SECTION_TEXTURES]; ++k) {
         const size_t i = textureBase + k;
         if (i >= level.textures.size()) break;
+        TextureImage& image = level.textures[i];
         bool shared = false;
         for (size_t j = 0; j <= textureBase && j < level.textures.size(); ++j) {
             const TextureImage& other = level.textures[j];
-            if (j == i || !other.external || other.absolutePath != level.textures[i].absolutePath) continue;
-            level.textures[i].glName(other.glName());
+            if (j == i || !other.external || other.absolutePath != image.absolutePath) continue;
+            image.glName(other.glName());
+            shared = true;
+        }
+        // A cube face keeps its own texture: a face is not a plain texture, nor the other way round.
+        const size_t owner = k < pictureOwners.size() ? pictureOwners[k] : i;
+        if (!shared && owner != i && !image.cubeFace() && !level.textures[owner].cubeFace() &&
+            level.textures[owner].glNameSet()) {
+            image.glName(level.textures[owner].glName());
             shared = true;
         }
         if (!shared) {
-            if (!levelLoadGraphics.upload(level.textures[i])) return false;
-            level.textures[i].releasePixels();
+            // A picture that the upload of another entry released (a cube
+            // face beside a plain texture) is read back from the file.
+            if (!image.holdsPixels()) image.load();
+            if (!levelLoadGraphics.upload(image)) return false;
+            image.releasePixels();
         }
         updateProgressBar();
     }

@@ -3,6 +3,7 @@
 #include "levelResolve.hpp"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "ikchain.hpp"
@@ -87,17 +88,21 @@ void Level::resolveEnvelopes() {
                 weights.resize(count, 0);
                 weights[j] = envelope.weights[pair] / 100;
             }
-            delete envelope.target;
-            envelope.target = new ObjectAddress(resolveTarget(*this, envelope.targetName, envelope.targetKind));
+            envelope.target = resolveTarget(*this, envelope.targetName, envelope.targetKind);
         }
-        for (int v = 0, n = mesh->verticesInUse(); v < n; ++v) {
+        // One row per vertex in use, in a table the mesh owns; a vertex past
+        // those keeps no row of the table it replaces.
+        const size_t inUse = static_cast<size_t>(mesh->verticesInUse());
+        Array<float> rows(inUse * count, 0.0f);
+        for (size_t v = 0; v < mesh->vertices.size(); ++v) {
             Vertex& vertex = mesh->vertices[v];
-            float* weights = new float[count]();
+            vertex.weights = v < inUse ? rows.data() + v * count : nullptr;
             const auto entry = table.find(vertex.vertexKey);
-            if (entry != table.end())
-                for (size_t j = 0; j < count; ++j) weights[j] = entry->second[j];
-            delete[] vertex.weights;
-            vertex.weights = weights;
+            if (vertex.weights && entry != table.end())
+                for (size_t j = 0; j < count; ++j) vertex.weights[j] = entry->second[j];
         }
+        mesh->weightTable = std::move(rows);
+        // The world copies point into the table that went.
+        mesh->worldStale = true;
     }
 }

@@ -25,8 +25,6 @@ void resolveSingleConstraint(Level* level, List list) {
         for (int slot = 0; slot < 3; ++slot) {
             const ConstraintSlot& stored = element->constraintSlots[slot];
             if (stored.targetName.empty()) continue;
-            delete element->constraintTargets[slot];
-            element->constraintTargets[slot] =
-                new ObjectAddress(resolveTarget(*level, stored.targetName, stored.targetKind));
+            element->constraintTargets[slot] = resolveTarget(*level, stored.targetName, stored.targetKind);
         }
 }

@@ -82,20 +82,15 @@ bool cameStored(const TextureImage& image) { return image.dataOffset != -1; }
 
 // Reads the image file again and takes over its pixels and its size, so that
 // what is written matches the record's sizes. The image registers for scripts
-// as every image read by name does; the two share the pixels and the flag
-// that tells whether they are still there. A file that does not load leaves
-// the image as it was.
+// as every image read by name does; the two share the pixels. A file that
+// does not load leaves the image as it was.
 void takePixelsFromFile(TextureImage& image) {
     if (image.absolutePath.empty()) return;
     Path file;
     file.setAbsolute(image.absolutePath);
     ImageData read = loadImage(file);
     if (!read.loaded || !read.data || !expandGrey(read)) return;
-    // Only pixels the image really holds are released: a copy that shares
-    // the flag of pixels held elsewhere leaves them alone.
-    if (image.holdsPixels()) image.releasePixels();
     image.data = read.data;
-    image.dataLoaded = read.dataLoaded;
     image.width = read.width;
     image.height = read.height;
     image.bytesPerPixel = static_cast<unsigned short>(read.bytesPerPixel);

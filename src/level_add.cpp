@@ -74,16 +74,14 @@ bool in(const Array<String>& words, const String& word) {
 }
 
 // Forgets a resolved constraint or envelope target.
-void clearAddress(ObjectAddress*& address, const void* element) {
-    if (!address || address->pointer != element) return;
-    delete address;
-    address = nullptr;
+void clearAddress(HeldAddress& address, const void* element) {
+    if (address && address->pointer == element) address.reset();
 }
 
 template <class Holder>
 void clearConstraints(Array<Holder*>& holders, const void* element) {
     for (Holder* holder : holders)
-        for (ObjectAddress*& target : holder->constraintTargets) clearAddress(target, element);
+        for (HeldAddress& target : holder->constraintTargets) clearAddress(target, element);
 }
 
 }  // namespace
@@ -226,8 +224,8 @@ bool Level::applyMaterial(String meshName, String materialName) {
 }
 
 void Level::forgetReferencesTo(const void* element, SceneGraphNode* node) {
-    // Every target is an address made with new: without any, no element is searched.
-    if (ObjectAddress::heldTargets() > 0) {
+    // While no element holds a target, no element is searched.
+    if (HeldAddress::heldTargets() > 0) {
         clearConstraints(objects, element);
         clearConstraints(nulls, element);
         clearConstraints(ikRoots, element);

@@ -121,6 +121,16 @@ bool deleteLevel(String name) {
     return true;
 }
 
+void deleteAllLevels() {
+    level = nullptr;
+    // Each leaves the list before it goes, so that the list never names a destroyed level.
+    while (!loadedLevels.empty()) {
+        Level* last = loadedLevels.back();
+        loadedLevels.pop_back();
+        delete last;
+    }
+}
+
 bool reloadLevel() {
     Level* l = level;
     l->objectCount = 0;

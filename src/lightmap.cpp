@@ -114,7 +114,7 @@ bool Lightmap::build(Object* object, int width, int height) {
     const Path file(fileName);
     // Nothing changes unless the new lightmap is on disk and on the card: the
     // mesh keeps the lightmap it had.
-    if (!bmp.save(file, imageRecord(image.data(), width, height, 3))) {
+    if (!bmp.save(file, imageRecord(PixelArray::borrow(image.data(), image.size()), width, height, 3))) {
         console()->write("Lightmap error: could not write '" + fileName + "'");
         return false;
     }

@@ -166,17 +166,13 @@ bool Material::addTexture(String kind, Path file) {
         // The file stays listed for scripts with its own pixels; the normal
         // map is uploaded and released.
         ImageData normalMap = sobel(loadImage(file));
-        if (!normalMap.loaded || !normalMap.data) {
-            releasePixels(normalMap);
-            return notFound();
-        }
+        if (!normalMap.loaded || !normalMap.data) return notFound();
         image.width = normalMap.width;
         image.height = normalMap.height;
         image.bytesPerPixel = static_cast<unsigned short>(normalMap.bytesPerPixel);
         image.data = normalMap.data;
         const bool uploaded = texture.load(&image);
-        releasePixels(normalMap);
-        image.data = nullptr;
+        image.data.release();
         if (!uploaded) return notFound();
         level->textures.pushBack(image);
     } else {

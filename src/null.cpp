@@ -13,7 +13,7 @@ namespace {
 
 // The own member of the target that a slot copies, or null when the target
 // is of a kind that is not copied or was never found.
-const FloatVector3d* targetMember(const ObjectAddress* target, int slot) {
+const FloatVector3d* targetMember(const HeldAddress& target, int slot) {
     if (!target || !target->pointer) return nullptr;
     switch (target->type) {
         case OBJECT_NULL: {
@@ -34,10 +34,6 @@ const FloatVector3d* targetMember(const ObjectAddress* target, int slot) {
 }
 
 }  // namespace
-
-NullObject::~NullObject() {
-    for (ObjectAddress* target : constraintTargets) delete target;
-}
 
 void NullObject::update() {
     FloatVector3d* own[3] = {&pos, &rot, &scale};

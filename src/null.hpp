@@ -13,7 +13,7 @@
 #include "animation.hpp"
 
 class Object;
-struct ObjectAddress;
+#include "ObjectAddress.hpp"
 class SceneGraphNode;
 
 class NullObject {
@@ -21,7 +21,7 @@ public:
     SceneGraphNode* node = nullptr;
     // Position, rotation and scale constraints; the targets are the null's own.
     ConstraintSlot constraintSlots[3];
-    ObjectAddress* constraintTargets[3] = {nullptr, nullptr, nullptr};
+    HeldAddress constraintTargets[3];
     Array<ObjectAnimation> channels;
     unsigned char kind = 0;  // record kind as read; nothing reads it
     int flags = 0;           // the record's flags word as read; nothing reads it
@@ -37,7 +37,6 @@ public:
     String name;
 
     NullObject() = default;
-    ~NullObject();
     NullObject(const NullObject&) = delete;
     NullObject& operator=(const NullObject&) = delete;
 

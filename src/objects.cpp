@@ -75,12 +75,6 @@ Vertex VertexTransform::operator()(Vertex v) const {
     return v;
 }
 
-Object::~Object() {
-    for (Vertex& v : vertices) delete[] v.weights;
-    for (ObjectEnvelope& envelope : envelopes) delete envelope.target;
-    for (ObjectAddress* target : constraintTargets) delete target;
-}
-
 int Object::verticesInUse() const {
     size_t held = vertices.size();
     return vertexCount < 0 ? 0 : static_cast<size_t>(vertexCount) < held ? vertexCount : static_cast<int>(held);

@@ -11,17 +11,17 @@
 #include "ConstraintSlot.hpp"
 #include "Containers.hpp"
 #include "HelperLibString.hpp"
+#include "ObjectAddress.hpp"
 #include "Types.hpp"
 #include "UvTransform.hpp"
 #include "animation.hpp"
 #include "levelFile.hpp"
 
-struct ObjectAddress;
 struct TCollisionPacket;
 class SceneGraphNode;
 
 // One corner of a triangle. A plain value: copying it copies the weights
-// pointer, not the weights.
+// pointer, not the weights, which the mesh owns.
 struct Vertex {
     FloatVector3d pos;  // object space
     FloatVector3d normal;
@@ -31,7 +31,8 @@ struct Vertex {
     FloatVector2d layerUv[7];
     // 3 begins a triangle list, 4 a triangle strip, 1 or 2 ends the run, 0 goes on.
     int marker = 0;
-    // One fraction per skin envelope of the owning mesh (new float[]), or null.
+    // One fraction per skin envelope of the owning mesh, or null: the vertex's
+    // row of the mesh's weightTable, never freed through a vertex.
     float* weights = nullptr;
     // This corner's vertex number in the source mesh; envelopes name it.
     unsigned int vertexKey = 0;
@@ -45,7 +46,7 @@ struct Vertex {
 // One skin bone of a mesh. The two arrays are of equal length, pairwise: the
 // bone moves vertex vertexKeys[i] by weights[i] percent.
 struct ObjectEnvelope {
-    ObjectAddress* target = nullptr;  // the bone, once a load resolved it; the mesh deletes it
+    HeldAddress target;  // the bone, once a load resolved it
     String targetName;
     int targetKind = 0;  // the bone's record kind in the level file
     Array<float> weights;
@@ -116,7 +117,7 @@ public:
 
     // Position, rotation and scale constraints; the targets are the mesh's own.
     ConstraintSlot constraintSlots[3];
-    ObjectAddress* constraintTargets[3] = {nullptr, nullptr, nullptr};
+    HeldAddress constraintTargets[3];
 
     // Skin pieces of a mesh with many bones: per piece its corners, its
     // envelope indices (ascending) and the renderer's display list.
@@ -128,6 +129,10 @@ public:
 
     Array<ObjectAnimation> channels;
     Array<ObjectEnvelope> envelopes;
+    // The skin weights of the vertices in use, one row of an envelope count
+    // of fractions per vertex; the vertices point at their rows. Made by the
+    // envelope resolution of a load.
+    Array<float> weightTable;
 
     // Display lists, built by the renderer and the editor.
     unsigned int renderList = 0;
@@ -172,7 +177,6 @@ public:
     String rotMode = "global";  // or "local"
 
     Object() = default;
-    ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 

@@ -9,6 +9,7 @@
 #include "ScriptConsole.hpp"
 #include "os.h"
 #include "script.hpp"
+#include "startup.hpp"
 
 String osName = platformName;
 String osVersion;
@@ -62,9 +63,10 @@ int luaFolderContents(lua_State* L) {
 }
 
 // Ends the process at once; static objects go, so the logs are closed. The Lua state
-// closes first, so that its finalizers still find the console, the logs and the rest.
+// closes first, so that its finalizers still find the console, the logs and the rest,
+// then the levels go.
 int luaExit(lua_State* L) {
-    script()->close();
+    Deinitialize();
     exit(0);
     return 0;
 }

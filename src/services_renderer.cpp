@@ -26,8 +26,6 @@ bool waterScriptInit() {
 
 bool waterInit() { return true; }
 bool reflectiveObjectsInit() { return true; }
-bool glowInit() { return true; }
-bool blurInit() { return true; }
 
 void drawReflect() {}
 void drawReflectiveObjectsReflect() {}
@@ -35,9 +33,6 @@ void drawReflectiveObjectsBest() {}
 void drawReflectiveObjectsBad() {}
 void drawWaterBest() {}
 void drawWaterBad() {}
-void drawBlur() {}
-void drawGlow() {}
-void drawFramebufferEffect() {}
 
 // The renderer's element kinds publish their name only.
 int Level::luaUpload(Particle* particle) { return publishName(luaObj, particle->name); }

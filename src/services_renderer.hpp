@@ -17,8 +17,6 @@ bool waterScriptInit();
 // Initialisers; each always true.
 bool waterInit();
 bool reflectiveObjectsInit();
-bool glowInit();
-bool blurInit();
 
 // The frame's passes.
 void drawReflect();
@@ -27,9 +25,6 @@ void drawReflectiveObjectsBest();
 void drawReflectiveObjectsBad();
 void drawWaterBest();
 void drawWaterBad();
-void drawBlur();
-void drawGlow();
-void drawFramebufferEffect();
 
 // The renderer's element kinds of a level, as far as the level makes, names
 // and lists them.

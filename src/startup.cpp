@@ -15,10 +15,12 @@
 #include "StringFunctions.hpp"
 #include "Text.hpp"
 #include "animation.hpp"
+#include "blur.hpp"
 #include "conf.hpp"
 #include "editor.hpp"
 #include "engine.hpp"
 #include "engine_script.hpp"
+#include "glow.hpp"
 #include "hardware.hpp"
 #include "imagetools.hpp"
 #include "keyboardMac.hpp"
@@ -196,7 +198,14 @@ bool Initialize() {
     return true;
 }
 
-void Deinitialize() {}
+void Deinitialize() {
+    Script* host = script();
+    // The Lua state closes first: its finalizers may still reach the levels.
+    host->close();
+    // A finalizer that ends the process while the state closes leaves it
+    // open; the levels then stay to the end.
+    if (!host->state) deleteAllLevels();
+}
 
 bool startEngine(int argc, char** argv) {
     srand(0);
@@ -262,9 +271,9 @@ int openWindowAndRun(int argc, char** argv) {
     glutSetCursor(GLUT_CURSOR_NONE);
     if (rift) riftInit();
     glutPostRedisplay();
-    // The window system ends the process from inside the loop: the Lua state closes before
-    // the objects its finalizers may call are destroyed.
-    std::atexit([] { script()->close(); });
+    // The window system ends the process from inside the loop: the Lua state closes and the
+    // levels go before the objects they may call are destroyed.
+    std::atexit(Deinitialize);
     glutMainLoop();
     return 0;
 }

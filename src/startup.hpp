@@ -28,5 +28,7 @@ bool scriptInit();
 // OpenGL defaults and the initialisation of every subsystem, then the script's
 // main(); false at the first failure (audio and MIDI never fail it).
 bool Initialize();
-// Nothing to undo: the process ends through os.exit or the window system.
+// The end of the run, as the process ends through os.exit or the window
+// system: the Lua state closes, then every loaded level goes. Once is enough;
+// a second call does nothing.
 void Deinitialize();

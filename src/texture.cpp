@@ -50,7 +50,8 @@ GLuint newTexture(GLenum target, GLint minifying) {
 bool uploadable(ImageData& image) {
     if (!image.loaded || !image.data || !expandGrey(image)) return false;
     const size_t needed = static_cast<size_t>(image.width) * image.height * (image.bitsPerPixel == 24 ? 3 : 4);
-    return image.width > 0 && image.height > 0 && image.dataSize >= 0 && static_cast<size_t>(image.dataSize) >= needed;
+    return image.width > 0 && image.height > 0 && image.dataSize >= 0 &&
+           static_cast<size_t>(image.dataSize) >= needed && image.data.size() >= needed;
 }
 
 // The cube-map face a level texture image goes to, first match in this
@@ -88,7 +89,7 @@ int Texture::load(Path file) {
         refused.error = "unknown file type '" + fileName.substr(static_cast<int>(fileName.size()) - 4) + "'";
         return failed(refused);
     }
-    return uploadMipmapped(codec->load(file));
+    return uploadMipmapped(readWithinMemory([&] { return codec->load(file); }));
 }
 
 int Texture::loadNoMip(Path file) {
@@ -99,12 +100,13 @@ int Texture::loadNoMip(Path file) {
         refused.error = "unknown file type '" + file.getExtension() + "'";
         return failed(refused);
     }
-    return uploadPadded(codec->load(file));
+    return uploadPadded(readWithinMemory([&] { return codec->load(file); }));
 }
 
 ImageData Texture::loadHeader(Path file) {
     const String extension = file.getExtension();
-    if (FileLoader* codec = imageCodec(extension, ImageUse::texture)) return codec->loadHeader(file);
+    if (FileLoader* codec = imageCodec(extension, ImageUse::texture))
+        return readWithinMemory([&] { return codec->loadHeader(file); });
     ImageData refused;
     refused.error = "unknown file type '" + extension + "'";
     return refused;
@@ -113,14 +115,14 @@ ImageData Texture::loadHeader(Path file) {
 int Texture::keepUploaded(ImageData& image, unsigned int name) {
     const int components = image.bitsPerPixel == 24 ? 3 : 4;
     hardware.textureMemoryUsed += static_cast<double>(components) * image.width * image.height;
-    releasePixels(image);
+    image.data.release();
     images[static_cast<int>(name)] = image;
     return static_cast<int>(name);
 }
 
 int Texture::uploadMipmapped(ImageData image) {
     if (!uploadable(image)) {
-        releasePixels(image);
+        image.data.release();
         return failed(image);
     }
     for (FloatVector2d& corner : image.texCoords) corner = FloatVector2d(0, 0);
@@ -129,14 +131,14 @@ int Texture::uploadMipmapped(ImageData image) {
     {
         PackedRows packed;
         gluBuild2DMipmaps(GL_TEXTURE_2D, components, image.width, image.height, components == 3 ? GL_RGB : GL_RGBA,
-                          GL_UNSIGNED_BYTE, image.data);
+                          GL_UNSIGNED_BYTE, image.data.get());
     }
     return keepUploaded(image, name);
 }
 
 int Texture::uploadPadded(ImageData image) {
     if (!uploadable(image)) {
-        releasePixels(image);
+        image.data.release();
         return failed(image);
     }
     for (FloatVector2d& corner : image.texCoords) corner = FloatVector2d(0, 0);
@@ -148,10 +150,10 @@ int Texture::uploadPadded(ImageData image) {
         paddedWidth = image.width;
         paddedHeight = image.height;
     }
-    const unsigned char* unpadded = image.data;
+    const unsigned char* unpadded = image.data.get();
     pad(&image);
-    if (image.data == unpadded && (paddedWidth != image.width || paddedHeight != image.height)) {
-        releasePixels(image);
+    if (image.data.get() == unpadded && (paddedWidth != image.width || paddedHeight != image.height)) {
+        image.data.release();
         image.loaded = false;
         return failed(image);
     }
@@ -165,7 +167,8 @@ int Texture::uploadPadded(ImageData image) {
     const GLenum format = components == 3 ? GL_RGB : GL_RGBA;
     {
         PackedRows packed;
-        glTexImage2D(GL_TEXTURE_2D, 0, format, paddedWidth, paddedHeight, 0, format, GL_UNSIGNED_BYTE, image.data);
+        glTexImage2D(GL_TEXTURE_2D, 0, format, paddedWidth, paddedHeight, 0, format, GL_UNSIGNED_BYTE,
+                     image.data.get());
     }
     return keepUploaded(image, name);
 }
@@ -176,8 +179,9 @@ bool Texture::load(TextureImage* image) {
         logs()[logMain].write("bad bytesPP '" + String(components) + "' on texture.");
         return false;
     }
-    // Released pixels are never uploaded.
-    if (!image->holdsPixels() || image->width < 1 || image->height < 1) {
+    // Released pixels are never uploaded, nor an array smaller than the sizes.
+    if (!image->holdsPixels() || image->width < 1 || image->height < 1 ||
+        image->data.size() < static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * components) {
         logs()[logRenderer].write("no pixels to upload for texture " + image->name);
         return false;
     }
@@ -203,14 +207,14 @@ bool Texture::load(TextureImage* image) {
         const int width = image->width >> shift > 0 ? image->width >> shift : 1;
         const int height = image->height >> shift > 0 ? image->height >> shift : 1;
         std::vector<unsigned char> scaled(static_cast<size_t>(width) * height * components);
-        gluScaleImage(format, image->width, image->height, GL_UNSIGNED_BYTE, image->data, width, height,
+        gluScaleImage(format, image->width, image->height, GL_UNSIGNED_BYTE, image->data.get(), width, height,
                       GL_UNSIGNED_BYTE, scaled.data());
         image->appliedLevel = level;
         built = gluBuild2DMipmaps(target, components, width, height, format, GL_UNSIGNED_BYTE, scaled.data());
     } else {
         image->appliedLevel = 0;
-        built =
-            gluBuild2DMipmaps(target, components, image->width, image->height, format, GL_UNSIGNED_BYTE, image->data);
+        built = gluBuild2DMipmaps(target, components, image->width, image->height, format, GL_UNSIGNED_BYTE,
+                                  image->data.get());
     }
     hardware.textureMemoryUsed += static_cast<double>(image->width) * image->height * components;
     return built == 0;
@@ -235,15 +239,14 @@ int EmptyTexture(String name, unsigned int width, unsigned int height, unsigned 
                                   String(bytesPerPixel) + " for " + name);
         return -1;
     }
-    unsigned char* pixels = new (std::nothrow) unsigned char[static_cast<size_t>(width) * height * bytesPerPixel]();
+    PixelArray pixels =
+        PixelArray::allocate(static_cast<size_t>(width) * height * bytesPerPixel, LeakSite::imageDataData, true);
     if (!pixels) return -1;
     const int textureName = EmptyTexture(static_cast<int>(width), static_cast<int>(height));
     publishImage(name, static_cast<int>(width), static_cast<int>(height), bytesPerPixel);
     ImageData image = imageRecord(pixels, static_cast<int>(width), static_cast<int>(height), bytesPerPixel);
     image.name = name;
-    image.dataLoaded = new bool(true);
-    ++leaks[LeakSite::imageDataDataLoaded];
-    ++leaks[LeakSite::imageDataData];
+    image.data.countLoadedFlag(LeakSite::imageDataDataLoaded);
     loadedImages.pushBack(image);
     return textureName;
 }

@@ -1,7 +1,7 @@
 #include "textureLevel.hpp"
 
 #include <cstring>
-#include <new>
+#include <utility>
 
 #include "Log.hpp"
 #include "conf.hpp"
@@ -26,26 +26,22 @@ void pad(ImageData* image) {
     const size_t paddedWidth = static_cast<size_t>(targetPowerOf2(image->width));
     const size_t paddedHeight = static_cast<size_t>(targetPowerOf2(image->height));
     const size_t pixelBytes = image->bytesPerPixel;
-    unsigned char* padded = new (std::nothrow) unsigned char[paddedWidth * paddedHeight * pixelBytes]();
+    const size_t rowBytes = static_cast<size_t>(image->width) * pixelBytes;
+    if (image->height < 0 || image->data.size() < rowBytes * static_cast<size_t>(image->height)) return;
+    PixelArray padded = PixelArray::allocate(paddedWidth * paddedHeight * pixelBytes, LeakSite::imageDataData, true);
     if (!padded) return;
     ++leaks[LeakSite::padNd];
     // Whole rows of whatever depth the image has: the rows are packed.
-    const size_t rowBytes = static_cast<size_t>(image->width) * pixelBytes;
     for (int row = 0; row < image->height; ++row)
-        std::memcpy(padded + row * paddedWidth * pixelBytes, image->data + row * rowBytes, rowBytes);
-    delete[] image->data;
-    image->data = padded;
+        std::memcpy(padded.get() + row * paddedWidth * pixelBytes, image->data.get() + row * rowBytes, rowBytes);
+    image->data = std::move(padded);
     --leaks[LeakSite::padNd];
 }
 
 namespace {
 
 // The target a level image's texture name is bound as: a cube map for a face.
-GLenum boundTarget(const TextureImage& image) {
-    const unsigned int faces = TextureImage::facePositiveZ | TextureImage::faceNegativeZ | TextureImage::faceNegativeX |
-                               TextureImage::facePositiveX | TextureImage::faceNegativeY | TextureImage::facePositiveY;
-    return image.flags & faces ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
-}
+GLenum boundTarget(const TextureImage& image) { return image.cubeFace() ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D; }
 
 void applyLevel(Array<TextureImage>& images, unsigned int count, int textureLevel, const char* errorLine) {
     const size_t last = count < images.size() ? count : images.size();
@@ -87,21 +83,20 @@ bool rescale(ImageData* image) {
     if (textureLevel == 1) return true;
     if (textureLevel < 2 || textureLevel > 6) return false;
     const int factor = 1 << (textureLevel - 1);
-    if (!powerOf2(image->width) || !powerOf2(image->height) || !image->data ||
-        (image->bytesPerPixel != 3 && image->bytesPerPixel != 4))
+    const size_t pixelBytes = image->bytesPerPixel;
+    if (!powerOf2(image->width) || !powerOf2(image->height) || (pixelBytes != 3 && pixelBytes != 4) ||
+        image->data.size() < static_cast<size_t>(image->width) * image->height * pixelBytes)
         return false;
     const int width = image->width / factor, height = image->height / factor;
-    const size_t pixelBytes = image->bytesPerPixel;
-    unsigned char* shrunk = new (std::nothrow) unsigned char[static_cast<size_t>(width) * height * pixelBytes];
+    PixelArray shrunk = newPixels(static_cast<size_t>(width) * height * pixelBytes);
     if (!shrunk) return false;
     // The bottom left pixel of each block.
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            std::memcpy(shrunk + (static_cast<size_t>(y) * width + x) * pixelBytes,
-                        image->data + (static_cast<size_t>(y) * factor * image->width + x * factor) * pixelBytes,
+            std::memcpy(shrunk.get() + (static_cast<size_t>(y) * width + x) * pixelBytes,
+                        image->data.get() + (static_cast<size_t>(y) * factor * image->width + x * factor) * pixelBytes,
                         pixelBytes);
-    delete[] image->data;
-    image->data = shrunk;
+    image->data = std::move(shrunk);
     image->width = width;
     image->height = height;
     image->dataSize = static_cast<int>(static_cast<size_t>(width) * height * pixelBytes);

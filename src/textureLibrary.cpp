@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <new>
 
 #include "LittleEndian.hpp"
 #include "ScriptConsole.hpp"
@@ -85,11 +86,13 @@ ImageData readMatched(const Array<KXT>& libraries, const Path& file, bool header
     std::FILE* stream = locate(match) ? openStored(match) : nullptr;
     if (!stream) return ImageData();
     const Path path(name);
-    if (kind == ".bmp")
-        return headerOnly ? bmp.loadHeader(stream, path)
-                          : bmp.load(stream, path, static_cast<unsigned int>(match.length));
-    if (kind == ".tga") return headerOnly ? tga.loadHeader(stream, path) : tga.load(stream, path);
-    return headerOnly ? jpg.loadHeader(stream, path) : jpg.load(stream, path);
+    return readWithinMemory([&] {
+        if (kind == ".bmp")
+            return headerOnly ? bmp.loadHeader(stream, path)
+                              : bmp.load(stream, path, static_cast<unsigned int>(match.length));
+        if (kind == ".tga") return headerOnly ? tga.loadHeader(stream, path) : tga.load(stream, path);
+        return headerOnly ? jpg.loadHeader(stream, path) : jpg.load(stream, path);
+    });
 }
 
 }  // namespace
@@ -122,12 +125,17 @@ bool TextureLibrary::loadLibrary(Path file) {
     library.libraryPath = file;
     // The count comes from the file: entries are read while the file has
     // them, never reserved ahead, so a count beyond the file's end costs nothing.
-    for (uint32_t i = 0; i < count; ++i) {
-        String name;
-        uint32_t end = 0;
-        if (!name.read(&in) || !readUint32(&in, end)) break;
-        library.entryNames.pushBack(name);
-        library.entryEnds.pushBack(end);
+    try {
+        for (uint32_t i = 0; i < count; ++i) {
+            String name;
+            uint32_t end = 0;
+            if (!name.read(&in) || !readUint32(&in, end)) break;
+            library.entryNames.pushBack(name);
+            library.entryEnds.pushBack(end);
+        }
+    } catch (const std::bad_alloc&) {
+        console()->write("error, out of memory reading library file " + file.getRelative());
+        return false;
     }
     // A directory cut short keeps the entries it holds; the user learns that
     // the rest are missing.

@@ -46,7 +46,7 @@ int luaTextureDelete(lua_State* L) {
         return 0;
     }
     if (listed >= 0) {
-        if (loadedImages[listed].holdsPixels()) releasePixels(loadedImages[listed]);
+        loadedImages[listed].data.release();
         loadedImages.erase(listed);
     }
     if (textureIndex >= 0) level->eraseTexture(textureIndex);

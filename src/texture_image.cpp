@@ -28,8 +28,6 @@ TextureImage::TextureImage()
       external(false),
       width(0),
       height(0),
-      data(nullptr),
-      dataLoaded(nullptr),
       bytesPerPixel(0),
       dataOffset(-1),
       flags(0),
@@ -47,19 +45,8 @@ bool TextureImage::glNameSet() const { return textureNameSet; }
 
 void TextureImage::glNameSet(bool set) { textureNameSet = set; }
 
-bool TextureImage::holdsPixels() const { return data && (!dataLoaded || *dataLoaded); }
-
-void TextureImage::releasePixels() {
-    if (holdsPixels()) {
-        delete[] data;
-        --leaks[LeakSite::textureImageData];
-    }
-    data = nullptr;
-    if (dataLoaded) *dataLoaded = false;
-}
-
 void TextureImage::load() {
-    if (dataOffset == -1 || absolutePath.empty() || (dataLoaded && *dataLoaded)) return;
+    if (dataOffset == -1 || absolutePath.empty() || holdsPixels()) return;
     LogFile& log = logs()[logRenderer];
     // Sizes from a level file: an array is made only for a picture the readers could hold.
     if (!imageSidesAllowed(width < 0 ? 0 : width, height < 0 ? 0 : height) ||
@@ -68,28 +55,20 @@ void TextureImage::load() {
         return;
     }
     const size_t bytes = static_cast<size_t>(width) * height * bytesPerPixel;
-    unsigned char* pixels = new (std::nothrow) unsigned char[bytes]();
-    if (!pixels) {
+    if (!data.renew(bytes, LeakSite::textureImageData)) {
         log.write("TextureImage::load out of memory for " + absolutePath);
         return;
     }
-    ++leaks[LeakSite::textureImageData];
-    data = pixels;
-    if (!dataLoaded) {
-        dataLoaded = new bool(false);
-        ++leaks[LeakSite::textureImageDataLoaded];
-    }
+    data.countLoadedFlag(LeakSite::textureImageDataLoaded);
     std::FILE* file = std::fopen(absolutePath.c_str(), "rb");
     bool read = file && fseeko(file, static_cast<off_t>(dataOffset), SEEK_SET) == 0 &&
-                std::fread(pixels, 1, bytes, file) == bytes;
+                std::fread(data.get(), 1, bytes, file) == bytes;
     if (file) std::fclose(file);
     if (!read) {
         // No half-read picture passes for the stored one.
-        std::memset(pixels, 0, bytes);
+        data.release();
         log.write("TextureImage::load could not read " + absolutePath);
-        return;
     }
-    *dataLoaded = true;
 }
 
 void TextureImage::reload() {
@@ -107,17 +86,15 @@ void TextureImage::reload() {
         expandGrey(file);
     }
     if (!file.loaded || file.width != width || file.height != height || file.bytesPerPixel != bytesPerPixel) {
-        ::releasePixels(file);
         logs()[logRenderer].write("TextureImage::reload no pixels for " + name);
         return;
     }
+    // The file's pixels serve this upload alone: copies sharing this image's
+    // released array are not handed them.
+    PixelArray released = data;
     data = file.data;
-    bool* shared = dataLoaded;
-    dataLoaded = nullptr;
     texture.load(this);
-    dataLoaded = shared;
-    data = nullptr;
-    ::releasePixels(file);
+    data = released;
 }
 
 int TextureImage::size() const {
@@ -137,8 +114,8 @@ int TextureImage::write(std::ostream* file) const {
     writeLe(file, static_cast<uint32_t>(height), 4);
     writeLe(file, bytesPerPixel, 2);
     const size_t bytes = width > 0 && height > 0 ? static_cast<size_t>(width) * height * bytesPerPixel : 0;
-    if (holdsPixels()) {
-        file->write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(bytes));
+    if (holdsPixels() && data.size() >= bytes) {
+        file->write(reinterpret_cast<const char*>(data.get()), static_cast<std::streamsize>(bytes));
     } else {
         const std::vector<char> zeros(bytes, 0);
         file->write(zeros.data(), static_cast<std::streamsize>(bytes));

@@ -2,12 +2,13 @@
 
 // One image of a level's textures or lightmaps: the OpenGL texture it was
 // uploaded to, its size and depth, and either the image file it came from or
-// pixels stored inside the level file. Copies share the pixel array and the
-// dataLoaded flag; pixel arrays are released by hand by whoever holds them.
+// pixels stored inside the level file. Copies share the pixel array, which
+// goes with the last of them; a release takes it from every copy at once.
 
 #include <ostream>
 
 #include "HelperLibString.hpp"
+#include "PixelArray.hpp"
 
 class TextureImage {
 public:
@@ -34,8 +35,7 @@ public:
     bool external;     // true: from an image file; false: pixels stored in the level file
     int width;
     int height;
-    unsigned char* data;           // rows bottom first, R, G, B (, A)
-    bool* dataLoaded;              // shared by the copies: true while data holds the pixels
+    PixelArray data;               // rows bottom first, R, G, B (, A)
     unsigned short bytesPerPixel;  // 3 or 4
     String absolutePath;           // the image file, or the level file the stored pixels are read from
     String relativePath;
@@ -43,16 +43,19 @@ public:
     unsigned int flags;
     String name;  // the name under which the image is published in the Lua table image
 
-    // True when data holds pixels that have not been released: a released
-    // array must be nulled or its shared flag cleared (releasePixels does both).
-    bool holdsPixels() const;
-    // Releases the pixel array (counted under "TextureImage::data") and marks
-    // it released for every copy.
-    void releasePixels();
+    // True when the image is uploaded to a face of a cube map.
+    bool cubeFace() const {
+        return flags & (facePositiveZ | faceNegativeZ | faceNegativeX | facePositiveX | faceNegativeY | facePositiveY);
+    }
+    // True when data holds pixels that have not been released.
+    bool holdsPixels() const { return static_cast<bool>(data); }
+    // Releases the pixel array for every copy.
+    void releasePixels() { data.release(); }
 
-    // Reads stored pixels back from the level file when they are not held.
-    // A file that cannot be opened or read leaves zeroed pixels, dataLoaded
-    // false and a line in the renderer log.
+    // Reads stored pixels back from the level file when they are not held,
+    // into an array that every copy sharing the released one holds again
+    // (counted under "TextureImage::data"). A file that cannot be opened or
+    // read leaves no pixels and a line in the renderer log.
     void load();
     // Makes the texture again from the image's pixels at the configured
     // texture level: stored pixels are read back first, an external image's

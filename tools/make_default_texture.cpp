@@ -24,13 +24,7 @@ int main(int argc, char** argv) {
             p[0] = p[1] = p[2] = grey;
         }
     }
-    ImageData image;
-    image.data = pixels.data();
-    image.width = side;
-    image.height = side;
-    image.bytesPerPixel = 3;
-    image.bitsPerPixel = 24;
-    image.dataSize = static_cast<int>(pixels.size());
+    ImageData image = imageRecord(PixelArray::borrow(pixels.data(), pixels.size()), side, side, 3);
     image.loaded = true;
     Path file;
     file.setAbsolute(argv[1]);

@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
     for (int row = 0; row < height; ++row)  // bottom row first
         std::memcpy(&bytes[static_cast<size_t>(row) * width * 4], &canvas.pixels[(height - 1 - row) * width],
                     static_cast<size_t>(width) * 4);
-    ImageData image = imageRecord(bytes.data(), width, height, 4);
+    ImageData image = imageRecord(PixelArray::borrow(bytes.data(), bytes.size()), width, height, 4);
     Path path;
     path.setAbsolute(String(file));
     if (!tga.save(path, image)) {

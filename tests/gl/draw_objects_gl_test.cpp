@@ -333,9 +333,7 @@ TEST_F(DrawObjectsGl, BoneMatricesReachTheEnvelopeProgram) {
     mesh->baseScale = FloatVector3d(1, 1, 1);
     for (int k = 0; k < 2; ++k) {
         mesh->envelopes.emplace_back();
-        mesh->envelopes.back().target = new ObjectAddress;
-        mesh->envelopes.back().target->type = k == 0 ? OBJECT_NULL : OBJECT_CURVE;
-        mesh->envelopes.back().target->pointer = null;
+        mesh->envelopes.back().target = ObjectAddress(k == 0 ? OBJECT_NULL : OBJECT_CURVE, null);
     }
     Matrix4d4d expected;
     expected.loadIdentity();

@@ -192,20 +192,19 @@ public:
         Path path;
         path.setAbsolute(String(file));
         ImageData image = readImageFile(path);
-        if (!image.loaded || image.data == nullptr) return result;
+        if (!image.loaded || !image.data) return result;
         result.width = image.width;
         result.height = image.height;
         const unsigned step = image.bytesPerPixel;
         result.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
         for (int row = 0; row < image.height; ++row)  // the file's rows are bottom-up
             for (int x = 0; x < image.width; ++x) {
-                const unsigned char* p = image.data + (static_cast<size_t>(row) * image.width + x) * step;
+                const unsigned char* p = image.data.get() + (static_cast<size_t>(row) * image.width + x) * step;
                 unsigned char* q = &result.rgb[(static_cast<size_t>(image.height - 1 - row) * image.width + x) * 3];
                 q[0] = p[0];
                 q[1] = p[1];
                 q[2] = p[2];
             }
-        releasePixels(image);
         return result;
     }
 

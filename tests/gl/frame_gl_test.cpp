@@ -138,6 +138,7 @@ protected:
         conf = savedConf;
         level = savedLevel;
         loadedLevels = savedLevels;
+        if (Hmd != savedHmd) ovrHmd_Destroy(Hmd);  // a device a test made
         Hmd = savedHmd;
         editor.visible = false;
         currentlyLoading = false;
@@ -272,7 +273,7 @@ TEST_F(FrameGl, ScreenshotRowsArePackedWhateverTheWidth) {
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     for (int width : {1023, 1022, 1024, 1}) {
         ImageData image = readFramebuffer(width, height);
-        ASSERT_NE(image.data, nullptr);
+        ASSERT_TRUE(image.data);
         EXPECT_EQ(image.width, width);
         EXPECT_EQ(image.height, height);
         EXPECT_EQ(image.bytesPerPixel, 3u);
@@ -282,12 +283,11 @@ TEST_F(FrameGl, ScreenshotRowsArePackedWhateverTheWidth) {
         for (int row = 0; row < height; ++row) {
             Rgb expected = row % 2 == 0 ? Rgb{255, 128, 0} : blue;
             for (int x = 0; x < width; ++x) {
-                const unsigned char* p = image.data + (row * width + x) * 3;
+                const unsigned char* p = image.data.get() + (row * width + x) * 3;
                 if (!near(Rgb{p[0], p[1], p[2]}, expected)) ++wrong;
             }
         }
         EXPECT_EQ(wrong, 0) << width;
-        delete[] image.data;
     }
     // The row alignment of later reads is left as it was.
     GLint alignment = 0;

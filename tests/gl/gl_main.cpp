@@ -1,6 +1,34 @@
 // The GL tests share the unit tests' main (tests/unit/test_main.cpp).
 
-// Mesa keeps allocations of its unloaded driver to process exit; they are not
-// the engine's and carry no stack to suppress them by, so leak checking is off
-// in this binary.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+// After GoogleTest: Xlib's macros (None, Bool, Status) would rename its types.
+#include <X11/Xlib.h>
+
+namespace {
+
+// A GL test without a display skips, so that the binary can run where there is
+// none. Under tools/with-xvfb, which sets ORRERY_REQUIRE_DISPLAY, a display that
+// cannot be reached ends the run as failed before any test, which would report
+// itself skipped: a dead X server must not pass for a green suite.
+class DisplayRequired : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (!getenv("ORRERY_REQUIRE_DISPLAY")) return;
+        Display* display = XOpenDisplay(nullptr);
+        if (display) {
+            XCloseDisplay(display);
+            return;
+        }
+        std::fprintf(stderr, "tools/with-xvfb asks for a display, and DISPLAY cannot be reached\n");
+        std::exit(1);
+    }
+};
+
+::testing::Environment* const displayRequired = ::testing::AddGlobalTestEnvironment(new DisplayRequired);
+
+}  // namespace

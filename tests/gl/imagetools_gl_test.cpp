@@ -9,6 +9,7 @@
 #include "FileIo.hpp"
 #include "bmp.hpp"
 #include "conf.hpp"
+#include "image_test_support.hpp"
 #include "imagetools.hpp"
 #include "leaks.hpp"
 #include "overlay_gl_support.hpp"
@@ -34,16 +35,15 @@ TEST(ImageToolsGl, ThumbnailSizeFollowsTheAspectAndHoldsThePicture) {
         for (size_t i = 0; i < pixels.size(); i += 3) pixels[i] = 200;
         Path source;
         source.setAbsolute(String(folder / "source.bmp"));
-        ASSERT_TRUE(saveImage(source, imageRecord(pixels.data(), c.width, c.height, 3)));
+        ASSERT_TRUE(saveImage(source, imagetest::record(pixels, c.width, c.height, 3)));
         ASSERT_TRUE(imageTools().thumbnail(source, "thumb.tga", c.size));
         ImageData thumb = readImageFile(Path("thumb.tga"));
         ASSERT_TRUE(thumb.loaded);
         EXPECT_EQ(thumb.width, c.thumbWidth);
         EXPECT_EQ(thumb.height, c.thumbHeight);
-        const unsigned char* middle = thumb.data + ((thumb.height / 2) * thumb.width + thumb.width / 2) * 3;
+        const unsigned char* middle = thumb.data.get() + ((thumb.height / 2) * thumb.width + thumb.width / 2) * 3;
         EXPECT_NEAR(middle[0], 200, 8);
         EXPECT_NEAR(middle[1], 0, 8);
-        releasePixels(thumb);
     }
     os()->resourceBase = savedBase;
     os()->resourceBaseKnown = savedKnown;

@@ -138,13 +138,7 @@ TEST(LevelGl, MaterialTexturesFromAFileAndAsANormalMap) {
     scripttest::resources();
     std::vector<unsigned char> pixels(16 * 8 * 3, 90);
     pixels[5] = 250;  // a bump for the filter to find
-    ImageData picture;
-    picture.data = pixels.data();
-    picture.width = 16;
-    picture.height = 8;
-    picture.bytesPerPixel = 3;
-    picture.bitsPerPixel = 24;
-    picture.dataSize = static_cast<int>(pixels.size());
+    ImageData picture = imageRecord(PixelArray::borrow(pixels.data(), pixels.size()), 16, 8, 3);
     picture.loaded = true;
     ASSERT_TRUE(bmp.save(Path("maps.wall.bmp"), picture));
 
@@ -173,7 +167,7 @@ TEST(LevelGl, MaterialTexturesFromAFileAndAsANormalMap) {
     EXPECT_EQ(normals.bytesPerPixel, 3);
     EXPECT_EQ(normals.height, 8);
     EXPECT_TRUE(normals.glNameSet());
-    EXPECT_EQ(normals.data, nullptr);  // the appended image keeps no pixels
+    EXPECT_FALSE(normals.data);  // the appended image keeps no pixels
     EXPECT_NE(normals.glName(), plain.glName());
 
     // A kind outside the table keeps the image but fills no slot.

@@ -306,15 +306,16 @@ TEST_F(MaterialProgramsGl, SkinnedMeshBendsWithItsBone) {
             materialMesh(mesh, 0, {});
             mesh->baseScale = FloatVector3d(1, 1, 1);
             mesh->envelopes.emplace_back();
-            mesh->envelopes.back().target = new ObjectAddress;
+            mesh->envelopes.back().target = ObjectAddress();
             mesh->envelopes.back().target->type = c.targetType;
             mesh->envelopes.back().target->pointer = null;
             std::vector<std::array<float, 4>> corners = square(-0.8f, -0.1f, 0, 0.1f);
             for (const auto& corner : square(0, -0.1f, 0.8f, 0.1f)) corners.push_back(corner);
             addTriangles(*mesh, corners);
+            mesh->weightTable.assign(mesh->vertices.size(), 0.0f);
             for (size_t k = 0; k < mesh->vertices.size(); ++k) {
-                mesh->vertices[k].weights = new float[1];
-                mesh->vertices[k].weights[0] = k < 6 ? 0 : 1;
+                mesh->weightTable[k] = k < 6 ? 0 : 1;
+                mesh->vertices[k].weights = &mesh->weightTable[k];
             }
             draw(fromLists);
             EXPECT_TRUE(drawn(at(-0.5f, 0))) << "the left half stays";

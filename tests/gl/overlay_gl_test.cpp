@@ -138,7 +138,7 @@ TEST_F(OverlayGl, CursorAtThePointerUpright) {
     TempFolder folder;
     Path file;
     file.setAbsolute(folder / "cursor.bmp");
-    ASSERT_TRUE(bmp.save(file, imageRecord(pixels.data(), 16, 16, 3)));
+    ASSERT_TRUE(bmp.save(file, imageRecord(PixelArray::borrow(pixels.data(), pixels.size()), 16, 16, 3)));
     mouse.cursorTexture = texture.load(file);
     ASSERT_NE(mouse.cursorTexture, -1);
     mouse.cursorSize = FloatVector2d(16, 16);

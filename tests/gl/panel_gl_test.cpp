@@ -12,6 +12,7 @@
 #include "bmp.hpp"
 #include "conf.hpp"
 #include "font_fixtures.hpp"
+#include "image_test_support.hpp"
 #include "overlay_gl_support.hpp"
 #include "panel.hpp"
 #include "textpanel.hpp"
@@ -42,7 +43,7 @@ protected:
         for (int i = 0; i < width * height; ++i) pixels.insert(pixels.end(), {r, g, b});
         Path path;
         path.setAbsolute(folder / name);
-        EXPECT_TRUE(bmp.save(path, imageRecord(pixels.data(), width, height, 3)));
+        EXPECT_TRUE(bmp.save(path, imagetest::record(pixels, width, height, 3)));
         return path;
     }
     // The overlay's frame and state, a cleared black window.

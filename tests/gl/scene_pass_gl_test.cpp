@@ -20,6 +20,7 @@
 #include "drawTransparent.hpp"
 #include "drawing_scene_gl_support.hpp"
 #include "feedback_gl_support.hpp"
+#include "level_load_support.hpp"
 #include "level_test_support.hpp"
 #include "line.hpp"
 #include "objects.hpp"
@@ -222,6 +223,41 @@ TEST_F(ScenePassGl, FrozenFrustumCullsByTheStoredView) {
     GLfloat size = 0;
     glGetFloatv(GL_POINT_SIZE, &size);
     EXPECT_EQ(size, 1);
+}
+
+// Static meshes loaded from level files of each version, far from the
+// origin and from each other: with the origin out of view the culled paths
+// find each by the box the load gave it.
+TEST_F(ScenePassGl, LoadedStaticMeshAwayFromTheOriginIsDrawn) {
+    const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    for (int version : {1, 2}) {
+        const float x = 100.0f * version;
+        std::string vertices;
+        for (int k = 0; k < 6; ++k) {
+            std::string v = leveltest::vertex(version, corners[k][0], corners[k][1], 0, 0, 0);
+            v[56] = static_cast<char>(k == 0 ? 3 : k == 5 ? 1 : 0);  // the run's marker word
+            vertices += v;
+        }
+        leveltest::Head h = leveltest::head(RECORD_MESH, "far");
+        h.flags = OBJECT_FLAG_VISIBLE | OBJECT_FLAG_STATIC;
+        h.material = 0;
+        h.pos[0] = x;
+        h.count = 6;
+        leveltest::File file(version);
+        file.materialRecord(leveltest::material("white", {}));
+        file.objectRecord(leveltest::object(version, h, vertices));
+        {
+            leveltest::Loading loading(current());
+            ASSERT_TRUE(loading.load(file, "far" + std::to_string(version) + ".kxl")) << version;
+        }
+        camera().pos = DoubleVector3d(x, 0, 5);
+        for (const char* mode : {"modern", "vbo"}) {
+            SCOPED_TRACE(std::string(mode) + ", version " + std::to_string(version));
+            scene->settings.optimize = mode;
+            frame();
+            EXPECT_TRUE(lit(at(x, 0)));
+        }
+    }
 }
 
 // How often each path compiles lists or fills buffers.

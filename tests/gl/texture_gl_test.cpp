@@ -13,6 +13,7 @@
 #include "Log.hpp"
 #include "conf.hpp"
 #include "hardware.hpp"
+#include "image_test_support.hpp"
 #include "jpeg_fixture.hpp"
 #include "leaks.hpp"
 #include "overlay_gl_support.hpp"
@@ -38,7 +39,7 @@ protected:
         std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3, 90);
         Path path;
         path.setAbsolute(String(folder / name));
-        EXPECT_TRUE(saveImage(path, imageRecord(pixels.data(), width, height, 3)));
+        EXPECT_TRUE(saveImage(path, imagetest::record(pixels, width, height, 3)));
         return path;
     }
 
@@ -77,7 +78,7 @@ TEST_F(TextureGl, NoMipPadsToPowerOfTwoSidesAndRecordsTheUsedArea) {
         EXPECT_EQ(hardware.textureMemoryUsed - before, 3.0 * c.width * c.height);
         EXPECT_EQ(leaks[LeakSite::imageDataData], arrays);
         const ImageData record = texture.info(name);
-        EXPECT_EQ(record.data, nullptr);
+        EXPECT_FALSE(record.data);
         EXPECT_EQ(record.width, c.width);
         EXPECT_EQ(record.height, c.height);
         EXPECT_FLOAT_EQ(record.texCoords[0].x, 0);
@@ -153,7 +154,7 @@ TextureImage levelImage(std::vector<unsigned char>& pixels, int side, unsigned i
     TextureImage image;
     image.width = image.height = side;
     image.bytesPerPixel = 3;
-    image.data = pixels.data();
+    image.data = PixelArray::borrow(pixels.data(), pixels.size());
     image.flags = flags;
     image.name = "level image";
     return image;
@@ -227,11 +228,14 @@ TEST_F(TextureGl, LevelImagesWithoutUsablePixelsAreNotUploaded) {
     ASSERT_FALSE(main.empty());
     EXPECT_EQ(main.back(), "bad bytesPP '2' on texture.");
 
-    // Pixels released after an earlier upload are never read again.
+    // Pixels released after an earlier upload are never read again, nor an
+    // array shorter than the image's sizes.
     TextureImage released = levelImage(pixels, 4, 0);
-    bool held = false;
-    released.dataLoaded = &held;
+    released.releasePixels();
     EXPECT_FALSE(texture.load(&released));
+    TextureImage shortArray = levelImage(pixels, 4, 0);
+    shortArray.height = 5;
+    EXPECT_FALSE(texture.load(&shortArray));
 }
 
 TEST_F(TextureGl, BlankTextures) {
@@ -258,10 +262,7 @@ TEST_F(TextureGl, BlankTextures) {
     EXPECT_EQ(record.width, 64);
     EXPECT_EQ(record.height, 32);
     EXPECT_FALSE(record.loaded);
-    ASSERT_NE(record.dataLoaded, nullptr);
-    EXPECT_TRUE(*record.dataLoaded);
-    EXPECT_EQ(std::vector<unsigned char>(record.data, record.data + 64 * 32 * 3),
-              std::vector<unsigned char>(64 * 32 * 3, 0));
+    EXPECT_EQ(imagetest::pixelsOf(record), std::vector<unsigned char>(64 * 32 * 3, 0));
 
     // Sides and depths no image can have make nothing.
     EXPECT_EQ(EmptyTexture("bad", 0, 32, 3), -1);

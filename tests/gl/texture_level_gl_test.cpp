@@ -45,7 +45,7 @@ protected:
         TextureImage image;
         image.width = image.height = 64;
         image.bytesPerPixel = 3;
-        image.data = pixels.back().data();
+        image.data = PixelArray::borrow(pixels.back().data(), pixels.back().size());
         image.flags = flags;
         EXPECT_TRUE(texture.load(&image));
         return image;

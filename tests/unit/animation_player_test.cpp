@@ -149,11 +149,11 @@ TEST_F(AnimationPlayer, ConstraintsFollowTheirTargetsAfterTheChannels) {
     NullObject* parent = null({1, 0, 0});
     NullObject* follower = null({}, parent->node);
     follower->channels = {channel("pos.x", 100)};
-    for (ObjectAddress*& slot : follower->constraintTargets) slot = new ObjectAddress(OBJECT_NULL, target);
+    for (HeldAddress& slot : follower->constraintTargets) slot = ObjectAddress(OBJECT_NULL, target);
 
     // Resolved by name but no such element: nothing to follow.
     NullObject* orphan = null({2, 2, 2});
-    orphan->constraintTargets[0] = new ObjectAddress(OBJECT_NULL, nullptr);
+    orphan->constraintTargets[0] = ObjectAddress(OBJECT_NULL, nullptr);
 
     animation.perframe();
     EXPECT_NEAR(follower->pos.x, 4, 1e-5);  // the target's place seen from under the parent

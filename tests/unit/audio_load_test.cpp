@@ -1,6 +1,8 @@
 // Loading sound files: the choice of loader, the messages, and what a load registers.
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "audio_test_support.hpp"
 
 using namespace audiotest;
@@ -149,6 +151,22 @@ TEST(AudioLoad, WavSamplesReachTheBuffer) {
               engineLines({"audio error: could not loading file 'load_odd.wav', Invalid Value"}));
     EXPECT_EQ(audio.slotSources.size(), slots);
     EXPECT_EQ(audio.sources.size(), size_t(id) + 1);
+}
+
+// Running out of memory while a sound loads refuses that sound, with its
+// message, and the next load goes on as usual.
+TEST(AudioLoad, RunningOutOfMemoryRefusesTheSoundOnly) {
+    LoopbackDevice device;
+    ASSERT_TRUE(device.ready());
+    writeFile(resources() + "load_memory.wav", beep);
+    const AlCalls saved = al();
+    al().genBuffers = [](ALsizei, ALuint*) { throw std::bad_alloc(); };
+    clearConsole();
+    EXPECT_EQ(audio.load(Path("load_memory.wav")), -1);
+    al() = saved;
+    EXPECT_EQ(consoleLines(*console()), engineLines({"audio error: out of memory loading file 'load_memory.wav'"}));
+    EXPECT_TRUE(audio.sources.empty());
+    EXPECT_EQ(audio.load(Path("load_memory.wav")), 0);
 }
 
 // A WAV file with nothing to hear still loads (as a silent sound), with or

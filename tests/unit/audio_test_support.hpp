@@ -29,10 +29,7 @@ namespace audiotest {
 // Forgets every sound and slot (the sounds' memory goes with them; their OpenAL
 // names die with the test's context).
 inline void emptyManager() {
-    for (AudioSource* sound : audio.sources) {
-        if (sound->file != nullptr) ov_clear(&sound->vorbisFile);
-        delete sound;
-    }
+    for (AudioSource* sound : audio.sources) delete sound;
     audio.sources.clear();
     audio.slotSources.clear();
     audio.slotUse.clear();

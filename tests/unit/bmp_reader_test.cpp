@@ -85,13 +85,11 @@ TEST(BmpReader, WhatTheWriterWritesReadsBack) {
     TempFolder folder;
     Bytes pixels;
     for (int i = 0; i < 5 * 3 * 3; ++i) pixels.push_back(static_cast<unsigned char>(i * 7));
-    ImageData image = imageRecord(pixels.data(), 5, 3, 3);
+    ImageData image = imagetest::record(pixels, 5, 3, 3);
     ASSERT_TRUE(bmp.save(absolute(folder / "w.bmp"), image));
     ImageData back = bmp.load(absolute(folder / "w.bmp"));
     ASSERT_TRUE(back.loaded);
-    EXPECT_EQ(Bytes(back.data, back.data + back.dataSize), pixels);
-    delete[] back.data;
-    --leaks[LeakSite::imageDataData];
+    EXPECT_EQ(Bytes(back.data.get(), back.data.get() + back.dataSize), pixels);
 }
 
 // Every refusal leaves the record without pixels and sizes, and allocates
@@ -124,7 +122,7 @@ TEST(BmpReader, RefusesHeadersAndDataItCannotRead) {
         const int arrays = leaks[LeakSite::imageDataData];
         ImageData image = loadBytes(c.file, pixels);
         EXPECT_FALSE(image.loaded);
-        EXPECT_EQ(image.data, nullptr);
+        EXPECT_FALSE(image.data);
         EXPECT_EQ(image.width, 0);
         EXPECT_EQ(image.height, 0);
         EXPECT_EQ(image.dataSize, 0);
@@ -146,16 +144,14 @@ TEST(BmpReader, ReadsFromTheStreamsPositionWithinItsByteCount) {
     std::fseek(stream, 4, SEEK_SET);
     ImageData image = bmp.load(stream, Path("in/library.bmp"), static_cast<unsigned int>(bmpBytes.size()));
     ASSERT_TRUE(image.loaded);
-    EXPECT_EQ(Bytes(image.data, image.data + 6), (Bytes{3, 2, 1, 6, 5, 4}));
-    delete[] image.data;
-    --leaks[LeakSite::imageDataData];
+    EXPECT_EQ(Bytes(image.data.get(), image.data.get() + 6), (Bytes{3, 2, 1, 6, 5, 4}));
 
     ImageData head = bmp.loadHeader(absolute(folder / "none.bmp"));
     EXPECT_FALSE(head.loaded);
     writeFile(folder / "h.bmp", std::string(bmpBytes.begin(), bmpBytes.begin() + 54));
     head = bmp.loadHeader(absolute(folder / "h.bmp"));
     ASSERT_TRUE(head.loaded);
-    EXPECT_EQ(head.data, nullptr);
+    EXPECT_FALSE(head.data);
     EXPECT_EQ(head.width, 1);
     EXPECT_EQ(head.height, 2);
     EXPECT_EQ(head.dataSize, 6);

@@ -1,5 +1,5 @@
 // The normal-map filter: flat and stepped height images, wrap-around
-// neighbours, the first channel as the height, and whose pixels it takes over.
+// neighbours, the first channel as the height, and the source keeping its pixels.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 namespace {
 
 ImageData heights(int width, int height, unsigned int bytesPerPixel, unsigned char (*at)(int x, int y)) {
-    unsigned char* pixels = newPixels(static_cast<size_t>(width) * height * bytesPerPixel);
+    PixelArray pixels = newPixels(static_cast<size_t>(width) * height * bytesPerPixel);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             for (unsigned int c = 0; c < bytesPerPixel; ++c)
@@ -20,7 +20,7 @@ ImageData heights(int width, int height, unsigned int bytesPerPixel, unsigned ch
 }
 
 std::vector<unsigned char> pixelOf(const ImageData& image, int x, int y) {
-    const unsigned char* p = image.data + (y * image.width + x) * 3;
+    const unsigned char* p = image.data.get() + (y * image.width + x) * 3;
     return {p[0], p[1], p[2]};
 }
 
@@ -31,8 +31,8 @@ TEST(Sobel, FlatImagesPointStraightUp) {
         for (int y = 0; y < sides.second; ++y)
             for (int x = 0; x < sides.first; ++x)
                 EXPECT_EQ(pixelOf(normal, x, y), (std::vector<unsigned char>{127, 127, 255}));
-        releasePixels(normal);
-        EXPECT_EQ(leaks[LeakSite::imageDataData], arrays);  // the source was taken over
+        normal = ImageData();
+        EXPECT_EQ(leaks[LeakSite::imageDataData], arrays);  // the source went with its last holder
     }
 }
 
@@ -44,25 +44,18 @@ TEST(Sobel, AStepAtTheLeftEdgeAlsoTiltsTheRightEdge) {
     EXPECT_EQ(pixelOf(normal, 1, 1), (std::vector<unsigned char>{byte(4 * s), 127, byte(s)}));
     EXPECT_EQ(pixelOf(normal, 3, 1), (std::vector<unsigned char>{byte(-4 * s), 127, byte(s)}));
     EXPECT_EQ(pixelOf(normal, 2, 1), (std::vector<unsigned char>{127, 127, 255}));
-    releasePixels(normal);
 }
 
-TEST(Sobel, RgbaHeightsGiveAnRgbMapAndListedSourcesKeepTheirPixels) {
+TEST(Sobel, RgbaHeightsGiveAnRgbMapAndTheSourceKeepsItsPixels) {
     ImageData source = heights(2, 2, 4, [](int, int) -> unsigned char { return 10; });
-    bool listed = true;
-    source.dataLoaded = &listed;
     ImageData normal = sobel(source);
     EXPECT_EQ(normal.bytesPerPixel, 3u);
     EXPECT_EQ(normal.dataSize, 12);
-    EXPECT_EQ(normal.dataLoaded, nullptr);
-    EXPECT_NE(normal.data, source.data);
+    EXPECT_FALSE(normal.data.shares(source.data));
     EXPECT_EQ(pixelOf(normal, 1, 1), (std::vector<unsigned char>{127, 127, 255}));
-    // Still readable by scripts.
-    EXPECT_TRUE(listed);
+    // Still readable, by scripts when it is listed.
+    ASSERT_TRUE(source.holdsPixels());
     EXPECT_EQ(source.data[0], 10);
-    releasePixels(normal);
-    source.dataLoaded = nullptr;
-    releasePixels(source);
 }
 
 }  // namespace

@@ -30,9 +30,9 @@ protected:
         std::vector<unsigned char> rgba(4 * 4 * 4, 0);
         const unsigned char pixel[4] = {10, 20, 30, 40};
         std::copy(pixel, pixel + 4, rgba.begin() + (2 * 4 + 1) * 4);
-        ASSERT_TRUE(saveImage(Path("pix.tga"), imageRecord(rgba.data(), 4, 4, 4)));
+        ASSERT_TRUE(saveImage(Path("pix.tga"), imagetest::record(rgba, 4, 4, 4)));
         unsigned char rgb[6] = {1, 2, 3, 4, 5, 6};
-        ASSERT_TRUE(saveImage(Path("rgb.tga"), imageRecord(rgb, 2, 1, 3)));
+        ASSERT_TRUE(saveImage(Path("rgb.tga"), imageRecord(PixelArray::borrow(rgb, sizeof rgb), 2, 1, 3)));
         scripttest::writeFile(folder + "grey.jpg", encodeJpeg(std::vector<unsigned char>(4, 128), 2, 2, 1, 100));
         for (const char* file : {"pix.tga", "rgb.tga", "grey.jpg"}) ASSERT_TRUE(loadImage(Path(file)).loaded);
         scripttest::clearConsole();
@@ -113,8 +113,8 @@ TEST_F(ImageMethods, SaveWritesACopyByTheExtension) {
     ImageData copy = loadImage(Path("copy.tga"));
     ASSERT_TRUE(copy.loaded);
     const ImageData& original = loadedImages[listed];
-    EXPECT_EQ(std::vector<unsigned char>(copy.data, copy.data + copy.dataSize),
-              std::vector<unsigned char>(original.data, original.data + original.dataSize));
+    EXPECT_EQ(std::vector<unsigned char>(copy.data.get(), copy.data.get() + copy.dataSize),
+              std::vector<unsigned char>(original.data.get(), original.data.get() + original.dataSize));
     // A save that writes nothing says why.
     const struct {
         const char* call;
@@ -134,7 +134,7 @@ TEST_F(ImageMethods, SaveWritesACopyByTheExtension) {
 
 TEST_F(ImageMethods, ReleasedPixelsCountAsNoImage) {
     // As after an upload that took the pixels over.
-    releasePixels(loadedImages[listed]);
+    loadedImages[listed].data.release();
     EXPECT_EQ(value("image.pix:getValue(1, 2)"), "0,0,0,0");
     EXPECT_EQ(std::string(scripttest::lastMessage()), "getimagevalueerror");
     EXPECT_EQ(run("image.pix:setValue(0, 0, 1, 1, 1)"), "saveimageerror");
@@ -147,7 +147,7 @@ TEST_F(ImageMethods, ReleasedPixelsCountAsNoImage) {
 
 TEST_F(ImageMethods, TheOlderOfTwoRecordsOfOneNameIsTheOneUsed) {
     unsigned char other[6] = {9, 9, 9, 9, 9, 9};
-    ASSERT_TRUE(saveImage(Path("rgb2.tga"), imageRecord(other, 2, 1, 3)));
+    ASSERT_TRUE(saveImage(Path("rgb2.tga"), imageRecord(PixelArray::borrow(other, sizeof other), 2, 1, 3)));
     ASSERT_TRUE(loadImage(Path("rgb2.tga"), "rgb").loaded);
     EXPECT_EQ(value("image.rgb:getValue(0, 0)"), "1,2,3,255");
 }

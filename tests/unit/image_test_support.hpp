@@ -65,16 +65,27 @@ inline Bytes fileBytes(const std::string& file) {
     return Bytes(text.begin(), text.end());
 }
 
+// A record over pixels the caller keeps.
+inline ImageData record(Bytes& pixels, int width, int height, unsigned int bytesPerPixel) {
+    return imageRecord(PixelArray::borrow(pixels.data(), pixels.size()), width, height, bytesPerPixel);
+}
+
+// The record's pixel bytes, as many as its dataSize says.
+inline Bytes pixelsOf(const ImageData& image) {
+    if (!image.data || image.dataSize < 0 || image.data.size() < static_cast<size_t>(image.dataSize)) return Bytes();
+    return Bytes(image.data.get(), image.data.get() + image.dataSize);
+}
+
 // Writes the bytes as a file of that name and reads it with load (a codec's
-// load or loadHeader); the pixels are handed back and released.
+// load or loadHeader); the pixels are handed back and the record keeps none.
 template <class Load>
 ImageData loadBytes(const std::string& bytes, const char* name, Load load, Bytes& pixels) {
     TempFolder folder;
     writeFile(folder / name, bytes);
     ImageData image = load(absolute(folder / name));
     if (image.data) {
-        pixels.assign(image.data, image.data + image.dataSize);
-        releasePixels(image);
+        pixels = pixelsOf(image);
+        image.data.reset();
     }
     return image;
 }
@@ -84,16 +95,7 @@ ImageData loadBytes(const Bytes& bytes, const char* name, Load load, Bytes& pixe
     return loadBytes(std::string(bytes.begin(), bytes.end()), name, load, pixels);
 }
 
-// Releases what the records listed after the first `listed` hold and takes
-// them off loadedImages again.
-inline void unlistImagesFrom(size_t listed) {
-    for (size_t i = listed; i < loadedImages.size(); ++i) {
-        ImageData& image = loadedImages[i];
-        if (image.dataLoaded && *image.dataLoaded) releasePixels(image);
-        delete image.dataLoaded;
-        --leaks[LeakSite::imageDataDataLoaded];
-    }
-    loadedImages.resize(listed);
-}
+// Takes the records listed after the first `listed` off loadedImages again.
+inline void unlistImagesFrom(size_t listed) { loadedImages.resize(listed); }
 
 }  // namespace imagetest

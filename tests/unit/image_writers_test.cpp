@@ -25,7 +25,7 @@ ImageData imageOf(Bytes& pixels, int width, int height, unsigned int bytesPerPix
     if (pixels.empty())
         for (size_t i = 0; i < static_cast<size_t>(width) * height * bytesPerPixel; ++i)
             pixels.push_back(static_cast<unsigned char>(i));
-    ImageData image = imageRecord(pixels.data(), width, height, bytesPerPixel);
+    ImageData image = imagetest::record(pixels, width, height, bytesPerPixel);
     image.dataSize = static_cast<int>(pixels.size());
     return image;
 }
@@ -126,9 +126,7 @@ TEST(TgaWriter, OddWidthRowsArePackedAndReadBack) {
     EXPECT_EQ(back.width, 1023);
     EXPECT_EQ(back.height, 3);
     EXPECT_EQ(back.bitsPerPixel, 24);
-    EXPECT_EQ(Bytes(back.data, back.data + back.dataSize), pixels);
-    delete[] back.data;
-    --leaks[LeakSite::imageDataData];
+    EXPECT_EQ(Bytes(back.data.get(), back.data.get() + back.dataSize), pixels);
 }
 
 TEST(TgaWriter, RgbaRoundTripKeepsBytesSizesAndDepth) {
@@ -142,9 +140,7 @@ TEST(TgaWriter, RgbaRoundTripKeepsBytesSizesAndDepth) {
     EXPECT_EQ(back.height, 3);
     EXPECT_EQ(back.bitsPerPixel, 32);
     EXPECT_EQ(back.bytesPerPixel, 4u);
-    EXPECT_EQ(Bytes(back.data, back.data + back.dataSize), pixels);
-    delete[] back.data;
-    --leaks[LeakSite::imageDataData];
+    EXPECT_EQ(Bytes(back.data.get(), back.data.get() + back.dataSize), pixels);
 }
 
 TEST(SaveImage, ChoosesTheWriterByTheExactExtension) {
@@ -188,7 +184,7 @@ TEST(ImageWriters, RefuseWhatTheyCannotWriteWhole) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ImageData image;
-        image.data = c.data ? four.data() : nullptr;
+        if (c.data) image.data = PixelArray::borrow(four.data(), four.size());
         image.width = c.width;
         image.height = c.height;
         image.bytesPerPixel = c.bytesPerPixel;

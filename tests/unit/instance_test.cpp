@@ -46,7 +46,7 @@ TEST(Instance, LinkToAMissingMeshChangesNothing) {
     InstanceLevel l;
     l.instance->link("sphere");
     EXPECT_EQ(scripttest::lastMessage(), "error, unable to link because object 'sphere' not found.");
-    EXPECT_EQ(l.instance->target, nullptr);
+    EXPECT_FALSE(l.instance->target);
     EXPECT_TRUE(l.instance->overrides.empty());
 
     // A linked instance keeps its target and overrides.
@@ -54,14 +54,14 @@ TEST(Instance, LinkToAMissingMeshChangesNothing) {
     l.instance->overrides["pos"]->enabled = true;
     l.instance->link("");
     EXPECT_EQ(scripttest::lastMessage(), "error, unable to link because object '' not found.");
-    ASSERT_NE(l.instance->target, nullptr);
+    ASSERT_TRUE(l.instance->target);
     EXPECT_TRUE(l.instance->overrides["pos"]->enabled);
 }
 
 TEST(Instance, OverridesReplaceOnlyWhileDrawnAndOnlyWhenEnabled) {
     InstanceLevel l;
     l.instance->link("cube");
-    ASSERT_NE(l.instance->target, nullptr);
+    ASSERT_TRUE(l.instance->target);
     EXPECT_EQ(l.instance->target->type, OBJECT_MESH);
     EXPECT_EQ(l.instance->target->pointer, &l.mesh);
     ASSERT_EQ(l.instance->overrides.size(), 3u);
@@ -94,7 +94,7 @@ TEST(Instance, LuaLinkPublishesTheOverrides) {
     InstanceLevel l;
     EXPECT_EQ(eval("obj.copy.name"), "copy");
     script()->run("obj.copy:link('cube')");
-    ASSERT_NE(l.instance->target, nullptr);
+    ASSERT_TRUE(l.instance->target);
     script()->run("obj.copy.pos.x = 7 obj.copy.posOverride = true obj.copy.scale.z = 3");
     EXPECT_EQ(l.instance->overrides["pos"]->value.x, 7);
     EXPECT_TRUE(l.instance->overrides["pos"]->enabled);
@@ -128,7 +128,7 @@ TEST(Instance, LuaLinkArguments) {
     // A table that names no instance links nothing.
     scripttest::clearConsole();
     script()->run("obj.copy.link({name = 'other'}, 'cube') obj.copy.link(1, 'cube')");
-    EXPECT_EQ(l.instance->target, nullptr);
+    EXPECT_FALSE(l.instance->target);
     EXPECT_TRUE(console()->messages.empty());
 }
 

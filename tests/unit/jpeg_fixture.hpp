@@ -11,9 +11,9 @@
 #include <jpeglib.h>
 
 // Encodes width x height pixels of 1 (grey) or 3 (RGB) components, given top
-// row first as a JPEG file stores them.
+// row first as a JPEG file stores them; in several scans when progressive.
 inline std::string encodeJpeg(const std::vector<unsigned char>& pixels, int width, int height, int components,
-                              int quality = 90) {
+                              int quality = 90, bool progressive = false) {
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
     info.err = jpeg_std_error(&errors);
@@ -27,6 +27,7 @@ inline std::string encodeJpeg(const std::vector<unsigned char>& pixels, int widt
     info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
+    if (progressive) jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     const size_t rowBytes = static_cast<size_t>(width) * components;
     while (info.next_scanline < info.image_height) {

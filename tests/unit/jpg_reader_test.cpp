@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -46,7 +48,7 @@ TEST(JpgReader, ColourRowsComeBottomFirst) {
     Bytes none;
     ImageData header = loadBytes(twoBandJpeg(64, 48, red, blue), none, true);
     ASSERT_TRUE(header.loaded);
-    EXPECT_EQ(header.data, nullptr);
+    EXPECT_FALSE(header.data);
     EXPECT_EQ(header.width, 64);
     EXPECT_EQ(header.height, 48);
     EXPECT_EQ(header.bytesPerPixel, 3u);
@@ -106,6 +108,46 @@ TEST(JpgReader, FailuresSayWhy) {
     }
 }
 
+// The largest amount of memory this process has held so far, in KiB.
+long peakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Starting the decode of a progressive file reads all its scans into
+// whole-image arrays: a file of a hundred bytes that declares 30000 x 30000
+// is refused from its header, before the library asks for gigabytes. A
+// progressive picture of allowed sides decodes within the library's budget.
+TEST(JpgReader, ProgressiveFilesOfHugeSidesAreRefusedFromTheirHeader) {
+    const std::vector<unsigned char> grey(8 * 8, 90);
+    std::string huge = encodeJpeg(grey, 8, 8, 1, 10, true);
+    const size_t frame = huge.find("\xff\xc2");  // start of a progressive frame: length, precision, height, width
+    ASSERT_NE(frame, std::string::npos);
+    for (size_t at : {frame + 5, frame + 7}) {
+        huge[at] = static_cast<char>(30000 >> 8);
+        huge[at + 1] = static_cast<char>(30000 & 0xff);
+    }
+    const long before = peakKilobytes();
+    for (bool headerOnly : {true, false}) {
+        Bytes none;
+        ImageData image = loadBytes(huge, none, headerOnly);
+        EXPECT_FALSE(image.loaded);
+        EXPECT_EQ(image.error, "jpeg error");
+    }
+    EXPECT_LT(peakKilobytes() - before, 256 * 1024);
+
+    const unsigned char red[3] = {230, 20, 20}, blue[3] = {20, 20, 230};
+    std::vector<unsigned char> bands;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) bands.insert(bands.end(), y < 24 ? red : blue, (y < 24 ? red : blue) + 3);
+    Bytes pixels;
+    ImageData image = loadBytes(encodeJpeg(bands, 64, 48, 3, 90, true), pixels);
+    ASSERT_TRUE(image.loaded) << image.error;
+    EXPECT_TRUE(near(&pixels[0], blue, 3));
+    EXPECT_TRUE(near(&pixels[(47 * 64 + 63) * 3], red, 3));
+}
+
 TEST(JpgReader, ReadsFromTheStreamsPositionAndClosesIt) {
     const unsigned char red[3] = {230, 20, 20}, blue[3] = {20, 20, 230};
     TempFolder folder;
@@ -116,8 +158,6 @@ TEST(JpgReader, ReadsFromTheStreamsPositionAndClosesIt) {
     ImageData image = jpg.load(stream, Path("in/library.jpg"));
     ASSERT_TRUE(image.loaded) << image.error;
     EXPECT_EQ(image.width, 8);
-    delete[] image.data;
-    --leaks[LeakSite::imageDataData];
 }
 
 TEST(JpgReader, ADecodingErrorIsLoggedToTheMainLog) {

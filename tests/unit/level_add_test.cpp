@@ -182,11 +182,11 @@ TEST(LevelAdd, RemovalClearsEveryReference) {
     l.transparentObjects.pushBack(doomed);
     l.water = doomed;
     l.sceneGraph.nodeNames["doomed"] = doomed->node;
-    other->constraintTargets[0] = new ObjectAddress(OBJECT_MESH, doomed);
+    other->constraintTargets[0] = ObjectAddress(OBJECT_MESH, doomed);
     NullObject* follower = static_cast<NullObject*>(l.add("follower", "null").pointer);
-    follower->constraintTargets[1] = new ObjectAddress(OBJECT_MESH, doomed);
+    follower->constraintTargets[1] = ObjectAddress(OBJECT_MESH, doomed);
     ObjectEnvelope bone;
-    bone.target = new ObjectAddress(OBJECT_MESH, doomed);
+    bone.target = ObjectAddress(OBJECT_MESH, doomed);
     other->envelopes.pushBack(bone);
     other->renderListBuilt = true;
     const int objectsBefore = leaks[LeakSite::levelObjects];
@@ -202,9 +202,9 @@ TEST(LevelAdd, RemovalClearsEveryReference) {
     EXPECT_EQ(material->userCount, 0);
     EXPECT_EQ(l.sceneGraph.nodeNames.count("doomed"), 0u);
     EXPECT_EQ(l.sceneGraph.root.children.size(), 1u);
-    EXPECT_EQ(other->constraintTargets[0], nullptr);
-    EXPECT_EQ(follower->constraintTargets[1], nullptr);
-    EXPECT_EQ(other->envelopes[0].target, nullptr);
+    EXPECT_FALSE(other->constraintTargets[0]);
+    EXPECT_FALSE(follower->constraintTargets[1]);
+    EXPECT_FALSE(other->envelopes[0].target);
     // It stood in the static list: the lists are rebuilt at once.
     EXPECT_FALSE(other->renderListBuilt);
     other->envelopes.clear();
@@ -238,7 +238,7 @@ TEST(LevelAdd, ReloadDropsTheMeshesAndEverythingThatNamedThem) {
     l.collideObjects.pushBack(mesh);
     l.sceneGraph.nodeNames["a"] = mesh->node;
     NullObject* follower = static_cast<NullObject*>(l.add("f", "null").pointer);
-    follower->constraintTargets[0] = new ObjectAddress(OBJECT_MESH, mesh);
+    follower->constraintTargets[0] = ObjectAddress(OBJECT_MESH, mesh);
     l.textures.pushBack(TextureImage());
     l.textureCount = 1;
     l.objectCount = 3;
@@ -251,7 +251,7 @@ TEST(LevelAdd, ReloadDropsTheMeshesAndEverythingThatNamedThem) {
     EXPECT_TRUE(l.sceneGraph.nodeNames.empty());
     EXPECT_TRUE(l.materials[0]->users.empty());
     EXPECT_EQ(l.materials[0]->userCount, 0);
-    EXPECT_EQ(follower->constraintTargets[0], nullptr);
+    EXPECT_FALSE(follower->constraintTargets[0]);
     EXPECT_EQ(l.textureCount + l.lightmapCount, 0u);
     EXPECT_TRUE(l.textures.empty());
     EXPECT_EQ(l.objectCount, 0);
@@ -295,9 +295,9 @@ TEST(LevelAdd, InstancesLoseAMeshThatGoes) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->node->parent, &l.sceneGraph.root);
     copy->link("cube");
-    ASSERT_NE(copy->target, nullptr);
+    ASSERT_TRUE(copy->target);
     EXPECT_TRUE(l.remove("cube"));
-    EXPECT_EQ(copy->target, nullptr);
+    EXPECT_FALSE(copy->target);
     EXPECT_TRUE(copy->overrides.empty());
     EXPECT_TRUE(l.remove("copy"));
     EXPECT_TRUE(l.instances.empty());
@@ -363,7 +363,7 @@ TEST(MeshScript, AnInstanceLinksAgainAfterItsMeshWent) {
     EXPECT_EQ(scripttest::eval("dead"), "0");
     ASSERT_TRUE(host->run("level.add('m', 'mesh') obj.i:link('m') obj.i.scale.x = 2 obj.i.scaleOverride = true"));
     Instance* instance = c.scene->instanceMap["i"];
-    ASSERT_NE(instance->target, nullptr);
+    ASSERT_TRUE(instance->target.has_value());
     EXPECT_EQ(instance->overrides["scale"]->value.x, 2.0f);
     EXPECT_TRUE(instance->overrides["scale"]->enabled);
     EXPECT_TRUE(c.scene->remove("i"));

@@ -5,7 +5,6 @@
 // lines written since it began, and the pixels and listed images the loads
 // left released again afterwards.
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -43,7 +42,7 @@ inline LevelLoadGraphics noWindow() {
                 if (!image.glNameSet()) image.glName(static_cast<unsigned int>(100 + u.count));
                 ++u.count;
                 u.depth = image.bytesPerPixel;
-                u.pixel.assign(image.data, image.data + (image.holdsPixels() ? image.bytesPerPixel : 0));
+                u.pixel.assign(image.data.get(), image.data.get() + (image.holdsPixels() ? image.bytesPerPixel : 0));
                 return u.succeed;
             },
             [] {},
@@ -70,16 +69,7 @@ struct Loading {
         level = saved;
         conf = savedConf;
         levelLoadGraphics = graphics;
-        // The pixels no upload released, then the images listed for scripts.
-        std::set<bool*> flags;
-        for (Array<TextureImage>* images : {&scene.textures, &scene.lightmaps})
-            for (TextureImage& image : *images) {
-                image.releasePixels();
-                if (image.dataLoaded) flags.insert(image.dataLoaded);
-            }
-        for (size_t i = listed; i < loadedImages.size(); ++i) flags.erase(loadedImages[i].dataLoaded);
         imagetest::unlistImagesFrom(listed);
-        for (bool* flag : flags) delete flag;
     }
 
     bool load(const std::string& name, const std::string& bytes) {

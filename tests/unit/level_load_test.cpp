@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <new>
 
 #include "FileIo.hpp"
 #include "camera.hpp"
@@ -52,7 +53,7 @@ void writeBmp(const std::string& relative, int width, int height) {
     std::filesystem::create_directories(std::filesystem::path(file).parent_path());
     Path path;
     path.setAbsolute(file);
-    ASSERT_TRUE(saveImage(path, imageRecord(pixels.data(), width, height, 3)));
+    ASSERT_TRUE(saveImage(path, imagetest::record(pixels, width, height, 3)));
 }
 
 SceneGraphNode* child(SceneGraphNode* node, size_t i) { return node->children.at(i); }
@@ -216,8 +217,6 @@ TEST(LevelLoad, LightmapsAreNamedAndUploadedAtOnce) {
     EXPECT_EQ(lightmap.relativePath, "");
     EXPECT_EQ(uploads().count, 1);
     EXPECT_FALSE(lightmap.holdsPixels());  // released after the upload
-    ASSERT_NE(lightmap.dataLoaded, nullptr);
-    EXPECT_FALSE(*lightmap.dataLoaded);
     EXPECT_EQ(scripttest::eval("image.forestKX1.size.x"), "16");
 
     Loading failing;
@@ -266,6 +265,67 @@ TEST(LevelLoad, ImageFilesAreFoundByPathThenBesideTheLevelThenInTheProject) {
     editor.currentProject = -1;
 }
 
+// A file whose texture table points entry e at offset at(e, first record's offset).
+template <class At>
+std::string pointedTable(const std::string& firstRecord, int entries, At at) {
+    File file;
+    file.texture(firstRecord);
+    for (int e = 1; e < entries; ++e) file.texture(leveltest::storedImage(1, 1, 3));
+    std::string bytes = file.bytes();
+    const uint32_t first = levelFileHeaderBytes + levelFileTableEntryBytes * static_cast<uint32_t>(entries);
+    for (int e = 0; e < entries; ++e)
+        for (int b = 0; b < 4; ++b)
+            bytes[levelFileHeaderBytes + levelFileTableEntryBytes * e + b] = static_cast<char>(at(e, first) >> (8 * b));
+    return bytes;
+}
+
+// Entries of the texture table that point at one stored picture share its
+// pixel array and its texture; entries that point into one another's pixels
+// cannot make a load allocate more for them than the file holds.
+TEST(LevelLoad, StoredPicturesAreReadOnceAndNeverBeyondWhatTheFileHolds) {
+    const int entries = 100;
+    Loading l;
+    ASSERT_TRUE(l.load("one.kxl", pointedTable(leveltest::storedImage(64, 64, 4), entries,
+                                               [](int, uint32_t first) { return first; })));
+    EXPECT_EQ(uploads().count, 1);
+    for (int e = 0; e < entries; ++e) {
+        const TextureImage& image = l.scene.textures[e];
+        EXPECT_TRUE(image.data.shares(l.scene.textures[0].data)) << e;
+        EXPECT_EQ(image.glName(), 100u) << e;
+        EXPECT_EQ(image.width, 64);
+        EXPECT_EQ(image.dataOffset, l.scene.textures[0].dataOffset);
+        EXPECT_EQ(image.name, "one" + std::to_string(e));
+    }
+
+    // A 64 x 64 picture whose pixels read as heads of 32 x 32 pictures, and
+    // entries that point at each of those heads.
+    const std::string inner = leveltest::Bytes().u8(0).i32(32).i32(32).u16(4).bytes();
+    std::string pixels;
+    while (pixels.size() + inner.size() <= 64 * 64 * 4) pixels += inner;
+    pixels.resize(64 * 64 * 4, '\0');
+    const std::string outer = leveltest::Bytes().u8(0).i32(64).i32(64).u16(4).raw(pixels).bytes();
+    Loading overlapping;
+    EXPECT_FALSE(overlapping.load("overlap.kxl", pointedTable(outer, entries, [&](int e, uint32_t first) {
+                                      return e == 0 ? first : first + static_cast<uint32_t>(inner.size() * e);
+                                  })));
+    EXPECT_TRUE(has(overlapping.mainLog(), "is damaged: its stored pictures hold more pixels than the file"));
+    EXPECT_FALSE(currentlyLoading);
+}
+
+// Running out of memory inside a load fails it with its message, as a
+// damaged file does, and the next load goes on as usual.
+TEST(LevelLoad, RunningOutOfMemoryFailsTheLoadOnly) {
+    Loading l;
+    const File file = File().texture(leveltest::storedImage(2, 2, 3));
+    const auto upload = levelLoadGraphics.upload;
+    levelLoadGraphics.upload = [](TextureImage&) -> bool { throw std::bad_alloc(); };
+    EXPECT_FALSE(l.load(file, "memory.kxl"));
+    EXPECT_FALSE(currentlyLoading);
+    EXPECT_TRUE(has(l.mainLog(), "out of memory loading level file '" + scripttest::resources() + "memory.kxl'"));
+    levelLoadGraphics.upload = upload;
+    EXPECT_TRUE(l.load(file, "again.kxl"));
+}
+
 TEST(LevelLoad, ImageFilesOfEarlierLoadsAreReused) {
     writeBmp("textures/r.bmp", 16, 16);
     const std::string path = scripttest::resources() + "textures/r.bmp";
@@ -274,12 +334,11 @@ TEST(LevelLoad, ImageFilesOfEarlierLoadsAreReused) {
     file.texture(leveltest::imageFile(path, "")).texture(leveltest::imageFile(path, ""));
     ASSERT_TRUE(l.load(file));
     // Two textures of one file are both read from disk.
-    EXPECT_NE(l.scene.textures[0].data, l.scene.textures[1].data);
+    EXPECT_FALSE(l.scene.textures[0].data.shares(l.scene.textures[1].data));
     ASSERT_TRUE(l.load("second.kxl", File().texture(leveltest::imageFile(path, "")).bytes()));
     const TextureImage& reused = l.scene.textures[2];
     EXPECT_EQ(reused.name, "r2");  // the last earlier match names it
-    EXPECT_EQ(reused.data, nullptr);
-    EXPECT_EQ(reused.dataLoaded, l.scene.textures[1].dataLoaded);
+    EXPECT_FALSE(reused.data);
     EXPECT_EQ(reused.width, 16);
 }
 

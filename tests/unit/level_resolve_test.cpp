@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 
 #include "camera.hpp"
 #include "conf.hpp"
@@ -37,6 +38,18 @@ Element* put(Array<Element*>& list, Map<String, Element*>& map, const char* name
     return element;
 }
 
+// A mesh "skin" in the nonstatic list, with one vertex per key.
+Object* skinMesh(Level& l, std::initializer_list<unsigned int> keys) {
+    Object* mesh = put(l.objects, l.objectMap, "skin");
+    l.nonstaticObjects.push_back(mesh);
+    for (unsigned int key : keys) {
+        mesh->addVertex();
+        mesh->vertices.back().vertexKey = key;
+    }
+    mesh->setVertexCount(static_cast<int>(keys.size()));
+    return mesh;
+}
+
 std::string mesh(const std::string& name, const std::string& script) {
     Head h = head(RECORD_MESH, name);
     h.material = 0;
@@ -67,10 +80,10 @@ TEST(LevelResolve, ConstraintSlotsFindTheirTargetByKind) {
     for (const Case& c : cases) {
         box->constraintSlots[1] = ConstraintSlot{c.name, c.kind};
         l.resolveConstraints();
-        ASSERT_NE(box->constraintTargets[1], nullptr);
+        ASSERT_TRUE(box->constraintTargets[1]);
         EXPECT_EQ(box->constraintTargets[1]->type, c.type) << c.name << " " << c.kind;
         EXPECT_EQ(box->constraintTargets[1]->pointer, c.element) << c.name << " " << c.kind;
-        EXPECT_EQ(box->constraintTargets[0], nullptr);  // an empty slot keeps what it had
+        EXPECT_FALSE(box->constraintTargets[0]);  // an empty slot keeps what it had
     }
     EXPECT_EQ(l.nullMap.size(), 1u);  // lookups add nothing
     EXPECT_EQ(l.ikEffectorMap.size(), 0u);
@@ -105,16 +118,10 @@ TEST(LevelResolve, ChainsAreBuiltFromTheirNames) {
 TEST(LevelResolve, EnvelopesGiveEveryVertexOneWeightPerEnvelope) {
     scripttest::host();
     Level l;
-    Object* skin = put(l.objects, l.objectMap, "skin");
-    l.nonstaticObjects.push_back(skin);
+    Object* skin = skinMesh(l, {7, 8, 9, 7});
     Object* glass = put(l.objects, l.objectMap, "glass");
     l.transparentObjects.push_back(glass);
     NullObject* bone = put(l.nulls, l.nullMap, "bone");
-    for (unsigned int key : {7u, 8u, 9u, 7u}) {
-        skin->addVertex();
-        skin->vertices.back().vertexKey = key;
-    }
-    skin->setVertexCount(4);
     ObjectEnvelope first, second;
     first.targetName = "bone";
     first.targetKind = RECORD_NULL;
@@ -135,13 +142,46 @@ TEST(LevelResolve, EnvelopesGiveEveryVertexOneWeightPerEnvelope) {
         ASSERT_NE(skin->vertices[v].weights, nullptr);
         for (int j = 0; j < 2; ++j) EXPECT_FLOAT_EQ(skin->vertices[v].weights[j], expected[v][j]) << v << " " << j;
     }
-    ASSERT_NE(skin->envelopes[0].target, nullptr);
+    ASSERT_TRUE(skin->envelopes[0].target);
     EXPECT_EQ(skin->envelopes[0].target->pointer, bone);
     EXPECT_EQ(skin->envelopes[1].target->type, OBJECT_MESH);
     EXPECT_EQ(skin->envelopes[1].target->pointer, nullptr);
     // Meshes outside the nonstatic list keep unresolved envelopes and no weights.
-    EXPECT_EQ(glass->envelopes[0].target, nullptr);
+    EXPECT_FALSE(glass->envelopes[0].target);
     EXPECT_EQ(glass->vertices[0].weights, nullptr);
+}
+
+// Weights and resolved targets have one owner each: copies of the envelopes
+// and slots that hold targets free nothing twice, and a second resolution
+// leaves no world copy of a vertex pointing at the weights it replaced.
+TEST(LevelResolve, CopiesOfWeightsAndTargetsOutliveNothing) {
+    scripttest::host();
+    Level l;
+    Object* skin = skinMesh(l, {3});
+    NullObject* bone = put(l.nulls, l.nullMap, "bone");
+    ObjectEnvelope envelope;
+    envelope.targetName = "bone";
+    envelope.targetKind = RECORD_NULL;
+    envelope.vertexKeys = {3};
+    envelope.weights = {40};
+    skin->envelopes = {envelope};
+    skin->constraintSlots[0] = ConstraintSlot{"bone", RECORD_NULL};
+    l.resolveEnvelopes();
+    l.resolveConstraints();
+    EXPECT_FLOAT_EQ(skin->getVertex(0).weights[0], 0.4f);  // the world copy shares the row
+
+    Object* copy = put(l.objects, l.objectMap, "copy");
+    copy->envelopes = skin->envelopes;
+    copy->constraintTargets[0] = skin->constraintTargets[0];
+    ASSERT_TRUE(copy->envelopes[0].target);
+    EXPECT_EQ(copy->envelopes[0].target->pointer, bone);
+    EXPECT_EQ(copy->constraintTargets[0]->pointer, bone);
+
+    skin->envelopes[0].weights = {80};
+    l.resolveEnvelopes();
+    EXPECT_FLOAT_EQ(skin->vertices[0].weights[0], 0.8f);
+    EXPECT_FLOAT_EQ(skin->getVertex(0).weights[0], 0.8f);
+    // Both meshes go with the level.
 }
 
 TEST(LevelResolve, CreateCallsNameGlobalFunctionsOnly) {
@@ -177,7 +217,7 @@ TEST(LevelResolve, EndPhaseNamesTexturesAndTakesTheFirstCamera) {
         std::vector<unsigned char> pixels(16 * 16 * 3, 1);
         Path path;
         path.setAbsolute(image);
-        ASSERT_TRUE(saveImage(path, imageRecord(pixels.data(), 16, 16, 3)));
+        ASSERT_TRUE(saveImage(path, imagetest::record(pixels, 16, 16, 3)));
     }
     File file;
     file.texture(leveltest::imageFile(image, "")).texture(leveltest::storedImage(2, 2, 3));
@@ -190,8 +230,6 @@ TEST(LevelResolve, EndPhaseNamesTexturesAndTakesTheFirstCamera) {
     EXPECT_EQ(l.scene.textures[1].glName(), 101u);
     EXPECT_EQ(l.scene.textures[2].glName(), 100u);
     EXPECT_FALSE(l.scene.textures[0].holdsPixels());
-    ASSERT_NE(l.scene.textures[0].dataLoaded, nullptr);
-    EXPECT_FALSE(*l.scene.textures[0].dataLoaded);
     // A file of the next load takes the name of the earlier load's texture.
     ASSERT_TRUE(l.load(File().texture(leveltest::imageFile(image, "")), "next.kxl"));
     EXPECT_EQ(uploads().count, 2);

@@ -127,7 +127,7 @@ struct ImageFiles {
 
     ImageFiles() {
         unsigned char pixels[6] = {0, 0, 255, 255, 255, 255};
-        EXPECT_TRUE(saveImage(absolute(bmp), imageRecord(pixels, 2, 1, 3)));
+        EXPECT_TRUE(saveImage(absolute(bmp), imageRecord(PixelArray::borrow(pixels, sizeof pixels), 2, 1, 3)));
         writeFile(levelFile, "header" + std::string("\x01\x02\x03\x04\x05\x06", 6));
     }
     ~ImageFiles() { imagetest::unlistImagesFrom(listed); }
@@ -151,7 +151,6 @@ struct ImageFiles {
         image.width = 2;
         image.height = 1;
         image.bytesPerPixel = 3;
-        image.dataLoaded = new bool(false);
         return image;
     }
 };
@@ -159,7 +158,7 @@ struct ImageFiles {
 std::string pixelsOf(const TextureImage& image) {
     EXPECT_TRUE(image.holdsPixels());
     if (!image.holdsPixels()) return "";
-    return std::string(image.data, image.data + image.width * image.height * image.bytesPerPixel);
+    return std::string(image.data.get(), image.data.get() + image.width * image.height * image.bytesPerPixel);
 }
 
 // The record the image writes is as long as it says and carries its pixels.
@@ -168,14 +167,6 @@ std::string recordOf(const TextureImage& image) {
     image.write(&out);
     EXPECT_EQ(out.str().size(), static_cast<size_t>(image.size()));
     return out.str();
-}
-
-void releaseOwn(Array<TextureImage>& images) {
-    for (TextureImage& image : images)
-        if (image.dataOffset != -1) {
-            image.releasePixels();
-            delete image.dataLoaded;
-        }
 }
 
 }  // namespace
@@ -202,8 +193,6 @@ TEST(LevelSave, EmbeddingBringsReleasedPixelsBack) {
     // No file and no pixels: stored as zeros of the size it says, never freed memory.
     EXPECT_FALSE(textures[2].external);
     EXPECT_EQ(recordOf(textures[2]).substr(11), std::string(6, '\0'));
-    releaseOwn(textures);
-    releaseOwn(lightmaps);
 }
 
 // With references, images with a file become references with paths relative
@@ -234,8 +223,6 @@ TEST(LevelSave, ReferencesKeepStoredImagesStored) {
     EXPECT_EQ(lightmaps[1].relativePath, "");
     EXPECT_FALSE(lightmaps[2].external);
     EXPECT_EQ(pixelsOf(lightmaps[2]), "\x01\x02\x03\x04\x05\x06");
-    releaseOwn(textures);
-    releaseOwn(lightmaps);
 }
 
 namespace {
@@ -327,8 +314,6 @@ TEST(LevelSave, SectionsAndTablesFollowTheRecordSizes) {
         EXPECT_EQ(objects[i].length, sizes[i]);
         EXPECT_TRUE(objects[i].detail.contains(", depth 1,")) << objects[i].detail;
     }
-    releaseOwn(l.textures);
-    releaseOwn(l.lightmaps);
 }
 
 TEST(LevelSave, AFileThatCannotBeWrittenLeavesTheOldOne) {

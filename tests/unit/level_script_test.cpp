@@ -16,8 +16,10 @@ namespace {
 
 using scripttest::eval;
 
-// A new current level for one test, with its Lua globals. Lua tables bound
-// into it may outlive the test, so the level is never destroyed.
+// A new current level for one test, with its Lua globals. When the test ends
+// the level goes (with its obj, mat and camera tables) and the globals that
+// stay (level, fog) are bound to a level kept for the whole run, so that no
+// Lua table reaches a destroyed level.
 struct ScriptedLevel {
     Level* saved = level;
     ScriptedLevel() {
@@ -26,7 +28,12 @@ struct ScriptedLevel {
         level->scriptInit(false);
         scripttest::clearConsole();
     }
-    ~ScriptedLevel() { level = saved; }
+    ~ScriptedLevel() {
+        delete level;
+        static Level* const rest = new Level;
+        rest->scriptInit(false);
+        level = saved;
+    }
     Level& operator*() { return *level; }
     Level* operator->() { return level; }
 };

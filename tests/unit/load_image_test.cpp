@@ -26,7 +26,7 @@ protected:
         imageTable();
         folder = scripttest::resources();
         unsigned char pixels[6] = {10, 20, 30, 40, 50, 60};
-        ImageData image = imageRecord(pixels, 2, 1, 3);
+        ImageData image = imageRecord(PixelArray::borrow(pixels, sizeof pixels), 2, 1, 3);
         ASSERT_TRUE(saveImage(Path("pic.bmp"), image));
         ASSERT_TRUE(saveImage(Path("my.texture.bmp"), image));
         ASSERT_TRUE(saveImage(Path("pic.tga"), image));
@@ -60,11 +60,9 @@ TEST_F(LoadImageTest, EachKnownExtensionReadsListsAndPublishes) {
         EXPECT_EQ(image.name, c.name);
         EXPECT_EQ(image.absolutePath, folder + c.file);
         EXPECT_EQ(image.relativePath, "");
-        ASSERT_NE(image.dataLoaded, nullptr);
-        EXPECT_TRUE(*image.dataLoaded);
-        // The listed record shares the pixels and the flag.
-        EXPECT_EQ(loadedImages.back().data, image.data);
-        EXPECT_EQ(loadedImages.back().dataLoaded, image.dataLoaded);
+        EXPECT_TRUE(image.holdsPixels());
+        // The listed record shares the pixels.
+        EXPECT_TRUE(loadedImages.back().data.shares(image.data));
         const std::string entry = std::string("image[\"") + c.name + "\"]";
         EXPECT_EQ(eval(entry + ".name"), c.name);
         EXPECT_EQ(eval(entry + ".size.x"), std::to_string(c.width));
@@ -105,7 +103,7 @@ TEST_F(LoadImageTest, OtherExtensionsAreNotReadListedOrPublished) {
         ImageData image = loadImage(Path(file));
         EXPECT_FALSE(image.loaded);
         EXPECT_EQ(image.error, "unknown file type '" + Path(file).getExtension() + "'");
-        EXPECT_EQ(image.dataLoaded, nullptr);
+        EXPECT_FALSE(image.data);
     }
     EXPECT_EQ(loadImage(Path("photo.JPG")).error, "unknown file type 'JPG'");
     EXPECT_EQ(eval("image.photo"), "nil");

@@ -26,7 +26,7 @@ TEST(Null, ConstraintsCopyTheTargetsOwnValues) {
     target.rot = FloatVector3d(4, 5, 6);
     NullObject follower;
     follower.rot = FloatVector3d(7, 7, 7);
-    follower.constraintTargets[0] = new ObjectAddress(OBJECT_NULL, &target);
+    follower.constraintTargets[0] = ObjectAddress(OBJECT_NULL, &target);
     follower.update();
     expectAt(follower.pos, 1, 2, 3);
     expectAt(follower.rot, 7, 7, 7);
@@ -37,8 +37,8 @@ TEST(Null, ConstraintsCopyTheTargetsOwnValues) {
     root.rot = FloatVector3d(0, 90, 0);
     IkJoint joint;
     joint.scale = FloatVector3d(2, 2, 2);
-    follower.constraintTargets[1] = new ObjectAddress(OBJECT_IK_ROOT, &root);
-    follower.constraintTargets[2] = new ObjectAddress(OBJECT_IK_JOINT, &joint);
+    follower.constraintTargets[1] = ObjectAddress(OBJECT_IK_ROOT, &root);
+    follower.constraintTargets[2] = ObjectAddress(OBJECT_IK_JOINT, &joint);
     follower.update();
     expectAt(follower.rot, 0, 90, 0);
     expectAt(follower.scale, 2, 2, 2);
@@ -51,7 +51,7 @@ TEST(Null, ConstraintsCopyTheTargetsOwnValues) {
     for (const ObjectAddress& a : ignored) {
         NullObject n;
         n.pos = FloatVector3d(-1, -1, -1);
-        n.constraintTargets[0] = new ObjectAddress(a);
+        n.constraintTargets[0] = ObjectAddress(a);
         n.update();
         expectAt(n.pos, -1, -1, -1);
     }
@@ -60,8 +60,8 @@ TEST(Null, ConstraintsCopyTheTargetsOwnValues) {
 TEST(Null, UpdatesInListOrderSeeThePreviousValues) {
     NullObject a, b, c;
     c.pos = FloatVector3d(5, 0, 0);
-    a.constraintTargets[0] = new ObjectAddress(OBJECT_NULL, &b);
-    b.constraintTargets[0] = new ObjectAddress(OBJECT_NULL, &c);
+    a.constraintTargets[0] = ObjectAddress(OBJECT_NULL, &b);
+    b.constraintTargets[0] = ObjectAddress(OBJECT_NULL, &c);
     NullObject* nulls[] = {&a, &b};
     for (NullObject* n : nulls) n->update();
     expectAt(a.pos, 0, 0, 0);

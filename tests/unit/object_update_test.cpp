@@ -211,11 +211,15 @@ namespace {
 struct Skin {
     Object mesh;
     explicit Skin(int envelopes, std::initializer_list<std::initializer_list<int>> triangles) {
-        mesh.envelopes.resize(static_cast<size_t>(envelopes));
+        const size_t row = static_cast<size_t>(envelopes);
+        mesh.envelopes.resize(row);
+        // The rows live in the mesh's weight table, as the envelope resolution leaves them.
+        mesh.weightTable.assign(triangles.size() * 3 * row, 0.0f);
+        size_t at = 0;
         for (const auto& bones : triangles) {
-            for (int corner = 0; corner < 3; ++corner) {
+            for (int corner = 0; corner < 3; ++corner, at += row) {
                 Vertex v;
-                v.weights = new float[static_cast<size_t>(envelopes)]();
+                v.weights = &mesh.weightTable[at];
                 int i = 0;
                 for (int bone : bones)
                     if (i++ % 3 == corner) v.weights[bone] = 0.5f;

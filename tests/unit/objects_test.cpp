@@ -160,7 +160,8 @@ TEST(Objects, BecomeAppendsEveryVertexAndTakesTheCount) {
     source.flags = static_cast<int>(0x80000408u);
     source.name = "source";
     // Skin weights belong to the mesh that holds the envelopes.
-    source.vertices[0].weights = new float[1]{0.5f};
+    source.weightTable = {0.5f};
+    source.vertices[0].weights = &source.weightTable[0];
 
     Object copy;
     for (int i = 0; i < 3; ++i) copy.addVertex(corner(-1, 0, 0));

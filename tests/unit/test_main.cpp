@@ -3,7 +3,7 @@
 // whichever test ran first and whatever else CTest runs beside it. A death-test child
 // keeps the data folder its test set up, so its logs go where that test looks for them;
 // one that inherits the process's own folder gets another, or its logs would overwrite
-// the parent's.
+// the parent's. Either way a child reads back its own logs.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -55,6 +55,9 @@ int main(int argc, char** argv) {
         const char* parent = std::getenv(processDataVariable);
         const char* data = std::getenv("XDG_DATA_HOME");
         if (parent && data && std::strcmp(parent, data) == 0) useOwnDataFolder(parent, false);
+        // The child's logs, for a child that reads back what it logged.
+        if (const char* own = std::getenv("XDG_DATA_HOME"))
+            logFolder = std::string(own) + "/" + bundleIdentifier + "/logs";
     }
     return RUN_ALL_TESTS();
 }

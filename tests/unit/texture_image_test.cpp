@@ -20,8 +20,7 @@ TEST(TextureImage, DefaultsAndTheTextureNameAccessors) {
     EXPECT_FALSE(image.glNameSet());
     EXPECT_EQ(image.appliedLevel, -1);
     EXPECT_FALSE(image.external);
-    EXPECT_EQ(image.data, nullptr);
-    EXPECT_EQ(image.dataLoaded, nullptr);
+    EXPECT_FALSE(image.data);
     EXPECT_EQ(image.bytesPerPixel, 0);
     EXPECT_EQ(image.dataOffset, -1);
     EXPECT_EQ(image.flags, 0u);
@@ -37,7 +36,7 @@ TEST(TextureImage, WriteGivesTheBytesSizePredicts) {
     TextureImage stored;
     stored.width = stored.height = 2;
     stored.bytesPerPixel = 3;
-    stored.data = pixels;
+    stored.data = PixelArray::borrow(pixels, sizeof pixels);
     TextureImage external;
     external.external = true;
     external.flags = 65;
@@ -46,8 +45,8 @@ TEST(TextureImage, WriteGivesTheBytesSizePredicts) {
     named.relativePath = "b.tga";
     // Pixels that are not held are written as zeros, never read.
     TextureImage released = stored;
-    bool held = false;
-    released.dataLoaded = &held;
+    released.data = PixelArray::borrow(pixels, sizeof pixels);
+    released.releasePixels();
     const struct {
         const char* what;
         const TextureImage& image;
@@ -81,20 +80,36 @@ TEST(TextureImage, LoadReadsStoredPixelsOnceAndOnlyWhenItHasAPlace) {
     image.bytesPerPixel = 3;
     image.absolutePath = String(folder / "level.kxl");
     image.dataOffset = 6;
-    image.load();
-    ASSERT_TRUE(image.holdsPixels());
-    ASSERT_NE(image.dataLoaded, nullptr);
-    EXPECT_TRUE(*image.dataLoaded);
-    EXPECT_EQ(std::string(image.data, image.data + 6), "\x0a\x0b\x0c\x0d\x0e\x0f");
-    // Held pixels are not read again.
-    unsigned char* first = image.data;
-    image.load();
-    EXPECT_EQ(image.data, first);
-    image.releasePixels();
-    EXPECT_FALSE(image.holdsPixels());
-    EXPECT_FALSE(*image.dataLoaded);
-    delete image.dataLoaded;
-    --leaks[LeakSite::textureImageDataLoaded];
+    const int arrays = leaks[LeakSite::textureImageData], flags = leaks[LeakSite::textureImageDataLoaded];
+    {
+        TextureImage copy = image;
+        image.load();
+        ASSERT_TRUE(image.holdsPixels());
+        EXPECT_EQ(std::string(image.data.get(), image.data.get() + 6), "\x0a\x0b\x0c\x0d\x0e\x0f");
+        EXPECT_EQ(leaks[LeakSite::textureImageData], arrays + 1);
+        EXPECT_EQ(leaks[LeakSite::textureImageDataLoaded], flags + 1);
+        // Held pixels are not read again.
+        unsigned char* first = image.data.get();
+        image.load();
+        EXPECT_EQ(image.data.get(), first);
+        EXPECT_FALSE(copy.holdsPixels());  // made before the image had pixels
+
+        // A release reaches every copy; a copy that reads the pixels back
+        // gives them to all that share the released array.
+        copy = image;
+        image.releasePixels();
+        EXPECT_FALSE(image.holdsPixels());
+        EXPECT_FALSE(copy.holdsPixels());
+        EXPECT_EQ(leaks[LeakSite::textureImageData], arrays);
+        copy.load();
+        ASSERT_TRUE(image.holdsPixels());
+        EXPECT_EQ(image.data.get(), copy.data.get());
+        EXPECT_EQ(leaks[LeakSite::textureImageData], arrays + 1);
+        image = TextureImage();
+    }
+    // The last holder takes the array and the loaded flag with it.
+    EXPECT_EQ(leaks[LeakSite::textureImageData], arrays);
+    EXPECT_EQ(leaks[LeakSite::textureImageDataLoaded], flags);
 
     // No data offset, or no path: nothing happens, however often.
     TextureImage external;
@@ -102,10 +117,10 @@ TEST(TextureImage, LoadReadsStoredPixelsOnceAndOnlyWhenItHasAPlace) {
     external.absolutePath = String(folder / "level.kxl");
     external.load();
     external.load();
-    EXPECT_EQ(external.data, nullptr);
+    EXPECT_FALSE(external.data);
 }
 
-TEST(TextureImage, AFileThatCannotBeReadLeavesZeroedPixelsNotLoaded) {
+TEST(TextureImage, AFileThatCannotBeReadLeavesNoPixels) {
     TempFolder folder;
     writeFile(folder / "short.kxl", "0123456789");
     struct Case {
@@ -116,6 +131,7 @@ TEST(TextureImage, AFileThatCannotBeReadLeavesZeroedPixelsNotLoaded) {
         {"missing file", folder / "none.kxl", 0},
         {"pixels past the end", folder / "short.kxl", 8},
     };
+    const int arrays = leaks[LeakSite::textureImageData];
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TextureImage image;
@@ -124,15 +140,8 @@ TEST(TextureImage, AFileThatCannotBeReadLeavesZeroedPixelsNotLoaded) {
         image.absolutePath = String(c.file);
         image.dataOffset = c.offset;
         image.load();
-        ASSERT_NE(image.data, nullptr);
-        EXPECT_EQ(std::string(image.data, image.data + 16), std::string(16, '\0'));
-        ASSERT_NE(image.dataLoaded, nullptr);
-        EXPECT_FALSE(*image.dataLoaded);
         EXPECT_FALSE(image.holdsPixels());
-        delete[] image.data;
-        --leaks[LeakSite::textureImageData];
-        delete image.dataLoaded;
-        --leaks[LeakSite::textureImageDataLoaded];
+        EXPECT_EQ(leaks[LeakSite::textureImageData], arrays);
     }
     // Sizes no image can have allocate nothing.
     TextureImage huge;
@@ -141,7 +150,7 @@ TEST(TextureImage, AFileThatCannotBeReadLeavesZeroedPixelsNotLoaded) {
     huge.absolutePath = String(folder / "short.kxl");
     huge.dataOffset = 0;
     huge.load();
-    EXPECT_EQ(huge.data, nullptr);
+    EXPECT_FALSE(huge.data);
 }
 
 }  // namespace

@@ -244,12 +244,10 @@ TEST_F(TextureLibraryTest, ThePackerBuildsLibrariesTheReaderServes) {
     ASSERT_TRUE(y.loaded) << y.error;
     EXPECT_EQ(y.width, 11);
     EXPECT_EQ(y.height, 4);
-    EXPECT_EQ(std::string(y.data, y.data + 3), "\x03\x02\x01");
-    releasePixels(y);
+    EXPECT_EQ(std::string(y.data.get(), y.data.get() + 3), "\x03\x02\x01");
     ImageData x = libraries.read(Path("a/x.bmp"));
     ASSERT_TRUE(x.loaded);
-    EXPECT_EQ(std::string(x.data, x.data + 6), "\x1e\x14\x0a\x3c\x32\x28");
-    releasePixels(x);
+    EXPECT_EQ(std::string(x.data.get(), x.data.get() + 6), "\x1e\x14\x0a\x3c\x32\x28");
 }
 
 TEST_F(TextureLibraryTest, EveryKindIsReadByItsCodecWithinItsOwnBytes) {
@@ -272,7 +270,6 @@ TEST_F(TextureLibraryTest, EveryKindIsReadByItsCodecWithinItsOwnBytes) {
     for (const char* name : {"p.bmp", "P.JPG", "one.tga"}) {
         ImageData image = libraries.read(Path(name));
         EXPECT_TRUE(image.loaded) << name << ": " << image.error;
-        releasePixels(image);
         EXPECT_TRUE(libraries.loadHeader(Path(name)).loaded) << name;
     }
     ImageData cut = libraries.read(Path("short.tga"));
@@ -291,7 +288,6 @@ TEST_F(TextureLibraryTest, TheDataAreaStartsWhereTheDirectoryEnds) {
     EXPECT_EQ(libraries.libraries[0].dataStart, 264u + 18 + 16);
     ImageData image = libraries.read(Path("one.tga"));
     EXPECT_TRUE(image.loaded) << image.error;
-    releasePixels(image);
 }
 
 TEST_F(TextureLibraryTest, ALibraryThatShrankSinceItWasReadServesNothingPastItsEnd) {
@@ -302,7 +298,6 @@ TEST_F(TextureLibraryTest, ALibraryThatShrankSinceItWasReadServesNothingPastItsE
     EXPECT_EQ(libraries.load(Path("b.tga")), -1);
     ImageData first = libraries.read(Path("a.tga"));
     EXPECT_TRUE(first.loaded);
-    releasePixels(first);
 }
 
 // The build draws the developer overlay's badge and the editor's pictures and

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Tga.hpp"
+#include "hardware.hpp"
 #include "image_test_support.hpp"
 #include "leaks.hpp"
 
@@ -81,11 +82,12 @@ TEST(TgaReader, ReadsWhatTheFormatAllowsAndRefusesTheRest) {
         {"run pixel cut", tgaHeader(10, 2, 1, 24) + Bytes{129, 1, 2}, "Could not read from file", 2, 1, {}},
         // Sizes the file's bytes cannot back allocate nothing.
         {"huge uncompressed claim", tgaHeader(2, 16384, 16384, 32) + rgb, "error reading file", 16384, 16384, {}},
-        {"huge run-length claim",
-         tgaHeader(10, 4096, 4096, 32) + Bytes{255, 1, 2, 3, 4},
-         "TGA error:Could not read RLE header",
-         4096,
-         4096,
+        // 23 bytes cannot fill 16384 x 16384 pixels: refused before 1 GiB is asked for.
+        {"23-byte run-length claim",
+         tgaHeader(10, 16384, 16384, 32) + Bytes{255, 1, 2, 3, 4},
+         "TGA error:RLE data too short for the image",
+         16384,
+         16384,
          {}},
         // Sides past the largest texture (16384) are refused like a side of 0.
         {"65535 x 8191 run-length", tgaHeader(10, 65535, 8191, 32) + Bytes{255, 1, 2, 3, 4}, "", 65535, 8191, {}},
@@ -124,13 +126,33 @@ TEST(TgaReader, RunLengthOutputFarLargerThanItsFile) {
     EXPECT_EQ(Bytes(pixels.begin() + 128 * 4, pixels.begin() + 129 * 4), (Bytes{3, 2, 1, 4}));
 }
 
+// The driver's largest texture side lowers the limit on sides, but a driver
+// that reports more than 16384 does not raise it.
+TEST(TgaReader, SidesPastTheLimitAreRefusedWhateverTheDriverReports) {
+    const int saved = hardware.maxTextureSize;
+    const struct { int driver, limit; } cases[] = {{0, 16384}, {32768, 16384}, {1024, 1024}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.driver);
+        hardware.maxTextureSize = c.driver;
+        EXPECT_EQ(imageSideLimit(), c.limit);
+        for (int side : {c.limit, c.limit + 1}) {
+            Bytes pixels;
+            const Bytes head = tgaHeader(10, side, 1, 32);
+            ImageData image = imagetest::loadBytes(
+                head, "h.tga", [](Path path) { return tga.loadHeader(path); }, pixels);
+            EXPECT_EQ(image.loaded, side == c.limit) << side;
+        }
+    }
+    hardware.maxTextureSize = saved;
+}
+
 TEST(TgaReader, HeaderAloneAndMissingFiles) {
     TempFolder folder;
     Bytes head = tgaHeader(10, 300, 2, 32);
     writeFile(folder / "h.tga", std::string(head.begin(), head.end()));
     ImageData image = tga.loadHeader(absolute(folder / "h.tga"));
     EXPECT_TRUE(image.loaded);
-    EXPECT_EQ(image.data, nullptr);
+    EXPECT_FALSE(image.data);
     EXPECT_EQ(image.width, 300);
     EXPECT_EQ(image.height, 2);
     EXPECT_EQ(image.bitsPerPixel, 32);
@@ -154,9 +176,7 @@ TEST(TgaReader, ReadsFromTheStreamsPositionAndClosesIt) {
     std::fseek(stream, 4, SEEK_SET);
     ImageData image = tga.load(stream, Path("in/library.tga"));
     ASSERT_TRUE(image.loaded) << image.error;
-    EXPECT_EQ(Bytes(image.data, image.data + 3), (Bytes{3, 2, 1}));
-    delete[] image.data;
-    --leaks[LeakSite::imageDataData];
+    EXPECT_EQ(Bytes(image.data.get(), image.data.get() + 3), (Bytes{3, 2, 1}));
 }
 
 }  // namespace

@@ -3,12 +3,20 @@
 -- half gain inside its range and falls silent beyond it. At the end the script
 -- reads what was written so far and measures it, counting from the first
 -- sound heard (the beep), so that start-up time does not matter.
+-- The device mixes on its own thread and keeps real time: when the machine is
+-- busy, the frames (which hand the script's changes to the device) may stall
+-- while the device goes on, so every window is placed by device time read
+-- before and after a change reached the device, never by frames.
 
 engine.limitFps = 60
 dofile("verdict.lua")
 
 local beep, loop, clock
 local at = {} -- the device time at which each step ran
+-- The device time read in the frame after each step: the engine's sound step, at the start
+-- of every frame, has handed the step's changes to the device by then.
+local seen = {}
+local fadeEnd -- the device time last read while the fade-out still played
 function main()
 	-- The listener is the camera: a walking camera would fall away from the sounds.
 	physics.gravity.y = 0
@@ -62,17 +70,26 @@ local function measure()
 		end
 		return math.sqrt(sum / (b - a + 1)), crossings / 2 / (to - from)
 	end
-	-- Each window is placed after the step it follows, when that step really ran.
+	-- A window after a step starts once the step surely reached the device; a window before
+	-- a step ends before the step ran.
 	local function after(name, from, to)
-		local since = at[name] - at.beep
+		local since = seen[name] - at.beep
 		return window(since + from, since + to)
 	end
-	local beepLevel, beepPitch = after("beep", 0.05, 0.45)
-	local gap = after("stream", -0.4, -0.1)
+	local function before(name, from, to)
+		local since = at[name] - at.beep
+		return window(since - from, since - to)
+	end
+	local beepLevel, beepPitch = window(0.05, 0.45) -- it starts the count
+	local gap = before("stream", 0.4, 0.1)
 	local fadeEarly = after("stream", 0.05, 0.25)
-	local fadeLate, loopPitch = after("pause", -0.4, -0.1)
-	local fading = at.paused - at.pause -- how long the fade-out took
-	local fadeOut = after("pause", 0.5 * fading, 0.7 * fading)
+	local fadeLate, loopPitch = before("pause", 0.4, 0.1)
+	if not fadeEnd then
+		expect(false, "the fade-out ended at once")
+		return
+	end
+	local fading = fadeEnd - seen.pause -- how long the fade-out played
+	local fadeOut = after("pause", 0.6 * fading, fading)
 	local paused = after("paused", 0.1, 0.4)
 	local inRange = after("range", 0.3, 0.8)
 	local beyond = after("beyond", 0.25, 0.55)
@@ -88,9 +105,10 @@ local function measure()
 	expect(beyond < 300, "audible beyond its range: " .. report)
 end
 
--- The script keeps time by what the device has played of the silent clock sound. Each step
--- comes a while after the one before it really ran: a late frame delays what follows, but
--- never shortens the time a sound has before the next step.
+-- The script keeps time by what the device has played of the silent clock sound (longer than
+-- any run, so that it never stops). Each step comes a while after the one before it reached
+-- the device: a late frame delays what follows, but never shortens the time a sound has
+-- before the next step.
 local step = 0
 local timeline = {
 	{"beep", 0.2, function() beep:play() end},
@@ -104,7 +122,11 @@ local timeline = {
 		expect(loop:state() == "playing", "a fading pause stopped at once")
 	end},
 	-- The fade-out steps with the frame clock, which a busy machine slows: its end is waited for.
-	{"paused", 0, function() end, function(now) return loop:state() == "paused" or now >= at.pause + 3 end},
+	{"paused", 0, function() end, function(now)
+		if loop:state() ~= "playing" then return true end
+		fadeEnd = now
+		return now >= seen.pause + 5
+	end},
 	{"range", 0.5, function()
 		expect(loop:state() == "paused", "the fade-out did not end in a pause")
 		loop:fade(0)
@@ -121,7 +143,9 @@ local timeline = {
 
 function perframe()
 	local now = clock:offset()
-	local previous = step > 0 and at[timeline[step][1]] or 0
+	local last = step > 0 and timeline[step][1]
+	if last and not seen[last] then seen[last] = now end
+	local previous = last and seen[last] or 0
 	local next = timeline[step + 1]
 	if next and now >= previous + next[2] and (next[4] == nil or next[4](now)) then
 		step = step + 1

@@ -35,14 +35,25 @@ window() {
   xdotool windowfocus --sync "$DRIVE_WINDOW"
 }
 
-# Waits until the file holds the text.
-drive_wait_for() {
-  local file="$1" text="$2" limit="${DRIVE_LIMIT:-120}" start="$SECONDS"
-  until [ "$(cat "$file" 2>/dev/null)" = "$text" ]; do
-    kill -0 "$ENGINE_PID" 2>/dev/null || drive_fail "the engine ended while waiting for $file"
-    [ $((SECONDS - start)) -lt "$limit" ] || drive_fail "$file never held $text"
+# Polls the command until it succeeds (status 0) or DRIVE_LIMIT seconds have passed (status 1).
+drive_poll() {
+  local limit="${DRIVE_LIMIT:-120}" start="$SECONDS"
+  until "$@"; do
+    [ $((SECONDS - start)) -lt "$limit" ] || return 1
     sleep 0.05
   done
+}
+
+drive_file_holds() {
+  kill -0 "$ENGINE_PID" 2>/dev/null || drive_fail "the engine ended while waiting for $1"
+  [ "$(cat "$1" 2>/dev/null)" = "$2" ]
+}
+
+drive_engine_ended() { ! kill -0 "$ENGINE_PID" 2>/dev/null; }
+
+# Waits until the file holds the text.
+drive_wait_for() {
+  drive_poll drive_file_holds "$1" "$2" || drive_fail "$1 never held $2"
 }
 
 lua() {
@@ -130,9 +141,5 @@ quit() {
   lua ""  # the console is open
   xdotool type --delay 5 "os.exit()"
   xdotool key Return
-  local limit="${DRIVE_LIMIT:-120}" start="$SECONDS"
-  while kill -0 "$ENGINE_PID" 2>/dev/null; do
-    [ $((SECONDS - start)) -lt "$limit" ] || drive_fail "the engine did not end"
-    sleep 0.05
-  done
+  drive_poll drive_engine_ended || drive_fail "the engine did not end"
 }

@@ -9,6 +9,9 @@ engine.title = "overlay case"
 engine.window.size.x = 1024
 engine.window.size.y = 768
 fog.color.r, fog.color.g, fog.color.b = 1, 1, 1
+-- No glow: after it the bars are drawn again with inner edges that fade into
+-- the picture, and the hard edges are what this case measures.
+engine.glow.on = false
 dofile("verdict.lua")
 dofile("shot.lua")
 

@@ -12,8 +12,11 @@ dofile("verdict.lua")
 engine.window.size.x = 1023
 engine.window.size.y = 200
 fog.color.r, fog.color.g, fog.color.b = 1, 0.5, 0
--- No letterbox bars: the whole window shows the picture.
+-- No letterbox bars: the whole window shows the picture. No glow either: the
+-- engine's programs are not beside this folder, and without them the glow
+-- redraws the frame from its blurred copy.
 engine.widescreen.on = false
+engine.glow.on = false
 
 local width, height = 1023, 200
 
