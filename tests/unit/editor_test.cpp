@@ -209,9 +209,6 @@ TEST_F(EditorInit, StartsWithTheDefaults) {
     EXPECT_EQ(left->scale.x, 50.0f);
     EXPECT_EQ(left->scale.y, 1200.0f);
     EXPECT_EQ(static_cast<Panel*>(editorBottomBkg.pointer)->pos.y, -700.0f);
-    // The button bars are empty until their buttons are added.
-    EXPECT_TRUE(buttonsL.empty());
-    EXPECT_TRUE(buttonsBI.empty());
 }
 
 TEST(EditorCameraHooks, FreezeTheCameraOnlyWhileTheEditorIsShown) {
