@@ -2,8 +2,8 @@
 // the pointer, it stretches to the pointer while the button is held, and the
 // right release hides it (whatever the tool by then) and selects what lies
 // inside: the visible meshes whose world box's centre and the visible lights
-// whose position show inside the rectangle through the level camera the
-// editor's frame has loaded. They replace the selection, or join it with
+// whose position show inside the rectangle through the level camera, seen
+// as the picking sees it. They replace the selection, or join it with
 // shift held; a rectangle with nothing inside leaves the selection as it
 // was, as a click on empty space does.
 
@@ -13,35 +13,28 @@
 
 #include <algorithm>
 
+#include "camera.hpp"
 #include "conf.hpp"
 #include "keyboardMac.hpp"
 #include "level.hpp"
 #include "light.hpp"
 #include "mouseMac.hpp"
+#include "mousePicking.hpp"
 #include "objects.hpp"
 #include "panel.hpp"
 
 namespace {
 
-// The level camera's view of the world, read once per release.
-struct View {
-    GLint viewport[4];
-    GLdouble modelview[16], projection[16];
-    View() {
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-        glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    }
-    // Where a world point shows in overlay pixels; false for a point behind
-    // the camera or beyond its far plane.
-    bool project(const FloatVector3d& point, FloatVector2d& at) const {
-        GLdouble x, y, z;
-        if (gluProject(point.x, point.y, point.z, modelview, projection, viewport, &x, &y, &z) != GL_TRUE) return false;
-        if (z < 0 || z > 1) return false;
-        at = FloatVector2d(static_cast<float>(x), static_cast<float>(y) - static_cast<float>(conf->currentHeight));
-        return true;
-    }
-};
+// Where a world point shows in overlay pixels; false for a point behind the
+// camera or beyond its far plane.
+bool project(const CameraView& seen, const FloatVector3d& point, FloatVector2d& at) {
+    GLdouble x, y, z;
+    if (gluProject(point.x, point.y, point.z, seen.view, seen.projection, seen.viewport, &x, &y, &z) != GL_TRUE)
+        return false;
+    if (z < 0 || z > 1) return false;
+    at = FloatVector2d(static_cast<float>(x), static_cast<float>(y) - static_cast<float>(conf->currentHeight));
+    return true;
+}
 
 struct Rectangle {
     float left, right, bottom, top;
@@ -61,18 +54,18 @@ void addOnce(Array<T*>& list, T* item) {
 }
 
 void selectInside(const Rectangle& area) {
-    if (level == nullptr) return;
-    const View view;
+    if (level == nullptr || level->camera == nullptr) return;
+    const CameraView seen = cameraView(*level->camera);
     FloatVector2d at;
     Array<Object*> meshes;
     Array<Light*> lights;
     for (Object* mesh : level->objects) {
         const Box3d& box = mesh->worldBox;
         const FloatVector3d centre((box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2, (box.minZ + box.maxZ) / 2);
-        if (mesh->visible && view.project(centre, at) && area.holds(at)) meshes.push_back(mesh);
+        if (mesh->visible && project(seen, centre, at) && area.holds(at)) meshes.push_back(mesh);
     }
     for (Light* light : level->lights)
-        if (light->shown && view.project(light->pos, at) && area.holds(at)) lights.push_back(light);
+        if (light->shown && project(seen, light->pos, at) && area.holds(at)) lights.push_back(light);
     if (meshes.empty() && lights.empty()) return;
 
     if (!keyboard.shift) editor.deselectMeshesAndLights();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "EditorAlerts.hpp"
+#include "camera.hpp"
 #include "editor_harness.hpp"
 #include "light.hpp"
 #include "objects.hpp"
@@ -65,18 +66,25 @@ TEST_F(EditorToolsGl, ToolKeysSwitchToolsAndTheirHelpReachesThePanel) {
     struct Case {
         unsigned char key;
         const char* tool;
+        const char* help;
     };
     const Case cases[] = {
-        {'v', "translate"},      {'c', "rotate"},      {'x', "scale"},          {'s', "navigate"},
-        {'u', "selectpolygons"}, {'e', "selectedges"}, {'t', "selectvertices"}, {' ', "selectobjects"},
+        {'v', "translate", "Translate Tool\n\nmouse-l : Translate X\nmouse-m : Translate Y\nmouse-r : Translate Z"},
+        {'c', "rotate", "Rotate Tool\n\nmouse-l : Rotate X\nmouse-m : Rotate Y\nmouse-r : Rotate Z"},
+        {'x', "scale", "Scale Tool\n\nmouse-l : Scale X\nmouse-m : Scale Y\nmouse-r : Scale Z"},
+        {'s', "navigate", "Navigate Tool\n\nmouse-l : Move\nmouse-m : Zoom\nmouse-z : Orbit"},
+        // The polygon tool's own help gives way at once to the one for the selection.
+        {'u', "selectpolygons", "Select Tool\n\nmouse-l : Select Polygons"},
+        {'e', "selectedges", "Select Tool\n\nmouse-l : Select Edges"},
+        {'t', "selectvertices", "Select Tool\n\nmouse-l : Select Vertices"},
+        {' ', "selectobjects", "Select Tool\n\nmouse-l : Select Objects\nmouse-r : Marquee"},
     };
     for (const Case& c : cases) {
         h.key(c.key);
         EXPECT_EQ(activeTool(), c.tool);
-        EXPECT_EQ(toolCommandsStart, toolHelpText(c.tool)) << c.tool;
-        EXPECT_EQ(textAt(toolCommands)->caption, toolCommandsStart) << c.tool;
+        EXPECT_EQ(toolCommandsStart, c.help) << c.tool;
+        EXPECT_EQ(textAt(toolCommands)->caption, c.help) << c.tool;
     }
-    EXPECT_EQ(String(toolHelpText("navigate")), "Navigate Tool\n\nmouse-l : Move\nmouse-m : Zoom\nmouse-z : Orbit");
 }
 
 TEST_F(EditorToolsGl, SelectObjectsEmptiesTheSelectionUnlessAHeldKeySprangBack) {
@@ -204,9 +212,14 @@ TEST_F(EditorToolsGl, TheSoloLabelFollowsTheBottomEdgeWhateverHasTheInput) {
     editor.activeGui = "main";
 }
 
-// The camera at the origin looks down -z: a point at (x, 0, -10) shows at
-// x = 400 + 30 x on the 800 x 600 window, on the middle row.
+// The camera at the origin looks down -z through a plain perspective of 90
+// degrees: a point at (x, y, -10) shows at (400 + 30 x, -300 + 30 y) on the
+// 800 x 600 window.
 TEST_F(EditorToolsGl, TheMarqueeSelectsWhatShowsInsideIt) {
+    h.settings.widescreenOn = false;
+    h.scene.camera->pos = DoubleVector3d(0, 0, 0);
+    h.scene.camera->rot = DoubleVector3d(0, 0, 0);
+    h.scene.camera->freeze = true;  // the pointer's moves do not turn it
     Object* centre = mesh("centre", FloatVector3d(0, 0, -10));
     Object* left = mesh("left", FloatVector3d(-3, 0, -10));
     Object* right = mesh("right", FloatVector3d(3, 0, -10));
@@ -234,14 +247,19 @@ TEST_F(EditorToolsGl, TheMarqueeSelectsWhatShowsInsideIt) {
     EXPECT_EQ(selectedPolygons.size(), 2u);
 
     // Drawn from the bottom right to the top left, with shift: added.
+    // (The keyboard knows shift held from a key typed with it: q, which has
+    // no command.)
     setModifierReader([] { return GLUT_ACTIVE_SHIFT; });
     specialFunc(GLUT_KEY_SHIFT_L, 0, 0);
+    Key('Q', 0, 0);
     h.moveTo(700, -400);
     h.press(GLUT_RIGHT_BUTTON);
     h.moveTo(450, -200);
     h.release(GLUT_RIGHT_BUTTON);
+    KeyUp('Q', 0, 0);
     specialUpFunc(GLUT_KEY_SHIFT_L, 0, 0);
     setModifierReader(nullptr);
+    h.frame();
     EXPECT_EQ(selectedObjects, (Array<Object*>{centre, left, right}));
     EXPECT_EQ(selectedEdges.size(), 3u);
 
