@@ -90,6 +90,7 @@ luaApiForms = {
 	["texture.delete"] = "name",
 	["texture.load"] = "path [, name]",
 	["texture.loadLibrary"] = "path",
+	["water.build"] = "",
 	["cGetFunc"] = "number",
 	["cSetFunc"] = "number, value",
 	["explode"] = "delimiter, text",
