@@ -66,6 +66,9 @@ public:
     Array<String> miscEntries;
     int currentProject = -1;
     int currentLevel = -1;
+    // The "script:" entries alone (scripts mixes them with the main scripts),
+    // which a rewrite of the database puts back.
+    Array<String> scriptEntries;
     bool scriptBannerVisible = false;
 
     // Makes the editor visible.
@@ -97,8 +100,13 @@ public:
     void drawStatus();
     // Opens the projects dialog.
     void showProjects();
-    // Saves the current level (ctrl-s and the Save button); a stand-in that
-    // does nothing until the level save comes (editorButtons.cpp).
+    // The project database "projects.dat" in the working folder
+    // (projectDatabase.cpp): read once at start-up into the fields above,
+    // written whole after a project or a level is added.
+    void loadProjectDatabase();
+    void saveProjectDatabase();
+    // Saves the current level to its own file, textures referenced by path,
+    // and reports in the feed (editorSave.cpp).
     void saveLevel();
 
     // The tool and window state machine (editorStateMachine.cpp). Exactly one

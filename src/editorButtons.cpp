@@ -202,9 +202,6 @@ void deleteAction() {}
 void openAction() { editor.showProjects(); }
 void saveAction() { editor.saveLevel(); }
 void buildAction() { editor.yescancel("Really build release version of project?", buildFinal); }
-// Stand-ins until the level save and the release build come.
-void Editor::saveLevel() {}
-void buildFinal() {}
 void copyAction() {}
 void pasteAction() {}
 void cutAction() {}

@@ -119,13 +119,8 @@ void Particle2d::draw() {
 }
 
 bool Particle2d::load(String path) {
-    // The failure record holds this load's reason alone.
-    texture.images[-1] = ImageData();
-    const int made = texture.load(Path(path));
-    if (made == -1) {
-        console()->write("Error loading file '" + path + "', " + texture.info(-1).error);
-        return false;
-    }
+    const int made = loadTextureOrSay(path);
+    if (made == -1) return false;
     spriteTexture = made;
     return true;
 }

@@ -19,21 +19,6 @@
 #include "script.hpp"
 #include "shader.hpp"
 
-bool waterScriptInit() {
-    script()->add(String("water"));
-    return true;
-}
-
-bool waterInit() { return true; }
-bool reflectiveObjectsInit() { return true; }
-
-void drawReflect() {}
-void drawReflectiveObjectsReflect() {}
-void drawReflectiveObjectsBest() {}
-void drawReflectiveObjectsBad() {}
-void drawWaterBest() {}
-void drawWaterBad() {}
-
 // The renderer's element kinds publish their name only.
 int Level::luaUpload(Particle* particle) { return publishName(luaObj, particle->name); }
 int Level::luaUpload(Hair* hair) { return publishName(luaObj, hair->name); }
