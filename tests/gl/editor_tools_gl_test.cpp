@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "EditorAlerts.hpp"
 #include "camera.hpp"
 #include "editor_harness.hpp"
@@ -159,11 +162,24 @@ TEST_F(EditorToolsGl, SubObjectToolsKeepOnlyTheirOwnKindSelected) {
 
 TEST_F(EditorToolsGl, KeyCommandsActInTheMainViewOnly) {
     Object* a = mesh("first", FloatVector3d(0, 0, -10));
-    // ctrl-s saves and leaves the tool; s alone switches to navigate.
+    // ctrl-s saves the level to its file and leaves the tool; s alone
+    // switches to navigate and saves nothing.
+    TempFolder folder;
+    const std::string file = folder / "edited.kxl";
+    h.scene.path.setRelative(String(file));
+    editorErrorBuffer.clear();
+    editorErrorType.clear();
     h.ctrlKey('s');
     EXPECT_EQ(activeTool(), "selectobjects");
+    EXPECT_TRUE(std::filesystem::exists(file));
+    ASSERT_EQ(editorErrorBuffer.size(), 1u);
+    EXPECT_EQ(editorErrorBuffer[0], "Level saved successfully!");
+    std::filesystem::remove(file);
     h.key('s');
     EXPECT_EQ(activeTool(), "navigate");
+    EXPECT_FALSE(std::filesystem::exists(file));
+    editorErrorBuffer.clear();
+    editorErrorType.clear();
 
     h.ctrlKey('i');
     EXPECT_TRUE(editor.expertMode);
