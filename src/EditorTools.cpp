@@ -8,6 +8,8 @@
 
 #include "editor.hpp"
 
+#include <algorithm>
+
 #include "conf.hpp"
 #include "draw.hpp"
 #include "editorButtons.hpp"
@@ -33,9 +35,12 @@ void clearEntries(Array<Array<int>>& lists) {
     for (Array<int>& entry : lists) entry.clear();
 }
 
+// Whether a selected object has an entry in the list; entries past the
+// selected objects (picking leaves spare ones) count for nothing.
 bool anyEntry(const Array<Array<int>>& lists) {
-    for (const Array<int>& entry : lists)
-        if (!entry.empty()) return true;
+    const size_t used = std::min(lists.size(), selectedObjects.size());
+    for (size_t i = 0; i < used; ++i)
+        if (!lists[i].empty()) return true;
     return false;
 }
 

@@ -133,6 +133,11 @@ TEST_F(EditorToolsGl, SubObjectToolsKeepOnlyTheirOwnKindSelected) {
     // and vertices cleared on every frame, each object keeping its entry.
     h.key('u');
     EXPECT_EQ(toolCommandsStart, "Select Tool\n\nmouse-l : Select Polygons");
+    // A triangle in a spare entry past the selected objects is none.
+    selectedPolygons.push_back(Array<int>{0});
+    h.frame();
+    EXPECT_EQ(toolCommandsStart, "Select Tool\n\nmouse-l : Select Polygons");
+    selectedPolygons.pop_back();
     fill();
     h.frame();
     EXPECT_EQ(toolCommandsStart,
