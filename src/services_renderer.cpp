@@ -33,7 +33,3 @@ void drawReflectiveObjectsBest() {}
 void drawReflectiveObjectsBad() {}
 void drawWaterBest() {}
 void drawWaterBad() {}
-
-// The renderer's element kinds publish their name only.
-int Level::luaUpload(Particle* particle) { return publishName(luaObj, particle->name); }
-int Level::luaUpload(Hair* hair) { return publishName(luaObj, hair->name); }

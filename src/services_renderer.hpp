@@ -25,15 +25,3 @@ void drawReflectiveObjectsBest();
 void drawReflectiveObjectsBad();
 void drawWaterBest();
 void drawWaterBad();
-
-// The renderer's element kinds of a level, as far as the level makes, names
-// and lists them.
-class Particle {
-public:
-    String name;
-};
-
-class Hair {
-public:
-    String name;
-};
