@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "camera.hpp"
 #include "gl.hpp"
 #include "gl_window.hpp"
 #include "hardware.hpp"
