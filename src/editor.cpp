@@ -5,6 +5,7 @@
 #include "Polygon2d.hpp"
 #include "camera.hpp"
 #include "developer.hpp"
+#include "editorButtons.hpp"
 #include "level.hpp"
 #include "line2d.hpp"
 #include "panel.hpp"
@@ -218,9 +219,13 @@ bool Editor::init() {
     if (!quadric) quadric = gluNewQuadric();
 
     editorLeftBkg = barBackground("editorLeftBkg", 0, 0, 50, 1200);
+    addBarButtons(0);
     editorRightBkg = barBackground("editorRightBkg", 1500, 0, 50, 1200);
+    addBarButtons(1);
     editorTopBkg = barBackground("editorTopBkg", 50, 0, 1600, 50);
+    addBarButtons(2);
     editorBottomBkg = barBackground("editorBottomBkg", 50, -700, 1600, 50);
+    addBarButtons(3);
 
     makeChrome();
     marqueeActive = false;

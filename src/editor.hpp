@@ -129,9 +129,18 @@ public:
     // a held key's release, or the frame the editor is hidden).
     bool deactivateGui(String window);
 
+    // One button at the end of a bar (0 left, 1 right, 2 top, 3 bottom): its
+    // border, face and icon panels, hidden; the face and the icon run the
+    // action on a click. An empty label makes a gap in the left bar (and
+    // nothing in the others). editorButtons.cpp.
+    void addButton(String label, void (*action)(), String icon, int bar);
+    // The bars on a shown frame: layout from the window size, hover colours
+    // and the tooltip, the active tool's tint, the press capture
+    // (editorButtonDownHack). editorBars.cpp.
+    void updateButtonBars();
+
     // Parts of the pass not built yet (editorPending.cpp): they do nothing.
     void tools();
-    void updateButtonBars();
     void rebuildSelectedLightmaps();
     void drawProjects();
     void drawExplorer();

@@ -1,8 +1,7 @@
 // Parts of the editor that are not built yet, as empty stand-ins: the side
-// windows' start-ups and frames, the input handler, the button bars' frame,
-// the lightmap rebuild, picking and the 3D overlay. Each moves to its own file
-// when it is built; until then the editor's pass calls them and nothing
-// happens.
+// windows' start-ups and frames, the input handler, the lightmap rebuild,
+// picking and the 3D overlay. Each moves to its own file when it is built;
+// until then the editor's pass calls them and nothing happens.
 
 #include "editor.hpp"
 
@@ -34,7 +33,6 @@ void Editor::drawMaterial() { pollWindow("material"); }
 void Editor::drawNew() { pollWindow("new"); }
 
 void Editor::tools() {}
-void Editor::updateButtonBars() {}
 void Editor::rebuildSelectedLightmaps() {}
 void Editor::doEditorPickingObjects() {}
 void Editor::doEditorPickingPolygons() {}

@@ -34,6 +34,8 @@ TEST(EditorAlertsGl, TheFeedShowsItsRedLineInTheBottomRightCornerAfterAResize) {
     EditorHarness h;
     if (!h.ready()) GTEST_SKIP() << "no display";
     closeAll();
+    // The bottom bar lies over the corner; expert mode takes the bars away.
+    editor.expertMode = true;
     editor.editorError("something went wrong");
     for (const auto& size : {std::pair<int, int>{800, 600}, {640, 400}}) {
         h.resize(size.first, size.second);
@@ -44,6 +46,7 @@ TEST(EditorAlertsGl, TheFeedShowsItsRedLineInTheBottomRightCornerAfterAResize) {
         EXPECT_EQ(shot.count(right + 4, top, size.first - 1, top - 20, reddish), 0) << size.first;
         EXPECT_EQ(shot.count(0, 0, size.first - 1, top + 4, reddish), 0) << size.first;
     }
+    editor.expertMode = false;
     closeAll();
 }
 

@@ -38,11 +38,11 @@ TEST(EditorPassGl, BackQuoteReleaseHidesTheEditorAndTheNextShowsIt) {
     h.frame();
     expectShown(true);
     EditorHarness::Shot shown = h.shot();
-    // The title at the top, the left bar's background down the left edge.
+    // The title, and the right bar's background below its buttons.
     const TextPanel* title = textAt(viewTitle);
     const int titleLeft = static_cast<int>(title->pos.x), titleRight = static_cast<int>(title->pos.x + title->scale.x);
     EXPECT_GT(shown.count(titleLeft, -60, titleRight, -60 - static_cast<int>(title->scale.y), lit), 20);
-    EXPECT_GT(shown.count(5, -300, 45, -500, barGrey), 1500);
+    EXPECT_GT(shown.count(755, -320, 795, -500, barGrey), 1500);
 
     h.key('`');  // the release hides
     EXPECT_FALSE(editor.visible);
@@ -53,7 +53,7 @@ TEST(EditorPassGl, BackQuoteReleaseHidesTheEditorAndTheNextShowsIt) {
     EXPECT_FALSE(editor.hidingFrame);
     EditorHarness::Shot hidden = h.shot();
     EXPECT_EQ(hidden.count(titleLeft, -60, titleRight, -60 - static_cast<int>(title->scale.y), lit), 0);
-    EXPECT_EQ(hidden.count(5, -300, 45, -500, barGrey), 0);
+    EXPECT_EQ(hidden.count(755, -320, 795, -500, barGrey), 0);
 
     h.key('`');
     EXPECT_TRUE(editor.visible);

@@ -123,6 +123,49 @@ TEST_F(EditorInit, BuildsTheGridInOrder) {
     EXPECT_EQ(editorLines[before->lines], started->gridLines[0].pointer);
 }
 
+TEST_F(EditorInit, BuildsTheFourBarsButtonByButton) {
+    struct Case {
+        const Array<ObjectAddress>* borders;
+        const Array<ObjectAddress>* faces;
+        const Array<ObjectAddress>* icons;
+        const char* letter;
+        size_t slots;
+        int gap;            // the empty slot, -1 for none
+        const char* first;  // the first button's label
+    };
+    const Case cases[] = {
+        {&buttonsL, &buttonsLB, &buttonsLI, "L", 14, 8, "navigate"},
+        {&buttonsR, &buttonsRB, &buttonsRI, "R", 6, -1, "Add Cube"},
+        {&buttonsT, &buttonsTB, &buttonsTI, "T", 9, -1, "Open"},
+        {&buttonsB, &buttonsBB, &buttonsBI, "B", 16, -1, "Frame Selected"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(c.borders->size(), c.slots) << c.letter;
+        ASSERT_EQ(c.faces->size(), c.slots) << c.letter;
+        ASSERT_EQ(c.icons->size(), c.slots) << c.letter;
+        const std::string prefix = std::string("editorButton") + c.letter;
+        for (size_t n = 0; n < c.slots; ++n) {
+            if (static_cast<int>(n) == c.gap) {
+                EXPECT_EQ((*c.borders)[n].pointer, nullptr);
+                EXPECT_EQ((*c.faces)[n].pointer, nullptr);
+                EXPECT_EQ((*c.icons)[n].pointer, nullptr);
+                continue;
+            }
+            // Faces and icons count the slots, the gap included.
+            const Panel* face = static_cast<Panel*>((*c.faces)[n].pointer);
+            const Panel* icon = static_cast<Panel*>((*c.icons)[n].pointer);
+            EXPECT_EQ(face->name, prefix + "B" + std::to_string(n));
+            EXPECT_EQ(icon->name, prefix + "I" + std::to_string(n));
+            EXPECT_NE(face->mouseLUpCallback, nullptr) << face->name;
+            EXPECT_EQ(icon->mouseLUpCallback, face->mouseLUpCallback) << icon->name;
+            EXPECT_FALSE(icon->clickable) << icon->name;
+            EXPECT_EQ(icon->scale.x, 50.0f);
+            EXPECT_EQ(face->scale.x, 46.0f);
+        }
+        EXPECT_EQ(static_cast<Panel*>((*c.borders)[0].pointer)->name, prefix + c.first);
+    }
+}
+
 TEST_F(EditorInit, LeavesEverythingItMadeHidden) {
     for (size_t i = before->panels; i < editorPanels.size(); ++i)
         EXPECT_FALSE(editorPanels[i]->visible) << editorPanels[i]->name;
@@ -166,9 +209,6 @@ TEST_F(EditorInit, StartsWithTheDefaults) {
     EXPECT_EQ(left->scale.x, 50.0f);
     EXPECT_EQ(left->scale.y, 1200.0f);
     EXPECT_EQ(static_cast<Panel*>(editorBottomBkg.pointer)->pos.y, -700.0f);
-    // The button bars are empty until their buttons are added.
-    EXPECT_TRUE(buttonsL.empty());
-    EXPECT_TRUE(buttonsBI.empty());
 }
 
 TEST(EditorCameraHooks, FreezeTheCameraOnlyWhileTheEditorIsShown) {

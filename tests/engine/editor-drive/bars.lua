@@ -1,13 +1,14 @@
--- leftBar(path): how the saved frame's left edge looks, "grey" where the
--- editor's left bar background lies (0.2 grey), "clear" where nothing is.
+-- rightBar(path): how the saved frame's right edge below the right bar's
+-- buttons looks, "grey" where the editor's right bar background lies (0.2
+-- grey), "clear" where nothing is.
 dofile("shot.lua")
 
-function leftBar(path)
+function rightBar(path)
 	local shot, why = readShot(path)
 	if not shot then return why end
 	local grey, other = 0, 0
-	for y = 300, 500, 10 do
-		for x = 5, 45, 10 do
+	for y = 320, 420, 10 do
+		for x = shot.width - 45, shot.width - 5, 10 do
 			local r, g, b = shot.pixel(x, y)
 			if math.abs(r - 51) <= 10 and math.abs(g - 51) <= 10 and math.abs(b - 51) <= 10 then
 				grey = grey + 1
