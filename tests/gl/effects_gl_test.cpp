@@ -29,17 +29,14 @@ namespace {
 class EffectsGl : public ::testing::Test {
 protected:
     leveltest::CurrentLevel current;
-    Camera view;
     bool savedVbo = hardware.vbo;
 
     void SetUp() override {
         if (!overlaygl::openWindow()) GTEST_SKIP() << "no display";
-        current.scene.camera = &view;
         randomGen.RandomInit(5);
         engineTime.timeScale = 1;
     }
     void TearDown() override {
-        current.scene.camera = nullptr;
         hardware.vbo = savedVbo;
         sceneRepeat = false;
     }
@@ -94,7 +91,7 @@ TEST_F(EffectsGl, SpritesTurnWithTheCameraUnlessOrientIsNone) {
     drops.area = FloatVector3d(1, 1, 0);
     drops.scale = FloatVector3d(0.2f, 0.2f, 0);
     drops.velocity = drops.velocityRandom = FloatVector3d(0, 0, 0);
-    view.rot.y = 120;  // a = 60 degrees: the quads' right edges move in z
+    current.scene.camera->rot.y = 120;  // a = 60 degrees: the quads' right edges move in z
     clear();
     feedbackgl::Primitives before = feedbackgl::feedback([&] { drops.draw(); });
     EXPECT_EQ(before.points, 5) << "no picture yet: points";
