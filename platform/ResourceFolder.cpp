@@ -30,7 +30,7 @@ std::string lookUpResourceFolder() {
     return folder;
 }
 
-std::string programToolsFolder() {
+std::string programFile() {
     std::string path(256, '\0');
     for (;;) {
         ssize_t length = readlink("/proc/self/exe", &path[0], path.size());
@@ -41,5 +41,11 @@ std::string programToolsFolder() {
         }
         path.resize(path.size() * 2);
     }
+    return path;
+}
+
+std::string programToolsFolder() {
+    const std::string path = programFile();
+    if (path.empty()) return "";
     return path.substr(0, path.rfind('/') + 1) + "tools/";
 }

@@ -11,6 +11,7 @@
 #include "envelope.hpp"
 #include "level.hpp"
 #include "objects.hpp"
+#include "vertexRuns.hpp"
 
 bool dTransform = false;
 
@@ -24,22 +25,13 @@ bool nearRangePushed = false;
 // skinned mesh each vertex's bones and weights (sets 6 and 7).
 constexpr int tangentSet = 3, binormalSet = 4, boneSet = 6, weightSet = 7;
 
-// The vertices of one run of glBegin/glEnd pieces: 3 begins triangles, 4 a
-// strip, 1 or 2 ends; a run left open is closed after the last vertex, and
-// one left open when another begins is closed first. bones (null for a mesh
-// without envelopes) numbers the envelopes for the envelope program.
+// One mesh's vertices with the layer and lightmap uvs; bones (null for a
+// mesh without envelopes) numbers the envelopes for the envelope program.
 template <class At>
 void issueVertices(int count, At at, const Array<int>* bones) {
-    bool open = false;
     bool tangents = textureUnitCount() > binormalSet;
     if (textureUnitCount() <= weightSet) bones = nullptr;
-    for (int i = 0; i < count; ++i) {
-        const Vertex& v = at(i);
-        if (v.marker == 3 || v.marker == 4) {
-            if (open) glEnd();
-            glBegin(v.marker == 4 ? GL_TRIANGLE_STRIP : GL_TRIANGLES);
-            open = true;
-        }
+    issueVertexRuns(count, at, [&](const Vertex& v) {
         glNormal3f(v.normal.x, v.normal.y, v.normal.z);
         glMultiTexCoord2fARB(GL_TEXTURE0_ARB, v.layerUv[0].x, v.layerUv[0].y);
         glMultiTexCoord2fARB(GL_TEXTURE1_ARB, v.uv.x, v.uv.y);
@@ -53,12 +45,7 @@ void issueVertices(int count, At at, const Array<int>* bones) {
             glMultiTexCoord4fvARB(GL_TEXTURE0_ARB + weightSet, follows.weight);
         }
         glVertex3f(v.pos.x, v.pos.y, v.pos.z);
-        if (open && (v.marker == 1 || v.marker == 2)) {
-            glEnd();
-            open = false;
-        }
-    }
-    if (open) glEnd();
+    });
 }
 
 void issueMeshVertices(const Object* mesh) {

@@ -26,13 +26,6 @@ namespace {
 
 enum ShaderBits : unsigned int { mixerBit = 1, environmentBit = 2, displacementBit = 4, specularBit = 8 };
 
-// The digest the engine's own copy of a checked program has; empty (no test) for the others.
-const char* expectedDigest(const String& path) {
-    for (const ProgramDigest& program : programDigests)
-        if (path == program.path) return program.digest;
-    return "";
-}
-
 // A white 1 x 1 texture that stands in, for the fragment programs, on unit 0
 // without a diffuse map and on unit 1 without a lightmap: programs sample a
 // unit whether its texturing is on or not. 0 until drawInit makes it.
@@ -46,23 +39,6 @@ void makeWhiteTexture() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-}
-
-// Unit off for the fixed stages, the white texture bound for the programs.
-void unitOffWhite(int unit) {
-    unitOff(unit, false, true);
-    if (whiteTexture != 0 && activeUnit(unit)) glBindTexture(GL_TEXTURE_2D, whiteTexture);
-}
-
-// The texture of a slot of the current level, 0 when the index names none.
-GLuint textureName(int index) {
-    if (!level || index < 0 || static_cast<size_t>(index) >= level->textures.size()) return 0;
-    return level->textures[index].glName();
-}
-
-GLuint lightmapName(const Object* mesh) {
-    if (!level || mesh->lightmap < 0 || static_cast<size_t>(mesh->lightmap) >= level->lightmaps.size()) return 0;
-    return level->lightmaps[mesh->lightmap].glName();
 }
 
 bool hasLightmap(const Object* mesh) { return mesh->lightmap != -1; }
@@ -88,17 +64,6 @@ void bindDiffuseOrOff(const Material* material) {
         bindSlot(0, material, SLOT_DIFFUSE);
     else
         unitOffWhite(0);
-}
-
-// GL light 0 as the directional sun of the engine settings, lighting on.
-void sunLight() {
-    glEnable(GL_LIGHTING);
-    const Conf& settings = drawSettings();
-    const GLfloat colour[] = {settings.sunColor.r, settings.sunColor.g, settings.sunColor.b, settings.sunColor.a};
-    const GLfloat position[] = {settings.sunPos.x, settings.sunPos.y, settings.sunPos.z, 0};
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, colour);
-    glLightfv(GL_LIGHT0, GL_POSITION, position);
-    glEnable(GL_LIGHT0);
 }
 
 void shininessParameter(const Material* material) { shader.localParameterFragment(0, material->shiny); }
@@ -238,6 +203,37 @@ bool standardCase(const Object* mesh, const Material* material) {
 }
 
 }  // namespace
+
+const char* expectedDigest(const String& path) {
+    for (const ProgramDigest& program : programDigests)
+        if (path == program.path) return program.digest;
+    return "";
+}
+
+void unitOffWhite(int unit) {
+    unitOff(unit, false, true);
+    if (whiteTexture != 0 && activeUnit(unit)) glBindTexture(GL_TEXTURE_2D, whiteTexture);
+}
+
+GLuint textureName(int index) {
+    if (!level || index < 0 || static_cast<size_t>(index) >= level->textures.size()) return 0;
+    return level->textures[index].glName();
+}
+
+GLuint lightmapName(const Object* mesh) {
+    if (!level || mesh->lightmap < 0 || static_cast<size_t>(mesh->lightmap) >= level->lightmaps.size()) return 0;
+    return level->lightmaps[mesh->lightmap].glName();
+}
+
+void sunLight() {
+    glEnable(GL_LIGHTING);
+    const Conf& settings = drawSettings();
+    const GLfloat colour[] = {settings.sunColor.r, settings.sunColor.g, settings.sunColor.b, settings.sunColor.a};
+    const GLfloat position[] = {settings.sunPos.x, settings.sunPos.y, settings.sunPos.z, 0};
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, colour);
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    glEnable(GL_LIGHT0);
+}
 
 const Conf& drawSettings() {
     static const Conf defaults;

@@ -6,6 +6,8 @@
 // path calls both state functions for every mesh it draws or records, so
 // their state is applied at once or recorded into the mesh's display list.
 
+#include "HelperLibString.hpp"
+
 class Conf;
 class Material;
 class Matrix4d4d;
@@ -63,6 +65,20 @@ Matrix4d4d objectMatrix(const Object* mesh);
 Matrix4d4d objectRotation(const Object* mesh);
 // Vertex-program local parameters 0-3 the object matrix's rows, 4-6 its rotation's.
 void uploadObjectMatrices(const Object* mesh);
+
+// The digest the engine's own copy of a checked program has (made by the
+// build from shaders/); empty, for no test, for the others.
+const char* expectedDigest(const String& path);
+// The GL name of the current level's texture at that index, or of the mesh's
+// lightmap; 0 when the index names none.
+unsigned int textureName(int index);
+unsigned int lightmapName(const Object* mesh);
+// GL light 0 as the directional sun of the engine settings, placed by the
+// current modelview matrix; lighting on.
+void sunLight();
+// A unit off for the fixed stages with a white 1 x 1 texture bound for the
+// programs, which sample a unit whether its texturing is on or not.
+void unitOffWhite(int unit);
 
 // Texture units GL offers (GL_MAX_TEXTURE_UNITS); units at or above it are
 // never addressed.

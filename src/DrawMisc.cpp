@@ -58,13 +58,7 @@ void fadeStrip(float x0, float y0, float x1, float y1, bool acrossX) {
 
 // The state the debug views share; none of them restores it.
 void debugViewState() {
-    GLint units = 1;
-    glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
-    for (GLint unit = 1; unit < std::min<GLint>(units, 5); ++unit) {
-        glActiveTextureARB(GL_TEXTURE0_ARB + unit);
-        glDisable(GL_TEXTURE_2D);
-    }
-    glActiveTextureARB(GL_TEXTURE0_ARB);
+    texture2dOff(1, 4);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     shader.reset();

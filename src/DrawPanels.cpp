@@ -18,7 +18,9 @@
 #include "script_call.hpp"
 #include "shader.hpp"
 #include "textpanel.hpp"
+#include "thumbnails.hpp"
 #include "timeingMac.hpp"
+#include "videopanel.hpp"
 
 bool overlayRepeat = false;
 
@@ -137,6 +139,8 @@ void drawPanels() {
 
     if (level) {
         drawMerged(level->panels, level->textPanels);
+        drawAll(level->thumbnails);
+        drawAll(level->videoPanels);
         drawAll(level->particles2d);
         drawAll(level->lines2d);
         drawAll(level->circles);
@@ -147,6 +151,16 @@ void drawPanels() {
     drawMerged(editorTextpanels, editorPanels);
     drawAll(editorLines2d);
     drawAll(editorPolygons2d);
+}
+
+void texture2dOff(int first, int last) {
+    GLint units = 1;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
+    for (GLint unit = first; unit <= std::min<GLint>(units - 1, last); ++unit) {
+        glActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(unit));
+        glDisable(GL_TEXTURE_2D);
+    }
+    glActiveTextureARB(GL_TEXTURE0_ARB);
 }
 
 void windowPixelProjection(float width, float height) {

@@ -52,3 +52,6 @@ void windowPixelProjection(float width, float height);
 // 0 to 3 and 2D texturing on units 0 to 5 off; unit 0 active; a white ambient
 // light.
 void flatDrawingState();
+// 2D texturing off on the texture units first to last that the hardware has;
+// unit 0 is active afterwards.
+void texture2dOff(int first, int last);

@@ -11,7 +11,10 @@ VideoSource::~VideoSource() = default;
 
 bool VideoSource::sourceAvi(String file) { return false; }
 
-bool VideoSource::sourceCapture(short device) { return true; }
+bool VideoSource::sourceCapture(short device) {
+    deviceIndex = device;
+    return true;
+}
 
 bool VideoSource::getFrame() { return true; }
 

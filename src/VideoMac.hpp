@@ -10,15 +10,16 @@
 class VideoSource {
 public:
     String source;
-    float frameRate = -1.0f;  // unknown until a back end opens a source
+    float frameRate = -1.0f;  // unknown until a back end opens a source, or a panel sets one
     // The frame the panel uploads after every getFrame: width x height pixels of 4 bytes (blue, green, red,
     // alpha). Empty (0 x 0, no pixels) until a back end delivers one.
     unsigned int texture = 0;  // the panel's GL texture name
-    bool firstFrame = true;
+    bool autoplay = true;      // set by the panel
     int width = 0;
     int height = 0;
     unsigned char* pixels = nullptr;
-    int frameIndex = 0;
+    float frame = 0;     // the current frame, set by the panel
+    int frameIndex = 0;  // the same, truncated toward zero
     int frameCount = 0;
     int deviceIndex = -1;
     int streamIndex = -1;
@@ -28,7 +29,7 @@ public:
     ~VideoSource();
 
     bool sourceAvi(String file);       // false: no movie decoder here
-    bool sourceCapture(short device);  // true: reports the device as open, opens nothing
+    bool sourceCapture(short device);  // true: records the device as deviceIndex, opens nothing
     bool getFrame();                   // true: fetches nothing, changes nothing
     bool getFrame(int frame);
     bool preload();

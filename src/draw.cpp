@@ -64,9 +64,10 @@ void drawMeshes() {
 
 void drawLevel() {
     if (!level) return;
-    // The frame leaves the view to the pass: the camera's own, or a mirror's.
+    // The frame leaves the view to the pass: the camera's own, or during a
+    // mirror pass the mirrored view its caller set.
     glMatrixMode(GL_MODELVIEW);
-    if (level->camera) level->camera->transform();
+    if (level->camera && !mirrorPass) level->camera->transform();
     glFrontFace(GL_CCW);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);

@@ -20,9 +20,10 @@ void drawVisible(const Array<Shape*>& shapes) {
 extern bool listBuild;
 // The level whose static geometry was compiled last (by "list" or "modern").
 extern Level* lastLevel;
-// True while a mirror pass draws the level a second time: only then does the
-// scene pass draw the transparent meshes of a level without water (else the
-// frame's own transparent call draws them, once).
+// True while a mirror pass draws the level a second time: the scene pass then
+// keeps the mirrored view its caller set instead of loading the camera's, and
+// draws the transparent meshes of a level without water (else the frame's own
+// transparent call draws them, once).
 extern bool mirrorPass;
 // True while the head-mounted frame draws the scene for its second eye: the
 // particle systems then draw without moving, so that they advance once a frame.

@@ -66,6 +66,9 @@ public:
     Array<String> miscEntries;
     int currentProject = -1;
     int currentLevel = -1;
+    // The "script:" entries alone (scripts mixes them with the main scripts),
+    // which a rewrite of the database puts back.
+    Array<String> scriptEntries;
     bool scriptBannerVisible = false;
 
     // Makes the editor visible.
@@ -94,6 +97,14 @@ public:
     void drawStatus();
     // Opens the projects dialog.
     void showProjects();
+    // The project database "projects.dat" in the working folder
+    // (projectDatabase.cpp): read once at start-up into the fields above,
+    // written whole after a project or a level is added.
+    void loadProjectDatabase();
+    void saveProjectDatabase();
+    // Saves the current level to its own file, textures referenced by path,
+    // and reports in the feed (editorSave.cpp).
+    void saveLevel();
 
     // The tool and window state machine (editorStateMachine.cpp). Exactly one
     // GUI has the input: "main" (the 3D view) or a side window ("uv",

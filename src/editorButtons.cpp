@@ -200,9 +200,8 @@ void addSpotlightAction() {}
 void remakeLightmapsButtonAction() { renderLMMode = true; }
 void deleteAction() {}
 void openAction() { editor.showProjects(); }
-void saveAction() {}
+void saveAction() { editor.saveLevel(); }
 void buildAction() { editor.yescancel("Really build release version of project?", buildFinal); }
-void buildFinal() {}
 void copyAction() {}
 void pasteAction() {}
 void cutAction() {}

@@ -26,15 +26,17 @@
 #include "hardware.hpp"
 #include "keyboardMac.hpp"
 #include "level.hpp"
+#include "mirrorPasses.hpp"
 #include "mouseMac.hpp"
 #include "mousePicking.hpp"
 #include "objects.hpp"
 #include "physics.hpp"
+#include "reflectiveObjects.hpp"
 #include "rift.hpp"
 #include "script.hpp"
-#include "services_renderer.hpp"
 #include "textureLevel.hpp"
 #include "timeingMac.hpp"
+#include "water.hpp"
 
 bool rift = true;
 int firstFrameHack = 0;
@@ -214,25 +216,12 @@ void DrawInner() {
     engineTime.endTimer("overhead", false);
     engineTime.startTimer("render");
 
-    const bool fragmentProgram = hardware.fragmentProgram;
-    const String& water = conf->quality;
-    const String& reflect = conf->reflect;
-    const bool reflective = level->reflectiveObjects.size() > 0;
-
-    if (water == "best" && fragmentProgram) drawReflect();
-    if (reflective && fragmentProgram) drawReflectiveObjectsReflect();
+    const MirrorPassChoice mirrors{conf->quality, conf->reflect, hardware.fragmentProgram,
+                                   level->reflectiveObjects.size() > 0};
+    drawMirrorsBeforeLevel(mirrors);
     drawLevel();
     editor.draw();
-    if (reflective) {
-        if (fragmentProgram && reflect == "best")
-            drawReflectiveObjectsBest();
-        else if (reflect == "bad")
-            drawReflectiveObjectsBad();
-    }
-    if (water == "best" && fragmentProgram)
-        drawWaterBest();
-    else if (water == "good" || water == "bad" || water == "best")
-        drawWaterBad();
+    drawMirrorsAfterLevel(mirrors);
 
     drawTransparentLeft();
 

@@ -22,7 +22,6 @@
 #include "particle2d.hpp"
 #include "point.hpp"
 #include "script.hpp"
-#include "services_renderer.hpp"
 #include "textpanel.hpp"
 #include "thumbnails.hpp"
 #include "videopanel.hpp"

@@ -29,7 +29,7 @@
 #include "particle.hpp"
 #include "particle2d.hpp"
 #include "point.hpp"
-#include "services_renderer.hpp"
+#include "projectDatabase.hpp"
 #include "textpanel.hpp"
 #include "thumbnails.hpp"
 #include "videopanel.hpp"
@@ -314,11 +314,7 @@ bool Level::defaultMaterial() {
     if (materialCount != 0) return true;
     String texturePath;
     const Editor& e = editor;
-    const bool projectOpen = !e.projects.empty() && !e.projectLevels.empty() && e.currentProject >= 0 &&
-                             static_cast<size_t>(e.currentProject) < e.projects.size() &&
-                             static_cast<size_t>(e.currentProject) < e.projectLevels.size() && e.currentLevel >= 0 &&
-                             static_cast<size_t>(e.currentLevel) < e.projectLevels[e.currentProject].size();
-    if (projectOpen) {
+    if (projectOpen(e)) {
         const String folder = e.projects[e.currentProject] + "/" + e.projectLevels[e.currentProject][e.currentLevel];
         texturePath = folder + "/default.bmp";
         if (!os()->folderExists(Path(folder))) os()->mkdir(Path(folder));

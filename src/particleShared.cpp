@@ -11,13 +11,8 @@ void reportNoMemory(const char* kind, long count, const char* what) {
 }
 
 bool loadSprite(const String& path, int* sprite) {
-    // The failure record holds this load's reason alone.
-    texture.images[-1] = ImageData();
-    const int made = texture.load(Path(path));
-    if (made == -1) {
-        console()->write("Error loading file '" + path + "', " + texture.info(-1).error);
-        return false;
-    }
+    const int made = loadTextureOrSay(path);
+    if (made == -1) return false;
     *sprite = made;
     return true;
 }

@@ -10,6 +10,9 @@
 float overlayWidth() { return conf ? conf->eyeTextureWidth : 0; }
 float overlayHeight() { return conf ? conf->eyeTextureHeight : 0; }
 
+float windowPixelWidth() { return static_cast<float>(conf ? conf->currentWidth : Conf().currentWidth); }
+float windowPixelHeight() { return static_cast<float>(conf ? conf->currentHeight : Conf().currentHeight); }
+
 FrameArea referenceArea(float width, float height, float aspect) {
     if (aspect != 0 && width / aspect > height) return {(width - height * aspect) / 2, 0, height * aspect, height};
     if (aspect != 0 && aspect * height > width) return {0, -(height - width / aspect) / 2, width, width / aspect};

@@ -10,6 +10,11 @@
 float overlayWidth();
 float overlayHeight();
 
+// The current window size in pixels of the settings (the default size without
+// settings).
+float windowPixelWidth();
+float windowPixelHeight();
+
 // A panel's clipping rectangle: left, top (y upward), width and height, in the
 // units of the panel's position.
 struct ScissorRect {

@@ -30,11 +30,13 @@
 #include "mouseMac.hpp"
 #include "os_script.hpp"
 #include "physics.hpp"
+#include "reflectiveObjects.hpp"
 #include "rift.hpp"
 #include "script.hpp"
-#include "services_renderer.hpp"
 #include "shader.hpp"
 #include "textureLibrary.hpp"
+#include "water.hpp"
+#include "water_script.hpp"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "FileIo_script.hpp"
 #include "Log.hpp"
+#include "ScriptConsole.hpp"
 #include "conf.hpp"
 #include "gl.hpp"
 #include "hardware.hpp"
@@ -221,6 +222,14 @@ bool Texture::load(TextureImage* image) {
 }
 
 ImageData Texture::info(int name) { return images.valueOr(name, ImageData()); }
+
+int loadTextureOrSay(const String& path) {
+    // The failure record holds this load's reason alone.
+    texture.images[-1] = ImageData();
+    const int made = texture.load(Path(path));
+    if (made == -1) console()->write("Error loading file '" + path + "', " + texture.info(-1).error);
+    return made;
+}
 
 int EmptyTexture(int width, int height) {
     const GLuint name = newTexture(GL_TEXTURE_2D, GL_LINEAR);

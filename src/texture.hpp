@@ -49,6 +49,11 @@ private:
 };
 extern Texture texture;
 
+// A mipmapped texture of an image file relative to the resource folder, as
+// texture.load makes it; on failure the console line "Error loading file '"
+// + path + "', " + the reason of this load alone, and -1.
+int loadTextureOrSay(const String& path);
+
 // A blank RGBA texture (the render target of the screen effects); its name.
 int EmptyTexture(int width, int height);
 // A named blank image for scripts: a zeroed record of that depth in

@@ -61,6 +61,19 @@ inline void resultVector(lua_State* L, const FloatVector3d& v) {
     Script::result(L, String("z"), v.z);
 }
 
+// A new table {x, y} of v's components on the Lua stack.
+inline void resultVector(lua_State* L, const FloatVector2d& v) {
+    Script::resultTable(L);
+    Script::result(L, String("x"), v.x);
+    Script::result(L, String("y"), v.y);
+}
+
+// A new table {x, y, z, w} of v's components on the Lua stack.
+inline void resultVector(lua_State* L, const FloatVector4d& v) {
+    resultVector(L, FloatVector3d(v.x, v.y, v.z));
+    Script::result(L, String("w"), v.w);
+}
+
 // obj[name] = {} with its field "name" bound to the element's name; null while
 // the obj table does not exist. An element without a name is obj[""].
 inline LuaType* addNamedEntry(Script* host, LuaType* obj, String* name) {

@@ -1,7 +1,12 @@
 // Packs image files into a texture library (".kxt").
 //   kxtpack <out.kxt> <folder> <relative file>...
 // Each file <folder>/<relative file> is stored under its relative path, which
-// is the name the engine looks it up by ("textures/rock.tga"). The library is
+// is the name the engine looks it up by ("textures/rock.tga"). Or, as a
+// release build runs it:
+//   kxtpack <list>
+// whose first line is "DEST:" + the library (relative to the working folder)
+// and whose other lines are the files, relative to the list's own folder; a
+// line that would lead out of that folder is refused. The library is
 // "KXT1", 256 zero bytes, the file count (u32), a directory of String records
 // each followed by the u32 end of its file in the data area, then the files.
 #include <unistd.h>
@@ -15,6 +20,7 @@
 #include <vector>
 
 #include "String.hpp"
+#include "projectPaths.hpp"
 
 namespace {
 
@@ -29,24 +35,14 @@ int fail(const std::string& message) {
     return 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: kxtpack <out.kxt> <folder> <relative file>...\n");
-        return 2;
-    }
-    const std::string output = argv[1];
-    const std::filesystem::path folder = argv[2];
-
-    std::vector<String> names;
+// Stores each file under its name, in order.
+int pack(const std::string& output, const std::vector<ListedFile>& files) {
     std::vector<uint32_t> ends;
     uint64_t end = 0;
-    for (int i = 3; i < argc; ++i) {
-        names.push_back(String(argv[i]));
+    for (const ListedFile& file : files) {
         std::error_code error;
-        const uintmax_t size = std::filesystem::file_size(folder / argv[i], error);
-        if (error) return fail((folder / argv[i]).string() + ": " + error.message());
+        const uintmax_t size = std::filesystem::file_size(file.source, error);
+        if (error) return fail(file.source + ": " + error.message());
         end += size;
         if (end > UINT32_MAX) return fail("the stored files pass the 4 GiB a library can address");
         ends.push_back(static_cast<uint32_t>(end));
@@ -61,15 +57,15 @@ int main(int argc, char** argv) {
         out.write("KXT1", 4);
         const std::string reserved(256, '\0');
         out.write(reserved.data(), static_cast<std::streamsize>(reserved.size()));
-        writeU32(out, static_cast<uint32_t>(names.size()));
-        for (size_t i = 0; i < names.size(); ++i) {
-            names[i].write(&out);
+        writeU32(out, static_cast<uint32_t>(files.size()));
+        for (size_t i = 0; i < files.size(); ++i) {
+            files[i].name.write(&out);
             writeU32(out, ends[i]);
         }
         const std::streamoff dataStart = out.tellp();
         std::vector<char> buffer(1 << 16);
-        for (size_t i = 0; i < names.size(); ++i) {
-            const std::string source = (folder / std::string(names[i])).string();
+        for (size_t i = 0; i < files.size(); ++i) {
+            const std::string& source = files[i].source;
             std::ifstream in(source, std::ios::binary);
             while (in && out) {
                 in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
@@ -93,4 +89,29 @@ int main(int argc, char** argv) {
         return fail("cannot replace " + output);
     }
     return 0;
+}
+
+int packList(const char* listFile) {
+    String destination;
+    Array<ListedFile> files;
+    Array<String> refused;
+    if (!readToolList(listFile, destination, files, refused))
+        return fail(std::string(listFile) + " is no list (\"DEST:\" first)");
+    for (const String& line : refused) fail("refused '" + printable(line) + "'");
+    const int status = pack(destination, files);
+    return refused.empty() ? status : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2) return packList(argv[1]);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: kxtpack <out.kxt> <folder> <relative file>... | kxtpack <list>\n");
+        return 2;
+    }
+    const std::filesystem::path folder = argv[2];
+    std::vector<ListedFile> files;
+    for (int i = 3; i < argc; ++i) files.push_back({String(argv[i]), (folder / argv[i]).string(), std::string()});
+    return pack(argv[1], files);
 }

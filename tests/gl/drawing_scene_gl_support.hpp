@@ -7,9 +7,13 @@
 
 #include <memory>
 
+#include "DrawMaterials.hpp"
+#include "camera.hpp"
 #include "conf.hpp"
+#include "draw.hpp"
 #include "level_test_support.hpp"
 #include "overlay_gl_support.hpp"
+#include "rift.hpp"
 
 namespace overlaygl {
 
@@ -29,6 +33,33 @@ public:
     DrawingScene& operator=(const DrawingScene&) = delete;
 
     Level& level() { return scene->scene; }
+
+    // The level seen from the camera at pos with the head still, fog off and
+    // black, the renderer's lists and light count as a new run has them.
+    void plainView(DoubleVector3d pos) {
+        for (ovrPosef& pose : EyeRenderPose) pose = OVR::Posef();
+        level().fog.on = false;
+        level().fog.color = FloatVector3d(0, 0, 0);
+        level().camera->pos = pos;
+        glGetIntegerv(GL_MAX_LIGHTS, &maxLights);
+        shadReset = true;
+        listBuild = false;
+        lastLevel = nullptr;
+    }
+
+    // The window pixel where the level's camera sees a world point.
+    Rgb seenAt(float x, float y, float z) {
+        GLdouble model[16], projection[16], wx, wy, wz;
+        GLint viewport[4];
+        Camera& camera = *level().camera;
+        camera.adjust();
+        camera.transform();
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        gluProject(x, y, z, model, projection, viewport, &wx, &wy, &wz);
+        return pixel(static_cast<int>(wx), windowHeight - 1 - static_cast<int>(wy));
+    }
 
     Conf settings;
 

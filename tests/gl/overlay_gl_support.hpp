@@ -58,6 +58,25 @@ inline bool openWindow() {
     return window > 0;
 }
 
+// The overlay's frame over the cleared black window: x from 0 to 800, y from 0
+// at the top edge down to -600, z from -100 to 100; depth test, lighting and
+// face culling off, blending by source alpha.
+inline void clearedOverlayFrame() {
+    glViewport(0, 0, windowWidth, windowHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, windowWidth, -windowHeight, 0, -100, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 // The colour of one pixel of the back buffer, y counted from the top.
 struct Rgb {
     int r, g, b;
@@ -69,6 +88,16 @@ inline Rgb pixel(int x, int yFromTop, GLenum buffer = GL_BACK) {
     glReadPixels(x, windowHeight - 1 - yFromTop, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p);
     return {p[0], p[1], p[2]};
 }
+
+// Plain colours as a drawn texture or quad gives them back (in a namespace of
+// their own, which argument-dependent lookup does not reach).
+namespace colour {
+inline bool red(Rgb p) { return p.r > 200 && p.g < 60 && p.b < 60; }
+inline bool green(Rgb p) { return p.g > 200 && p.r < 60 && p.b < 60; }
+inline bool blue(Rgb p) { return p.b > 200 && p.r < 60 && p.g < 60; }
+inline bool white(Rgb p) { return p.r > 200 && p.g > 200 && p.b > 200; }
+inline bool black(Rgb p) { return p.r < 30 && p.g < 30 && p.b < 30; }
+}  // namespace colour
 
 // How many pixels of the rectangle (x0..x1, y0..y1 from the top, inclusive)
 // pass the test.

@@ -47,21 +47,7 @@ protected:
         return path;
     }
     // The overlay's frame and state, a cleared black window.
-    void overlay() {
-        glViewport(0, 0, overlaygl::windowWidth, overlaygl::windowHeight);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, overlaygl::windowWidth, -overlaygl::windowHeight, 0, -100, 100);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_LIGHTING);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
+    void overlay() { overlaygl::clearedOverlayFrame(); }
 
     Conf settings;
     TempFolder folder;

@@ -38,15 +38,8 @@ protected:
     void SetUp() override {
         if (!overlaygl::openWindow()) GTEST_SKIP() << "no display";
         scene.reset(new overlaygl::DrawingScene);
-        for (ovrPosef& pose : EyeRenderPose) pose = OVR::Posef();
-        current().fog.on = false;
-        current().fog.color = FloatVector3d(0, 0, 0);
-        camera().pos = DoubleVector3d(0, 0, 5);
-        glGetIntegerv(GL_MAX_LIGHTS, &maxLights);
-        shadReset = true;
+        scene->plainView(DoubleVector3d(0, 0, 5));
         modernStaticBuilt = false;
-        listBuild = false;
-        lastLevel = nullptr;
     }
     void TearDown() override {
         if (!scene) return;
@@ -106,17 +99,7 @@ protected:
     }
 
     // The window pixel at a point of the plane z = 0, seen from the camera.
-    Rgb at(float x, float y) {
-        GLdouble model[16], projection[16], wx, wy, wz;
-        GLint viewport[4];
-        camera().adjust();
-        camera().transform();
-        glGetDoublev(GL_MODELVIEW_MATRIX, model);
-        glGetDoublev(GL_PROJECTION_MATRIX, projection);
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        gluProject(x, y, 0, model, projection, viewport, &wx, &wy, &wz);
-        return overlaygl::pixel(static_cast<int>(wx), overlaygl::windowHeight - 1 - static_cast<int>(wy));
-    }
+    Rgb at(float x, float y) { return scene->seenAt(x, y, 0); }
 
     std::unique_ptr<overlaygl::DrawingScene> scene;
 };

@@ -25,9 +25,11 @@ TEST(ProgramDigests, EachCheckedProgramHasTheDigestOfItsShippedFile) {
         std::unique_ptr<char[]> hex(digest.hex_digest());
         EXPECT_EQ(std::string(hex.get()), program.digest);
     }
-    EXPECT_EQ(paths, (std::set<std::string>{"shaders/displace.fp", "shaders/displace_hardware.vp",
-                                            "shaders/displace_spec.fp", "shaders/displace_spec_bump.fp",
-                                            "shaders/displace_spec_bump_hardware.vp", "shaders/envelope.vp"}));
+    EXPECT_EQ(paths,
+              (std::set<std::string>{"shaders/displace.fp", "shaders/displace_hardware.vp", "shaders/displace_spec.fp",
+                                     "shaders/displace_spec_bump.fp", "shaders/displace_spec_bump_hardware.vp",
+                                     "shaders/envelope.vp", "shaders/water_spec_fresnel.fp",
+                                     "shaders/water_spec_fresnel_hardware.vp"}));
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ TEST(VideoSource, StartsWithAnEmptyFrame) {
     VideoSource v;
     EXPECT_EQ(v.source, "");
     EXPECT_EQ(v.frameRate, -1.0f);
-    EXPECT_TRUE(v.firstFrame);
+    EXPECT_TRUE(v.autoplay);
+    EXPECT_EQ(v.frame, 0.0f);
     EXPECT_EQ(v.frameIndex, 0);
     EXPECT_EQ(v.frameCount, 0);
     EXPECT_EQ(v.deviceIndex, -1);

@@ -4,19 +4,7 @@
 -- name, and the text and font methods of a text panel.
 
 dofile("verdict.lua")
-
-local function u16(n) return string.char(n % 256, math.floor(n / 256) % 256) end
-local function u32(n) return u16(n % 65536) .. u16(math.floor(n / 65536)) end
-
--- A 16 x 8 24-bit BMP of one colour.
-local function writeBmp(path)
-	local pixels = string.rep(string.char(0, 0, 255), 16 * 8)
-	local header = "BM" .. u32(54 + #pixels) .. u32(0) .. u32(54) .. u32(40) .. u32(16) .. u32(8) .. u16(1) .. u16(24)
-		.. u32(0) .. u32(#pixels) .. u32(2835) .. u32(2835) .. u32(0) .. u32(0)
-	local file = io.open(path, "wb")
-	file:write(header .. pixels)
-	file:close()
-end
+dofile("bmp.lua")
 
 local step = 0
 local function mark()
@@ -31,7 +19,7 @@ local function raises(f, ...)
 end
 
 function main()
-	writeBmp("ui/a.bmp")
+	writeBmp("ui/a.bmp", 16, 8, 255, 0, 0)
 	level.add("p", "panel")
 	local p = obj.p
 	expectEqual("new panel's width", p.scale.x, 1001)

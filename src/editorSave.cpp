@@ -1,0 +1,15 @@
+#include "editorSave.hpp"
+
+#include "editor.hpp"
+#include "level.hpp"
+
+bool saveLevelHL(Path path, bool references) {
+    const bool saved = level->save(path, references);
+    if (saved)
+        editor.editorWarning("Level saved successfully!");
+    else
+        editor.editorError("Level save error");
+    return saved;
+}
+
+void Editor::saveLevel() { saveLevelHL(level->path, true); }

@@ -1,0 +1,29 @@
+#pragma once
+
+// The project database "projects.dat": plain text, one entry a line, each line
+// a key at its very start and the rest of the line as the value, untrimmed.
+//   project:<name>      a project (its folder), then its
+//   level:<name>        levels, in order, and its
+//   mainscript:<file>   main script (also listed with the scripts)
+//   script:<file>       a script the release build compiles
+//   kxtpacker:<list>    a pack list the release build hands to the packer
+//   misc:<list>         a list of project files the release build copies
+// Any other line is ignored.
+
+#include <istream>
+#include <ostream>
+
+#include "editor.hpp"
+
+// Applies every line of in to the database fields of into, appending. A
+// "level:" before any "project:" is ignored; every project gets one main
+// script ("" when its block names none); a further "mainscript:" of a block
+// is kept as a script entry, so that a rewrite keeps it in scripts.
+void readProjectDatabase(std::istream& in, Editor& into);
+// The project blocks (project, levels, main script, an empty line), then the
+// script, packer and misc entries, each line ended by a line feed.
+void writeProjectDatabase(std::ostream& out, const Editor& from);
+
+// Whether currentProject and currentLevel name a project and one of its
+// levels (not so before a level has been opened).
+bool projectOpen(const Editor& e);

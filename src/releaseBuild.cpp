@@ -1,0 +1,166 @@
+#include "releaseBuild.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "Log.hpp"
+#include "MacOs.hpp"
+#include "ResourceFolder.hpp"
+#include "conf.hpp"
+#include "editor.hpp"
+#include "editorSave.hpp"
+#include "level.hpp"
+#include "projectDatabase.hpp"
+#include "projectPaths.hpp"
+#include "replaceFile.hpp"
+
+namespace {
+
+const String buildsFolder = "../builds/";
+const String toolsFolder = "../tools/";
+
+void buildError(const String& message) { editor.editorError("Build Error: " + message); }
+
+void refuse(const char* what, const String& text) {
+    buildError(String("Refused ") + what + " '" + printable(text) + "'");
+}
+
+void releaseLog(const String& text) { logs()[logMain].write("Release build: " + text); }
+
+// A text file by its plain name (relative to the working folder), replaced whole.
+void writeTextFile(const String& name, const String& text) {
+    replaceFile(name, [&text](std::ostream& out) {
+        out << text;
+        return true;
+    });
+}
+
+void makeFolder(const String& folder) {
+    if (!os()->folderExists(Path(folder))) os()->mkdir(Path(folder));
+}
+
+// What the engine finds in "../tools/" and, in a release, beside its scripts.
+const char* const engineFiles[] = {
+    "socket", "shaders", "developer.kxf", "developer.kxt", "editorMonoSmall.kxf", "editorMonoLarge.kxf", "default.bmp"};
+// Runtime files of another platform: nothing here needs them.
+const char* const foreignFiles[] = {"wrap_oal.dll", "OpenAL32.dll"};
+
+void copyEngine(const String& project, const String& release) {
+    Path engine;
+    engine.setAbsolute(programFile());
+    if (!os()->copy(engine, Path(release + project + ".exe")))
+        releaseLog("could not copy the engine " + engine.getAbsolute());
+    for (const char* name : foreignFiles) releaseLog(String(name) + " is not needed on this platform, skipped");
+    for (const char* name : engineFiles) {
+        const Path source(toolsFolder + name);
+        if (os()->fileExists(source)) os()->copy(source, Path(release + name));
+    }
+}
+
+// Runs one of the tools in "../tools/" in the resource folder; a missing one is skipped.
+void runTool(const char* tool, const String& argument) {
+    const Path program(toolsFolder + tool);
+    if (!os()->fileExists(program)) {
+        releaseLog(String(tool) + " not found in " + toolsFolder + ", skipped");
+        return;
+    }
+    const std::string output = os()->execute(program.getAbsolute(), argument, os()->resourceFolder);
+    if (!output.empty()) releaseLog(String(tool) + ": " + output);
+}
+
+// The files a misc list of the project names, copied to the same places below
+// the release folder.
+void copyMiscFiles(const String& project, const String& release, const String& list) {
+    const String listFile = project + "/" + list;
+    if (!safeRelativePath(list) || !staysInside(listFile, project)) {
+        refuse("misc list", list);
+        return;
+    }
+    std::ifstream in(listFile, std::ios::binary);
+    if (!in) return;
+    Array<String> files, refused;
+    readPathList(in, files, refused);
+    for (const String& file : refused) refuse("misc file", file);
+    const std::string projectFolder = Path(project).getAbsolute();
+    const std::string releaseFolder = Path(release).getAbsolute();
+    for (const String& file : files) {
+        const Path source(project + "/" + file), target(release + file);
+        if (!staysInside(source.getAbsolute(), projectFolder) || !staysInside(target.getAbsolute(), releaseFolder)) {
+            refuse("misc file", file);
+            continue;
+        }
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(target.getAbsolute()).parent_path(), ignored);
+        os()->copy(source, target);
+    }
+}
+
+}  // namespace
+
+void developerToRelease(String source, String destination) {
+    const bool progressive = conf->loadProgressive;
+    conf->loadProgressive = false;
+    if (level->name == "") level->name = "editorLevel";
+    const String openName = level->name;
+    hideLevel(openName);
+    newLevel();
+    // A level that did not load whole is not shipped in part.
+    const bool converted = level->load(Path(source)) && level->save(Path(destination), false);
+    level->name = "templevel";
+    showLevel(openName);
+    deleteLevel("templevel");
+    conf->loadProgressive = progressive;
+    if (converted)
+        releaseLog("wrote " + destination);
+    else
+        buildError("Level " + printable(source) + " could not be converted");
+}
+
+void buildFinal() {
+    if (!projectOpen(editor)) {
+        buildError("No project is open");
+        return;
+    }
+    const String project = editor.projects[editor.currentProject];
+    const Array<String>& levels = editor.projectLevels[editor.currentProject];
+    if (!safeName(project)) {
+        refuse("project name", project);
+        return;
+    }
+    if (!os()->folderExists(Path("../builds"))) buildError("Builds folder doesn't exist");
+    if (!os()->folderExists(Path("../tools"))) buildError("Tools folder not found");
+    const String release = buildsFolder + project + "/";
+    makeFolder(buildsFolder + project);
+    copyEngine(project, release);
+
+    // The open level from memory first, then the others from their files.
+    const String open = levels[editor.currentLevel];
+    if (safeName(open)) {
+        makeFolder(release + open);
+        const String file = release + open + "/" + open + ".kxl";
+        if (saveLevelHL(Path(file), false)) releaseLog("wrote " + file);
+    } else {
+        refuse("level name", open);
+    }
+    for (size_t i = 0; i < levels.size(); ++i) {
+        if (static_cast<int>(i) == editor.currentLevel) continue;
+        const String& name = levels[i];
+        if (!safeName(name)) {
+            refuse("level name", name);
+            continue;
+        }
+        makeFolder(release + name);
+        developerToRelease(project + "/" + name + "/" + name + ".kxl", release + name + "/" + name + ".kxl");
+    }
+
+    String list = "DEST:" + release + "\n";
+    for (const String& script : editor.scripts) list += script + "\n";
+    const String listFile = project + "/kxscompiler.txt";
+    writeTextFile(listFile, list);
+    runTool("kxscompiler.exe", listFile);
+    for (const String& entry : editor.kxtpackerEntries) runTool("kxtpacker.exe", entry);
+
+    writeTextFile(release + project + ".bat", project + ".exe " + editor.mainScriptName);
+    for (const String& entry : editor.miscEntries) copyMiscFiles(project, release, entry);
+}
