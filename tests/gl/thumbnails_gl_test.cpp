@@ -108,6 +108,15 @@ TEST_F(ThumbnailsGl, DefaultGridFillsRowsOfFiveAndLoadsWhatComesOnScreen) {
     EXPECT_EQ(grid.currentlyVisible().size(), 6u);
     EXPECT_TRUE(green(topRightOf(*sixth)));
 
+    // A still grid is not laid out again (a smaller window changes nothing);
+    // a change of scale.y, which the layout does not use, rebuilds it.
+    settings.currentHeight = 450;
+    draw(grid);
+    EXPECT_EQ(grid.currentlyVisible().size(), 6u);
+    grid.scale.y = 400;
+    draw(grid);
+    EXPECT_EQ(grid.currentlyVisible().size(), 5u);
+
     // Too narrow for one column: nothing laid out.
     grid.scale.x = 83;
     draw(grid);

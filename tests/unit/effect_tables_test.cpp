@@ -1,8 +1,8 @@
 // The obj entries of the effect and panel kinds: their fields in the order
 // they are registered, each with the type of the member it binds (f float,
 // i int, b bool, s text, m method), so that the 3D particle number reads as a
-// float and the 2D one and the hair's as ints, and a text panel has no text
-// field but a method.
+// float and the hair's as an int, and a text panel has no text field but a
+// method. (The 2D particle systems' entries are checked with the scene kinds'.)
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +10,6 @@
 #include "hair.hpp"
 #include "panel.hpp"
 #include "particle.hpp"
-#include "particle2d.hpp"
 #include "table_layout_support.hpp"
 #include "textpanel.hpp"
 
@@ -41,10 +40,6 @@ TEST(EffectTables, FieldsInRegistrationOrderWithTheirTypes) {
              " colorRandom" + rgba + " area" + xyz + " pos" + xyz + " velocity" + xyz + " velocityRandom" + xyz +
              " scale" + xyz + " scaleBias" + xyz + " scaleRandom" + xyz + " velocityJitterFreq" + xyz +
              " velocityJitterAmp" + xyz},
-        {"2D particles", published<Particle2d>(),
-         "life:f lifeRandom:f load:m number:i type:s name:s ratio:f on:b color" + rgba + " colorRandom" + rgba +
-             " area" + xy + " pos" + xy + " velocity" + xy + " velocityRandom" + xy + " scale" + xy + " scaleBias" +
-             xy + " scaleRandom" + xy + " velocityJitterFreq" + xy + " velocityJitterAmp" + xy},
         {"image panel", published<Panel>(),
          "load:m loadMouseover:m enableMouseover:m disableMouseover:m scissor:m scissorOff:m name:s "
          "mouseoverFade:f mouseover:b percent:b center:b keepAspectRatio:b visible:b clickable:b smartCenter:f "

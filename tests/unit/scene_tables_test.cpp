@@ -1,5 +1,5 @@
-// The obj entries of the scene kinds: their fields in the order they are
-// registered, unnamed elements, and the camera, which has none.
+// The obj entries of the scene, effect and panel kinds: their fields in the
+// order they are registered, unnamed elements, and the camera, which has none.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,9 +16,12 @@
 #include "light.hpp"
 #include "line2d.hpp"
 #include "null.hpp"
+#include "particle2d.hpp"
 #include "point.hpp"
 #include "script_test_support.hpp"
 #include "table_layout_support.hpp"
+#include "thumbnails.hpp"
+#include "videopanel.hpp"
 
 using scripttest::eval;
 using tablelayout::published;
@@ -50,6 +53,31 @@ TEST(SceneTables, FieldsInRegistrationOrder) {
          "color{r g b}"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.wanted) << c.kind;
+}
+
+TEST(SceneTables, PanelAndEffectKindsInRegistrationOrder) {
+    EXPECT_EQ(published<Particle2d>(),
+              "life lifeRandom load number type name ratio on color{r g b a} colorRandom{r g b a} area{x y} pos{x y} "
+              "velocity{x y} velocityRandom{x y} scale{x y} scaleBias{x y} scaleRandom{x y} "
+              "velocityJitterFreq{x y} velocityJitterAmp{x y}");
+    EXPECT_EQ(published<Thumbnails>(),
+              "storeVisibleSet restoreVisibleSet clear currentlyVisible getVisibleSet isThumbVisible add "
+              "thumbnailSize name visible picsPerRow mouseover mouseoverThumbnail thumbPos thumbScale rotate "
+              "scale{x y} pos{x y z} rot{z}");
+    EXPECT_EQ(published<VideoPanel>(),
+              "load shader shaderParameter autoplay fps frame name percent visible color{r g b a} scale{x y} "
+              "pos{x y z} rot{z}");
+
+    // The counts are ints.
+    leveltest::ObjTableLevel l;
+    Particle2d system;
+    Thumbnails grid;
+    system.name = "s";
+    grid.name = "g";
+    l.scene.luaUpload(&system);
+    l.scene.luaUpload(&grid);
+    EXPECT_EQ(l.scene.luaObj->child(String("s"))->child(String("number"))->type, LuaType::INT_VAR);
+    EXPECT_EQ(l.scene.luaObj->child(String("g"))->child(String("picsPerRow"))->type, LuaType::INT_VAR);
 }
 
 TEST(SceneTables, AnUnnamedElementIsObjEmptyAndACameraHasNoEntry) {
