@@ -105,7 +105,9 @@ void Particle::step(int count) {
 }
 
 void Particle::draw() {
-    if (!sceneRepeat) {
+    // A second eye or a mirror draws the level again: the systems move once a
+    // frame, in the frame's own pass.
+    if (!sceneRepeat && !mirrorPass) {
         if (!(number >= 0)) number = 0;
         const int wanted = wholeSteps(number);
         if (wanted != poolSize)

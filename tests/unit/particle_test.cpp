@@ -23,7 +23,7 @@ protected:
         randomGen.RandomInit(4321);
         hardware.vbo = false;
     }
-    void TearDown() override { sceneRepeat = false; }
+    void TearDown() override { sceneRepeat = mirrorPass = false; }
 };
 
 TEST_F(Particles, DefaultsFallAsRedLinesInTheBox) {
@@ -173,20 +173,23 @@ TEST_F(Particles, OffFreezesTheExpiredAndOnBringsThemBack) {
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(system.pool[i].alive) << i;
 }
 
-TEST_F(Particles, TheSecondEyeMovesNothing) {
-    Particle system;
-    system.number = 3;
-    system.draw();
-    system.draw();
-    const float age = system.pool[0].age;
-    sceneRepeat = true;
-    system.number = 7;
-    system.draw();
-    EXPECT_EQ(system.pool[0].age, age);
-    EXPECT_EQ(system.poolSize, 3) << "nor resizes";
-    sceneRepeat = false;
-    system.draw();
-    EXPECT_EQ(system.poolSize, 7);
+TEST_F(Particles, TheSecondEyeAndMirrorsMoveNothing) {
+    for (bool* repeat : {&sceneRepeat, &mirrorPass}) {
+        SCOPED_TRACE(repeat == &sceneRepeat ? "second eye" : "mirror");
+        Particle system;
+        system.number = 3;
+        system.draw();
+        system.draw();
+        const float age = system.pool[0].age;
+        *repeat = true;
+        system.number = 7;
+        system.draw();
+        EXPECT_EQ(system.pool[0].age, age);
+        EXPECT_EQ(system.poolSize, 3) << "nor resizes";
+        *repeat = false;
+        system.draw();
+        EXPECT_EQ(system.poolSize, 7);
+    }
 }
 
 }  // namespace
