@@ -16,7 +16,6 @@ void pollWindow(const char* name) {
 
 }  // namespace
 
-void Editor::projectsInit() {}
 void Editor::initUv() {}
 void Editor::initScript() {}
 void Editor::initExplorer() {}
@@ -24,7 +23,6 @@ void Editor::initProperties() {}
 void Editor::initMaterial() {}
 void Editor::initNew() {}
 
-void Editor::drawProjects() {}
 void Editor::drawExplorer() { pollWindow("explorer"); }
 void Editor::drawUv() { pollWindow("uv"); }
 void Editor::drawScript() { pollWindow("script"); }
@@ -42,3 +40,4 @@ void Editor::drawSelection() {}
 void Editor::drawArrowCamera() {}
 void Editor::drawSelectedPolygons() {}
 void Editor::drawSceneMarkers() {}
+void Editor::updateCamera() {}
