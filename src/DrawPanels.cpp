@@ -141,6 +141,10 @@ void drawPanels() {
         drawMerged(level->panels, level->textPanels);
         drawAll(level->thumbnails);
         drawAll(level->videoPanels);
+        // A video panel leaves its program and picture units bound; what
+        // follows draws with the flat state.
+        shader.reset();
+        texture2dOff(0, 3);
         drawAll(level->particles2d);
         drawAll(level->lines2d);
         drawAll(level->circles);

@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "DrawPanels.hpp"
 #include "ScriptConsole.hpp"
 #include "VideoMac.hpp"
 #include "conf.hpp"
+#include "editor.hpp"
+#include "level_test_support.hpp"
 #include "overlay_gl_support.hpp"
+#include "panel.hpp"
 #include "resource_pictures.hpp"
 #include "shader.hpp"
 #include "videopanel.hpp"
@@ -158,6 +162,30 @@ TEST_F(VideoPanelGl, ProgramAndParameters) {
     ASSERT_TRUE(panel.loadShader(showTexture0));
     EXPECT_EQ(shader.programs.size(), programsBefore + 2);
     EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+TEST_F(VideoPanelGl, WhatTheOverlayDrawsAfterAPanelKeepsItsOwnColours) {
+    overlaygl::DriverProgramFlags programFlags;
+    if (!hardware.fragmentProgram) GTEST_SKIP() << "no fragment programs";
+    settings.eyeTextureWidth = overlaygl::windowWidth;
+    settings.eyeTextureHeight = overlaygl::windowHeight;
+    leveltest::CurrentLevel current;
+    VideoPanel* panel = new VideoPanel;
+    current.scene.videoPanels.push_back(panel);
+    ASSERT_TRUE(panel->load(1, "picture:" + picture("red.bmp", 255, 0, 0)));
+    ASSERT_TRUE(panel->loadShader(showParameter0));
+    panel->shaderParameter(1, FloatVector4d(0, 1, 0, 1));
+    Panel* editorPanel = new Panel;
+    editorPanel->pos = FloatVector3d(100, -100, 0);
+    editorPanel->scale = FloatVector2d(200, 100);
+    editorPanel->color = Color(1, 0, 0, 1);
+    editorPanels.push_back(editorPanel);
+    overlaygl::clearedOverlayFrame();
+    drawPanels();
+    editorPanels.clear();
+    delete editorPanel;
+    EXPECT_TRUE(green(overlaygl::pixel(600, 400))) << "the panel through its program";
+    EXPECT_TRUE(red(overlaygl::pixel(200, 150))) << "the editor's panel in its own colour";
 }
 
 TEST_F(VideoPanelGl, VideoSourcesWithEmptyFramesDrawNothing) {
