@@ -52,9 +52,10 @@ dofile("orrery.lua")
 dofile("sky.lua")
 dofile("comet.lua")
 dofile("orb.lua")
+dofile("pool.lua")
 dofile("overlay.lua")
 
-local parts = {plaza, orrery, sky, comet, orb, overlay}
+local parts = {plaza, orrery, sky, comet, orb, pool, overlay}
 local levelName = "sample"
 
 local function keepScene()

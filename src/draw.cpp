@@ -14,14 +14,17 @@
 #include "drawList.hpp"
 #include "drawTransparent.hpp"
 #include "editor.hpp"
+#include "hair.hpp"
 #include "level.hpp"
 #include "line.hpp"
 #include "objects.hpp"
+#include "particle.hpp"
 #include "point.hpp"
 
 bool listBuild = false;
 Level* lastLevel = nullptr;
 bool mirrorPass = false;
+bool sceneRepeat = false;
 unsigned long staticListCompiles = 0;
 
 namespace {
@@ -76,12 +79,14 @@ void drawLevel() {
 
     drawMeshes();
 
+    drawVisible(level->hair);
     drawVisible(level->points);
     drawVisible(level->lines);
     drawVisible(editorLines);
     drawVisible(level->disks);
     drawVisible(level->spheres);
     drawVisible(level->boxes);
+    drawVisible(level->particles);
     drawDebugViews();
     if (level->water)
         drawTransparent(level->water->pos.y, false, false);

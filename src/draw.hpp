@@ -25,6 +25,9 @@ extern Level* lastLevel;
 // draws the transparent meshes of a level without water (else the frame's own
 // transparent call draws them, once).
 extern bool mirrorPass;
+// True while the head-mounted frame draws the scene for its second eye: the
+// particle systems then draw without moving, so that they advance once a frame.
+extern bool sceneRepeat;
 // Compiles of the static display list since start (tests count them).
 extern unsigned long staticListCompiles;
 

@@ -267,11 +267,15 @@ void Editor::postCamera() {
 }
 
 void Editor::clearSelection() {
+    deselectMeshesAndLights();
+    selectedNulls.clear();
+}
+
+void Editor::deselectMeshesAndLights() {
     selectedObjects.clear();
     selectedEdges.clear();
     selectedPolygons.clear();
     selectedVertices.clear();
-    selectedNulls.clear();
     selectedLights.clear();
 }
 

@@ -87,6 +87,9 @@ public:
     void postCamera();
     // Empties the six selection lists; the objects are not touched.
     void clearSelection();
+    // The same but for the selected nulls, which stay (the explorer selects
+    // them).
+    void deselectMeshesAndLights();
     // The editor's frame, run after each visible level's 3D pass with its
     // camera still loaded, shown or hidden (editorDraw.cpp): the back-quote
     // key's show and hide, the chrome, input, windows, the cursor, the bars,
@@ -150,8 +153,25 @@ public:
     // (editorButtonDownHack). editorBars.cpp.
     void updateButtonBars();
 
-    // Parts of the pass not built yet (editorPending.cpp): they do nothing.
+    // The input handler of the 3D view, once per shown frame and on the
+    // hiding frame (EditorTools.cpp): drags, tool switches, key commands,
+    // navigation and the marquee.
     void tools();
+    // The marquee rectangle of the select-objects tool (editorMarquee.cpp):
+    // drawn from a right press to the pointer; its release selects what lies
+    // inside.
+    void updateMarquee();
+
+    // Parts of the pass not built yet (editorPending.cpp): they do nothing.
+    // The translate, scale and rotate tools' mouse drags.
+    void dragSelection();
+    // The navigate tool's orbit, pan and zoom.
+    void navigateCamera();
+    void invertNormals();
+    void duplicatePolygon();
+    void bridgePolygons();
+    void duplicateEdges();
+    void deleteSelection();
     void rebuildSelectedLightmaps();
     void drawProjects();
     void drawExplorer();
@@ -243,6 +263,8 @@ extern ObjectAddress editorLeftBkg, editorRightBkg, editorTopBkg, editorBottomBk
 extern ObjectAddress tooltipText, tooltipBkg, scriptBkg, scriptText;
 extern ObjectAddress toolCommands, stickyToolCommands, solomode, marqueeBkg, viewTitle;
 extern String toolCommandsStart;  // help text of the current tool
+// The help text of a tool of the main view ("" for another name).
+const char* toolHelpText(const String& tool);
 
 // Editor-wide state of later passes.
 extern Map<String, IntVector2d> lmSizes;  // lightmap size per object name

@@ -1,7 +1,8 @@
 // Parts of the editor that are not built yet, as empty stand-ins: the side
-// windows' start-ups and frames, the input handler, the lightmap rebuild,
-// picking and the 3D overlay. Each moves to its own file when it is built;
-// until then the editor's pass calls them and nothing happens.
+// windows' start-ups and frames, the input handler's drags, navigation and
+// mesh edits, the lightmap rebuild, picking and the 3D overlay. Each moves to
+// its own file when it is built; until then the editor calls them and nothing
+// happens.
 
 #include "editor.hpp"
 
@@ -32,7 +33,13 @@ void Editor::drawProperties() { pollWindow("properties"); }
 void Editor::drawMaterial() { pollWindow("material"); }
 void Editor::drawNew() { pollWindow("new"); }
 
-void Editor::tools() {}
+void Editor::dragSelection() {}
+void Editor::navigateCamera() {}
+void Editor::invertNormals() {}
+void Editor::duplicatePolygon() {}
+void Editor::bridgePolygons() {}
+void Editor::duplicateEdges() {}
+void Editor::deleteSelection() {}
 void Editor::rebuildSelectedLightmaps() {}
 void Editor::doEditorPickingObjects() {}
 void Editor::doEditorPickingPolygons() {}

@@ -14,14 +14,25 @@ namespace {
 // Held longer than this, a tool or window key acts only until released.
 const double springSeconds = 0.4;
 
-// A tool's key (without ctrl): a letter, or ' ' for the space bar.
+// A tool's key (without ctrl): a letter, or ' ' for the space bar; and the
+// help text the input handler shows when the tool becomes active (kept as
+// the users know it, though some lines name other keys than the handler's).
 struct ToolKey {
     const char* tool;
     char key;
+    const char* help;
 };
 const ToolKey toolKeys[] = {
-    {"translate", 'v'},     {"rotate", 'c'},         {"scale", 'x'},       {"navigate", 's'},
-    {"selectobjects", ' '}, {"selectpolygons", 'u'}, {"selectedges", 'e'}, {"selectvertices", 't'},
+    {"translate", 'v', "Translate Tool\n\nmouse-l : Translate X\nmouse-m : Translate Y\nmouse-r : Translate Z"},
+    {"rotate", 'c', "Rotate Tool\n\nmouse-l : Rotate X\nmouse-m : Rotate Y\nmouse-r : Rotate Z"},
+    {"scale", 'x', "Scale Tool\n\nmouse-l : Scale X\nmouse-m : Scale Y\nmouse-r : Scale Z"},
+    {"navigate", 's', "Navigate Tool\n\nmouse-l : Move\nmouse-m : Zoom\nmouse-z : Orbit"},
+    {"selectobjects", ' ', "Select Tool\n\nmouse-l : Select Objects\nmouse-r : Marquee"},
+    {"selectpolygons", 'u',
+     "Select Tool\n\nmouse-l : Select Polygons\nmouse-r : Marquee\n\ni : Invert Polygon\nd : Duplicate "
+     "Polygon\nb : Bridge Polygon"},
+    {"selectedges", 'e', "Select Tool\n\nmouse-l : Select Edges"},
+    {"selectvertices", 't', "Select Tool\n\nmouse-l : Select Vertices"},
 };
 
 const ToolKey* toolKey(const String& tool) {
@@ -68,6 +79,11 @@ bool sameKey(const String& typed, const String& asked) {
 }
 
 }  // namespace
+
+const char* toolHelpText(const String& tool) {
+    const ToolKey* key = toolKey(tool);
+    return key ? key->help : "";
+}
 
 bool Editor::toolActive(String tool, String gui) {
     const String& active = activeTools[gui];

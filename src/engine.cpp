@@ -90,7 +90,9 @@ void headMountedFrame() {
         glEnable(GL_DEPTH_TEST);
         level->camera->adjust();
         level->camera->transform();
+        sceneRepeat = slot > 0;
         drawLevel();
+        sceneRepeat = false;
         drawWaterBad();
         drawReflectiveObjectsBad();
         drawTransparentLeft();

@@ -15,6 +15,7 @@
 #include "disk.hpp"
 #include "draw.hpp"
 #include "editor.hpp"
+#include "hair.hpp"
 #include "ikchain.hpp"
 #include "instance.hpp"
 #include "leaks.hpp"
@@ -25,10 +26,10 @@
 #include "null.hpp"
 #include "objects.hpp"
 #include "panel.hpp"
+#include "particle.hpp"
 #include "particle2d.hpp"
 #include "point.hpp"
 #include "projectDatabase.hpp"
-#include "services_renderer.hpp"
 #include "textpanel.hpp"
 #include "thumbnails.hpp"
 #include "videopanel.hpp"
@@ -237,6 +238,9 @@ void Level::forgetReferencesTo(const void* element, SceneGraphNode* node) {
         for (Instance* instance : instances)
             if (instance->target && instance->target->pointer == element) instance->unlink();
     }
+    // Hair growing on a mesh that goes lets go of it.
+    for (Hair* grown : hair)
+        if (grown->object == element) grown->dropObject();
     if (!node) return;
     for (auto entry = sceneGraph.nodeNames.begin(); entry != sceneGraph.nodeNames.end();) {
         if (entry->second == node)

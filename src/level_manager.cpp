@@ -11,7 +11,6 @@
 #include "level.hpp"
 #include "objects.hpp"
 #include "script.hpp"
-#include "services_renderer.hpp"
 
 namespace {
 

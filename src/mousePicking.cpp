@@ -55,23 +55,34 @@ void multiply(const GLdouble a[16], const Matrix4d4d& b, GLdouble out[16]) {
 
 }  // namespace
 
-PickedMesh pickMesh(float x, float y, bool boxPretest) {
-    Level& scene = *level;
-    Camera& camera = *scene.camera;
-    GLdouble projection[16], view[16];
-    GLint viewport[4];
+CameraView cameraView(Camera& camera) {
+    CameraView seen;
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
     camera.projectionMatrix();
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetDoublev(GL_PROJECTION_MATRIX, seen.projection);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
     camera.transform();
     camera.viewport();
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glGetDoublev(GL_MODELVIEW_MATRIX, view);
+    glGetIntegerv(GL_VIEWPORT, seen.viewport);
+    glGetDoublev(GL_MODELVIEW_MATRIX, seen.view);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    return seen;
+}
+
+PickedMesh pickMesh(float x, float y, bool boxPretest) {
+    Level& scene = *level;
+    Camera& camera = *scene.camera;
+    const CameraView seen = cameraView(camera);
+    const double* projection = seen.projection;
+    const double* view = seen.view;
+    const int* viewport = seen.viewport;
 
     // The candidates: visible nonstatic meshes, then transparent ones, whose
     // world box the ray meets.
@@ -112,10 +123,6 @@ PickedMesh pickMesh(float x, float y, bool boxPretest) {
         }
     }
 
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
     return best;
 }
 

@@ -9,7 +9,17 @@
 
 #include "Types.hpp"
 
+class Camera;
 class Object;
+
+// A camera's projection, view and viewport as picking reads them; making it
+// leaves the matrices as they were and the camera's viewport set.
+struct CameraView {
+    double projection[16];
+    double view[16];
+    int viewport[4];
+};
+CameraView cameraView(Camera& camera);
 
 // The nearest hit of one picking ray: the mesh (null for none) and its
 // distance from the camera.

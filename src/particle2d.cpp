@@ -3,45 +3,39 @@
 #include "gl.hpp"
 
 #include <cmath>
-#include <new>
 
 #include "DrawPanels.hpp"
-#include "ScriptConsole.hpp"
-#include "random.hpp"
-#include "texture.hpp"
+#include "particleShared.hpp"
 #include "timeingMac.hpp"
 
 namespace {
-
-float draw01() { return static_cast<float>(randomGen.Random()); }
 
 void setColor(const Color& c) { glColor4f(c.r, c.g, c.b, c.a); }
 
 }  // namespace
 
 void Particle2d::remake(Particle2dState* state) {
-    state->color.r = color.r + colorRandom.r * draw01();
-    state->color.g = color.g + colorRandom.g * draw01();
-    state->color.b = color.b + colorRandom.b * draw01();
-    state->color.a = color.a + colorRandom.a * draw01();
-    state->phase = draw01();
+    state->color.r = color.r + colorRandom.r * randomUnit();
+    state->color.g = color.g + colorRandom.g * randomUnit();
+    state->color.b = color.b + colorRandom.b * randomUnit();
+    state->color.a = color.a + colorRandom.a * randomUnit();
+    state->phase = randomUnit();
     state->alive = true;
     state->age = 0;
-    state->lifetime = life + lifeRandom * draw01();
-    state->pos.x = pos.x + area.x * draw01();
-    state->pos.y = pos.y + area.y * draw01();
-    state->scale.x = scale.x + scaleRandom.x * std::pow(draw01(), scaleBias.x);
-    state->scale.y = scale.y + scaleRandom.y * std::pow(draw01(), scaleBias.y);
+    state->lifetime = life + lifeRandom * randomUnit();
+    state->pos.x = pos.x + area.x * randomUnit();
+    state->pos.y = pos.y + area.y * randomUnit();
+    state->scale.x = scale.x + scaleRandom.x * std::pow(randomUnit(), scaleBias.x);
+    state->scale.y = scale.y + scaleRandom.y * std::pow(randomUnit(), scaleBias.y);
     if (ratio != 0) state->scale.y = state->scale.x / ratio;
-    state->velocity.x = velocity.x + velocityRandom.x * draw01();
-    state->velocity.y = velocity.y + velocityRandom.y * draw01();
+    state->velocity.x = velocity.x + velocityRandom.x * randomUnit();
+    state->velocity.y = velocity.y + velocityRandom.y * randomUnit();
 }
 
 void Particle2d::rebuild() {
     const int wanted = number > 0 ? number : 0;
-    Particle2dState* fresh = new (std::nothrow) Particle2dState[static_cast<size_t>(wanted)];
+    Particle2dState* fresh = newPool<Particle2dState>(wanted, "Particle2d");
     if (fresh == nullptr) {
-        console()->write("Particle2d error: no memory for " + String(number) + " particles");
         number = poolSize;
         return;
     }
@@ -54,16 +48,10 @@ void Particle2d::step() {
     const float dt = engineTime.timeScale;
     for (int i = 0; i < poolSize; ++i) {
         Particle2dState& particle = pool[i];
-        if (particle.age > particle.lifetime) {
-            if (on)
-                remake(&particle);
-            else
-                particle.alive = false;
-            continue;
-        }
-        const float threshold = particle.phase * draw01();
-        if (velocityJitterFreq.x > threshold) particle.velocity.x += velocityJitterAmp.x * (draw01() - 0.5f);
-        if (velocityJitterFreq.y > threshold) particle.velocity.y += velocityJitterAmp.y * (draw01() - 0.5f);
+        if (renewIfExpired(*this, particle)) continue;
+        const float threshold = particle.phase * randomUnit();
+        if (velocityJitterFreq.x > threshold) particle.velocity.x += velocityJitterAmp.x * (randomUnit() - 0.5f);
+        if (velocityJitterFreq.y > threshold) particle.velocity.y += velocityJitterAmp.y * (randomUnit() - 0.5f);
         particle.age += dt;
         particle.pos.x += particle.velocity.x * dt;
         particle.pos.y += particle.velocity.y * dt;
@@ -118,9 +106,4 @@ void Particle2d::draw() {
     glEnd();
 }
 
-bool Particle2d::load(String path) {
-    const int made = loadTextureOrSay(path);
-    if (made == -1) return false;
-    spriteTexture = made;
-    return true;
-}
+bool Particle2d::load(String path) { return loadSprite(path, &spriteTexture); }

@@ -9,6 +9,7 @@
 //   editor.yescancel(...);      // the editor is shown and initialised once per process
 //   h.frame();                  // one frame; time (the movement factor) 1
 //   h.click(310, -160);         // hover, press and release: three frames
+//   h.press(GLUT_RIGHT_BUTTON);  // a button held at the pointer, one frame
 //   h.key('`'); h.ctrlKey('d');  // a key typed; one with ctrl
 //   overlaygl::Rgb p = h.shot().at(100, 20);
 //
@@ -135,13 +136,14 @@ public:
         pmFunc(static_cast<int>(x), static_cast<int>(-y));
         frame();
     }
-    // The left button, through the mouse callback at the pointer, and one frame.
-    void press() {
-        mouseEvent(GLUT_LEFT_BUTTON, GLUT_DOWN, static_cast<int>(mouse.rawX), static_cast<int>(mouse.rawY));
+    // A button (the left one unless told), through the mouse callback at the
+    // pointer, and one frame.
+    void press(int button = GLUT_LEFT_BUTTON) {
+        mouseEvent(button, GLUT_DOWN, static_cast<int>(mouse.rawX), static_cast<int>(mouse.rawY));
         frame();
     }
-    void release() {
-        mouseEvent(GLUT_LEFT_BUTTON, GLUT_UP, static_cast<int>(mouse.rawX), static_cast<int>(mouse.rawY));
+    void release(int button = GLUT_LEFT_BUTTON) {
+        mouseEvent(button, GLUT_UP, static_cast<int>(mouse.rawX), static_cast<int>(mouse.rawY));
         frame();
     }
     // Hover, press, release: three frames.

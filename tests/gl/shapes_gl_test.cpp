@@ -26,7 +26,6 @@
 #include "point.hpp"
 #include "rift.hpp"
 #include "scene_test_support.hpp"
-#include "services_renderer.hpp"
 
 using feedbackgl::Primitives;
 using feedbackgl::WindowPoint;

@@ -13,7 +13,6 @@
 #include "null.hpp"
 #include "objects.hpp"
 #include "script_test_support.hpp"
-#include "services_renderer.hpp"
 
 namespace {
 

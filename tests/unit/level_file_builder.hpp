@@ -12,6 +12,7 @@
 
 #include "LittleEndian.hpp"
 #include "levelFile.hpp"
+#include "levelFileAssemble.hpp"
 
 namespace leveltest {
 
@@ -149,26 +150,7 @@ struct File {
     }
 
     std::string bytes() const {
-        Bytes b;
-        b.raw(version == 2 ? levelFileMagic : levelFileMagicVersion1).raw(std::string(levelFileReservedBytes, '\0'));
-        uint32_t offsets[SECTION_COUNT];
-        uint32_t at = levelFileHeaderBytes;
-        for (int s = 0; s < SECTION_COUNT; ++s) {
-            offsets[s] = at;
-            at += levelFileTableEntryBytes * static_cast<uint32_t>(sections[s].size());
-            for (const std::string& record : sections[s]) at += static_cast<uint32_t>(record.size());
-        }
-        for (const auto& section : sections) b.u32(static_cast<uint32_t>(section.size()));
-        for (uint32_t offset : offsets) b.u32(offset);
-        for (int s = 0; s < SECTION_COUNT; ++s) {
-            uint32_t record = offsets[s] + levelFileTableEntryBytes * static_cast<uint32_t>(sections[s].size());
-            for (const std::string& r : sections[s]) {
-                b.u32(record);
-                record += static_cast<uint32_t>(r.size());
-            }
-            for (const std::string& r : sections[s]) b.raw(r);
-        }
-        return b.bytes();
+        return assembleLevelFile(sections, version == 2 ? levelFileMagic : levelFileMagicVersion1);
     }
 };
 

@@ -19,37 +19,12 @@
 #include "particle2d.hpp"
 #include "point.hpp"
 #include "script_test_support.hpp"
+#include "table_layout_support.hpp"
 #include "thumbnails.hpp"
 #include "videopanel.hpp"
 
 using scripttest::eval;
-
-namespace {
-
-// The fields of a table record in order, a sub-table's in braces after its key.
-std::string layout(const LuaType& table) {
-    std::string text;
-    for (const LuaType* record : table.children) {
-        const LuaType& field = *record;
-        if (!text.empty()) text += " ";
-        text += field.name;
-        if (field.type == LuaType::TABLE) text += "{" + layout(field) + "}";
-    }
-    return text;
-}
-
-// Publishes the element under "e" and gives its entry's layout.
-template <class Element>
-std::string published(const char* name = "e") {
-    leveltest::ObjTableLevel l;
-    Element element;
-    element.name = name;
-    EXPECT_EQ(l.scene.luaUpload(&element), 1);
-    const LuaType* entry = l.scene.luaObj->child(String(name));
-    return entry ? layout(*entry) : "no entry";
-}
-
-}  // namespace
+using tablelayout::published;
 
 TEST(SceneTables, FieldsInRegistrationOrder) {
     const std::string pose = "visible pos{x y z} rot{x y z} scale{x y z}";

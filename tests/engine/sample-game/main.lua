@@ -32,6 +32,7 @@ local function expectRunning(when)
 	expect(obj.tilesLight and obj.tilesLight.collide and obj.wall and obj.terrace and obj.pedestal,
 		"the ground is missing " .. when)
 	expect(obj.orb and obj.star180 and obj.comet0 and obj.mapYou, "the shapes are missing " .. when)
+	expect(obj.pool and obj.polishedSlab, "the pool from pool.kxl is missing " .. when)
 	-- An instance drawing the moon mesh, half as large again.
 	local moon = obj.moonOfGale2
 	expect(moon and moon.scale and moon.scale.x == 1.5, "the instance of the moon is lost " .. when)

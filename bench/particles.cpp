@@ -1,0 +1,110 @@
+// One frame of a 3D particle system of 10,000 lines (its time step and its
+// drawing) through the immediate path and through the vertex-buffer path,
+// beside the least its drawing could cost: a bare GL program that draws
+// 10,000 lines from one vertex buffer filled once. Each ends with glFinish.
+// Needs a display (run under tools/with-xvfb); without one it says so and
+// measures nothing.
+#include <cstdio>
+#include <vector>
+
+#include "gl.hpp"
+#include "gl_window.hpp"
+#include "hardware.hpp"
+#include "level.hpp"
+#include "particle.hpp"
+#include "ratio.hpp"
+
+namespace {
+
+const int lineCount = 10000;
+const int width = 800, height = 600;
+
+void lookAtTheRain() {
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(60, double(width) / height, 0.1, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0, 2, 12, 0, 0, 0, 0, 1, 0);
+}
+
+// Rain of 10,000 lines that live far longer than the run and stay in view
+// (still moved every frame, by a velocity of 0).
+Particle* theRain = nullptr;
+
+void frameOf(benchmark::State& state, bool vertexBuffer) {
+    hardware.vbo = vertexBuffer;
+    lookAtTheRain();
+    Particle* system = theRain;
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        system->draw();
+        glFinish();
+    }
+}
+
+void BM_ParticleLinesImmediate(benchmark::State& state) { frameOf(state, false); }
+void BM_ParticleLinesVertexBuffer(benchmark::State& state) { frameOf(state, true); }
+
+void BM_BareVertexBufferLines(benchmark::State& state) {
+    lookAtTheRain();
+    std::vector<float> vertices;
+    vertices.reserve(lineCount * 6);
+    for (int i = 0; i < lineCount; ++i) {
+        const float x = float(i % 100) / 10 - 5, z = float(i / 100) / 10 - 5;
+        vertices.insert(vertices.end(), {x, 0, z, x, -1, z});
+    }
+    GLuint buffer = 0;
+    glGenBuffersARB(1, &buffer);
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, buffer);
+    glBufferDataARB(GL_ARRAY_BUFFER_ARB, GLsizeiptrARB(vertices.size() * sizeof(float)), vertices.data(),
+                    GL_STATIC_DRAW_ARB);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_DEPTH_TEST);
+    glColor4f(1, 0, 0, 1);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, nullptr);
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDrawArrays(GL_LINES, 0, 2 * lineCount);
+        glFinish();
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+    glDeleteBuffersARB(1, &buffer);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!openBenchWindow(width, height)) return 0;
+    Level scene;
+    level = &scene;
+    Particle rain;
+    rain.number = lineCount;
+    rain.life = 1e9f;
+    rain.velocity = rain.velocityRandom = FloatVector3d(0, 0, 0);
+    rain.draw();  // the pool is born outside the measured frames
+    theRain = &rain;
+
+    BENCHMARK(BM_ParticleLinesImmediate)->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_ParticleLinesVertexBuffer)->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_BareVertexBufferLines)->Unit(benchmark::kMicrosecond);
+    RatioReporter reporter;
+    if (!runBenchmarks(argc, argv, reporter)) return 1;
+    double ours = 0, least = 0;
+    if (reporter.times("BM_ParticleLinesImmediate", "BM_BareVertexBufferLines", ours, least))
+        std::printf(
+            "A frame of 10,000 particle lines in immediate mode takes %.2fx a bare vertex-buffer draw of "
+            "10,000 lines\n",
+            ours / least);
+    if (reporter.times("BM_ParticleLinesVertexBuffer", "BM_BareVertexBufferLines", ours, least))
+        std::printf(
+            "A frame of 10,000 particle lines through a vertex buffer takes %.2fx a bare vertex-buffer draw "
+            "of 10,000 lines\n",
+            ours / least);
+    level = nullptr;
+    return 0;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+// What the 3D and the 2D particle systems share: a random number as the
+// systems draw it, a pool that running out of memory does not end, and the
+// sprite image with its failure line.
+
+#include <cstddef>
+#include <new>
+
+#include "HelperLibString.hpp"
+
+// The next number of the engine's generator, in [0, 1), as a float.
+float randomUnit();
+
+// The console line of a pool of count records that could not be had: "<kind>
+// error: no memory for <count> <what>".
+void reportNoMemory(const char* kind, long count, const char* what);
+
+// count records, value-initialised; null, after the console line above, when
+// memory runs out. No cap: any count the allocator grants is taken.
+template <class Record>
+Record* newPool(long count, const char* kind, const char* what = "particles") {
+    Record* pool = nullptr;
+    if (count >= 0 && static_cast<unsigned long>(count) <= static_cast<size_t>(-1) / sizeof(Record))
+        pool = new (std::nothrow) Record[static_cast<size_t>(count)]();
+    if (!pool) reportNoMemory(kind, count, what);
+    return pool;
+}
+
+// A particle past its lifetime is born again while the system is on, and
+// otherwise dies where it is; true for such a particle, which then takes no
+// time step.
+template <class System, class State>
+bool renewIfExpired(System& system, State& particle) {
+    if (!(particle.age > particle.lifetime)) return false;
+    if (system.on)
+        system.remake(&particle);
+    else
+        particle.alive = false;
+    return true;
+}
+
+// Loads the sprite image (a path relative to the resource folder) as a
+// texture into *sprite: true; false, with the console line "Error loading
+// file '<path>', <reason>" and *sprite as it was, when it cannot be read.
+bool loadSprite(const String& path, int* sprite);
