@@ -6,6 +6,7 @@
 #include "Text.hpp"
 #include "conf.hpp"
 #include "editor.hpp"
+#include "editorElements.hpp"
 #include "mouseMac.hpp"
 #include "panel.hpp"
 #include "textpanel.hpp"
@@ -26,31 +27,6 @@ String selectedFile;
 void (*opencallback)(String) = nullptr;
 
 namespace {
-
-ObjectAddress hiddenText(const char* name, float x, float y, float z, const char* text, void (*onRelease)() = nullptr) {
-    ObjectAddress address = Editor::add(name, "textpanel");
-    TextPanel* t = textAt(address);
-    t->pos = FloatVector3d(x, y, z);
-    t->color = Color(1, 1, 1, 1);
-    t->percent = false;
-    t->setText(text);
-    t->mouseLUpCallback = onRelease;
-    t->visible = false;
-    return address;
-}
-
-ObjectAddress hiddenPanel(const char* name, float x, float y, float z, Color color, float width, float height,
-                          bool percent, void (*onRelease)() = nullptr) {
-    ObjectAddress address = Editor::add(name, "panel");
-    Panel* p = panelAt(address);
-    p->pos = FloatVector3d(x, y, z);
-    p->color = color;
-    p->scale = FloatVector2d(width, height);
-    p->percent = percent;
-    p->mouseLUpCallback = onRelease;
-    p->visible = false;
-    return address;
-}
 
 // A blue button panel under its word: 10 pixels around the word's measured box.
 ObjectAddress buttonUnder(const char* name, const ObjectAddress& word, void (*onRelease)()) {

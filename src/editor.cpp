@@ -279,8 +279,6 @@ void Editor::deselectMeshesAndLights() {
     selectedLights.clear();
 }
 
-void Editor::showProjects() {}
-
 ObjectAddress Editor::add(String name, String kind) {
     if (kind == "line" || kind == "Line") return made(name, OBJECT_LINE_SPHERE_BOX, editorLines);
     if (kind == "textpanel" || kind == "TextPanel") return made(name, OBJECT_TEXT_PANEL, editorTextpanels);

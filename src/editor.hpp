@@ -98,7 +98,7 @@ public:
     // After every level, once a frame: gives the game's cursor its colour and
     // visibility back.
     void drawStatus();
-    // Opens the projects dialog.
+    // Opens the projects dialog (editorProjects.cpp).
     void showProjects();
     // The project database "projects.dat" in the working folder
     // (projectDatabase.cpp): read once at start-up into the fields above,
@@ -106,8 +106,8 @@ public:
     void loadProjectDatabase();
     void saveProjectDatabase();
     // Saves the current level to its own file, textures referenced by path,
-    // and reports in the feed (editorSave.cpp).
-    void saveLevel();
+    // and reports in the feed (editorSave.cpp); true when it was saved.
+    bool saveLevel();
 
     // The tool and window state machine (editorStateMachine.cpp). Exactly one
     // GUI has the input: "main" (the 3D view) or a side window ("uv",
@@ -173,7 +173,6 @@ public:
     void duplicateEdges();
     void deleteSelection();
     void rebuildSelectedLightmaps();
-    void drawProjects();
     void drawExplorer();
     void drawUv();
     void drawScript();
@@ -188,6 +187,8 @@ public:
     void drawArrowCamera();
     void drawSelectedPolygons();
     void drawSceneMarkers();
+    // Places the camera on its orbit around orbitCenter.
+    void updateCamera();
 
     // The element factory: a new element of the kind named by a case-sensitive
     // word, named, appended to its list below. "line"/"Line" a 3D line (type
@@ -219,8 +220,11 @@ public:
     // "textures"; Open passes folder + the clicked line's name to the action.
     void openfile(String folder, String kind, void (*action)(String));
 
-    // The side windows' start-ups that init runs before its own elements.
+    // The projects dialog's elements, and the project database read
+    // (editorProjects.cpp); the dialog's per-frame step.
     void projectsInit();
+    void drawProjects();
+    // The other side windows' start-ups that init runs before its own elements.
     void initUv();
     void initScript();
     void initExplorer();

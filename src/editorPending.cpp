@@ -17,7 +17,6 @@ void pollWindow(const char* name) {
 
 }  // namespace
 
-void Editor::projectsInit() {}
 void Editor::initUv() {}
 void Editor::initScript() {}
 void Editor::initExplorer() {}
@@ -25,7 +24,6 @@ void Editor::initProperties() {}
 void Editor::initMaterial() {}
 void Editor::initNew() {}
 
-void Editor::drawProjects() {}
 void Editor::drawExplorer() { pollWindow("explorer"); }
 void Editor::drawUv() { pollWindow("uv"); }
 void Editor::drawScript() { pollWindow("script"); }
@@ -49,3 +47,4 @@ void Editor::drawSelection() {}
 void Editor::drawArrowCamera() {}
 void Editor::drawSelectedPolygons() {}
 void Editor::drawSceneMarkers() {}
+void Editor::updateCamera() {}

@@ -12,4 +12,4 @@ bool saveLevelHL(Path path, bool references) {
     return saved;
 }
 
-void Editor::saveLevel() { saveLevelHL(level->path, true); }
+bool Editor::saveLevel() { return saveLevelHL(level->path, true); }

@@ -5,6 +5,7 @@
 #include "editor.hpp"
 
 #include "ScriptConsole.hpp"
+#include "editorProjects.hpp"
 #include "keyboardMac.hpp"
 #include "textpanel.hpp"
 #include "timeingMac.hpp"
@@ -66,7 +67,9 @@ const WindowKey* windowKey(const String& window) {
     return nullptr;
 }
 
-bool consoleShown() { return console()->visible; }
+// The script console and the projects dialog take the keyboard while they
+// show: typing there must not run tool keys, window keys or key commands.
+bool keysTakenElsewhere() { return console()->visible || projectsVisible; }
 
 // A typed key name against the one asked for; a letter matches in either
 // case, since the keyboard names a shifted letter in capitals.
@@ -91,7 +94,7 @@ bool Editor::toolActive(String tool, String gui) {
 }
 
 bool Editor::activateEvent(String key, bool ctrl, String gui) {
-    return gui == activeGui && !consoleShown() && keyboard.ctrl == ctrl && sameKey(keyboard.keyDownExtended, key);
+    return gui == activeGui && !keysTakenElsewhere() && keyboard.ctrl == ctrl && sameKey(keyboard.keyDownExtended, key);
 }
 
 bool Editor::unstick() { return engineTime.getTimerSingle("sticky") > springSeconds; }
@@ -115,7 +118,7 @@ bool Editor::activateTool(String tool, String gui) {
         held->visible = false;
     }
 
-    if (gui != activeGui || consoleShown()) return false;
+    if (gui != activeGui || keysTakenElsewhere()) return false;
     String& active = activeTools[gui];
     String& previous = previousTools[gui];
 
@@ -145,7 +148,7 @@ bool Editor::activateTool(String tool, String gui) {
 }
 
 bool Editor::activateGui(String window) {
-    if (window == activeGui || consoleShown()) return false;
+    if (window == activeGui || keysTakenElsewhere()) return false;
     const WindowKey* key = windowKey(window);
     if (key == nullptr) return false;
     const bool asked = (keyboard.ctrl && *keyboard.letterDown(key->key)) || pendingGui == window;
@@ -168,7 +171,7 @@ void Editor::forceGui(String window, bool request) {
 
 bool Editor::deactivateGui(String window) {
     if (hidingFrame) return true;
-    if (window != activeGui || consoleShown()) return false;
+    if (window != activeGui || keysTakenElsewhere()) return false;
     const WindowKey* key = windowKey(window);
     if (key == nullptr || !keyboard.ctrl) return false;
     // A held key's release, or the key pressed again.

@@ -36,8 +36,7 @@ TEST(ConsoleOverlayGl, DrawsTheLayout) {
     level = &scene;
     // The build's tools folder stands for the resource folder, whose
     // "developer.kxf" the font table finds.
-    os()->resourceBase = ORRERY_BUILD_TOOLS;
-    os()->resourceBaseKnown = true;
+    ScopedResourceBase resources(ORRERY_BUILD_TOOLS);
     ASSERT_TRUE(text.init());
     keyboard = KEYBOARD();
 

@@ -24,8 +24,7 @@ TEST(DeveloperOverlayGl, MissingLibraryGivesOneAlertAndAPlainQuad) {
     std::string root = (std::filesystem::temp_directory_path() / "orrery-developer-XXXXXX").string();
     ASSERT_NE(mkdtemp(&root[0]), nullptr);
     std::filesystem::create_directories(root + "/a/b/game");
-    os()->resourceBase = root + "/a/b/game/";
-    os()->resourceBaseKnown = true;
+    ScopedResourceBase resources(root + "/a/b/game/");
     Conf settings;
     settings.currentWidth = overlaygl::windowWidth;
     settings.currentHeight = overlaygl::windowHeight;

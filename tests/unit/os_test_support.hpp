@@ -14,6 +14,8 @@
 
 #include <unistd.h>
 
+#include "MacOs.hpp"
+
 class ScopedEnv {
 public:
     // value null unsets the variable for the scope.
@@ -39,6 +41,27 @@ private:
     std::string name;
     std::string oldValue;
     bool hadValue;
+};
+
+// The engine's resource folder for the scope; the next test finds the one it
+// had.
+class ScopedResourceBase {
+public:
+    explicit ScopedResourceBase(const std::string& folder)
+        : oldBase(os()->resourceBase), oldKnown(os()->resourceBaseKnown) {
+        os()->resourceBase = folder;
+        os()->resourceBaseKnown = true;
+    }
+    ~ScopedResourceBase() {
+        os()->resourceBase = oldBase;
+        os()->resourceBaseKnown = oldKnown;
+    }
+    ScopedResourceBase(const ScopedResourceBase&) = delete;
+    ScopedResourceBase& operator=(const ScopedResourceBase&) = delete;
+
+private:
+    String oldBase;
+    bool oldKnown;
 };
 
 class TempFolder {
