@@ -23,6 +23,7 @@ class Line2d;
 class Panel;
 class Polygon2d;
 class TextPanel;
+class SceneGraphNode;
 struct GLUquadric;
 
 class Editor {
@@ -108,6 +109,12 @@ public:
     // Saves the current level to its own file, textures referenced by path,
     // and reports in the feed (editorSave.cpp); true when it was saved.
     bool saveLevel();
+    // The current level's lightmap-size file in the working folder
+    // (editorLightmapSizes.cpp): save writes the whole table lmSizes, replacing
+    // the file, and reports nothing; load reads the file into the table once
+    // per run (a missing file is tried again on the next call).
+    void saveLightmapSizes();
+    void loadLightmapSizes();
 
     // The tool and window state machine (editorStateMachine.cpp). Exactly one
     // GUI has the input: "main" (the 3D view) or a side window ("uv",
@@ -161,6 +168,16 @@ public:
     // drawn from a right press to the pointer; its release selects what lies
     // inside.
     void updateMarquee();
+    // The pending lightmap rebuild (renderLMMode) of every selected mesh at
+    // its size in lmSizes (editorLightmapRebuild.cpp); clears the request.
+    void rebuildSelectedLightmaps();
+    // The side windows' frames, each window's step of the side-window pattern
+    // (stepSideWindow) and its work while shown: the scene explorer
+    // (EditorExplorer.cpp), the properties window (EditorProperties.cpp) and
+    // the new-object menu (EditorNewObject.cpp).
+    void drawExplorer();
+    void drawProperties();
+    void drawNew();
 
     // Parts of the pass not built yet (editorPending.cpp): they do nothing.
     // The translate, scale and rotate tools' mouse drags.
@@ -172,13 +189,9 @@ public:
     void bridgePolygons();
     void duplicateEdges();
     void deleteSelection();
-    void rebuildSelectedLightmaps();
-    void drawExplorer();
     void drawUv();
     void drawScript();
-    void drawProperties();
     void drawMaterial();
-    void drawNew();
     void doEditorPickingObjects();
     void doEditorPickingPolygons();
     void doEditorPickingVertices();
@@ -228,12 +241,20 @@ public:
     void initUv();
     void initScript();
     void initExplorer();
+    // The explorer's line index for node, then the lines of its subtree in
+    // pre-order (EditorExplorer.cpp); returns the last index used.
+    int drawExplorerNode(SceneGraphNode& node, int index);
     void initProperties();
     void initMaterial();
     void initNew();
 };
 
 extern Editor editor;
+
+// The script console or the projects dialog shows and takes the keyboard:
+// typing there must not run tool keys, window keys, key commands or reach a
+// side window's fields (editorStateMachine.cpp).
+bool keysTakenElsewhere();
 
 // The element behind a handle made by Editor::add.
 Panel* panelAt(const ObjectAddress& address);

@@ -1,10 +1,11 @@
 // Parts of the editor that are not built yet, as empty stand-ins: the side
 // windows' start-ups and frames, the input handler's drags, navigation and
-// mesh edits, the lightmap rebuild, picking and the 3D overlay. Each moves to
+// mesh edits, picking and the 3D overlay. Each moves to
 // its own file when it is built; until then the editor calls them and nothing
 // happens.
 
 #include "editor.hpp"
+#include "editorElements.hpp"
 
 namespace {
 
@@ -12,24 +13,19 @@ namespace {
 // will poll it: the state machine hands the input on (and refuses a window
 // the selection does not allow) before the window has anything to show.
 void pollWindow(const char* name) {
-    if (!editor.deactivateGui(name)) editor.activateGui(name);
+    bool shown = false;
+    stepSideWindow(name, shown, {});
 }
 
 }  // namespace
 
 void Editor::initUv() {}
 void Editor::initScript() {}
-void Editor::initExplorer() {}
-void Editor::initProperties() {}
 void Editor::initMaterial() {}
-void Editor::initNew() {}
 
-void Editor::drawExplorer() { pollWindow("explorer"); }
 void Editor::drawUv() { pollWindow("uv"); }
 void Editor::drawScript() { pollWindow("script"); }
-void Editor::drawProperties() { pollWindow("properties"); }
 void Editor::drawMaterial() { pollWindow("material"); }
-void Editor::drawNew() { pollWindow("new"); }
 
 void Editor::dragSelection() {}
 void Editor::navigateCamera() {}
@@ -38,7 +34,6 @@ void Editor::duplicatePolygon() {}
 void Editor::bridgePolygons() {}
 void Editor::duplicateEdges() {}
 void Editor::deleteSelection() {}
-void Editor::rebuildSelectedLightmaps() {}
 void Editor::doEditorPickingObjects() {}
 void Editor::doEditorPickingPolygons() {}
 void Editor::doEditorPickingVertices() {}
