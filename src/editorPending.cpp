@@ -20,11 +20,9 @@ void pollWindow(const char* name) {
 }  // namespace
 
 void Editor::initUv() {}
-void Editor::initScript() {}
 void Editor::initMaterial() {}
 
 void Editor::drawUv() { pollWindow("uv"); }
-void Editor::drawScript() { pollWindow("script"); }
 void Editor::drawMaterial() { pollWindow("material"); }
 
 void Editor::dragSelection() {}
