@@ -54,7 +54,7 @@ void saveAndRunCallback() {
 }
 
 void Editor::initScript() {
-    scriptFade = hiddenPanel("scriptFade", 0, 0, 90, Color(0, 0, 0, 0.5f), 1, 1, true);
+    scriptFade = windowFade("script");
     mainScriptSelector = hiddenText("mainScriptSelector", 50, -30, 91, "");
     textAt(mainScriptSelector)->color = Color(1, 0, 0, 1);
     saveAndRun = hiddenText("saveAndRun", 150, -10, 91, "Save And Run", saveAndRunCallback);
