@@ -32,14 +32,12 @@ void Editor::drawMaterial() { pollWindow("material"); }
 void Editor::drawNew() { pollWindow("new"); }
 
 void Editor::dragSelection() {}
-void Editor::navigateCamera() {}
 void Editor::invertNormals() {}
 void Editor::duplicatePolygon() {}
 void Editor::bridgePolygons() {}
 void Editor::duplicateEdges() {}
 void Editor::deleteSelection() {}
 void Editor::rebuildSelectedLightmaps() {}
-void Editor::doEditorPickingObjects() {}
 void Editor::doEditorPickingPolygons() {}
 void Editor::doEditorPickingVertices() {}
 void Editor::doEditorPickingEdges() {}
@@ -47,4 +45,3 @@ void Editor::drawSelection() {}
 void Editor::drawArrowCamera() {}
 void Editor::drawSelectedPolygons() {}
 void Editor::drawSceneMarkers() {}
-void Editor::updateCamera() {}
