@@ -186,6 +186,10 @@ TEST_F(EditorSideWindowsGl, TheMaterialWindowEditsTheSelectedMeshsMaterial) {
     h.frame();
     EXPECT_EQ(textAt(matList[1])->color, Color(1, 0, 0, 1));
     EXPECT_EQ(textAt(matList[0])->color, Color(1, 1, 1, 1));
+    // A line names the material now at its index.
+    h.scene.materials[0]->name = "renamed";
+    h.frame();
+    EXPECT_EQ(textAt(matList[0])->caption, "renamed");
 
     // The "Color 1" thumbnail opens the level's folder; the picture chosen fills the slot.
     clickText(soPanel[1]);
