@@ -238,6 +238,8 @@ void Editor::drawMaterial() {
         Array<int> textures;
         getShader(meshMaterial, &kind, &textures);
         takeClicks(*mesh, *meshMaterial, kind);
+        // A material line may have given the mesh another material.
+        meshMaterial = selectedMaterial(mesh);
     }
     if (activateGui("material") || dirty) {
         refresh(*meshMaterial);

@@ -183,6 +183,7 @@ TEST_F(EditorSideWindowsGl, TheMaterialWindowEditsTheSelectedMeshsMaterial) {
     // A material line gives the mesh that material.
     clickText(matList[1]);
     EXPECT_EQ(box->material, 1);
+    EXPECT_EQ(textAt(soPanel[0])->color, Color(1, 0, 0, 1)) << "the new material's kind, Standard, at once";
     h.frame();
     EXPECT_EQ(textAt(matList[1])->color, Color(1, 0, 0, 1));
     EXPECT_EQ(textAt(matList[0])->color, Color(1, 1, 1, 1));
