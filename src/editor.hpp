@@ -174,9 +174,7 @@ public:
     void deleteSelection();
     void rebuildSelectedLightmaps();
     void drawExplorer();
-    void drawUv();
     void drawProperties();
-    void drawMaterial();
     void drawNew();
     void doEditorPickingPolygons();
     void doEditorPickingVertices();
@@ -250,8 +248,12 @@ public:
     // (editorProjects.cpp); the dialog's per-frame step.
     void projectsInit();
     void drawProjects();
-    // The script editor "script" (EditorScript.cpp): its frame.
+    // The frames of the UV editor "uv" (EditorUv.cpp), the script editor
+    // "script" (EditorScript.cpp) and the material editor "material"
+    // (EditorMaterial.cpp).
+    void drawUv();
     void drawScript();
+    void drawMaterial();
     // The other side windows' start-ups that init runs before its own elements.
     void initUv();
     void initScript();
