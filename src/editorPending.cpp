@@ -1,38 +1,16 @@
-// Parts of the editor that are not built yet, as empty stand-ins: the side
-// windows' start-ups and frames, the input handler's drags, navigation and
-// mesh edits, picking and the 3D overlay. Each moves to
-// its own file when it is built; until then the editor calls them and nothing
-// happens.
+// Parts of the editor that are not built yet, as empty stand-ins: the input
+// handler's drags and mesh edits, sub-object picking and the 3D overlay. Each
+// moves to its own file when it is built; until then the editor calls them
+// and nothing happens.
 
 #include "editor.hpp"
-#include "editorElements.hpp"
-
-namespace {
-
-// A side window's open-or-close decision of this frame, as the window itself
-// will poll it: the state machine hands the input on (and refuses a window
-// the selection does not allow) before the window has anything to show.
-void pollWindow(const char* name) {
-    bool shown = false;
-    stepSideWindow(name, shown, {});
-}
-
-}  // namespace
-
-void Editor::initUv() {}
-void Editor::initMaterial() {}
-
-void Editor::drawUv() { pollWindow("uv"); }
-void Editor::drawMaterial() { pollWindow("material"); }
 
 void Editor::dragSelection() {}
-void Editor::navigateCamera() {}
 void Editor::invertNormals() {}
 void Editor::duplicatePolygon() {}
 void Editor::bridgePolygons() {}
 void Editor::duplicateEdges() {}
 void Editor::deleteSelection() {}
-void Editor::doEditorPickingObjects() {}
 void Editor::doEditorPickingPolygons() {}
 void Editor::doEditorPickingVertices() {}
 void Editor::doEditorPickingEdges() {}
@@ -40,4 +18,3 @@ void Editor::drawSelection() {}
 void Editor::drawArrowCamera() {}
 void Editor::drawSelectedPolygons() {}
 void Editor::drawSceneMarkers() {}
-void Editor::updateCamera() {}
