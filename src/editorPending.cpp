@@ -17,24 +17,16 @@ void pollWindow(const char* name) {
 
 }  // namespace
 
-void Editor::initUv() {}
-void Editor::initScript() {}
 void Editor::initExplorer() {}
 void Editor::initProperties() {}
-void Editor::initMaterial() {}
 void Editor::initNew() {}
 
 void Editor::drawExplorer() { pollWindow("explorer"); }
-void Editor::drawUv() { pollWindow("uv"); }
-void Editor::drawScript() { pollWindow("script"); }
 void Editor::drawProperties() { pollWindow("properties"); }
-void Editor::drawMaterial() { pollWindow("material"); }
 void Editor::drawNew() { pollWindow("new"); }
 
 void Editor::dragSelection() {}
-void Editor::navigateCamera() {}
 void Editor::rebuildSelectedLightmaps() {}
-void Editor::doEditorPickingObjects() {}
 void Editor::doEditorPickingPolygons() {}
 void Editor::doEditorPickingVertices() {}
 void Editor::doEditorPickingEdges() {}
@@ -42,4 +34,3 @@ void Editor::drawSelection() {}
 void Editor::drawArrowCamera() {}
 void Editor::drawSelectedPolygons() {}
 void Editor::drawSceneMarkers() {}
-void Editor::updateCamera() {}
