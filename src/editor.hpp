@@ -227,6 +227,17 @@ public:
     void deleteSelection();
     // Marks every selected object for rebuild.
     void rebuildSelection();
+    // Sub-object drags of entry objectIndex of the selection
+    // (editorSubObjects.cpp), each marking that object for rebuild: adds
+    // (x, y, z) in the object's local space to its selected vertices (one
+    // listed twice moves twice), to its selected edges' or triangles' corners
+    // and the vertices at the same positions (each once); scalePolygons
+    // multiplies the latter by (x, y, z) about the object's origin. An index
+    // past the selection changes nothing.
+    void moveVertices(int objectIndex, float x, float y, float z);
+    void moveEdges(int objectIndex, float x, float y, float z);
+    void movePolygons(int objectIndex, float x, float y, float z);
+    void scalePolygons(int objectIndex, float x, float y, float z);
 
     // The selection commands, solo mode and quitting (editorSelection.cpp,
     // editorSolo.cpp, editorQuit.cpp).

@@ -17,13 +17,6 @@ namespace {
 // The nudge of extrusions, in single precision.
 const float nudge = 0.0001f;
 
-// The box and the world-space copy follow the vertices again; the world copy
-// must also grow with the list before anything reads a new vertex from it.
-void verticesChanged(Object& mesh) {
-    mesh.boxBuilt = false;
-    mesh.worldStale = true;
-}
-
 // Entry k of a per-object list, or null when the list has none.
 Array<int>* entryOf(Array<Array<int>>& lists, size_t k) { return k < lists.size() ? &lists[k] : nullptr; }
 
@@ -41,6 +34,11 @@ int positionIndex(const Array<FloatVector3d>& positions, const FloatVector3d& p)
 }
 
 }  // namespace
+
+void verticesChanged(Object& mesh) {
+    mesh.boxBuilt = false;
+    mesh.worldStale = true;
+}
 
 bool triangleInMesh(const Object& mesh, int p) {
     return p >= 0 && static_cast<long long>(p) * 3 + 2 < mesh.verticesInUse();

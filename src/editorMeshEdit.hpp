@@ -28,6 +28,9 @@ bool edgeInMesh(const Object& mesh, int e);
 // Sets the dirty flag and clears the built flag of every display list of the
 // mesh, so that each is compiled again before it is next used.
 void markForRebuild(Object& mesh);
+// The box and the world-space copy follow the vertices again; the world copy
+// must also grow with the list before anything reads a new vertex from it.
+void verticesChanged(Object& mesh);
 // Gives the first vertex in use the begin marker and the last the end marker
 // where they carry none (a strip's begin or a run's other end stays).
 void keepRunEnds(Object& mesh);
