@@ -11,6 +11,7 @@
 // the top edge and negative below it; z is the drawing order.
 
 #include "Containers.hpp"
+#include "EditorUndo.hpp"
 #include "HelperLibString.hpp"
 #include "ObjectAddress.hpp"
 #include "Types.hpp"
@@ -52,6 +53,7 @@ public:
     bool expertMode = false;
     FloatVector3d orbitCenter;
     float orbitDistance = 10.0f;
+    EditorUndo undoHistory;
     bool marqueeActive = false;
     // The project database: project names (each also its folder under the
     // resource folder), per project its level names, the open project and
@@ -74,7 +76,8 @@ public:
     // Makes the editor visible.
     void show();
     bool isVisible();
-    // Registers the Lua table editor (with the field visible); always true.
+    // Registers the Lua table editor: the field visible and the functions
+    // select, deselectAll and add (editor_script.cpp); always true.
     bool scriptInit();
     // Start-up, once per run: the side windows, the texture library of the
     // icons, the grid, the bar backgrounds and the chrome elements, all
@@ -161,6 +164,17 @@ public:
     // drawn from a right press to the pointer; its release selects what lies
     // inside.
     void updateMarquee();
+
+    // Framing (editorFraming.cpp): the current camera moves straight back
+    // along its own viewing direction, its rotation kept, so that it looks at
+    // the mean of the framed points from the length of their box's diagonal;
+    // orbitCenter and orbitDistance follow. centerAll frames the visible
+    // per-frame meshes (pivot and box) and every light; centerSelected the
+    // selected triangles, edges or vertices of each selected object (else the
+    // whole object) and the selected lights. Nothing to frame leaves the
+    // camera as it is.
+    void centerAll();
+    void centerSelected();
 
     // Parts of the pass not built yet (editorPending.cpp): they do nothing.
     // The translate, scale and rotate tools' mouse drags.
