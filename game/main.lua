@@ -60,6 +60,7 @@ local levelName = "sample"
 
 local function keepScene()
 	for _, part in ipairs(parts) do part.keep() end
+	plaza.bake()
 end
 
 -- Wall-clock seconds, summed from the engine's frame clock: frameTime runs from

@@ -56,41 +56,78 @@ local function plainLightmap()
 	return lightmapFile
 end
 
+-- Texture coordinates projected along the axis the face with normal n looks
+-- down most, a unit every ten.
+local function projectedUv(p, n)
+	local u, v = p[1], p[2]
+	if math.abs(n[2]) >= math.abs(n[1]) and math.abs(n[2]) >= math.abs(n[3]) then
+		v = p[3]
+	elseif math.abs(n[1]) >= math.abs(n[3]) then
+		u = p[3]
+	end
+	return u / 10, v / 10
+end
+
+-- Texture coordinates for a floor: seen from above, the triangles' extent
+-- maps once onto the unit square, so no two points share a texel and a
+-- lightmap baked over them fits (see meshes.bake).
+local function floorUv(triangles)
+	local x0, z0, x1, z1 = math.huge, math.huge, -math.huge, -math.huge
+	for _, triangle in ipairs(triangles) do
+		for _, p in ipairs(triangle) do
+			x0, x1, z0, z1 = math.min(x0, p[1]), math.max(x1, p[1]), math.min(z0, p[3]), math.max(z1, p[3])
+		end
+	end
+	local side = math.max(x1 - x0, z1 - z0, 1e-6)
+	return function(p) return (p[1] - x0) / side, (p[3] - z0) / side end
+end
+
 -- The triangles that shape(...) gives into the empty mesh, and the mesh into
--- the material, with the plain lightmap when lit. Texture coordinates are
--- projected along the axis the face looks down most.
-local function fill(mesh, materialName, lit, shape, ...)
-	for _, triangle in ipairs(shape(...)) do
+-- the material, with the plain lightmap when lit. Options: lit, floor (the
+-- texture coordinates of floorUv instead of projected ones).
+local function fill(mesh, materialName, options, shape, ...)
+	local triangles = shape(...)
+	local flat = options.floor and floorUv(triangles)
+	for _, triangle in ipairs(triangles) do
 		local n = normalOf(triangle[1], triangle[2], triangle[3])
 		local corners = {}
 		for i, p in ipairs(triangle) do
-			local u, v = p[1], p[2]
-			if math.abs(n[2]) >= math.abs(n[1]) and math.abs(n[2]) >= math.abs(n[3]) then
-				v = p[3]
-			elseif math.abs(n[1]) >= math.abs(n[3]) then
-				u = p[3]
-			end
+			local u, v
+			if flat then u, v = flat(p) else u, v = projectedUv(p, n) end
 			corners[i] = {pos = {x = p[1], y = p[2], z = p[3]}, normal = {x = n[1], y = n[2], z = n[3]},
-				uv = {x = u / 10, y = v / 10}}
+				uv = {x = u, y = v}}
 		end
 		mesh:addPolygon(corners)
 	end
 	mesh:material(materialName)
-	if lit then mesh:lightmap(plainLightmap()) end
+	if options.lit then mesh:lightmap(plainLightmap()) end
 end
 
 -- The mesh of that name; when the level has none, a new one of one material
 -- from the list of triangles that shape(...) gives (shape runs only then).
 -- The second result tells whether the mesh was made now.
 function meshes.make(name, materialName, shape, ...)
-	return elements.get(name, "mesh", fill, materialName, true, shape, ...)
+	return elements.get(name, "mesh", fill, materialName, {lit = true}, shape, ...)
+end
+
+-- The same for a flat floor whose light is baked (meshes.bake): its texture
+-- coordinates cover the unit square once.
+function meshes.makeFloor(name, materialName, shape, ...)
+	return elements.get(name, "mesh", fill, materialName, {lit = true, floor = true}, shape, ...)
 end
 
 -- The same for a mesh that gives off light of its own: without a lightmap it
 -- shows its material's flat colour, and the engine's glow spreads that colour
 -- round it where it stands out bright against darker things.
 function meshes.makeGlowing(name, materialName, shape, ...)
-	return elements.get(name, "mesh", fill, materialName, false, shape, ...)
+	return elements.get(name, "mesh", fill, materialName, {}, shape, ...)
+end
+
+-- Bakes the mesh's lightmap from the level's lights, with the shadows the
+-- level's other meshes cast as they stand now: a side x side image
+-- replaces the plain one.
+function meshes.bake(name, side)
+	if obj[name] then lightmap.render(name, side, side) end
 end
 
 -- The triangles of a sphere of that radius round the origin: an icosahedron

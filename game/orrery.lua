@@ -13,6 +13,10 @@ local planets = {
 }
 orrery.planets = planets
 
+-- The meshes that go round the sun: the planets, the ring and the moon.
+orrery.moving = {"galeRing", "moon"}
+for _, planet in ipairs(planets) do orrery.moving[#orrery.moving + 1] = planet.name end
+
 -- The names of each planet's elements: its arm, its orbit's lines and its
 -- dot on the map (see overlay.lua).
 local orbitSteps = 48

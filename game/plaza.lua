@@ -28,7 +28,8 @@ local function floorTiles(colour)
 	return tiles
 end
 
--- The wall's inner face and its top, in segments round the plaza.
+-- The wall's inner face, its top and its outer face, in segments round the
+-- plaza.
 local function wall()
 	local triangles = {}
 	local segments, r, h, top = 48, plaza.radius, plaza.wallHeight, plaza.radius + 2
@@ -43,6 +44,12 @@ local function wall()
 		triangles[#triangles + 1] = meshes.facing(p0, q1, q0, inward)
 		triangles[#triangles + 1] = meshes.facing(q0, q1, o1, up)
 		triangles[#triangles + 1] = meshes.facing(q0, o1, o0, up)
+		-- The outer face, which nobody sees: it makes the wall solid to
+		-- the baked light, so the wall shades the floor inside.
+		local b0, b1 = {top * c0, 0, top * s0}, {top * c1, 0, top * s1}
+		local outward = {c0 + c1, 0, s0 + s1}
+		triangles[#triangles + 1] = meshes.facing(b0, b1, o1, outward)
+		triangles[#triangles + 1] = meshes.facing(b0, o1, o0, outward)
 	end
 	return triangles
 end
@@ -78,6 +85,19 @@ local function solid(name, materialName, shape, ...)
 	if made then mesh.collide = true end
 end
 
+-- The floor's tiles, whose light is baked once the rest of the scene stands
+-- (plaza.bake). The names of the tiles made since the last bake wait in
+-- unbaked.
+local floors = {tilesLight = 0, tilesDark = 1}
+local unbaked = {}
+local function floor(name, materialName)
+	local mesh, made = meshes.makeFloor(name, materialName, floorTiles, floors[name])
+	if made then
+		mesh.collide = true
+		unbaked[#unbaked + 1] = name
+	end
+end
+
 -- Lanterns: small boxes along the top of the wall.
 local lanterns = {}
 for k = 1, 16 do lanterns[k] = "lantern" .. k end
@@ -89,13 +109,13 @@ local function setUpLantern(lantern, k)
 	lantern.color.r, lantern.color.a = 1, 1
 end
 
--- Dusk: a dim blue glow everywhere, and the last daylight high above.
+-- Dusk: a dim blue glow everywhere, and the last daylight low in the north.
 function plaza.start()
 	level.ambient.r, level.ambient.g, level.ambient.b = 0.2, 0.2, 0.26
 end
 
 local function setUpDaylight(light)
-	light.pos.x, light.pos.y, light.pos.z = 150, 400, 250
+	light.pos.x, light.pos.y, light.pos.z = -70, 150, -300
 	light.color.r, light.color.g, light.color.b = 0.45, 0.43, 0.5
 end
 
@@ -105,13 +125,70 @@ function plaza.keep()
 	meshes.material("tileDark", 0.42, 0.42, 0.52)
 	meshes.material("stone", 0.80, 0.66, 0.50)
 	meshes.material("sandstone", 0.86, 0.74, 0.52)
-	solid("tilesLight", "tileLight", floorTiles, 0)
-	solid("tilesDark", "tileDark", floorTiles, 1)
+	floor("tilesLight", "tileLight")
+	floor("tilesDark", "tileDark")
 	solid("wall", "stone", wall)
 	solid("terrace", "sandstone", terrace, "top")
 	meshes.make("terraceSides", "stone", terrace, "sides")
 	solid("pedestal", "stone", meshes.prism, 4, 8, 8)
 	for k, name in ipairs(lanterns) do elements.get(name, "box", setUpLantern, k) end
+end
+
+-- The light the floor is baked in: the daylight alone, white and casting
+-- dark shadows (umbra 0), and a shadowless fill from straight above, so that
+-- shade dims the tiles rather than putting them out. Both reach the whole
+-- scene undimmed (a light fades out over its falloff range and casts shadows
+-- only from meshes within it).
+local function lightFields(light)
+	return {r = light.color, g = light.color, b = light.color, shadow = light, umbra = light,
+		start = light.falloff, stop = light.falloff}
+end
+local function setLight(light, values)
+	for field, owner in pairs(lightFields(light)) do owner[field] = values[field] end
+end
+local function readLight(light)
+	local values = {}
+	for field, owner in pairs(lightFields(light)) do values[field] = owner[field] end
+	return values
+end
+
+-- Runs bake() in that light, with the meshes named in hidden out of sight
+-- (things that move leave no shadow that would stay behind), and sets the
+-- lights and meshes back afterwards.
+local function inBakingLight(hidden, bake)
+	local saved = {}
+	for _, name in ipairs({"daylight", "sunlight"}) do
+		if obj[name] then saved[name] = readLight(obj[name]) end
+	end
+	local far = {start = 100000, stop = 200000}
+	if obj.daylight then
+		setLight(obj.daylight, {r = 1.8, g = 1.8, b = 1.8, shadow = true, umbra = 0, start = far.start, stop = far.stop})
+	end
+	if obj.sunlight then setLight(obj.sunlight, {r = 0, g = 0, b = 0, shadow = false, umbra = 1, start = 0, stop = 100}) end
+	local fill = elements.get("bakingFill", "pointlight")
+	if fill then
+		fill.pos.y = 2000
+		setLight(fill, {r = 0.5, g = 0.5, b = 0.5, shadow = false, umbra = 1, start = far.start, stop = far.stop})
+	end
+	local shown = {}
+	for _, name in ipairs(hidden) do
+		if obj[name] then shown[name], obj[name].visible = obj[name].visible, false end
+	end
+	bake()
+	for name, visible in pairs(shown) do obj[name].visible = visible end
+	if fill then level.delete("bakingFill") end
+	for name, values in pairs(saved) do setLight(obj[name], values) end
+end
+
+-- Bakes the floor tiles made since the last bake. Called once every part of
+-- the scene is there, since the shadows fall from all of them: the wall, the
+-- pedestal and the sun on its rod; not the planets, which move on.
+function plaza.bake()
+	if #unbaked == 0 then return end
+	inBakingLight(orrery.moving, function()
+		for _, name in ipairs(unbaked) do meshes.bake(name, 512) end
+	end)
+	unbaked = {}
 end
 
 -- A wave of warm light runs round the lanterns.

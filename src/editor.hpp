@@ -189,7 +189,6 @@ public:
     void rebuildSelectedLightmaps();
     void drawExplorer();
     void drawUv();
-    void drawScript();
     void drawProperties();
     void drawMaterial();
     void drawNew();
@@ -238,6 +237,8 @@ public:
     // (editorProjects.cpp); the dialog's per-frame step.
     void projectsInit();
     void drawProjects();
+    // The script editor "script" (EditorScript.cpp): its frame.
+    void drawScript();
     // The other side windows' start-ups that init runs before its own elements.
     void initUv();
     void initScript();
@@ -283,6 +284,10 @@ extern ObjectAddress toolCommands, stickyToolCommands, solomode, marqueeBkg, vie
 extern String toolCommandsStart;  // help text of the current tool
 // The help text of a tool of the main view ("" for another name).
 const char* toolHelpText(const String& tool);
+// The script console and the projects dialog take the keyboard while they
+// show: typing there must not run tool keys, window keys, key commands or
+// reach a text box.
+bool keysTakenElsewhere();
 
 // Editor-wide state of later passes.
 extern Map<String, IntVector2d> lmSizes;  // lightmap size per object name

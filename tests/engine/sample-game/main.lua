@@ -33,6 +33,9 @@ local function expectRunning(when)
 		"the ground is missing " .. when)
 	expect(obj.orb and obj.star180 and obj.comet0 and obj.mapYou, "the shapes are missing " .. when)
 	expect(obj.pool and obj.polishedSlab, "the pool from pool.kxl is missing " .. when)
+	-- The floor's light, baked when its tiles were made (beside the level file).
+	expect(os.fileExists("pool_tilesLight.bmp") and os.fileExists("pool_tilesDark.bmp"),
+		"the floor's baked lightmaps are missing " .. when)
 	-- An instance drawing the moon mesh, half as large again.
 	local moon = obj.moonOfGale2
 	expect(moon and moon.scale and moon.scale.x == 1.5, "the instance of the moon is lost " .. when)
