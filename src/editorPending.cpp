@@ -17,27 +17,21 @@ void pollWindow(const char* name) {
 
 }  // namespace
 
-void Editor::initUv() {}
 void Editor::initExplorer() {}
 void Editor::initProperties() {}
-void Editor::initMaterial() {}
 void Editor::initNew() {}
 
 void Editor::drawExplorer() { pollWindow("explorer"); }
-void Editor::drawUv() { pollWindow("uv"); }
 void Editor::drawProperties() { pollWindow("properties"); }
-void Editor::drawMaterial() { pollWindow("material"); }
 void Editor::drawNew() { pollWindow("new"); }
 
 void Editor::dragSelection() {}
-void Editor::navigateCamera() {}
 void Editor::invertNormals() {}
 void Editor::duplicatePolygon() {}
 void Editor::bridgePolygons() {}
 void Editor::duplicateEdges() {}
 void Editor::deleteSelection() {}
 void Editor::rebuildSelectedLightmaps() {}
-void Editor::doEditorPickingObjects() {}
 void Editor::doEditorPickingPolygons() {}
 void Editor::doEditorPickingVertices() {}
 void Editor::doEditorPickingEdges() {}
@@ -45,4 +39,3 @@ void Editor::drawSelection() {}
 void Editor::drawArrowCamera() {}
 void Editor::drawSelectedPolygons() {}
 void Editor::drawSceneMarkers() {}
-void Editor::updateCamera() {}
