@@ -167,11 +167,6 @@ public:
     // Parts of the pass not built yet (editorPending.cpp): they do nothing.
     // The translate, scale and rotate tools' mouse drags.
     void dragSelection();
-    void invertNormals();
-    void duplicatePolygon();
-    void bridgePolygons();
-    void duplicateEdges();
-    void deleteSelection();
     void rebuildSelectedLightmaps();
     void drawExplorer();
     void drawProperties();
@@ -229,6 +224,53 @@ public:
     void drawArrowScale(FloatVector3d position);
     void drawArrowRotate(FloatVector3d position);
     void drawArrowCamera();
+
+    // Geometry edits of the selected objects (editorMeshEdit.cpp,
+    // editorBridge.cpp); none records an undo step.
+    // Negates the normals and reverses the winding of the selected triangles;
+    // marks every selected object for rebuild.
+    void invertNormals();
+    // Extrudes the selected triangles: walls from their nudged edges down to
+    // the neighbours' edges left behind.
+    void duplicatePolygon();
+    // Joins pairs of loops of the selected triangles' outlines with tubes.
+    void bridgePolygons();
+    // Extrudes each selected edge into two triangles and selects the new
+    // edges; warns "Edge Duplicated".
+    void duplicateEdges();
+    // Deletes the selected triangles, or, with none selected, removes the
+    // selected meshes, lights and nulls from the level.
+    void deleteSelection();
+    // Marks every selected object for rebuild.
+    void rebuildSelection();
+    // Sub-object drags of entry objectIndex of the selection
+    // (editorSubObjects.cpp), each marking that object for rebuild: adds
+    // (x, y, z) in the object's local space to its selected vertices (one
+    // listed twice moves twice), to its selected edges' or triangles' corners
+    // and the vertices at the same positions (each once); scalePolygons
+    // multiplies the latter by (x, y, z) about the object's origin. An index
+    // past the selection changes nothing.
+    void moveVertices(int objectIndex, float x, float y, float z);
+    void moveEdges(int objectIndex, float x, float y, float z);
+    void movePolygons(int objectIndex, float x, float y, float z);
+    void scalePolygons(int objectIndex, float x, float y, float z);
+
+    // The selection commands, solo mode and quitting (editorSelection.cpp,
+    // editorSolo.cpp, editorQuit.cpp).
+    // By the main view's tool: every triangle, vertex or edge of the selected
+    // objects; with another tool every mesh and light of the level.
+    void selectAll();
+    // Toggles the visibility of the selected meshes and deselects them.
+    void hideSelection();
+    // Begins solo mode with the selection (only it shown, "Solo Mode" label),
+    // or ends it, every mesh and light getting its earlier flag back.
+    void toggleSolo();
+    // A mesh or light about to leave the level loses its saved solo flag.
+    void forgetSoloState(const Object* object);
+    void forgetSoloState(const Light* light);
+    // The question whether to save the open level before the process ends,
+    // or, with none open, the end at once (editorQuit.hpp).
+    void quit();
 
     // The element factory: a new element of the kind named by a case-sensitive
     // word, named, appended to its list below. "line"/"Line" a 3D line (type

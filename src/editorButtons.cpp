@@ -207,17 +207,17 @@ void pasteAction() {}
 void cutAction() {}
 void undoAction() {}
 void redoAction() {}
-void quitAction() {}
+void quitAction() { editor.quit(); }
 void frameSelectedAction() {}
 void frameAllAction() {}
-void hideSelectedAction() {}
-void selectAllAction() {}
+void hideSelectedAction() { editor.hideSelection(); }
+void selectAllAction() { editor.selectAll(); }
 void localAction() { editor.forceGui("properties", true); }
 void globalAction() { editor.forceGui("properties", true); }
 void snapAction() {}
 void normalsAction() { conf->normals = !conf->normals; }
 void wireframeAction() {}
-void soloAction() {}
+void soloAction() { editor.toggleSolo(); }
 void expertAction() { editor.expertMode = !editor.expertMode; }
 void freeCameraAction() { editor.freeCamera(); }
 void freeOrthographicCameraAction() { editor.freeOrthographicCamera(); }

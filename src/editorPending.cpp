@@ -1,6 +1,6 @@
 // Parts of the editor that are not built yet, as empty stand-ins: the side
-// windows' start-ups and frames, the input handler's drags, navigation and
-// mesh edits, the lightmap rebuild, picking and the 3D overlay. Each moves to
+// windows' start-ups and frames, the input handler's drags, navigation, the
+// lightmap rebuild, picking and the 3D overlay. Each moves to
 // its own file when it is built; until then the editor calls them and nothing
 // happens.
 
@@ -26,11 +26,6 @@ void Editor::drawProperties() { pollWindow("properties"); }
 void Editor::drawNew() { pollWindow("new"); }
 
 void Editor::dragSelection() {}
-void Editor::invertNormals() {}
-void Editor::duplicatePolygon() {}
-void Editor::bridgePolygons() {}
-void Editor::duplicateEdges() {}
-void Editor::deleteSelection() {}
 void Editor::rebuildSelectedLightmaps() {}
 void Editor::doEditorPickingPolygons() {}
 void Editor::doEditorPickingVertices() {}
