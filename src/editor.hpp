@@ -188,10 +188,6 @@ public:
     void doEditorPickingPolygons();
     void doEditorPickingVertices();
     void doEditorPickingEdges();
-    void drawSelection();
-    void drawArrowCamera();
-    void drawSelectedPolygons();
-    void drawSceneMarkers();
 
     // The views of the level's current camera (editorCamera.cpp), titled in
     // viewTitle. The four orthographic views save the camera's fov, position
@@ -222,6 +218,26 @@ public:
     // a left press, the mesh or light under the pointer joins the selection
     // by the shift and ctrl rules of selectPicked.
     void doEditorPickingObjects();
+
+    // The 3D overlay of a shown frame (editorOverlay.cpp), in this order:
+    // each selected mesh's wireframe (its colour telling the sub-object
+    // work), its vertex points in vertex work and the active tool's
+    // manipulator on it and on the selected lights; the tripod; the selected
+    // triangles under a red stipple; the markers of every light (with the
+    // range or cone of the selected ones) and of every loaded sound.
+    void drawSelection();
+    void drawSelectedPolygons();
+    void drawSceneMarkers();
+    // The manipulators (editorManipulators.cpp): three parts along x, z and
+    // y at a world point, sized by its distance from the camera and drawn
+    // over the scene; the held button brightens its part (left x, right z,
+    // middle y). Moving arrows (10 units in the top view), arrows ending in
+    // cubes, rings; and the tripod of the world axes at orbitCenter, shifted
+    // to the lower-left corner of the view.
+    void drawArrowTranslate(FloatVector3d position);
+    void drawArrowScale(FloatVector3d position);
+    void drawArrowRotate(FloatVector3d position);
+    void drawArrowCamera();
 
     // Geometry edits of the selected objects (editorMeshEdit.cpp,
     // editorBridge.cpp); none records an undo step.
@@ -359,6 +375,14 @@ const char* toolHelpText(const String& tool);
 // show: typing there must not run tool keys, window keys, key commands or
 // reach a text box.
 bool keysTakenElsewhere();
+
+// The display lists of the unit cube (corners at +-1) and the unit ring band
+// of the manipulators, -1 until made on first use by genCubeList and
+// genRotList; kept for the rest of the run.
+extern int list;
+extern int rlist;
+void genCubeList();
+void genRotList();
 
 // Editor-wide state of later passes.
 extern Map<String, IntVector2d> lmSizes;  // lightmap size per object name

@@ -30,7 +30,3 @@ void Editor::rebuildSelectedLightmaps() {}
 void Editor::doEditorPickingPolygons() {}
 void Editor::doEditorPickingVertices() {}
 void Editor::doEditorPickingEdges() {}
-void Editor::drawSelection() {}
-void Editor::drawArrowCamera() {}
-void Editor::drawSelectedPolygons() {}
-void Editor::drawSceneMarkers() {}
