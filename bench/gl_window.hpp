@@ -8,6 +8,8 @@
 
 #include "gl.hpp"
 
+#include "conf.hpp"
+
 inline bool openBenchWindow(int width, int height) {
     if (std::getenv("DISPLAY") == nullptr) {
         std::printf("no display: run under tools/with-xvfb\n");
@@ -21,5 +23,18 @@ inline bool openBenchWindow(int width, int height) {
     glutInitWindowPosition(0, 0);
     glutInitWindowSize(width, height);
     glutCreateWindow("bench");
+    return true;
+}
+
+// The window of the picking benchmarks: conf points at settings sized like the
+// window, widescreen off, and the viewport covers the window. False without a
+// display.
+inline bool openPickingWindow(Conf& settings, int width, int height) {
+    if (!openBenchWindow(width, height)) return false;
+    settings.currentWidth = width;
+    settings.currentHeight = height;
+    settings.widescreenOn = false;
+    conf = &settings;
+    glViewport(0, 0, width, height);
     return true;
 }

@@ -11,6 +11,7 @@
 // the top edge and negative below it; z is the drawing order.
 
 #include "Containers.hpp"
+#include "EditorUndo.hpp"
 #include "HelperLibString.hpp"
 #include "ObjectAddress.hpp"
 #include "Types.hpp"
@@ -55,6 +56,7 @@ public:
     bool expertMode = false;
     FloatVector3d orbitCenter;
     float orbitDistance = 10.0f;
+    EditorUndo undoHistory;
     bool marqueeActive = false;
     // The project database: project names (each also its folder under the
     // resource folder), per project its level names, the open project and
@@ -77,7 +79,8 @@ public:
     // Makes the editor visible.
     void show();
     bool isVisible();
-    // Registers the Lua table editor (with the field visible); always true.
+    // Registers the Lua table editor: the field visible and the functions
+    // select, deselectAll and add (editor_script.cpp); always true.
     bool scriptInit();
     // Start-up, once per run: the side windows, the texture library of the
     // icons, the grid, the bar backgrounds and the chrome elements, all
@@ -181,16 +184,23 @@ public:
     void drawProperties();
     void drawNew();
 
+    // Framing (editorFraming.cpp): the current camera moves straight back
+    // along its own viewing direction, its rotation kept, so that it looks at
+    // the mean of the framed points from the length of their box's diagonal;
+    // orbitCenter and orbitDistance follow. centerAll frames the visible
+    // per-frame meshes (pivot and box) and every light; centerSelected the
+    // selected triangles, edges or vertices of each selected object (else the
+    // whole object) and the selected lights. Nothing to frame leaves the
+    // camera as it is.
+    void centerAll();
+    void centerSelected();
+
     // Parts of the pass not built yet (editorPending.cpp): they do nothing.
     // The translate, scale and rotate tools' mouse drags.
     void dragSelection();
     void doEditorPickingPolygons();
     void doEditorPickingVertices();
     void doEditorPickingEdges();
-    void drawSelection();
-    void drawArrowCamera();
-    void drawSelectedPolygons();
-    void drawSceneMarkers();
 
     // The views of the level's current camera (editorCamera.cpp), titled in
     // viewTitle. The four orthographic views save the camera's fov, position
@@ -221,6 +231,26 @@ public:
     // a left press, the mesh or light under the pointer joins the selection
     // by the shift and ctrl rules of selectPicked.
     void doEditorPickingObjects();
+
+    // The 3D overlay of a shown frame (editorOverlay.cpp), in this order:
+    // each selected mesh's wireframe (its colour telling the sub-object
+    // work), its vertex points in vertex work and the active tool's
+    // manipulator on it and on the selected lights; the tripod; the selected
+    // triangles under a red stipple; the markers of every light (with the
+    // range or cone of the selected ones) and of every loaded sound.
+    void drawSelection();
+    void drawSelectedPolygons();
+    void drawSceneMarkers();
+    // The manipulators (editorManipulators.cpp): three parts along x, z and
+    // y at a world point, sized by its distance from the camera and drawn
+    // over the scene; the held button brightens its part (left x, right z,
+    // middle y). Moving arrows (10 units in the top view), arrows ending in
+    // cubes, rings; and the tripod of the world axes at orbitCenter, shifted
+    // to the lower-left corner of the view.
+    void drawArrowTranslate(FloatVector3d position);
+    void drawArrowScale(FloatVector3d position);
+    void drawArrowRotate(FloatVector3d position);
+    void drawArrowCamera();
 
     // Geometry edits of the selected objects (editorMeshEdit.cpp,
     // editorBridge.cpp); none records an undo step.
@@ -366,6 +396,14 @@ const char* toolHelpText(const String& tool);
 // show: typing there must not run tool keys, window keys, key commands or
 // reach a text box.
 bool keysTakenElsewhere();
+
+// The display lists of the unit cube (corners at +-1) and the unit ring band
+// of the manipulators, -1 until made on first use by genCubeList and
+// genRotList; kept for the rest of the run.
+extern int list;
+extern int rlist;
+void genCubeList();
+void genRotList();
 
 // Editor-wide state of later passes.
 extern Map<String, IntVector2d> lmSizes;  // lightmap size per object name

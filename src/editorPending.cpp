@@ -9,7 +9,3 @@ void Editor::dragSelection() {}
 void Editor::doEditorPickingPolygons() {}
 void Editor::doEditorPickingVertices() {}
 void Editor::doEditorPickingEdges() {}
-void Editor::drawSelection() {}
-void Editor::drawArrowCamera() {}
-void Editor::drawSelectedPolygons() {}
-void Editor::drawSceneMarkers() {}
