@@ -194,12 +194,16 @@ TEST_F(EditorWindows, NewObjectMenuClosesOnItsKeysAndStaysTheActiveWindow) {
     };
     for (const auto& c : cases) {
         EditorFrameTest::SetUp();
+        EditedLevel edited;
         frame(0.1, "n", "n", true);
         editor.drawNew();
         ASSERT_TRUE(newActive);
         frame(0.1, c.key, c.key, c.ctrl);
         editor.drawNew();
         EXPECT_EQ(newActive, !c.closes) << c.key << (c.ctrl ? " with ctrl" : "");
+        // c, s, l and g each create a cube, spotlight, light or grid; ctrl-x creates nothing.
+        const bool creates = c.closes && !c.ctrl;
+        EXPECT_EQ(edited.scene.objects.size() + edited.scene.lights.size(), creates ? 1u : 0u) << c.key;
         for (const ObjectAddress* element : {&newFade, &newTypesBkg, &newTypes})
             EXPECT_EQ(c.closes,
                       !(element->type == OBJECT_PANEL ? panelAt(*element)->visible : textAt(*element)->visible))
