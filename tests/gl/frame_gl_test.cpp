@@ -296,16 +296,21 @@ TEST_F(FrameGl, ScreenshotRowsArePackedWhateverTheWidth) {
 }
 
 TEST_F(FrameGl, ThePlainFrameSavesAPendingScreenshotOnce) {
+    TempFolder folder;
+    ScopedResourceBase resources(folder.path + "/");  // where the screenshot goes
     conf->screenshotPath.setRelative("shot.tga");
     Display();
     EXPECT_FALSE(conf->screenshotPath.set());
 }
 
 TEST_F(FrameGl, TheHeadMountedPathRunsOnlyWithADevice) {
-    setenv("ORRERY_HMD", "simulate", 1);
-    riftInit();
-    unsetenv("ORRERY_HMD");
+    {
+        ScopedEnv simulated("ORRERY_HMD", "simulate");
+        riftInit();
+    }
     ASSERT_NE(Hmd, nullptr);
+    TempFolder folder;
+    ScopedResourceBase resources(folder.path + "/");  // where the screenshot goes
     conf->screenshotPath.setRelative("shot.tga");
     Display();
     // The head-mounted path takes no screenshot: the request waits.
