@@ -31,9 +31,16 @@ drive_fail() {
 }
 
 window() {
-  DRIVE_WINDOW="$(xdotool search --sync --name "^$1\$" | head -n 1)"
-  [ -n "$DRIVE_WINDOW" ] || drive_fail "no window named $1"
+  drive_poll drive_window_named "$1" || drive_fail "no window named $1"
   xdotool windowfocus --sync "$DRIVE_WINDOW"
+}
+
+# Whether the engine's window of that title is there (DRIVE_WINDOW); an engine that ended will
+# never show it.
+drive_window_named() {
+  kill -0 "$ENGINE_PID" 2>/dev/null || drive_fail "the engine ended before its window $1 showed"
+  DRIVE_WINDOW="$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)"
+  [ -n "$DRIVE_WINDOW" ]
 }
 
 # Polls the command until it succeeds (status 0) or DRIVE_LIMIT seconds have passed (status 1).
