@@ -32,9 +32,7 @@ void Editor::drawMaterial() { pollWindow("material"); }
 void Editor::drawNew() { pollWindow("new"); }
 
 void Editor::dragSelection() {}
-void Editor::navigateCamera() {}
 void Editor::rebuildSelectedLightmaps() {}
-void Editor::doEditorPickingObjects() {}
 void Editor::doEditorPickingPolygons() {}
 void Editor::doEditorPickingVertices() {}
 void Editor::doEditorPickingEdges() {}
@@ -42,4 +40,3 @@ void Editor::drawSelection() {}
 void Editor::drawArrowCamera() {}
 void Editor::drawSelectedPolygons() {}
 void Editor::drawSceneMarkers() {}
-void Editor::updateCamera() {}
