@@ -9,7 +9,6 @@
 #include "level.hpp"
 #include "line2d.hpp"
 #include "panel.hpp"
-#include "script.hpp"
 #include "textpanel.hpp"
 
 Editor editor;
@@ -190,12 +189,6 @@ void makeChrome() {
 void Editor::show() { visible = true; }
 
 bool Editor::isVisible() { return visible; }
-
-bool Editor::scriptInit() {
-    LuaType* table = script()->add(String("editor"));
-    script()->add(String("visible"), &visible, table);
-    return true;
-}
 
 bool Editor::init() {
     projectsInit();

@@ -11,6 +11,7 @@
 // the top edge and negative below it; z is the drawing order.
 
 #include "Containers.hpp"
+#include "EditorUndo.hpp"
 #include "HelperLibString.hpp"
 #include "ObjectAddress.hpp"
 #include "Types.hpp"
@@ -54,6 +55,7 @@ public:
     bool expertMode = false;
     FloatVector3d orbitCenter;
     float orbitDistance = 10.0f;
+    EditorUndo undoHistory;
     bool marqueeActive = false;
     // The project database: project names (each also its folder under the
     // resource folder), per project its level names, the open project and
@@ -76,7 +78,8 @@ public:
     // Makes the editor visible.
     void show();
     bool isVisible();
-    // Registers the Lua table editor (with the field visible); always true.
+    // Registers the Lua table editor: the field visible and the functions
+    // select, deselectAll and add (editor_script.cpp); always true.
     bool scriptInit();
     // Start-up, once per run: the side windows, the texture library of the
     // icons, the grid, the bar backgrounds and the chrome elements, all
@@ -164,13 +167,23 @@ public:
     // inside.
     void updateMarquee();
 
+    // Framing (editorFraming.cpp): the current camera moves straight back
+    // along its own viewing direction, its rotation kept, so that it looks at
+    // the mean of the framed points from the length of their box's diagonal;
+    // orbitCenter and orbitDistance follow. centerAll frames the visible
+    // per-frame meshes (pivot and box) and every light; centerSelected the
+    // selected triangles, edges or vertices of each selected object (else the
+    // whole object) and the selected lights. Nothing to frame leaves the
+    // camera as it is.
+    void centerAll();
+    void centerSelected();
+
     // Parts of the pass not built yet (editorPending.cpp): they do nothing.
     // The translate, scale and rotate tools' mouse drags.
     void dragSelection();
     void rebuildSelectedLightmaps();
     void drawExplorer();
     void drawUv();
-    void drawScript();
     void drawProperties();
     void drawMaterial();
     void drawNew();
@@ -293,6 +306,8 @@ public:
     // (editorProjects.cpp); the dialog's per-frame step.
     void projectsInit();
     void drawProjects();
+    // The script editor "script" (EditorScript.cpp): its frame.
+    void drawScript();
     // The other side windows' start-ups that init runs before its own elements.
     void initUv();
     void initScript();
@@ -338,6 +353,10 @@ extern ObjectAddress toolCommands, stickyToolCommands, solomode, marqueeBkg, vie
 extern String toolCommandsStart;  // help text of the current tool
 // The help text of a tool of the main view ("" for another name).
 const char* toolHelpText(const String& tool);
+// The script console and the projects dialog take the keyboard while they
+// show: typing there must not run tool keys, window keys, key commands or
+// reach a text box.
+bool keysTakenElsewhere();
 
 // Editor-wide state of later passes.
 extern Map<String, IntVector2d> lmSizes;  // lightmap size per object name

@@ -193,10 +193,6 @@ void showUVEditor() { editor.forceGui("uv", true); }
 void showScriptEditor() { editor.forceGui("script", true); }
 void showExplorer() { editor.forceGui("explorer", true); }
 void setScript() { editor.scriptBannerVisible = !editor.scriptBannerVisible; }
-void addCubeAction() {}
-void addGridAction() {}
-void addPointLightAction() {}
-void addSpotlightAction() {}
 void remakeLightmapsButtonAction() { renderLMMode = true; }
 void deleteAction() {}
 void openAction() { editor.showProjects(); }
@@ -205,11 +201,11 @@ void buildAction() { editor.yescancel("Really build release version of project?"
 void copyAction() {}
 void pasteAction() {}
 void cutAction() {}
-void undoAction() {}
-void redoAction() {}
+void undoAction() { editor.undoHistory.undo(); }
+void redoAction() { editor.undoHistory.redo(); }
 void quitAction() { editor.quit(); }
-void frameSelectedAction() {}
-void frameAllAction() {}
+void frameSelectedAction() { editor.centerSelected(); }
+void frameAllAction() { editor.centerAll(); }
 void hideSelectedAction() { editor.hideSelection(); }
 void selectAllAction() { editor.selectAll(); }
 void localAction() { editor.forceGui("properties", true); }

@@ -6,6 +6,7 @@
 // border, face and icon panel; the left bar's gap entry holds null handles.
 
 #include "editor.hpp"
+#include "editorCreate.hpp"
 
 struct BarArrays {
     Array<ObjectAddress>* borders;
@@ -38,10 +39,6 @@ void showUVEditor();
 void showScriptEditor();
 void showExplorer();
 void setScript();  // toggles the script banner; no button calls it
-void addCubeAction();
-void addGridAction();
-void addPointLightAction();
-void addSpotlightAction();
 void remakeLightmapsButtonAction();
 void deleteAction();
 void openAction();

@@ -18,7 +18,6 @@ void pollWindow(const char* name) {
 }  // namespace
 
 void Editor::initUv() {}
-void Editor::initScript() {}
 void Editor::initExplorer() {}
 void Editor::initProperties() {}
 void Editor::initMaterial() {}
@@ -26,7 +25,6 @@ void Editor::initNew() {}
 
 void Editor::drawExplorer() { pollWindow("explorer"); }
 void Editor::drawUv() { pollWindow("uv"); }
-void Editor::drawScript() { pollWindow("script"); }
 void Editor::drawProperties() { pollWindow("properties"); }
 void Editor::drawMaterial() { pollWindow("material"); }
 void Editor::drawNew() { pollWindow("new"); }

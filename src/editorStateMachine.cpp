@@ -67,10 +67,6 @@ const WindowKey* windowKey(const String& window) {
     return nullptr;
 }
 
-// The script console and the projects dialog take the keyboard while they
-// show: typing there must not run tool keys, window keys or key commands.
-bool keysTakenElsewhere() { return console()->visible || projectsVisible; }
-
 // A typed key name against the one asked for; a letter matches in either
 // case, since the keyboard names a shifted letter in capitals.
 bool sameKey(const String& typed, const String& asked) {
@@ -82,6 +78,8 @@ bool sameKey(const String& typed, const String& asked) {
 }
 
 }  // namespace
+
+bool keysTakenElsewhere() { return console()->visible || projectsVisible; }
 
 const char* toolHelpText(const String& tool) {
     const ToolKey* key = toolKey(tool);

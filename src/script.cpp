@@ -83,12 +83,12 @@ String popLuaError(lua_State* L) {
     return message;
 }
 
-String luaQuote(const std::string& text) {
+String luaQuote(const std::string& text, char quote) {
     String quoted;
     quoted.reserve(text.size() + 2);
-    quoted += '"';
+    quoted += quote;
     for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
+        if (c == static_cast<unsigned char>(quote) || c == '\\') {
             quoted += '\\';
             quoted += static_cast<char>(c);
         } else if (c < 32 || c > 126) {
@@ -100,7 +100,7 @@ String luaQuote(const std::string& text) {
             quoted += static_cast<char>(c);
         }
     }
-    quoted += '"';
+    quoted += quote;
     return quoted;
 }
 

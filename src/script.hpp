@@ -191,9 +191,11 @@ String popLuaError(lua_State* L);
 // "Error, incorrect arguments, bad type" (not a string).
 const LuaType* singleTextArgument(const LuaArgs& args);
 
-// text as a Lua string literal (quotes included) that stands for exactly those bytes:
-// quotes, backslashes, control characters and bytes above 126 are written as escapes.
-String luaQuote(const std::string& text);
+// text as a Lua string literal (quotes included) that stands for exactly those bytes, between
+// the quote character given (" or '): that quote, backslashes, control characters and bytes
+// above 126 are written as escapes, so no text can end the literal early. Source built around
+// a name uses it, so that a crafted name stays a string and never runs.
+String luaQuote(const std::string& text, char quote = '"');
 
 // The string arguments 1 to count of a Lua-facing function, read with Lua's own string check (a
 // number counts as its text; anything else raises Lua's argument error). Every argument is

@@ -4,8 +4,10 @@
 
 #include "ResourceFolder.hpp"
 
-bool findToolsAsset(const String& name, Path& found) {
-    const String candidates[] = {String("../tools/") + name, String("../../tools/") + name, name};
+bool findToolsAsset(const String& name, Path& found, ToolsAssetOrder order) {
+    const String inTools = String("../tools/") + name, toolsAbove = String("../../tools/") + name;
+    const bool own = order == ToolsAssetOrder::resourceFolderFirst;
+    const String candidates[] = {own ? name : inTools, own ? inTools : toolsAbove, own ? toolsAbove : name};
     for (const String& candidate : candidates) {
         if (os()->fileExists(Path(candidate))) {
             found = Path(candidate);

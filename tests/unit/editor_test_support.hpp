@@ -2,12 +2,14 @@
 
 // What the editor's unit tests need of the engine: a font in the font table,
 // since text panels take no text while the table is empty (the engine loads
-// the developer font before the editor starts).
+// the developer font before the editor starts), and a level to edit.
 
 #include <string>
 
 #include "Text.hpp"
+#include "editor.hpp"
 #include "font_fixtures.hpp"
+#include "level_test_support.hpp"
 #include "script_test_support.hpp"
 
 inline void editorTestFont() {
@@ -18,3 +20,27 @@ inline void editorTestFont() {
     path.setAbsolute(file);
     text.addFont(path);
 }
+
+// A fresh level, current while a test edits it with the editor: the Lua
+// tables level and editor exist (registered once for the process), and the
+// selection, the undo history and the console start empty and are emptied
+// again afterwards.
+struct EditedLevel : leveltest::CurrentLevel {
+    EditedLevel() {
+        static const bool registered = [] {
+            // Its tables live as long as the process, so the level stays.
+            static Level* tables = new Level;
+            tables->scriptInit(false);
+            return editor.scriptInit();
+        }();
+        (void)registered;
+        level = &scene;  // the registration's level is not the one edited
+        reset();
+    }
+    ~EditedLevel() { reset(); }
+    static void reset() {
+        editor.clearSelection();
+        editor.undoHistory = EditorUndo();
+        scripttest::clearConsole();
+    }
+};

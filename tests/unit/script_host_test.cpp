@@ -396,17 +396,20 @@ TEST(ScriptHost, StandardLibrariesBehaveAsInPlainLua) {
     std::remove(file.c_str());
 }
 
-TEST(ScriptHost, LuaQuoteRoundTripsEveryByte) {
+TEST(ScriptHost, LuaQuoteRoundTripsEveryByteBetweenEitherQuote) {
     std::string all;
     for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
-    all += "9\"\\";
+    all += "9\"'\\";
     lua_State* L = host()->state;
-    std::string code = "return " + luaQuote(all);
-    ASSERT_EQ(luaL_loadbuffer(L, code.data(), code.size(), "quote"), 0);
-    ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0);
-    size_t length = 0;
-    const char* back = lua_tolstring(L, -1, &length);
-    EXPECT_EQ(std::string(back, length), all);
-    lua_settop(L, 0);
+    for (char quote : {'"', '\''}) {
+        std::string code = "return " + luaQuote(all, quote);
+        ASSERT_EQ(luaL_loadbuffer(L, code.data(), code.size(), "quote"), 0) << quote;
+        ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0) << quote;
+        size_t length = 0;
+        const char* back = lua_tolstring(L, -1, &length);
+        EXPECT_EQ(std::string(back, length), all) << quote;
+        lua_settop(L, 0);
+    }
     EXPECT_EQ(luaQuote("speed"), "\"speed\"");
+    EXPECT_EQ(luaQuote("it's", '\''), "'it\\'s'");
 }

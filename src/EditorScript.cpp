@@ -1,0 +1,96 @@
+#include "EditorScript.hpp"
+
+#include <ostream>
+
+#include "EditorTextbox.hpp"
+#include "ScriptConsole.hpp"
+#include "Text.hpp"
+#include "editor.hpp"
+#include "editorElements.hpp"
+#include "projectDatabase.hpp"
+#include "projectPaths.hpp"
+#include "replaceFile.hpp"
+#include "script.hpp"
+#include "textpanel.hpp"
+#include "toolsAsset.hpp"
+
+ObjectAddress scriptFade, mainScriptSelector, saveAndRun;
+bool scriptVisible = false;
+
+namespace {
+
+// A monospaced font of the editor's own, appended to the font table once;
+// -1 and the message in the feed when it is nowhere.
+int loadMonoFont(const char* name, const char* missing) {
+    Path found;
+    if (!findToolsAsset(name, found, ToolsAssetOrder::resourceFolderFirst)) {
+        editor.editorError(missing);
+        return -1;
+    }
+    return text.addFont(found);
+}
+
+// The file the main script was read from, or "" when no project is open or
+// its names would lead elsewhere.
+String mainScriptFile() {
+    if (!projectOpen(editor)) return String();
+    const String& project = editor.projects[editor.currentProject];
+    if (!safeName(project) || !safeRelativePath(editor.mainScriptName)) return String();
+    return project + "/" + editor.mainScriptName;
+}
+
+}  // namespace
+
+void saveAndRunCallback() {
+    console()->write("SAVEANDRUN");
+    const String file = mainScriptFile();
+    const String& source = editor.mainScriptText;
+    const bool saved = !file.empty() && replaceFile(file, [&](std::ostream& out) {
+        out.write(source.data(), static_cast<std::streamsize>(source.size()));
+        return true;
+    });
+    if (!saved) editor.editorError("Could not save the main script '" + file + "'");
+    script()->run(source);
+}
+
+void Editor::initScript() {
+    scriptFade = hiddenPanel("scriptFade", 0, 0, 90, Color(0, 0, 0, 0.5f), 1, 1, true);
+    mainScriptSelector = hiddenText("mainScriptSelector", 50, -30, 91, "");
+    textAt(mainScriptSelector)->color = Color(1, 0, 0, 1);
+    saveAndRun = hiddenText("saveAndRun", 150, -10, 91, "Save And Run", saveAndRunCallback);
+    textAt(saveAndRun)->color = Color(0, 1, 0, 1);
+
+    if (smallFont == -1)
+        smallFont = loadMonoFont("editorMonoSmall.kxf", "Small Monospaced font (editorMonoSmall.kxf) not found!");
+    if (largeFont == -1)
+        largeFont = loadMonoFont("editorMonoLarge.kxf", "Large Monospaced font (editorMonoLarge.kxf) not found!");
+
+    textbox.init();
+    textbox.pos = FloatVector3d(150, -30, 91);
+    textbox.font = largeFont;
+}
+
+void Editor::drawScript() {
+    if (deactivateGui("script")) {
+        scriptVisible = false;
+    } else if (activateGui("script")) {
+        scriptVisible = true;
+        textbox.target = &mainScriptText;
+    }
+    if (!scriptVisible) {
+        for (const ObjectAddress* element : {&mainScriptSelector, &scriptFade, &saveAndRun}) setShown(*element, false);
+        textbox.visible = false;
+        textbox.perframe();
+        return;
+    }
+    if (activateEvent("+", true, "script")) textbox.font = textbox.font == largeFont ? smallFont : largeFont;
+
+    TextPanel* name = textAt(mainScriptSelector);
+    if (name->caption != mainScriptName) name->setText(mainScriptName);
+    setShown(mainScriptSelector, true);
+    setShown(scriptFade, true);
+    textbox.visible = true;
+    textbox.perframe();
+    textbox.color = Color(1, 1, 1, 1);
+    setShown(saveAndRun, true);
+}

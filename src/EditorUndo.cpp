@@ -1,0 +1,46 @@
+#include "EditorUndo.hpp"
+
+#include "editor.hpp"
+#include "script.hpp"
+
+bool EditorUndo::add(String undo, String redo) {
+    if (replaying) return false;
+    while (index < static_cast<int>(undoScripts.size()) - 1) {
+        redoScripts.pop_back();
+        undoScripts.pop_back();
+    }
+    ++index;
+    ++redoIndex;
+    undoScripts.push_back(undo);
+    redoScripts.push_back(redo);
+    return true;
+}
+
+bool EditorUndo::undo() {
+    if (index == -1) {
+        editor.editorError("Coulden't undo, no actions have transpired");
+        return false;
+    }
+    // A Lua error is the console's to show; the cursor moves all the same.
+    script()->run(undoScripts[index]);
+    --index;
+    --redoIndex;
+    return true;
+}
+
+bool EditorUndo::redo() {
+    if (redoIndex == -1) {
+        editor.editorWarning("Coulden't redo, no actions have transpired");
+        return false;
+    }
+    if (redoIndex >= static_cast<int>(redoScripts.size())) {
+        editor.editorError("Coulden't redo, no undos have occured");
+        return false;
+    }
+    replaying = true;
+    script()->run(redoScripts[redoIndex]);
+    replaying = false;
+    ++redoIndex;
+    ++index;
+    return true;
+}

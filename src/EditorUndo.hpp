@@ -1,0 +1,36 @@
+#pragma once
+
+// The editor's undo history: every undoable edit is a pair of Lua source
+// texts, one that takes the edit back and one that makes it again, run
+// through the script host so that an undo is exactly what a script could
+// type. The pairs form one line with a cursor; a new edit drops every edit
+// that was undone. The history is never cleared: it outlives levels and
+// projects and goes with the process.
+
+#include "Containers.hpp"
+#include "HelperLibString.hpp"
+#include "Types.hpp"
+
+class EditorUndo {
+public:
+    Array<String> undoScripts;  // entry i takes edit i back
+    Array<String> redoScripts;  // entry i makes edit i again; as long as undoScripts
+    int index = -1;             // the last edit in effect; -1 for none
+    int redoIndex = 0;          // the edit redo would make again; always index + 1
+    bool replaying = false;     // a redo text is running: add records nothing
+    // A drag of the selected objects under way and where they stood when it
+    // began, one position per selected object (the move tool keeps them).
+    bool moveRecording = false;
+    Array<FloatVector3d> moveStartPositions;
+
+    // Records a pair, dropping every undone edit first; false (and nothing
+    // recorded) while a redo text runs, so a redo that calls a recording
+    // operation adds no second pair.
+    bool add(String undo, String redo);
+    // Runs the undo text of the last edit in effect and steps back; false,
+    // with an editor error, when there is none.
+    bool undo();
+    // Runs the redo text of the edit after the cursor and steps forward;
+    // false, with an editor error, when nothing was undone.
+    bool redo();
+};

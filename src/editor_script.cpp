@@ -1,0 +1,71 @@
+// The Lua table editor: whether the editor shows, and the selection and
+// creation calls that scripts and the editor's own undo and redo texts make.
+
+#include "ScriptConsole.hpp"
+#include "editor.hpp"
+#include "editorCreate.hpp"
+#include "level.hpp"
+#include "script.hpp"
+
+namespace {
+
+// The text of a call's one argument ("" when it is not a string); false
+// when the call has not exactly one argument.
+bool oneName(lua_State* L, String& name) {
+    LuaArgs args = Script::getArgs(L);
+    if (args.size() != 1) return false;
+    name = args[0].type == LuaType::STRING ? args[0].text : String();
+    return true;
+}
+
+// editor.select(name): the current level's mesh of that name joins the
+// selection, once more when it is already in it.
+int luaEditorSelect(lua_State* L) {
+    String name;
+    if (!oneName(L, name)) return 0;
+    auto found = level->objectMap.find(name);
+    if (found == level->objectMap.end()) {
+        console()->write("obj not found to select");
+        return 0;
+    }
+    selectedObjects.push_back(found->second);
+    selectedPolygons.pushBack();
+    selectedEdges.pushBack();
+    selectedVertices.pushBack();
+    return 0;
+}
+
+// editor.deselectAll()
+int luaEditorDeselectAll(lua_State* L) {
+    lua_settop(L, 0);
+    editor.clearSelection();
+    return 0;
+}
+
+// editor.add(kind): "cube", "light" or "spotlight", as the editor's buttons
+// make them.
+int luaEditorAdd(lua_State* L) {
+    String kind;
+    if (!oneName(L, kind)) return 0;
+    if (kind == "cube")
+        addCubeAction();
+    else if (kind == "light")
+        addPointLightAction();
+    else if (kind == "spotlight")
+        addSpotlightAction();
+    else
+        console()->write("BADDEDADD");
+    return 0;
+}
+
+}  // namespace
+
+bool Editor::scriptInit() {
+    Script* host = script();
+    LuaType* table = host->add(String("editor"));
+    host->add(String("visible"), &visible, table);
+    host->add(String("select"), luaEditorSelect, table);
+    host->add(String("deselectAll"), luaEditorDeselectAll, table);
+    host->add(String("add"), luaEditorAdd, table);
+    return true;
+}
