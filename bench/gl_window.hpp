@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "conf.hpp"
 #include "gl.hpp"
 
 inline bool openBenchWindow(int width, int height) {
@@ -22,4 +23,14 @@ inline bool openBenchWindow(int width, int height) {
     glutInitWindowSize(width, height);
     glutCreateWindow("bench");
     return true;
+}
+
+// The engine's settings for a window of that size without widescreen bars,
+// made current, and the GL viewport over the whole window.
+inline void useBenchWindowSettings(Conf& settings, int width, int height) {
+    settings.currentWidth = width;
+    settings.currentHeight = height;
+    settings.widescreenOn = false;
+    conf = &settings;
+    glViewport(0, 0, width, height);
 }

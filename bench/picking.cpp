@@ -63,11 +63,7 @@ void BM_PickEveryTriangle(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     if (!openBenchWindow(width, height)) return 0;
-    settings.currentWidth = width;
-    settings.currentHeight = height;
-    settings.widescreenOn = false;
-    conf = &settings;
-    glViewport(0, 0, width, height);
+    useBenchWindowSettings(settings, width, height);
     Level scene;
     level = &scene;
     scene.camera->pos = DoubleVector3d(0, 0, 24);

@@ -179,17 +179,12 @@ public:
     void centerSelected();
 
     // Parts of the pass not built yet (editorPending.cpp): they do nothing.
-    // The translate, scale and rotate tools' mouse drags.
-    void dragSelection();
     void rebuildSelectedLightmaps();
     void drawExplorer();
     void drawUv();
     void drawProperties();
     void drawMaterial();
     void drawNew();
-    void doEditorPickingPolygons();
-    void doEditorPickingVertices();
-    void doEditorPickingEdges();
     void drawSelection();
     void drawArrowCamera();
     void drawSelectedPolygons();
@@ -224,6 +219,24 @@ public:
     // a left press, the mesh or light under the pointer joins the selection
     // by the shift and ctrl rules of selectPicked.
     void doEditorPickingObjects();
+    // Picking by the select-polygons, select-edges and select-vertices tools
+    // (editorSubPicking.cpp), every frame the left button is held: the
+    // nearest front-facing triangle of the selected meshes (hidden ones too);
+    // per visible selected mesh its edge under the pointer nearest the eye;
+    // every vertex of the visible selected meshes near the line. A plain
+    // press empties the list on its first frame when something is picked,
+    // shift adds, ctrl neither adds nor removes; an added edge or vertex
+    // brings the mesh's others at the same positions (addAllEdges,
+    // addAllVertices).
+    void doEditorPickingPolygons();
+    void doEditorPickingEdges();
+    void doEditorPickingVertices();
+    void addAllEdges(int object, int edge);
+    void addAllVertices(int object, int vertex);
+    // The translate, scale and rotate tools' mouse drags of the main view
+    // (editorDrag.cpp), the first step of tools(); a translation of whole
+    // objects records one undo pair per object on the button's release.
+    void dragSelection();
 
     // Geometry edits of the selected objects (editorMeshEdit.cpp,
     // editorBridge.cpp); none records an undo step.

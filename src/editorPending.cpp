@@ -1,6 +1,6 @@
 // Parts of the editor that are not built yet, as empty stand-ins: the side
-// windows' start-ups and frames, the input handler's drags, navigation, the
-// lightmap rebuild, picking and the 3D overlay. Each moves to
+// windows' start-ups and frames, the lightmap rebuild and the 3D overlay.
+// Each moves to
 // its own file when it is built; until then the editor calls them and nothing
 // happens.
 
@@ -29,11 +29,7 @@ void Editor::drawProperties() { pollWindow("properties"); }
 void Editor::drawMaterial() { pollWindow("material"); }
 void Editor::drawNew() { pollWindow("new"); }
 
-void Editor::dragSelection() {}
 void Editor::rebuildSelectedLightmaps() {}
-void Editor::doEditorPickingPolygons() {}
-void Editor::doEditorPickingVertices() {}
-void Editor::doEditorPickingEdges() {}
 void Editor::drawSelection() {}
 void Editor::drawArrowCamera() {}
 void Editor::drawSelectedPolygons() {}
