@@ -54,7 +54,7 @@ void saveAndRunCallback() {
 }
 
 void Editor::initScript() {
-    scriptFade = hiddenPanel("scriptFade", 0, 0, 90, Color(0, 0, 0, 0.5f), 1, 1, true);
+    scriptFade = windowFade("script");
     mainScriptSelector = hiddenText("mainScriptSelector", 50, -30, 91, "");
     textAt(mainScriptSelector)->color = Color(1, 0, 0, 1);
     saveAndRun = hiddenText("saveAndRun", 150, -10, 91, "Save And Run", saveAndRunCallback);
@@ -71,26 +71,20 @@ void Editor::initScript() {
 }
 
 void Editor::drawScript() {
-    if (deactivateGui("script")) {
-        scriptVisible = false;
-    } else if (activateGui("script")) {
-        scriptVisible = true;
-        textbox.target = &mainScriptText;
-    }
+    const bool hadInput = activeGui == "script";
+    stepSideWindow("script", scriptVisible, {mainScriptSelector, scriptFade, saveAndRun});
+    if (!hadInput && activeGui == "script") textbox.target = &mainScriptText;
     if (!scriptVisible) {
-        for (const ObjectAddress* element : {&mainScriptSelector, &scriptFade, &saveAndRun}) setShown(*element, false);
         textbox.visible = false;
-        textbox.perframe();
+        textbox.perframe();  // hides the box
         return;
     }
     if (activateEvent("+", true, "script")) textbox.font = textbox.font == largeFont ? smallFont : largeFont;
 
     TextPanel* name = textAt(mainScriptSelector);
     if (name->caption != mainScriptName) name->setText(mainScriptName);
-    setShown(mainScriptSelector, true);
-    setShown(scriptFade, true);
     textbox.visible = true;
     textbox.perframe();
+    // Transparent until the first shown frame has placed the box.
     textbox.color = Color(1, 1, 1, 1);
-    setShown(saveAndRun, true);
 }

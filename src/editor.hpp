@@ -181,9 +181,7 @@ public:
     // Parts of the pass not built yet (editorPending.cpp): they do nothing.
     void rebuildSelectedLightmaps();
     void drawExplorer();
-    void drawUv();
     void drawProperties();
-    void drawMaterial();
     void drawNew();
     void drawSelection();
     void drawArrowCamera();
@@ -319,8 +317,12 @@ public:
     // (editorProjects.cpp); the dialog's per-frame step.
     void projectsInit();
     void drawProjects();
-    // The script editor "script" (EditorScript.cpp): its frame.
+    // The frames of the UV editor "uv" (EditorUv.cpp), the script editor
+    // "script" (EditorScript.cpp) and the material editor "material"
+    // (EditorMaterial.cpp).
+    void drawUv();
     void drawScript();
+    void drawMaterial();
     // The other side windows' start-ups that init runs before its own elements.
     void initUv();
     void initScript();

@@ -28,3 +28,16 @@ ObjectAddress hiddenPanel(const char* name, float x, float y, float z, Color col
     p->visible = false;
     return address;
 }
+
+ObjectAddress windowFade(const String& window) {
+    return hiddenPanel((window + "Fade").c_str(), 0, 0, 90, Color(0, 0, 0, 0.5f), 1, 1, true);
+}
+
+bool stepSideWindow(const String& window, bool& shown, const Array<ObjectAddress>& elements) {
+    if (editor.deactivateGui(window))
+        shown = false;
+    else if (editor.activateGui(window))
+        shown = true;
+    for (const ObjectAddress& element : elements) setShown(element, shown);
+    return shown;
+}

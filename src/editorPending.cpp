@@ -17,16 +17,12 @@ void pollWindow(const char* name) {
 
 }  // namespace
 
-void Editor::initUv() {}
 void Editor::initExplorer() {}
 void Editor::initProperties() {}
-void Editor::initMaterial() {}
 void Editor::initNew() {}
 
 void Editor::drawExplorer() { pollWindow("explorer"); }
-void Editor::drawUv() { pollWindow("uv"); }
 void Editor::drawProperties() { pollWindow("properties"); }
-void Editor::drawMaterial() { pollWindow("material"); }
 void Editor::drawNew() { pollWindow("new"); }
 
 void Editor::rebuildSelectedLightmaps() {}

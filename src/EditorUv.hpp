@@ -1,0 +1,32 @@
+#pragma once
+
+// The UV editor: the side window "uv" (ctrl-u, one object selected) that
+// shows the selected mesh's base texture coordinates as blue squares over a
+// white frame with the proportions of its diffuse texture, and moves the
+// coordinates of its selected triangles with the translate tool.
+
+#include "Containers.hpp"
+#include "ObjectAddress.hpp"
+#include "Types.hpp"
+
+class Object;
+
+extern ObjectAddress uvFade, texturePanel;
+extern Array<ObjectAddress> uvPoints;    // "uvEdges" + vertex index
+extern Array<ObjectAddress> uvPolygons;  // "uvPolygons" + selection index
+extern bool uvVisible;
+
+// The frame for a texture of w x h pixels, in fractions of the window: its
+// longer side (against a 1600 x 1200 reference) at three quarters of the
+// window, centred.
+struct UvFrame {
+    FloatVector2d scale;
+    FloatVector2d pos;
+};
+UvFrame uvFrame(int width, int height);
+
+// The drag of one frame on the three vertices of every listed triangle (a
+// triangle listed twice moves twice; one past the mesh's vertices is
+// skipped): 0.01 per pixel of mouse movement, u with the left or the right
+// button, v against the movement with the left or the middle one.
+void dragUvs(Object& mesh, const Array<int>& triangles, FloatVector2d change, bool left, bool middle, bool right);
