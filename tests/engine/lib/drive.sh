@@ -4,7 +4,8 @@
 # file (". ./drive.sh") and ends the engine itself with "quit".
 #   window TITLE    waits for the engine's window of that title and gives it the keyboard focus
 #   lua CODE        runs one line of Lua in the engine by typing it into the script console (shown
-#                   at the first call and left shown; the overlay's picking works under it) and
+#                   at the first call and left shown; the overlay's picking works under it; once
+#                   shown again after editor_key, a frame is waited for before the typing) and
 #                   waits until the line has run, which is after the 2D overlay of that frame
 #   frame           waits until the engine has drawn a frame that saw every input sent before
 #   move X Y        the pointer to overlay position (X, Y): y 0 at the top edge, negative below it
@@ -60,6 +61,15 @@ lua() {
   if [ -z "$drive_console" ]; then
     xdotool key Tab
     drive_console=1
+    # The console shows at the end of the frame that sees the Tab: keys typed into that same
+    # frame would still reach the editor as its shortcuts and tool keys. The pointer goes back
+    # to where it was after the sync's click.
+    if [ -n "$drive_defined" ]; then
+      local X Y SCREEN WINDOW
+      eval "$(xdotool getmouselocation --shell)"
+      drive_sync
+      xdotool mousemove "$X" "$Y"
+    fi
   fi
   if [ -z "$drive_defined" ]; then
     xdotool type --delay 5 'function driveMark(n, file) local f = io.open(file or "drive-mark", "w") f:write(n) f:close() end'
