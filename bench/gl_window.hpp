@@ -25,12 +25,15 @@ inline bool openBenchWindow(int width, int height) {
     return true;
 }
 
-// The engine's settings for a window of that size without widescreen bars,
-// made current, and the GL viewport over the whole window.
-inline void useBenchWindowSettings(Conf& settings, int width, int height) {
+// The window of the picking benchmarks: conf points at settings sized like the
+// window, widescreen off, and the viewport covers the window. False without a
+// display.
+inline bool openPickingWindow(Conf& settings, int width, int height) {
+    if (!openBenchWindow(width, height)) return false;
     settings.currentWidth = width;
     settings.currentHeight = height;
     settings.widescreenOn = false;
     conf = &settings;
     glViewport(0, 0, width, height);
+    return true;
 }

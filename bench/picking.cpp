@@ -62,8 +62,7 @@ void BM_PickEveryTriangle(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!openBenchWindow(width, height)) return 0;
-    useBenchWindowSettings(settings, width, height);
+    if (!openPickingWindow(settings, width, height)) return 0;
     Level scene;
     level = &scene;
     scene.camera->pos = DoubleVector3d(0, 0, 24);

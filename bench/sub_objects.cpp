@@ -69,8 +69,7 @@ void printRatio(const RatioReporter& reporter, const char* a, const char* b, con
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!openBenchWindow(width, height)) return 0;
-    useBenchWindowSettings(settings, width, height);
+    if (!openPickingWindow(settings, width, height)) return 0;
     Level scene;
     level = &scene;
     grid = static_cast<Object*>(scene.add("grid", "mesh").pointer);

@@ -24,6 +24,7 @@ class Line2d;
 class Panel;
 class Polygon2d;
 class TextPanel;
+class SceneGraphNode;
 struct GLUquadric;
 
 class Camera;
@@ -113,6 +114,12 @@ public:
     // Saves the current level to its own file, textures referenced by path,
     // and reports in the feed (editorSave.cpp); true when it was saved.
     bool saveLevel();
+    // The current level's lightmap-size file in the working folder
+    // (editorLightmapSizes.cpp): save writes the whole table lmSizes, replacing
+    // the file, and reports nothing; load reads the file into the table once
+    // per run (a missing file is tried again on the next call).
+    void saveLightmapSizes();
+    void loadLightmapSizes();
 
     // The tool and window state machine (editorStateMachine.cpp). Exactly one
     // GUI has the input: "main" (the 3D view) or a side window ("uv",
@@ -166,6 +173,16 @@ public:
     // drawn from a right press to the pointer; its release selects what lies
     // inside.
     void updateMarquee();
+    // The pending lightmap rebuild (renderLMMode) of every selected mesh at
+    // its size in lmSizes (editorLightmapRebuild.cpp); clears the request.
+    void rebuildSelectedLightmaps();
+    // The side windows' frames, each window's step of the side-window pattern
+    // (stepSideWindow) and its work while shown: the scene explorer
+    // (EditorExplorer.cpp), the properties window (EditorProperties.cpp) and
+    // the new-object menu (EditorNewObject.cpp).
+    void drawExplorer();
+    void drawProperties();
+    void drawNew();
 
     // Framing (editorFraming.cpp): the current camera moves straight back
     // along its own viewing direction, its rotation kept, so that it looks at
@@ -177,16 +194,6 @@ public:
     // camera as it is.
     void centerAll();
     void centerSelected();
-
-    // Parts of the pass not built yet (editorPending.cpp): they do nothing.
-    void rebuildSelectedLightmaps();
-    void drawExplorer();
-    void drawProperties();
-    void drawNew();
-    void drawSelection();
-    void drawArrowCamera();
-    void drawSelectedPolygons();
-    void drawSceneMarkers();
 
     // The views of the level's current camera (editorCamera.cpp), titled in
     // viewTitle. The four orthographic views save the camera's fov, position
@@ -235,6 +242,26 @@ public:
     // (editorDrag.cpp), the first step of tools(); a translation of whole
     // objects records one undo pair per object on the button's release.
     void dragSelection();
+
+    // The 3D overlay of a shown frame (editorOverlay.cpp), in this order:
+    // each selected mesh's wireframe (its colour telling the sub-object
+    // work), its vertex points in vertex work and the active tool's
+    // manipulator on it and on the selected lights; the tripod; the selected
+    // triangles under a red stipple; the markers of every light (with the
+    // range or cone of the selected ones) and of every loaded sound.
+    void drawSelection();
+    void drawSelectedPolygons();
+    void drawSceneMarkers();
+    // The manipulators (editorManipulators.cpp): three parts along x, z and
+    // y at a world point, sized by its distance from the camera and drawn
+    // over the scene; the held button brightens its part (left x, right z,
+    // middle y). Moving arrows (10 units in the top view), arrows ending in
+    // cubes, rings; and the tripod of the world axes at orbitCenter, shifted
+    // to the lower-left corner of the view.
+    void drawArrowTranslate(FloatVector3d position);
+    void drawArrowScale(FloatVector3d position);
+    void drawArrowRotate(FloatVector3d position);
+    void drawArrowCamera();
 
     // Geometry edits of the selected objects (editorMeshEdit.cpp,
     // editorBridge.cpp); none records an undo step.
@@ -327,12 +354,20 @@ public:
     void initUv();
     void initScript();
     void initExplorer();
+    // The explorer's line index for node, then the lines of its subtree in
+    // pre-order (EditorExplorer.cpp); returns the last index used.
+    int drawExplorerNode(SceneGraphNode& node, int index);
     void initProperties();
     void initMaterial();
     void initNew();
 };
 
 extern Editor editor;
+
+// The script console or the projects dialog shows and takes the keyboard:
+// typing there must not run tool keys, window keys, key commands or reach a
+// side window's fields (editorStateMachine.cpp).
+bool keysTakenElsewhere();
 
 // The element behind a handle made by Editor::add.
 Panel* panelAt(const ObjectAddress& address);
@@ -372,6 +407,14 @@ const char* toolHelpText(const String& tool);
 // show: typing there must not run tool keys, window keys, key commands or
 // reach a text box.
 bool keysTakenElsewhere();
+
+// The display lists of the unit cube (corners at +-1) and the unit ring band
+// of the manipulators, -1 until made on first use by genCubeList and
+// genRotList; kept for the rest of the run.
+extern int list;
+extern int rlist;
+void genCubeList();
+void genRotList();
 
 // Editor-wide state of later passes.
 extern Map<String, IntVector2d> lmSizes;  // lightmap size per object name

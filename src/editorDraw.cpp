@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "conf.hpp"
+#include "editorLightmapRebuild.hpp"
 #include "keyboardMac.hpp"
 #include "line.hpp"
 #include "mouseMac.hpp"
@@ -187,4 +188,5 @@ void Editor::drawStatus() {
         mouse.visible = oldEditorMouseVisible;
         mouseVisibleHack = false;
     }
+    drawLightmapBanner();
 }

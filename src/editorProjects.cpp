@@ -168,7 +168,7 @@ void place(int x, int y) {
 }  // namespace
 
 void Editor::projectsInit() {
-    projectsFade = hiddenPanel("projectsFade", 0, 0, 90, Color(0, 0, 0, 0.5f), 1, 1, true);
+    projectsFade = windowFade("projects");
     projectsBkg = hiddenPanel("projectsBkg", 0, 0, 91, Color(0, 0, 0.5f, 1), 600, 440, false);
     projectsList = hiddenPanel("projectsList", 0, 0, 92, rowBlue, 280, 290, false);
     levelListBkg = hiddenPanel("levelListBkg", 0, 0, 92, rowBlue, 280, 290, false);

@@ -36,13 +36,8 @@ protected:
         editor.orthoZoom = 60;
         editor.orbitCenter = FloatVector3d(0, 0, 0);
         editor.orbitDistance = 10;
-        h.settings.widescreenOn = false;
-        h.settings.riftIpd = 0;  // the eye on the camera's axis
         h.startInMainView();
-        // Placed once shown: the hidden frames move the camera.
-        camera().pos = DoubleVector3d(0, 0, 0);
-        camera().rot = DoubleVector3d(0, 0, 0);
-        camera().fov = 90;
+        h.plainCamera();  // once shown: the hidden frames move the camera
     }
     void TearDown() override {
         if (!h.ready()) return;

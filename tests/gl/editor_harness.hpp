@@ -39,6 +39,7 @@
 #include "GlutMac.hpp"
 #include "ScriptConsole.hpp"
 #include "Text.hpp"
+#include "camera.hpp"
 #include "conf.hpp"
 #include "editor.hpp"
 #include "engine.hpp"
@@ -182,6 +183,18 @@ public:
         key('`');
         key('`');
         key(' ');
+    }
+
+    // The level's camera at the origin looking along -z with a vertical field
+    // of 90 degrees, its eye on its axis, no widescreen bars: world (x, y, z)
+    // shows at overlay (400 + 300 x / -z, -300 + 300 y / -z) in the starting
+    // window.
+    void plainCamera() {
+        settings.widescreenOn = false;
+        settings.riftIpd = 0;
+        scene.camera->pos = DoubleVector3d(0, 0, 0);
+        scene.camera->rot = DoubleVector3d(0, 0, 0);
+        scene.camera->fov = 90;
     }
 
     // The window and the engine take a new size (the reshape callback), as

@@ -1,6 +1,5 @@
-// The editor's tool and window state machine, stepped frame by frame on a
-// clock of the test's own, with keys typed through the window callbacks (ctrl
-// with a letter arrives as its control code, as the window system sends it).
+// The editor's tool and window state machine, stepped frame by frame
+// (editor_frame_support.hpp).
 
 #include "editor.hpp"
 
@@ -9,97 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "Clock.hpp"
 #include "EditorAlerts.hpp"
 #include "GlutMac.hpp"
 #include "ScriptConsole.hpp"
-#include "editor_test_support.hpp"
-#include "gl.hpp"
+#include "editorElements.hpp"
+#include "editor_frame_support.hpp"
 #include "keyboardMac.hpp"
 #include "objects.hpp"
+#include "panel.hpp"
 #include "textpanel.hpp"
-#include "timeingMac.hpp"
 
 namespace {
 
-uint64_t clockNow = 0;
-bool ctrlHeld = false;
-
-// The main view's tools in the order the input handler switches them.
-const char* const mainTools[] = {"translate",      "rotate",         "scale",       "selectobjects",
-                                 "selectpolygons", "selectvertices", "selectedges", "navigate"};
-
-class EditorStateMachine : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        editorTestFont();
-        if (toolCommands.pointer == nullptr) editor.init();
-    }
-    void SetUp() override {
-        clockNow = 1000000000;  // 1000 s
-        setMicrosecondSource([] { return clockNow; });
-        ctrlHeld = false;
-        setModifierReader([] { return ctrlHeld ? GLUT_ACTIVE_CTRL : 0; });
-        keyboard = KEYBOARD();
-        modifierKeys = ModifierKeys();
-        console()->visible = false;
-        editor.activeGui = "main";
-        editor.activeTools.clear();
-        editor.previousTools.clear();
-        editor.sticky = false;
-        editor.stickyText = "";
-        editor.pendingGui = "";
-        editor.hidingFrame = false;
-        editor.clearSelection();
-        editorErrorBuffer.clear();
-        editorErrorType.clear();
-        textAt(toolCommands)->setText("Help Of Before");
-        engineTime.startTimerSingle("sticky");
-        clockNow += 10000000;  // the timer reads long past
-    }
-    void TearDown() override {
-        setMicrosecondSource(nullptr);
-        setModifierReader(nullptr);
-        console()->visible = false;
-        editor.clearSelection();
-    }
-
-    // One frame: the clock moves on, then the keys are sent (a letter, or ' '
-    // for the space bar; with ctrl as its control code), the keyboard takes
-    // them, and the main view's tools are switched in their order. Returns the
-    // tools whose switch answered true.
-    std::vector<std::string> frame(double seconds, const std::string& down, const std::string& up, bool ctrl) {
-        clockNow += static_cast<uint64_t>(seconds * 1000000.0 + 0.5);
-        ctrlHeld = ctrl;
-        for (char c : down) Key(typed(c, ctrl), 0, 0);
-        for (char c : up) KeyUp(typed(c, ctrl), 0, 0);
-        keyboard.update();
-        std::vector<std::string> switched;
-        for (const char* tool : mainTools)
-            if (editor.activateTool(tool, "main")) switched.push_back(tool);
-        return switched;
-    }
-    std::vector<std::string> frame(double seconds = 1.0 / 60) { return frame(seconds, "", "", ctrlHeld); }
-
-    // A window key's frame: the windows poll as they do every frame.
-    void windowFrame(double seconds, const std::string& down, const std::string& up, bool ctrl) {
-        frame(seconds, down, up, ctrl);
-        editor.drawExplorer();
-        editor.drawUv();
-        editor.drawScript();
-        editor.drawProperties();
-        editor.drawMaterial();
-        editor.drawNew();
-    }
-
-    static unsigned char typed(char c, bool ctrl) {
-        return (ctrl && c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 1) : static_cast<unsigned char>(c);
-    }
-    static void selectObjects(int count) {
-        static Object objects[2];
-        for (int i = 0; i < count; ++i) selectedObjects.push_back(&objects[i]);
-    }
-};
+class EditorStateMachine : public EditorFrameTest {};
 
 TEST_F(EditorStateMachine, SpringLoadedToolKeys) {
     // A frame: seconds since the last one, keys going down and up, ctrl held.
@@ -347,6 +268,42 @@ TEST_F(EditorStateMachine, ShortcutTestMatchesKeyAndCtrlExactlyAndIgnoresShift) 
         EXPECT_EQ(editor.activateEvent("z", true, c.gui), c.fires) << c.what;
         EXPECT_EQ(editor.activateEvent("z", false, c.gui), c.firesPlain) << c.what;
     }
+}
+
+TEST_F(EditorStateMachine, SideWindowsOpenAndCloseWithTheStateMachineAndShowTheirElementsWithTheirFlag) {
+    const ObjectAddress fade = windowFade("explorer");
+    const Panel* backdrop = panelAt(fade);
+    EXPECT_EQ(backdrop->name, "explorerFade");
+    EXPECT_TRUE(backdrop->pos == FloatVector3d(0, 0, 90));
+    EXPECT_EQ(backdrop->color, Color(0, 0, 0, 0.5f));
+    EXPECT_TRUE(backdrop->percent);
+    EXPECT_TRUE(backdrop->scale == FloatVector2d(1, 1));
+    EXPECT_FALSE(backdrop->visible);
+
+    const ObjectAddress line = hiddenText("sideWindowLine", 300, -5, 91, "line");
+    const Array<ObjectAddress> elements{fade, line};
+    bool shown = false;
+    const auto step = [&](double seconds, const std::string& down, const std::string& up, bool ctrl) {
+        frame(seconds, down, up, ctrl);
+        const bool result = stepSideWindow("explorer", shown, elements);
+        EXPECT_EQ(result, shown);
+        EXPECT_EQ(backdrop->visible, shown);
+        EXPECT_EQ(textAt(line)->visible, shown);
+        return result;
+    };
+    EXPECT_FALSE(step(0.1, "", "", false));
+    EXPECT_TRUE(step(0.1, "e", "", true)) << "ctrl-e opens it";
+    EXPECT_EQ(editor.activeGui, "explorer");
+    EXPECT_TRUE(step(0.1, "", "e", true)) << "a tap's release keeps it open";
+    EXPECT_TRUE(step(0.1, "", "", false));
+    shown = false;  // the window closed itself: hidden, still the active window
+    EXPECT_FALSE(step(0.1, "", "", false));
+    EXPECT_EQ(editor.activeGui, "explorer");
+    EXPECT_FALSE(step(0.1, "e", "e", true)) << "ctrl-e closes it in the state machine";
+    EXPECT_EQ(editor.activeGui, "main");
+    EXPECT_TRUE(step(0.1, "e", "e", true)) << "and a further one opens it again";
+    editor.hidingFrame = true;
+    EXPECT_FALSE(step(0.1, "", "", false)) << "hiding the editor closes it";
 }
 
 }  // namespace

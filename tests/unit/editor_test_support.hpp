@@ -4,12 +4,14 @@
 // since text panels take no text while the table is empty (the engine loads
 // the developer font before the editor starts), and a level to edit.
 
+#include <filesystem>
 #include <string>
 
 #include "Text.hpp"
 #include "editor.hpp"
 #include "font_fixtures.hpp"
 #include "level_test_support.hpp"
+#include "os_test_support.hpp"
 #include "script_test_support.hpp"
 
 inline void editorTestFont() {
@@ -20,6 +22,33 @@ inline void editorTestFont() {
     path.setAbsolute(file);
     text.addFont(path);
 }
+
+// For the scope: the working folder a scratch one (the editor writes the
+// lightmap-size file there) and an empty lightmap-size table not yet read;
+// the table, its flag and the folder come back afterwards.
+class ScratchLightmapSizes {
+public:
+    ScratchLightmapSizes() : savedWorking(std::filesystem::current_path()), savedSizes(lmSizes) {
+        savedLoaded = lmSizesLoaded;
+        std::filesystem::current_path(folder.path);
+        lmSizes.clear();
+        lmSizesLoaded = false;
+    }
+    ~ScratchLightmapSizes() {
+        lmSizes = savedSizes;
+        lmSizesLoaded = savedLoaded;
+        std::filesystem::current_path(savedWorking);
+    }
+    ScratchLightmapSizes(const ScratchLightmapSizes&) = delete;
+    ScratchLightmapSizes& operator=(const ScratchLightmapSizes&) = delete;
+
+    TempFolder folder;
+
+private:
+    std::filesystem::path savedWorking;
+    Map<String, IntVector2d> savedSizes;
+    bool savedLoaded = false;
+};
 
 // A fresh level, current while a test edits it with the editor: the Lua
 // tables level and editor exist (registered once for the process), and the
