@@ -17,7 +17,16 @@ function main()
 	obj.spot.pos.x, obj.spot.pos.y, obj.spot.pos.z = -2, 2.5, 0
 	obj.spot.rot.y = 90 -- aiming along -x
 	obj.spot.color.r, obj.spot.color.g, obj.spot.color.b = 0, 0, 1
+	-- The drive's helpers before the editor shows: its first Lua line then
+	-- waits for a frame with the console shown (see drive.sh).
+	dofile("drive.lua")
+end
+
+-- The first frame has drawn the drive's sync panel, which a click before it
+-- would miss: the editor shows from here on (and this runs no more).
+function perframe()
 	editor.visible = true
+	driveMark(1, "drive-ready")
 end
 
 -- The camera's position and its pitch and heading.
