@@ -162,6 +162,14 @@ public:
         KeyUp(c, 0, 0);
         frame();
     }
+    // The editor on its main view with nothing selected, hidden and shown
+    // again: no side window open and no held key left over from before.
+    void restartEditor() {
+        editor.activeGui = "main";
+        editor.clearSelection();
+        key('`');
+        key('`');
+    }
 
     // A key held with ctrl: down, a frame, up, a frame. The window system
     // sends a letter with ctrl as its control code, and so does this.

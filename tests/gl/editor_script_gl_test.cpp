@@ -16,9 +16,7 @@ class EditorScriptGl : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!h.ready()) GTEST_SKIP() << "no display";
-        editor.activeGui = "main";
-        h.key('`');  // hidden and shown again: no window and no held key left over
-        h.key('`');
+        h.restartEditor();
         savedText = editor.mainScriptText;
         savedName = editor.mainScriptName;
         editor.mainScriptText = "x = 1\n";

@@ -25,18 +25,13 @@ class EditorSideWindowsGl : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!h.ready()) GTEST_SKIP() << "no display";
-        editor.activeGui = "main";
-        editor.clearSelection();
-        h.key('`');  // hidden and shown again: no window and no held key left over
-        h.key('`');
+        h.restartEditor();
     }
     void TearDown() override {
         if (!h.ready()) return;
-        editor.clearSelection();
         cancelCallback();
         openCancelCallback();
-        h.key('`');
-        h.key('`');
+        h.restartEditor();
     }
 
     // A triangle with the uvs (0, 0), (1, 0), (0.5, 1), using material 0.

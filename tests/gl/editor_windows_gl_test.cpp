@@ -26,17 +26,12 @@ class EditorWindowsGl : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!h.ready()) GTEST_SKIP() << "no display";
-        editor.activeGui = "main";
-        editor.clearSelection();
-        h.key('`');  // hidden and shown again: no window and no held key left over
-        h.key('`');
+        h.restartEditor();
         wall = static_cast<Object*>(h.scene.add("wall", "mesh").pointer);
     }
     void TearDown() override {
         if (!h.ready()) return;
-        h.key('`');
-        h.key('`');
-        editor.clearSelection();
+        h.restartEditor();
     }
     // A key held down over one frame, so that a shot can be that frame.
     EditorHarness::Shot shotWithKeyDown(unsigned char key) {
