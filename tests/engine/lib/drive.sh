@@ -12,6 +12,8 @@
 #   press, release  the left mouse button, each followed by a frame
 #   click X Y       move, frame, press, frame, release, frame: the overlay's picking reads the
 #                   boxes of the previous frame, so a click needs the pointer there a frame first
+#   drag B X Y DX DY  button B (1 left, 2 middle, 3 right) held from (X, Y) to (X + DX, Y + DY): move,
+#                   frame, press, frame, move, frame, release, frame
 #   key KEY...      xdotool key names (Tab, ctrl+s, ...)
 #   editor_key KEY...  keys for the editor, which takes none while the console is shown: the console
 #                   is hidden, a frame drawn without it, the keys sent and a frame that saw them
@@ -115,6 +117,18 @@ click() {
   frame
   press
   release
+}
+
+drag() {
+  local button="$1" x="$2" y="$3"
+  move "$x" "$y"
+  frame
+  xdotool mousedown "$button"
+  frame
+  move $((x + $4)) $((y + $5))
+  frame
+  xdotool mouseup "$button"
+  frame
 }
 
 key() { xdotool key "$@"; }
