@@ -132,10 +132,15 @@ bool Editor::activateTool(String tool, String gui) {
             return true;
         }
     }
-    if (tool == active) return false;
-
     const ToolKey* key = toolKey(tool);
-    if (key == nullptr || keyboard.ctrl || !keyWentDown(key->key)) return false;
+    const bool pressed = key != nullptr && !keyboard.ctrl && keyWentDown(key->key);
+    if (tool == active) {
+        // Its key pressed again chooses it anew: that key's release, however
+        // late, has no earlier tool to spring back to.
+        if (pressed) previous = "";
+        return false;
+    }
+    if (!pressed) return false;
     sticky = false;
     previous = active;
     active = tool;

@@ -35,8 +35,10 @@ public:
     Level& level() { return scene->scene; }
 
     // The level seen from the camera at pos with the head still, fog off and
-    // black, the renderer's lists and light count as a new run has them.
+    // black, the renderer's lists and light count as a new run has them, and
+    // the whole window as the viewport.
     void plainView(DoubleVector3d pos) {
+        glViewport(0, 0, windowWidth, windowHeight);
         for (ovrPosef& pose : EyeRenderPose) pose = OVR::Posef();
         level().fog.on = false;
         level().fog.color = FloatVector3d(0, 0, 0);

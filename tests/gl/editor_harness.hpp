@@ -24,8 +24,10 @@
 // is hidden before every frame (while it shows, the editor takes no keys), the
 // frame limiter never sleeps, and the window is 800 x 600 unless resized (the
 // overlay's frame, the eye-texture size, follows the window).
-// The harness owns conf, level and loadedLevels for its lifetime and puts the
-// previous ones back afterwards; the editor's elements live for the process.
+// The harness owns conf, level, loadedLevels and the resource folder (the
+// build's tools folder, with the editor's fonts and library) for its lifetime
+// and puts the previous ones back afterwards; the editor's elements live for
+// the process.
 
 #include <stdlib.h>
 #include "gl.hpp"
@@ -76,7 +78,7 @@ public:
         }
     };
 
-    EditorHarness() {
+    EditorHarness() : resources(ORRERY_BUILD_TOOLS) {
         if (!window()) return;
         saved = {conf, level, loadedLevels, firstFrameHack, frameSleeper};
         conf = &settings;
@@ -259,14 +261,13 @@ private:
     static void editorStarted() {
         static bool started = [] {
             setenv("ORRERY_ALERTS", "stderr", 1);
-            os()->resourceBase = ORRERY_BUILD_TOOLS;
-            os()->resourceBaseKnown = true;
             text.init();
             return editor.init();
         }();
         (void)started;
     }
 
+    ScopedResourceBase resources;
     static inline uint64_t clockNow = 1000000000;
     float frameTime = 1;
     Saved saved{};

@@ -296,16 +296,21 @@ TEST_F(FrameGl, ScreenshotRowsArePackedWhateverTheWidth) {
 }
 
 TEST_F(FrameGl, ThePlainFrameSavesAPendingScreenshotOnce) {
+    TempFolder folder;
+    ScopedResourceBase resources(folder.path + "/");  // where the screenshot goes
     conf->screenshotPath.setRelative("shot.tga");
     Display();
     EXPECT_FALSE(conf->screenshotPath.set());
 }
 
 TEST_F(FrameGl, TheHeadMountedPathRunsOnlyWithADevice) {
-    setenv("ORRERY_HMD", "simulate", 1);
-    riftInit();
-    unsetenv("ORRERY_HMD");
+    {
+        ScopedEnv simulated("ORRERY_HMD", "simulate");
+        riftInit();
+    }
     ASSERT_NE(Hmd, nullptr);
+    TempFolder folder;
+    ScopedResourceBase resources(folder.path + "/");  // where the screenshot goes
     conf->screenshotPath.setRelative("shot.tga");
     Display();
     // The head-mounted path takes no screenshot: the request waits.
@@ -375,7 +380,8 @@ size_t countOf(const std::vector<std::string>& lines, const std::string& text) {
 
 TEST_F(FrameGl, InitializeGoesOnWithoutSoundAndStopsWhenMainFails) {
     // No sound device: only logged, and scripts read hardware.audio.
-    setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+    ScopedEnv noDevice("ALSOFT_DRIVERS", "no-such-driver");
+    ScopedResourceBase resources(ORRERY_BUILD_TOOLS);  // the developer font the start loads
     ASSERT_TRUE(script()->run("function main() end"));
     size_t audioErrors = countOf(overlaygl::logTexts("audio"), "audio error: init error");
     size_t successes = countOf(overlaygl::logTexts("main"), "END INITIALIZE:SUCCESS");
@@ -390,5 +396,4 @@ TEST_F(FrameGl, InitializeGoesOnWithoutSoundAndStopsWhenMainFails) {
     std::vector<std::string> lines = overlaygl::logTexts("main");
     EXPECT_EQ(lines.back(), "ERROR:script error: error calling main function");
     EXPECT_EQ(countOf(lines, "END INITIALIZE:SUCCESS"), successes + 1);
-    unsetenv("ALSOFT_DRIVERS");
 }

@@ -8,7 +8,7 @@
 
 #include "FileIo.hpp"
 #include "bmp.hpp"
-#include "conf.hpp"
+#include "conf_test_support.hpp"
 #include "image_test_support.hpp"
 #include "imagetools.hpp"
 #include "leaks.hpp"
@@ -18,14 +18,11 @@ namespace {
 
 TEST(ImageToolsGl, ThumbnailSizeFollowsTheAspectAndHoldsThePicture) {
     if (!overlaygl::openWindow()) GTEST_SKIP() << "no display";
-    if (conf == nullptr) conf = new Conf();
+    CurrentConf settings;
     conf->currentWidth = overlaygl::windowWidth;
     conf->currentHeight = overlaygl::windowHeight;
     TempFolder folder;
-    const String savedBase = os()->resourceBase;
-    const bool savedKnown = os()->resourceBaseKnown;
-    os()->resourceBase = folder.path + "/";
-    os()->resourceBaseKnown = true;
+    ScopedResourceBase resources(folder.path + "/");
     const struct {
         int width, height, size, thumbWidth, thumbHeight;
     } cases[] = {{512, 256, 128, 128, 64}, {100, 300, 64, 21, 64}};
@@ -45,8 +42,6 @@ TEST(ImageToolsGl, ThumbnailSizeFollowsTheAspectAndHoldsThePicture) {
         EXPECT_NEAR(middle[0], 200, 8);
         EXPECT_NEAR(middle[1], 0, 8);
     }
-    os()->resourceBase = savedBase;
-    os()->resourceBaseKnown = savedKnown;
 }
 
 }  // namespace

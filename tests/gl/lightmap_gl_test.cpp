@@ -32,6 +32,8 @@ protected:
     }
     void TearDown() override {
         if (swapped) level = saved;
+        std::error_code ignored;
+        std::filesystem::remove_all(scripttest::resources() + "levels", ignored);  // the bakes
     }
 
     // A mesh of two triangles whose lightmap coordinates cover the unit square.

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "camera.hpp"
-#include "conf.hpp"
+#include "conf_test_support.hpp"
 #include "level.hpp"
 #include "overlay_gl_support.hpp"
 #include "rift.hpp"
@@ -30,13 +30,26 @@ void fillEye(int e, float r, float g, float b) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+// The device a test makes is gone afterwards, and the level and settings
+// before it are current again.
+struct DeviceOfTheTest {
+    ovrHmd savedHmd = Hmd;
+    Level* savedLevel = level;
+    ~DeviceOfTheTest() {
+        if (Hmd != savedHmd) ovrHmd_Destroy(Hmd);
+        Hmd = savedHmd;
+        level = savedLevel;
+    }
+};
+
 TEST(RiftGl, SimulatedDeviceSetUpAndEndOfFrame) {
     if (!overlaygl::openWindow()) GTEST_SKIP() << "no display";
-    setenv("ORRERY_HMD", "simulate", 1);
-    Conf settings;
+    ScopedEnv simulated("ORRERY_HMD", "simulate");
+    CurrentConf current;
+    Conf& settings = current.settings;
     settings.currentWidth = overlaygl::windowWidth;
     settings.currentHeight = overlaygl::windowHeight;
-    conf = &settings;
+    DeviceOfTheTest device;
     Level scene;
     scene.camera->near = 2;
     scene.camera->far = 400;
@@ -100,10 +113,6 @@ TEST(RiftGl, SimulatedDeviceSetUpAndEndOfFrame) {
     EXPECT_LT(right.r, 50);
     ovrHmd_EndFrame(Hmd, EyeRenderPose, EyeTexture);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-
-    level = nullptr;
-    conf = nullptr;
-    unsetenv("ORRERY_HMD");
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 #include "FileIo.hpp"
 #include "Log.hpp"
-#include "conf.hpp"
+#include "conf_test_support.hpp"
 #include "hardware.hpp"
 #include "image_test_support.hpp"
 #include "jpeg_fixture.hpp"
@@ -25,14 +25,9 @@ class TextureGl : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!overlaygl::openWindow()) GTEST_SKIP() << "no display";
-        if (conf == nullptr) conf = new Conf();
-        savedLevel = conf->textureLevel;
         savedSlow = hardware.compatibility.slowTextureLevel;
     }
-    void TearDown() override {
-        if (conf) conf->textureLevel = savedLevel;
-        hardware.compatibility.slowTextureLevel = savedSlow;
-    }
+    void TearDown() override { hardware.compatibility.slowTextureLevel = savedSlow; }
 
     // An RGB image of the given sizes as a file in the scratch folder.
     Path imageFile(const std::string& name, int width, int height) {
@@ -49,8 +44,8 @@ protected:
         return value;
     }
 
+    CurrentConf settings;
     TempFolder folder;
-    int savedLevel = 0;
     bool savedSlow = false;
 };
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "conf.hpp"
+#include "conf_test_support.hpp"
 #include "hardware.hpp"
 #include "level.hpp"
 #include "overlay_gl_support.hpp"
@@ -22,21 +22,14 @@ class TextureLevelGl : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!overlaygl::openWindow()) GTEST_SKIP() << "no display";
-        if (conf == nullptr) conf = new Conf();
         savedLoaded = loadedLevels;
         savedSlow = hardware.compatibility.slowTextureLevel;
-        conf->textureLevel = 0;
-        conf->resetTextureLevel();
         loadedLevels.clear();
         for (Level& level : levels) loadedLevels.pushBack(&level);
     }
     void TearDown() override {
         loadedLevels = savedLoaded;
         hardware.compatibility.slowTextureLevel = savedSlow;
-        if (conf) {
-            conf->textureLevel = 0;
-            conf->resetTextureLevel();
-        }
     }
 
     // An uploaded 64 x 64 image that keeps its pixels.
@@ -64,6 +57,7 @@ protected:
         return std::count(lines.begin(), lines.end(), "SET TEXTURE LEVEL2");
     }
 
+    CurrentConf settings;
     Level levels[2];
     std::vector<std::vector<unsigned char>> pixels;
     Array<Level*> savedLoaded;

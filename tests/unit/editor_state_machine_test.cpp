@@ -97,6 +97,13 @@ TEST_F(EditorStateMachine, SpringLoadedToolKeys) {
          false,
          {}},
         {"the active tool's key again does nothing", "translate", {{0.1, "v", "", false}}, "translate", "", false, {}},
+        {"a tapped tool's key pressed again long after is a tap too",
+         "selectobjects",
+         {{0.1, "v", "", false}, {0.1, "", "v", false}, {2.0, "v", "", false}, {0.1, "", "v", false}},
+         "translate",
+         "",
+         false,
+         {}},
     };
     for (const Case& c : cases) {
         SetUp();
