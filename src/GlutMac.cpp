@@ -297,7 +297,14 @@ void specialUpFunc(int key, int x, int y) {
 // script whole. The wheel arrives as buttons 3 (up) and 4 (down), a press and
 // a release per step; the press counts.
 void mouseEvent(int button, int state, int x, int y) {
-    readAndSyncModifiers();
+    // Shift counts as held through a click whether a key was typed with it
+    // or not (shift-click adds to a selection), and a click without it ends
+    // a hold whose release the window never saw; ctrl comes from the same
+    // state.
+    if (readAndSyncModifiers() & GLUT_ACTIVE_SHIFT)
+        keyboard.rawDown[keyShift] = true;
+    else if (keyboard.held[keyShift])
+        keyboard.rawUp[keyShift] = true;
     mouse.rawX = static_cast<float>(x);
     mouse.rawY = static_cast<float>(y);
     bool down = state == GLUT_DOWN;

@@ -256,6 +256,7 @@ void Editor::initGrid() {
 }
 
 void Editor::preCamera() {
+    lookAlongCameraPitch(*level->camera);
     if (!visible) return;
     cWasFrozen = level->camera->freeze;
     level->camera->freeze = true;

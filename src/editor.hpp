@@ -25,6 +25,8 @@ class Polygon2d;
 class TextPanel;
 struct GLUquadric;
 
+class Camera;
+
 class Editor {
 public:
     int smallFont = -1;  // the editor's monospaced fonts, loaded on first need
@@ -165,8 +167,6 @@ public:
     // Parts of the pass not built yet (editorPending.cpp): they do nothing.
     // The translate, scale and rotate tools' mouse drags.
     void dragSelection();
-    // The navigate tool's orbit, pan and zoom.
-    void navigateCamera();
     void invertNormals();
     void duplicatePolygon();
     void bridgePolygons();
@@ -176,7 +176,6 @@ public:
     void drawExplorer();
     void drawProperties();
     void drawNew();
-    void doEditorPickingObjects();
     void doEditorPickingPolygons();
     void doEditorPickingVertices();
     void doEditorPickingEdges();
@@ -184,8 +183,36 @@ public:
     void drawArrowCamera();
     void drawSelectedPolygons();
     void drawSceneMarkers();
-    // Places the camera on its orbit around orbitCenter.
+
+    // The views of the level's current camera (editorCamera.cpp), titled in
+    // viewTitle. The four orthographic views save the camera's fov, position
+    // and rotation when they leave "free"; freeCamera puts them back and does
+    // nothing in "free". "top", "front" and "right" are orthoZoom wide and
+    // centred, looking down from (0, 10, 0), along -z from (0, 0, 20) and
+    // along -x from (20, 0, 0); "freeortho" keeps the pose.
+    void freeCamera();
+    void freeOrthographicCamera();
+    void topCamera();
+    void frontCamera();
+    void rightCamera();
+    // Places the camera on its orbit: orbitDistance back from orbitCenter
+    // along its view direction (not in "top").
     void updateCamera();
+    // A mouse motion in pixels (y up) in world units of the top view; (0, 0)
+    // in any other view.
+    FloatVector2d remapScreenWorld(float dx, float dy);
+    // The navigate tool's frame: orbit (right button), pan (left), wheel zoom
+    // of the top view, drag zoom (middle).
+    void navigateCamera();
+    // Run before each level camera's step: the plain frame's eyes take the
+    // camera's pitch while the editor is shown (its views look along the
+    // whole direction of the camera), straight ahead again once hidden.
+    void lookAlongCameraPitch(const Camera& camera);
+
+    // Picking by the select-objects tool (editorPicking.cpp): on the frame of
+    // a left press, the mesh or light under the pointer joins the selection
+    // by the shift and ctrl rules of selectPicked.
+    void doEditorPickingObjects();
 
     // The element factory: a new element of the kind named by a case-sensitive
     // word, named, appended to its list below. "line"/"Line" a 3D line (type

@@ -219,8 +219,8 @@ void normalsAction() { conf->normals = !conf->normals; }
 void wireframeAction() {}
 void soloAction() {}
 void expertAction() { editor.expertMode = !editor.expertMode; }
-void freeCameraAction() {}
-void freeOrthographicCameraAction() {}
-void topCameraAction() {}
-void frontCameraAction() {}
-void rightCameraAction() {}
+void freeCameraAction() { editor.freeCamera(); }
+void freeOrthographicCameraAction() { editor.freeOrthographicCamera(); }
+void topCameraAction() { editor.topCamera(); }
+void frontCameraAction() { editor.frontCamera(); }
+void rightCameraAction() { editor.rightCamera(); }

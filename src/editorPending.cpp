@@ -26,14 +26,12 @@ void Editor::drawProperties() { pollWindow("properties"); }
 void Editor::drawNew() { pollWindow("new"); }
 
 void Editor::dragSelection() {}
-void Editor::navigateCamera() {}
 void Editor::invertNormals() {}
 void Editor::duplicatePolygon() {}
 void Editor::bridgePolygons() {}
 void Editor::duplicateEdges() {}
 void Editor::deleteSelection() {}
 void Editor::rebuildSelectedLightmaps() {}
-void Editor::doEditorPickingObjects() {}
 void Editor::doEditorPickingPolygons() {}
 void Editor::doEditorPickingVertices() {}
 void Editor::doEditorPickingEdges() {}
@@ -41,4 +39,3 @@ void Editor::drawSelection() {}
 void Editor::drawArrowCamera() {}
 void Editor::drawSelectedPolygons() {}
 void Editor::drawSceneMarkers() {}
-void Editor::updateCamera() {}

@@ -120,7 +120,11 @@ void Display() {
     }
 
     update();
+    // The shown editor holds the camera still here too: only its own views
+    // and navigation move it.
+    editor.preCamera();
     level->camera->move();
+    editor.postCamera();
 
     // Without a device (or a simulated one) the head-mounted path has nothing to draw into.
     if (!rift || Hmd == nullptr) {

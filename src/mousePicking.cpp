@@ -2,6 +2,8 @@
 
 #include "gl.hpp"
 
+#include <algorithm>
+
 #include "HelperLibMath.hpp"
 #include "camera.hpp"
 #include "conf.hpp"
@@ -11,37 +13,6 @@
 #include "script.hpp"
 
 namespace {
-
-// A ray as gluUnProject gives it for one window point: the points at depths 0
-// and 1, the direction normalised.
-struct Ray {
-    FloatVector3d origin;
-    FloatVector3d direction;
-};
-
-Ray unproject(double x, double y, const GLdouble modelview[16], const GLdouble projection[16],
-              const GLint viewport[4]) {
-    GLdouble near[3] = {0, 0, 0}, far[3] = {0, 0, 0};
-    gluUnProject(x, y, 0, modelview, projection, viewport, &near[0], &near[1], &near[2]);
-    gluUnProject(x, y, 1, modelview, projection, viewport, &far[0], &far[1], &far[2]);
-    Ray ray;
-    ray.origin = FloatVector3d(static_cast<float>(near[0]), static_cast<float>(near[1]), static_cast<float>(near[2]));
-    const FloatVector3d end(static_cast<float>(far[0]), static_cast<float>(far[1]), static_cast<float>(far[2]));
-    ray.direction = math.normalize(end - ray.origin);
-    return ray;
-}
-
-// The mesh's own placement T(pos) Rz Ry Rx S.
-Matrix4d4d placement(const Object& mesh) {
-    Matrix4d4d m;
-    m.loadIdentity();
-    m.translate(mesh.pos.x, mesh.pos.y, mesh.pos.z);
-    m.rotateZ(mesh.rot.z);
-    m.rotateY(mesh.rot.y);
-    m.rotateX(mesh.rot.x);
-    m.scale(mesh.scale.x, mesh.scale.y, mesh.scale.z);
-    return m;
-}
 
 // a * b of two column-major matrices.
 void multiply(const GLdouble a[16], const Matrix4d4d& b, GLdouble out[16]) {
@@ -53,7 +24,65 @@ void multiply(const GLdouble a[16], const Matrix4d4d& b, GLdouble out[16]) {
         }
 }
 
+FloatVector3d toFloat(const GLdouble p[3]) {
+    return FloatVector3d(static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2]));
+}
+
 }  // namespace
+
+FloatVector3d PickLine::unitDirection() const { return math.normalize(direction()); }
+
+PickLine unprojectLine(float x, float y, const double modelview[16], const CameraView& seen) {
+    GLdouble nearPoint[3] = {0, 0, 0}, farPoint[3] = {0, 0, 0};
+    gluUnProject(x, y, 0, modelview, seen.projection, seen.viewport, &nearPoint[0], &nearPoint[1], &nearPoint[2]);
+    gluUnProject(x, y, 1, modelview, seen.projection, seen.viewport, &farPoint[0], &farPoint[1], &farPoint[2]);
+    return PickLine{toFloat(nearPoint), toFloat(farPoint)};
+}
+
+Matrix4d4d placement(const Object& mesh) {
+    Matrix4d4d m;
+    m.loadIdentity();
+    m.translate(mesh.pos.x, mesh.pos.y, mesh.pos.z);
+    m.rotateZ(mesh.rot.z);
+    m.rotateY(mesh.rot.y);
+    m.rotateX(mesh.rot.x);
+    m.scale(mesh.scale.x, mesh.scale.y, mesh.scale.z);
+    return m;
+}
+
+PickLine localLine(float x, float y, const CameraView& seen, const Matrix4d4d& meshPlacement) {
+    GLdouble modelview[16];
+    multiply(seen.view, meshPlacement, modelview);
+    return unprojectLine(x, y, modelview, seen);
+}
+
+PickedMesh nearestMeshHit(const Array<Object*>& candidates, float x, float y, const CameraView& seen,
+                          const FloatVector3d& eye, float above, float below) {
+    PickedMesh best;
+    for (Object* mesh : candidates) {
+        // One line per mesh, for all of its triangles.
+        const Matrix4d4d m = placement(*mesh);
+        const PickLine line = localLine(x, y, seen, m);
+        FloatVector3d origin = line.near, direction = line.unitDirection();
+        const int count = mesh->verticesInUse();
+        for (int j = 0; j + 2 < count; j += 3) {
+            Vertex* corners = &mesh->vertices[j];
+            float t, u, v;
+            if (!math.intersectRayTriangle(&t, &u, &v, &origin, &direction, &corners[0].pos, &corners[1].pos,
+                                           &corners[2].pos))
+                continue;
+            const FloatVector3d local = corners[0].pos * (1 - u - v) + corners[1].pos * u + corners[2].pos * v;
+            const FloatVector4d placed = m * FloatVector4d(local.x, local.y, local.z, 1);
+            const float d = math.magnitude(FloatVector3d(placed.x, placed.y, placed.z) - eye);
+            if (above < d && d < below && (!best.mesh || d < best.distance) &&
+                math.dotProduct(direction, corners[0].normal) < 0) {
+                best.mesh = mesh;
+                best.distance = d;
+            }
+        }
+    }
+    return best;
+}
 
 CameraView cameraView(Camera& camera) {
     CameraView seen;
@@ -80,50 +109,22 @@ PickedMesh pickMesh(float x, float y, bool boxPretest) {
     Level& scene = *level;
     Camera& camera = *scene.camera;
     const CameraView seen = cameraView(camera);
-    const double* projection = seen.projection;
-    const double* view = seen.view;
-    const int* viewport = seen.viewport;
 
     // The candidates: visible nonstatic meshes, then transparent ones, whose
     // world box the ray meets.
-    const Ray world = unproject(x, y, view, projection, viewport);
+    const PickLine world = unprojectLine(x, y, seen.view, seen);
+    const FloatVector3d direction = world.unitDirection();
     Array<Object*> candidates;
     for (const Array<Object*>* list : {&scene.nonstaticObjects, &scene.transparentObjects})
         for (Object* mesh : *list)
-            if (mesh->visible && (!boxPretest || mesh->worldBox.intersect(world.origin, world.direction)))
+            if (mesh->visible && (!boxPretest || mesh->worldBox.intersect(world.near, direction)))
                 candidates.push_back(mesh);
 
     const Conf& settings = *conf;
     const FloatVector3d eye(static_cast<float>(camera.pos.x), static_cast<float>(camera.pos.y),
                             static_cast<float>(camera.pos.z));
-    PickedMesh best;
-    for (Object* mesh : candidates) {
-        const Matrix4d4d m = placement(*mesh);
-        GLdouble modelview[16];
-        multiply(view, m, modelview);
-        Ray ray = unproject(x, y, modelview, projection, viewport);
-        // Every three consecutive vertices are a triangle, whatever the
-        // primitive markers say.
-        const int count = mesh->verticesInUse();
-        for (int j = 0; j + 2 < count; j += 3) {
-            Vertex* corners = &mesh->vertices[j];
-            float t, u, v;
-            if (!math.intersectRayTriangle(&t, &u, &v, &ray.origin, &ray.direction, &corners[0].pos, &corners[1].pos,
-                                           &corners[2].pos))
-                continue;
-            const FloatVector3d local = corners[0].pos * (1 - u - v) + corners[1].pos * u + corners[2].pos * v;
-            const FloatVector4d placed = m * FloatVector4d(local.x, local.y, local.z, 1);
-            const float d = math.magnitude(FloatVector3d(placed.x, placed.y, placed.z) - eye);
-            // A later hit must be strictly nearer; the triangle must face the ray.
-            if (d > 0 && (!best.mesh || d < best.distance) && settings.pickerClipNear < d &&
-                d < settings.pickerClipFar && math.dotProduct(ray.direction, corners[0].normal) < 0) {
-                best.mesh = mesh;
-                best.distance = d;
-            }
-        }
-    }
-
-    return best;
+    // Only hits in front of the camera, within the picker's clip range.
+    return nearestMeshHit(candidates, x, y, seen, eye, std::max(0.0f, settings.pickerClipNear), settings.pickerClipFar);
 }
 
 void doPicking() {

@@ -9,6 +9,8 @@
 
 #include "Types.hpp"
 
+#include "Containers.hpp"
+
 class Camera;
 class Object;
 
@@ -21,12 +23,39 @@ struct CameraView {
 };
 CameraView cameraView(Camera& camera);
 
+// The line under one window point (GL window pixels, y upward): the points
+// gluUnProject gives at depths 0 and 1 under a model-view and the camera's
+// projection and viewport, held in single precision.
+struct PickLine {
+    FloatVector3d near;
+    FloatVector3d far;
+    FloatVector3d direction() const { return far - near; }
+    FloatVector3d unitDirection() const;
+};
+PickLine unprojectLine(float x, float y, const double modelview[16], const CameraView& seen);
+// The mesh's own placement T(pos) Rz Ry Rx S, which takes its local vertices
+// to the world.
+Matrix4d4d placement(const Object& mesh);
+// The line in the mesh's local space: unprojected under the view times its
+// placement.
+PickLine localLine(float x, float y, const CameraView& seen, const Matrix4d4d& meshPlacement);
+
 // The nearest hit of one picking ray: the mesh (null for none) and its
 // distance from the camera.
 struct PickedMesh {
     Object* mesh = nullptr;
     float distance = 0;
 };
+
+// The nearest front-facing hit of the line under the window point among the
+// candidates, in list order: every complete triangle (three consecutive
+// vertices, whatever the primitive markers say) is tested in the mesh's local
+// space; a hit counts at its distance d from the eye when above < d < below
+// and strictly nearer than the best so far (ties keep the first), and only
+// when the triangle faces the line (its first vertex's normal against it), so
+// back faces never hide what lies behind them.
+PickedMesh nearestMeshHit(const Array<Object*>& candidates, float x, float y, const CameraView& seen,
+                          const FloatVector3d& eye, float above, float below);
 
 // Picks once for this frame's click (or release, which tests but calls
 // nothing); no result.

@@ -172,6 +172,18 @@ public:
         setModifierReader(nullptr);
     }
 
+    // The main view with the select-objects tool, nothing selected, the bars
+    // shown: the editor hidden and shown again, so no window and no held key
+    // is left over from an earlier test.
+    void startInMainView() {
+        editor.activeGui = "main";
+        editor.expertMode = false;
+        editor.clearSelection();
+        key('`');
+        key('`');
+        key(' ');
+    }
+
     // The window and the engine take a new size (the reshape callback), as
     // when the user drags the window's border.
     void resize(int width, int height) {

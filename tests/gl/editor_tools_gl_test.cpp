@@ -22,13 +22,8 @@ class EditorToolsGl : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!h.ready()) GTEST_SKIP() << "no display";
-        editor.activeGui = "main";
-        editor.expertMode = false;
-        editor.clearSelection();
         h.settings.normals = false;
-        h.key('`');  // hidden and shown again: no window and no held key left over
-        h.key('`');
-        h.key(' ');
+        h.startInMainView();
     }
     void TearDown() override {
         editor.clearSelection();

@@ -324,6 +324,26 @@ TEST_F(KeyboardTest, ShiftComesWithTheTypedKey) {
     EXPECT_FALSE(keyboard.shift);
 }
 
+// A modifier held through a click counts for the click, though no key was
+// typed with it; a click without shift ends a hold whose release was lost.
+TEST_F(KeyboardTest, ModifiersHeldThroughAClickCount) {
+    struct Case {
+        int modifiers;
+        bool shift, ctrl;
+    };
+    for (const Case& c : {Case{GLUT_ACTIVE_SHIFT, true, false}, Case{GLUT_ACTIVE_CTRL, false, true},
+                          Case{GLUT_ACTIVE_SHIFT | GLUT_ACTIVE_CTRL, true, true}, Case{0, false, false}}) {
+        SCOPED_TRACE(c.modifiers);
+        testModifiers = c.modifiers;
+        mouseEvent(GLUT_LEFT_BUTTON, GLUT_DOWN, 0, 0);
+        keyboard.update();
+        EXPECT_EQ(keyboard.shift, c.shift);
+        EXPECT_EQ(keyboard.ctrl, c.ctrl);
+        mouseEvent(GLUT_LEFT_BUTTON, GLUT_UP, 0, 0);
+        keyboard.update();
+    }
+}
+
 // Shift is let go after the letter it typed: its own release ends the hold.
 TEST_F(KeyboardTest, ShiftReleasedAfterTheLetter) {
     testModifiers = GLUT_ACTIVE_SHIFT;

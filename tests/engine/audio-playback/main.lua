@@ -122,10 +122,13 @@ local timeline = {
 		expect(loop:state() == "playing", "a fading pause stopped at once")
 	end},
 	-- The fade-out steps with the frame clock, which a busy machine slows: its end is waited for.
+	-- The frame clock counts the frames of a measuring window of up to a second as if it lasted a
+	-- quarter, so on slow frames a one-second fade can take four seconds and more; the wait ends
+	-- only well within the clock sound's minute.
 	{"paused", 0, function() end, function(now)
 		if loop:state() ~= "playing" then return true end
 		fadeEnd = now
-		return now >= seen.pause + 5
+		return now >= seen.pause + 40
 	end},
 	{"range", 0.5, function()
 		expect(loop:state() == "paused", "the fade-out did not end in a pause")
