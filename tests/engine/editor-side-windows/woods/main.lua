@@ -8,7 +8,6 @@ if not obj.box then
 	material.add("stone")
 	level.add("box", "mesh")
 	local function corner(x, y, u, v) return {pos = {x = x, y = y, z = 0}, normal = {x = 0, y = 0, z = 1}, uv = {x = u, y = v}} end
-	-- Large enough that the view's centre, where the camera looks after the level opens, lies on it.
-	obj.box:addPolygon({corner(-20, -20, 0.1, 0.9), corner(20, -20, 0.9, 0.9), corner(0, 20, 0.1, 0.1)})
+	obj.box:addPolygon({corner(0, 0, 0.1, 0.9), corner(1, 0, 0.9, 0.9), corner(0, 1, 0.1, 0.1)})
 	obj.box:material("stone")
 end
