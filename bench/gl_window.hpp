@@ -6,9 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "gl.hpp"
-
 #include "conf.hpp"
+#include "gl.hpp"
 
 inline bool openBenchWindow(int width, int height) {
     if (std::getenv("DISPLAY") == nullptr) {

@@ -195,13 +195,6 @@ public:
     void centerAll();
     void centerSelected();
 
-    // Parts of the pass not built yet (editorPending.cpp): they do nothing.
-    // The translate, scale and rotate tools' mouse drags.
-    void dragSelection();
-    void doEditorPickingPolygons();
-    void doEditorPickingVertices();
-    void doEditorPickingEdges();
-
     // The views of the level's current camera (editorCamera.cpp), titled in
     // viewTitle. The four orthographic views save the camera's fov, position
     // and rotation when they leave "free"; freeCamera puts them back and does
@@ -231,6 +224,24 @@ public:
     // a left press, the mesh or light under the pointer joins the selection
     // by the shift and ctrl rules of selectPicked.
     void doEditorPickingObjects();
+    // Picking by the select-polygons, select-edges and select-vertices tools
+    // (editorSubPicking.cpp), every frame the left button is held: the
+    // nearest front-facing triangle of the selected meshes (hidden ones too);
+    // per visible selected mesh its edge under the pointer nearest the eye;
+    // every vertex of the visible selected meshes near the line. A plain
+    // press empties the list on its first frame when something is picked,
+    // shift adds, ctrl neither adds nor removes; an added edge or vertex
+    // brings the mesh's others at the same positions (addAllEdges,
+    // addAllVertices).
+    void doEditorPickingPolygons();
+    void doEditorPickingEdges();
+    void doEditorPickingVertices();
+    void addAllEdges(int object, int edge);
+    void addAllVertices(int object, int vertex);
+    // The translate, scale and rotate tools' mouse drags of the main view
+    // (editorDrag.cpp), the first step of tools(); a translation of whole
+    // objects records one undo pair per object on the button's release.
+    void dragSelection();
 
     // The 3D overlay of a shown frame (editorOverlay.cpp), in this order:
     // each selected mesh's wireframe (its colour telling the sub-object

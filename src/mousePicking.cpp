@@ -78,6 +78,7 @@ PickedMesh nearestMeshHit(const Array<Object*>& candidates, float x, float y, co
                 math.dotProduct(direction, corners[0].normal) < 0) {
                 best.mesh = mesh;
                 best.distance = d;
+                best.triangle = j / 3;
             }
         }
     }

@@ -45,6 +45,7 @@ PickLine localLine(float x, float y, const CameraView& seen, const Matrix4d4d& m
 struct PickedMesh {
     Object* mesh = nullptr;
     float distance = 0;
+    int triangle = -1;  // the hit triangle of the mesh
 };
 
 // The nearest front-facing hit of the line under the window point among the

@@ -1,0 +1,103 @@
+// The sub-object tools on a grid of 60,000 vertices (100 x 100 quads): one
+// frame of edge picking (the left button held over the grid's centre, seen
+// from above) beside a bare loop that reads both ends of every edge, and one
+// move of 1,000 selected vertices beside a bare loop that adds to the same
+// positions. Needs a display (run under tools/with-xvfb); without one it says
+// so and measures nothing.
+#include <cstdio>
+
+#include "camera.hpp"
+#include "conf.hpp"
+#include "editor.hpp"
+#include "editorMeshEdit.hpp"
+#include "gl.hpp"
+#include "gl_window.hpp"
+#include "grid_mesh.hpp"
+#include "level.hpp"
+#include "mouseMac.hpp"
+#include "objects.hpp"
+#include "ratio.hpp"
+
+namespace {
+
+const int width = 800, height = 600;
+Conf settings;
+Object* grid = nullptr;
+Array<int> moved;  // every 60th vertex
+
+void BM_PickEdgesFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        editor.doEditorPickingEdges();
+        benchmark::DoNotOptimize(selectedEdges[0].data());
+    }
+}
+
+// What any edge test must do at least: both ends of every edge read.
+void BM_BareEdgeLoop(benchmark::State& state) {
+    for (auto _ : state) {
+        float sum = 0;
+        const int edges = grid->verticesInUse() / 3 * 3;
+        for (int e = 0; e < edges; ++e) {
+            const FloatVector3d& s = grid->vertices[e].pos;
+            const FloatVector3d& t = grid->vertices[edgeEnd(e)].pos;
+            sum += (t.x - s.x) + (t.y - s.y) + (t.z - s.z);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void BM_MoveVertices(benchmark::State& state) {
+    for (auto _ : state) {
+        editor.moveVertices(0, 0, 1e-6f, 0);
+        benchmark::DoNotOptimize(grid->vertices.data());
+    }
+}
+
+void BM_BareVertexLoop(benchmark::State& state) {
+    for (auto _ : state) {
+        for (int v : moved) grid->vertices[v].pos.y += 1e-6f;
+        benchmark::DoNotOptimize(grid->vertices.data());
+    }
+}
+
+void printRatio(const RatioReporter& reporter, const char* a, const char* b, const char* what) {
+    double aSeconds = 0, bSeconds = 0;
+    if (reporter.times(a, b, aSeconds, bSeconds))
+        std::printf("%s: %.3f ms / %.3f ms = %.2f\n", what, aSeconds * 1e3, bSeconds * 1e3, aSeconds / bSeconds);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!openPickingWindow(settings, width, height)) return 0;
+    Level scene;
+    level = &scene;
+    grid = static_cast<Object*>(scene.add("grid", "mesh").pointer);
+    GridMesh{100, 100}.fill(*grid);
+    // Looking straight down on the grid's centre.
+    scene.camera->pos = DoubleVector3d(50, 40, 50);
+    scene.camera->rot = DoubleVector3d(-90, 0, 0);
+    mouse.pos = FloatVector2d(width / 2.0f + 0.5f, -height / 2.0f - 0.5f);
+    mouse.l = true;
+    selectedObjects = {grid};
+    selectedEdges = {{}};
+    selectedPolygons = {{}};
+    for (int v = 0; v < grid->verticesInUse(); v += 60) moved.push_back(v);
+    selectedVertices = {moved};
+    editor.doEditorPickingEdges();
+    if (selectedEdges[0].empty()) std::printf("note: the pick finds no edge under the pointer\n");
+
+    BENCHMARK(BM_PickEdgesFrame)->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_BareEdgeLoop)->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_MoveVertices)->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_BareVertexLoop)->Unit(benchmark::kMicrosecond);
+    RatioReporter reporter;
+    if (!runBenchmarks(argc, argv, reporter)) return 1;
+    printRatio(reporter, "BM_PickEdgesFrame", "BM_BareEdgeLoop",
+               "One frame of edge picking on 60,000 vertices beside a bare loop over their edges");
+    printRatio(reporter, "BM_MoveVertices", "BM_BareVertexLoop",
+               "Moving 1,000 selected vertices of 60,000 beside a bare loop over the same vertices");
+    editor.clearSelection();
+    level = nullptr;
+    return 0;
+}

@@ -1,0 +1,184 @@
+// The translate, scale and rotate tools' mouse drags in the main view: every
+// frame a button is held, the left button works on x, the middle on y and the
+// right on z by that frame's mouse motion (50 units or 150 degrees per window
+// width or height). Translation and scaling reach into a selection of
+// triangles, edges or vertices; rotation turns whole objects and lights only.
+// A translation of whole objects is one undo step per object, recorded when
+// the button is released.
+
+#include "editorDrag.hpp"
+
+#include <cmath>
+
+#include "EditorUndo.hpp"
+#include "editor.hpp"
+#include "keyboardMac.hpp"
+#include "light.hpp"
+#include "mouseMac.hpp"
+#include "objects.hpp"
+#include "script.hpp"
+
+namespace {
+
+const float unitsPerWindow = 50;
+const float degreesPerWindow = 150;
+
+using Axis = float FloatVector3d::*;
+
+bool hasEntry(const Array<Array<int>>& lists, size_t i) { return i < lists.size() && !lists[i].empty(); }
+
+// What of selected object i a translation moves: its triangles when it has
+// any selected, else its edges, else its vertices, else the whole object.
+enum class Moved { polygons, edges, vertices, whole };
+Moved movedPart(size_t i) {
+    if (hasEntry(selectedPolygons, i)) return Moved::polygons;
+    if (hasEntry(selectedEdges, i)) return Moved::edges;
+    if (hasEntry(selectedVertices, i)) return Moved::vertices;
+    return Moved::whole;
+}
+
+void translateObject(size_t i, Axis axis, float amount) {
+    FloatVector3d by;
+    by.*axis = amount;
+    const int index = static_cast<int>(i);
+    switch (movedPart(i)) {
+        case Moved::polygons:
+            editor.movePolygons(index, by.x, by.y, by.z);
+            break;
+        case Moved::edges:
+            editor.moveEdges(index, by.x, by.y, by.z);
+            break;
+        case Moved::vertices:
+            editor.moveVertices(index, by.x, by.y, by.z);
+            break;
+        case Moved::whole:
+            selectedObjects[i]->pos.*axis += amount;
+            break;
+    }
+}
+
+// The top view's pointer motion in world units, divided by the object's
+// scale along that axis; an object of zero scale there stays put rather than
+// going to infinity.
+float perScale(float world, float scale) { return scale == 0 ? 0 : world / scale; }
+
+// One axis of a translation: each object by its own amount, then each light
+// by the last object's amount (or the plain amount without objects).
+template <class AmountOf>
+void translateAxis(Axis axis, float plain, AmountOf amountOf) {
+    float last = plain;
+    for (size_t i = 0; i < selectedObjects.size(); ++i) {
+        last = amountOf(*selectedObjects[i]);
+        translateObject(i, axis, last);
+    }
+    for (Light* light : selectedLights) light->pos.*axis += last;
+}
+
+String positionText(const String& quotedName, const FloatVector3d& at) {
+    const String object = "obj[" + quotedName + "].pos.";
+    return object + "x=" + String(at.x) + ";" + object + "y=" + String(at.y) + ";" + object + "z=" + String(at.z) + ";";
+}
+
+void recordMoves(EditorUndo& history) {
+    for (size_t i = 0; i < selectedObjects.size() && i < history.moveStartPositions.size(); ++i) {
+        if (movedPart(i) != Moved::whole) continue;
+        const Object& object = *selectedObjects[i];
+        const String name = luaQuote(object.name);
+        history.add(positionText(name, history.moveStartPositions[i]), positionText(name, object.pos));
+    }
+    history.moveStartPositions.clear();
+}
+
+void translateDrag(Editor& e) {
+    const bool top = e.cameraMode == "top";
+    if (mouse.m) {
+        const float a = mouse.changePercent.y * unitsPerWindow;
+        translateAxis(&FloatVector3d::y, a, [&](const Object&) { return a; });
+    }
+    const FloatVector2d w = e.remapScreenWorld(mouse.change.x, mouse.change.y);
+    const float b = mouse.changePercent.x * unitsPerWindow;
+    if (mouse.r || (mouse.l && top))
+        translateAxis(&FloatVector3d::z, b, [&](const Object& o) { return top ? perScale(-w.y, o.scale.z) : b; });
+    if (mouse.l)
+        translateAxis(&FloatVector3d::x, b, [&](const Object& o) { return top ? perScale(w.x, o.scale.x) : b; });
+
+    EditorUndo& history = e.undoHistory;
+    if ((mouse.lDown || mouse.mDown || mouse.rDown) && !history.moveRecording) {
+        history.moveRecording = true;
+        history.moveStartPositions.clear();
+        for (const Object* object : selectedObjects) history.moveStartPositions.push_back(object->pos);
+    }
+    if ((mouse.lUp || mouse.mUp || mouse.rUp) && history.moveRecording) {
+        history.moveRecording = false;
+        recordMoves(history);
+    }
+}
+
+// One axis of a scaling: the selected triangles about the object's origin,
+// else the object's own scale (with shift all three components).
+void scaleAxis(Axis axis, float a) {
+    for (size_t i = 0; i < selectedObjects.size(); ++i) {
+        if (hasEntry(selectedPolygons, i)) {
+            FloatVector3d factors(1, 1, 1);
+            factors.*axis = 1 + a;
+            editor.scalePolygons(static_cast<int>(i), factors.x, factors.y, factors.z);
+            continue;
+        }
+        FloatVector3d& scale = selectedObjects[i]->scale;
+        if (keyboard.shift)
+            scale = scale + a;
+        else
+            scale.*axis += a;
+    }
+}
+
+void scaleDrag() {
+    if (mouse.m) scaleAxis(&FloatVector3d::y, mouse.changePercent.y * unitsPerWindow);
+    if (mouse.r) scaleAxis(&FloatVector3d::z, mouse.changePercent.x * unitsPerWindow);
+    if (mouse.l) scaleAxis(&FloatVector3d::x, mouse.changePercent.x * unitsPerWindow);
+}
+
+void turn(FloatVector3d& rot, Axis axis, float d, float accumulator) {
+    float& angle = rot.*axis;
+    angle = keyboard.shift ? snapAngle(angle, accumulator) : angle + d;
+}
+
+void rotateDrag(Editor& e, bool active) {
+    struct Turn {
+        bool held;
+        float amount;
+        Axis axis;
+    };
+    const Turn turns[3] = {
+        {mouse.m, mouse.changePercent.x * degreesPerWindow, &FloatVector3d::y},
+        {mouse.r, mouse.changePercent.y * degreesPerWindow, &FloatVector3d::z},
+        {mouse.l, mouse.changePercent.x * degreesPerWindow, &FloatVector3d::x},
+    };
+    for (const Turn& t : turns) {
+        const bool dragged = t.held && active;
+        const float d = dragged ? t.amount : 0;
+        if (keyboard.shiftDown || keyboard.shiftUp) e.rotateSnapAccumulator = 0;
+        if (keyboard.shift) e.rotateSnapAccumulator += d;
+        if (!dragged) continue;
+        for (Object* object : selectedObjects) turn(object->rot, t.axis, d, e.rotateSnapAccumulator);
+        for (Light* light : selectedLights) turn(light->rot, t.axis, d, e.rotateSnapAccumulator);
+        e.rotateSnapAccumulator = 0;
+    }
+}
+
+}  // namespace
+
+float snapAngle(float angle, float accumulator) {
+    const float whole = std::trunc(angle + accumulator);
+    float r = std::fmod(whole, 45.0f);  // into 0 to 44
+    if (r < 0) r += 45;
+    if (accumulator > 0 && r > 22) return whole + 45 - r;
+    if (accumulator < 0 && r <= 22) return whole - r;
+    return angle;
+}
+
+void Editor::dragSelection() {
+    if (toolActive("translate", "main")) translateDrag(*this);
+    if (toolActive("scale", "main")) scaleDrag();
+    rotateDrag(*this, toolActive("rotate", "main"));
+}
