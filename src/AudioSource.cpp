@@ -239,11 +239,14 @@ void AudioSource::applyFades(float gain, float step) {
     if (fadeOutPause > 0) {
         al().sourcef(alSource, AL_GAIN, gain * fadeOutPause * volume);
         fadeOutPause -= step / fadeTime;
-        if (fadeOutPause < 0) pauseNow();
+        // Steps that add up to the whole fade exactly (at 16 or 64 frames per second each
+        // is a power of two) leave it at 0, which ends it too: left at 0 it would neither
+        // fade nor end, and the sound would play on at full gain.
+        if (fadeOutPause <= 0) pauseNow();
     } else if (fadeOutStop > 0) {
         al().sourcef(alSource, AL_GAIN, gain * fadeOutStop * volume);
         fadeOutStop -= step / fadeTime;
-        if (fadeOutStop < 0) stopNow();
+        if (fadeOutStop <= 0) stopNow();
     } else if (fadeIn > 0) {
         al().sourcef(alSource, AL_GAIN, gain * (1 - fadeIn) * volume);
         fadeIn -= step / fadeTime;

@@ -247,9 +247,15 @@ void Key(unsigned char key, int x, int y) {
 void KeyUp(unsigned char key, int x, int y) {
     int modifiers = readAndSyncModifiers();
     unsigned char code = keyCode(key, modifiers);
-    if (!reservedCode(code)) keyboard.rawUp[code] = true;
     unsigned char other = otherCharacterOfKey(code);
-    if (other && (keyboard.held[other] || keyboard.rawDown[other])) keyboard.rawUp[other] = true;
+    const auto pressed = [](unsigned char c) { return keyboard.held[c] || keyboard.rawDown[c]; };
+    // A key pressed as one character of its pair and released as the other
+    // is the release of the character it was pressed as: the other one never
+    // went down ("~" typed with shift let go first must not read as a
+    // back-quote release).
+    const bool otherPressed = other && pressed(other);
+    if (!reservedCode(code) && (pressed(code) || !otherPressed)) keyboard.rawUp[code] = true;
+    if (otherPressed) keyboard.rawUp[other] = true;
     releaseControlCharacter(key, code);
     if (modifiers != GLUT_ACTIVE_SHIFT) keyboard.rawUp[keyShift] = true;
 }

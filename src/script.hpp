@@ -5,7 +5,6 @@
 #include <lua.hpp>
 
 #include <array>
-#include <unordered_set>
 #include <vector>
 
 #include "Containers.hpp"
@@ -128,16 +127,18 @@ private:
     BindingAddresses addresses;  // every live pointer record by the address it binds
 
     // The open publication: how deep GlueBatch scopes are nested, the tables whose glue waits
-    // for its end (in the order of their first bound field; null stands for the global table),
-    // and the registry reference of the Lua tables made in it, by record.
+    // for its end (in the order of their first bound field; null stands for the global table;
+    // an element's publication holds a few, so the list is searched), and the registry
+    // reference of the Lua tables made in it, by record.
     int publishing = 0;
     std::vector<LuaType*> dueGlue;
-    std::unordered_set<LuaType*> dueGlueSet;
     int publishedTables = LUA_NOREF;
 
     LuaType* store(LuaType&& record, LuaType* parent);
     void glueNow(LuaType* parent);
     void glueLater(LuaType* parent);
+    bool glueDue(const LuaType* parent) const;
+    void dropDueGlue(const LuaType* parent);
     void forget(LuaType* r);  // clears r and its subtree from the variable list and the indexes
     void repoint(LuaType* r, void* variable, int type);
     bool eraseFrom(SafeArray<LuaType>& list, LuaType* r);

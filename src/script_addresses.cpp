@@ -4,7 +4,11 @@
 
 #include "LuaType.hpp"
 
-void BindingAddresses::insert(LuaType* record) { granules[granule(record->value.pointer)].push_back(record); }
+void BindingAddresses::insert(LuaType* record) {
+    std::vector<LuaType*>& records = granules[granule(record->value.pointer)];
+    if (records.empty()) records.reserve(4);  // an element's neighbouring fields share a granule
+    records.push_back(record);
+}
 
 void BindingAddresses::erase(LuaType* record) {
     auto found = granules.find(granule(record->value.pointer));

@@ -50,10 +50,16 @@ namespace {
 
 // The record behind glue number n, or null for a number outside the variable list or a
 // cleared entry.
+LuaType* recordAt(lua_Integer n) {
+    if (!scriptVariableRemap || n < 0 || static_cast<size_t>(n) >= scriptVariableRemap->size()) return nullptr;
+    return (*scriptVariableRemap)[static_cast<size_t>(n)];
+}
+
+// The same for any number a script passes (fractions cut, NaN and infinities outside).
 LuaType* remapped(double n) {
     n = std::trunc(n);
     if (!scriptVariableRemap || !(n >= 0) || n >= static_cast<double>(scriptVariableRemap->size())) return nullptr;
-    return (*scriptVariableRemap)[static_cast<size_t>(n)];
+    return recordAt(static_cast<lua_Integer>(n));
 }
 
 // The record behind the glue number at index; null for a value that is not a number.
@@ -144,14 +150,15 @@ void followEarlierGlue(lua_State* L, int slot) {
 }
 
 // The record that the map at map binds the key at key to, or null when the key is not bound
-// there (or its record is gone). The map holds glue numbers only.
+// there (or its record is gone). The map holds glue numbers only, so a value that reads as a
+// number other than 0 is bound without asking its type. The value stays on the stack: every
+// caller returns or resets the stack after it.
 LuaType* lookUp(lua_State* L, int map, int key, bool& bound) {
     lua_pushvalue(L, key);
     lua_rawget(L, map);
-    bound = !lua_isnil(L, -1);
-    const double n = lua_tonumber(L, -1);
-    lua_pop(L, 1);
-    return bound ? remapped(n) : nullptr;
+    const lua_Integer n = lua_tointeger(L, -1);
+    bound = n != 0 || !lua_isnil(L, -1);
+    return bound ? recordAt(n) : nullptr;
 }
 
 // __index(t, k): a bound name reads its variable; any other goes where it went before.
@@ -166,6 +173,7 @@ int glueIndex(lua_State* L) {
         followEarlierGlue(L, 3);
         r = lookUp(L, 3, 2, bound);
         if (bound) return pushVariable(L, r);
+        lua_pop(L, 1);
     }
     switch (lua_type(L, 4)) {
         case LUA_TNIL:
@@ -186,6 +194,7 @@ int glueIndex(lua_State* L) {
 // __newindex(t, k, v): a bound name writes its variable; any other goes where it went before,
 // or into the table itself.
 int glueNewIndex(lua_State* L) {
+    lua_settop(L, 3);  // the value at 3 even when called by hand with fewer arguments
     bool bound;
     LuaType* r = lookUp(L, lua_upvalueindex(1), 2, bound);
     if (bound) {
@@ -202,6 +211,7 @@ int glueNewIndex(lua_State* L) {
             storeVariable(L, r, 3);
             return 0;
         }
+        lua_pop(L, 1);
     }
     switch (lua_type(L, 5)) {
         case LUA_TNIL:

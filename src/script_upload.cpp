@@ -125,6 +125,7 @@ void pushRecordKey(lua_State* L, const LuaType* r) {
 LuaType* Script::store(LuaType&& r, LuaType* parent) {
     SafeArray<LuaType>& list = parent ? parent->children : globals;
     r.parent = parent;
+    if (list.capacity() == 0) list.reserve(4);
     list.push_back(nullptr);
     list.back() = new LuaType(std::move(r));
     LuaType* stored = list.back();
@@ -230,8 +231,7 @@ bool Script::upload(LuaType* r) {
                r->type == LuaType::BOOL || r->type == LuaType::INT || r->type == LuaType::UNSIGNED ||
                (r->type == LuaType::INT_TABLE && r->parent)) {
         // A name already bound is assigned through the glue, which must exist by then.
-        if (dueGlueSet.count(r->parent) && boundAmong(r->parent ? r->parent->children : globals, r->name))
-            glueNow(r->parent);
+        if (glueDue(r->parent) && boundAmong(r->parent ? r->parent->children : globals, r->name)) glueNow(r->parent);
         // Into a table of the open publication that has no metatable, nothing can run or fail.
         if (r->parent && pushPublishedTable(r->parent)) {
             if (!lua_getmetatable(state, -1)) {
@@ -269,11 +269,20 @@ bool Script::pushTable(LuaType* r) {
 
 void Script::glueNow(LuaType* parent) {
     bindVariablesToTable(parent);
-    if (dueGlueSet.erase(parent)) dueGlue.erase(std::find(dueGlue.begin(), dueGlue.end(), parent));
+    dropDueGlue(parent);
 }
 
 void Script::glueLater(LuaType* parent) {
-    if (dueGlueSet.insert(parent).second) dueGlue.push_back(parent);
+    if (!glueDue(parent)) dueGlue.push_back(parent);
+}
+
+bool Script::glueDue(const LuaType* parent) const {
+    return std::find(dueGlue.begin(), dueGlue.end(), parent) != dueGlue.end();
+}
+
+void Script::dropDueGlue(const LuaType* parent) {
+    auto found = std::find(dueGlue.begin(), dueGlue.end(), parent);
+    if (found != dueGlue.end()) dueGlue.erase(found);
 }
 
 void Script::beginPublishing() { ++publishing; }
@@ -282,7 +291,6 @@ void Script::endPublishing() {
     if (publishing == 0 || --publishing > 0) return;
     std::vector<LuaType*> due;
     due.swap(dueGlue);
-    dueGlueSet.clear();
     for (LuaType* table : due) bindVariablesToTable(table);
     publishedTablesMayHaveChanged();
 }
@@ -291,7 +299,7 @@ void Script::rememberPublishedTable(const LuaType* table, int index) {
     if (!publishing) return;
     if (index < 0 && index > LUA_REGISTRYINDEX) index = lua_gettop(state) + index + 1;
     if (publishedTables == LUA_NOREF) {
-        lua_newtable(state);
+        lua_createtable(state, 0, 4);  // an element's table and its few sub-tables
         publishedTables = luaL_ref(state, LUA_REGISTRYINDEX);
     }
     lua_rawgeti(state, LUA_REGISTRYINDEX, publishedTables);
@@ -326,7 +334,7 @@ void Script::forget(LuaType* r) {
         variableRemap[r->remapIndex] = nullptr;
         if (r->isPointer()) addresses.erase(r);
     }
-    if (dueGlueSet.erase(r)) dueGlue.erase(std::find(dueGlue.begin(), dueGlue.end(), r));
+    if (!dueGlue.empty()) dropDueGlue(r);
     for (LuaType* c : r->children)
         if (c) forget(c);
 }

@@ -28,6 +28,8 @@ public:
     void run(int count) {
         for (int i = 0; i < count; ++i) audio.perFrame();
     }
+    // Frames at the given rate from now on.
+    void setRate(float fps) { engineTime.timeScale = 60 / fps; }
 
 private:
     float savedScale_;
@@ -185,6 +187,34 @@ TEST_F(AudioPlayback, Fades) {
     frames.run(40);
     EXPECT_EQ(sound->getState(), "stopped");
     EXPECT_EQ(audio.slotUse[sound->slot], 0.0f);
+}
+
+TEST_F(AudioPlayback, FadeOutsEndAtEveryFrameRate) {
+    // The engine measures frame rates in steps of 4. At 4, 16 or 64 frames per second every
+    // step is a power of two and the steps of a fade add up to exactly its whole length.
+    AudioSource* sound = loadWav("play_fade_rates.wav");
+    ASSERT_NE(sound, nullptr);
+    sound->fadeTime = 1;
+    for (float fps : {64.0f, 16.0f, 4.0f, 60.0f, 36.0f}) {
+        for (bool toPause : {true, false}) {
+            frames.setRate(fps);
+            sound->play();
+            frames.run(int(fps) + 1);
+            ASSERT_EQ(sound->fadeIn, 0) << fps;
+            if (toPause)
+                sound->pause();
+            else
+                sound->stop();
+            int count = 0;
+            while (sound->isPlaying() && count <= 2 * fps) {
+                frames.run(1);
+                ++count;
+            }
+            // It ended within its second.
+            EXPECT_EQ(sound->getState(), toPause ? "paused" : "stopped") << fps;
+            EXPECT_LE(count, int(fps) + 1) << fps;
+        }
+    }
 }
 
 TEST_F(AudioPlayback, VolumeFade) {

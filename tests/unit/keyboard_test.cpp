@@ -274,19 +274,27 @@ TEST_F(KeyboardTest, SameLetterInBothCases) {
 }
 
 // The window system may report the release in another case or as the other
-// character of the key when shift changed meanwhile.
+// character of the key when shift changed meanwhile: the character pressed is
+// released, the other one, never pressed, reads no release (a tilde let go
+// after shift is no back-quote release, which would toggle the editor).
 TEST_F(KeyboardTest, ReleaseOfTheOtherCharacterReleasesTheKey) {
-    const char* pairs[][2] = {{"H", "h"}, {"h", "H"}, {".", ">"}, {",", "<"}, {"1", "!"}, {"[", "{"}};
+    const char* pairs[][2] = {{"H", "h"}, {"h", "H"}, {".", ">"}, {",", "<"}, {"1", "!"}, {"[", "{"}, {"~", "`"}};
     for (auto& pair : pairs) {
         SCOPED_TRACE(std::string(pair[0]) + " up as " + pair[1]);
-        Key(pair[0][0], 0, 0);
-        keyboard.update();
-        KeyUp(pair[1][0], 0, 0);
-        keyboard.update();
-        EXPECT_EQ(keyboard.keyNumber, -1);
-        EXPECT_FALSE(keyboard.h);
-        EXPECT_FALSE(keyboard.period);
-        EXPECT_FALSE(keyboard.comma);
+        const unsigned char pressed = pair[0][0], named = pair[1][0];
+        for (bool sameFrame : {false, true}) {
+            Key(pressed, 0, 0);
+            if (!sameFrame) keyboard.update();
+            KeyUp(named, 0, 0);
+            keyboard.update();
+            EXPECT_EQ(keyboard.keyNumber, -1);
+            EXPECT_TRUE(keyboard.released[pressed]);
+            EXPECT_FALSE(keyboard.released[named]);
+            EXPECT_FALSE(keyboard.h);
+            EXPECT_FALSE(keyboard.period);
+            EXPECT_FALSE(keyboard.comma);
+            EXPECT_FALSE(keyboard.backquoteUp);
+        }
     }
 }
 

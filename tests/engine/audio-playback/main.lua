@@ -8,7 +8,11 @@
 -- while the device goes on, so every window is placed by device time read
 -- before and after a change reached the device, never by frames.
 
-engine.limitFps = 60
+-- At 15 frames per second the frame clock finds 4 frames in each window of just over a quarter
+-- second and reads 16 per second: every fade step is then 1/16 s, and the steps of a fade add
+-- up to exactly its length, where a fade-out must end as well. (A machine too busy to keep the
+-- rate takes other steps.)
+engine.limitFps = 15
 dofile("verdict.lua")
 
 local beep, loop, clock

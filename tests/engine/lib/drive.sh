@@ -23,10 +23,16 @@
 #   quit            runs os.exit() in the engine and waits until it has ended
 # A step that cannot finish within DRIVE_LIMIT seconds (default 120) ends the drive with status 1.
 
+# The first Lua line is typed right after the Tab that shows the console, into the frame that may
+# still give its keys to the editor: harmless while a window such as the projects dialog holds
+# the keys. A game that shows the editor itself runs dofile("drive.lua") first, and its drive sets
+# drive_defined=1 after sourcing this file, so that a frame is waited for before any typing (the
+# sync panel must have been drawn once before the drive's first click: the game says when).
+
 DRIVE_WINDOW=""
 drive_marks=0
 drive_console=""  # the console is shown
-drive_defined=""  # the Lua helpers of the drive are defined
+drive_defined=""  # the Lua helpers of the drive (drive.lua) are defined
 drive_syncs=0
 
 drive_fail() {
@@ -35,11 +41,18 @@ drive_fail() {
 }
 
 window() {
-  DRIVE_WINDOW="$(xdotool search --sync --name "^$1\$" | head -n 1)"
-  [ -n "$DRIVE_WINDOW" ] || drive_fail "no window named $1"
+  drive_poll drive_window_named "$1" || drive_fail "no window named $1"
   # The window shows while the engine still starts up: input goes to it once it draws frames.
   drive_poll drive_frame_number || drive_fail "the engine drew no frame"
   xdotool windowfocus --sync "$DRIVE_WINDOW"
+}
+
+# Whether the engine's window of that title is shown (DRIVE_WINDOW; a window not yet mapped takes
+# no focus); an engine that ended will never show it.
+drive_window_named() {
+  kill -0 "$ENGINE_PID" 2>/dev/null || drive_fail "the engine ended before its window $1 showed"
+  DRIVE_WINDOW="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)"
+  [ -n "$DRIVE_WINDOW" ]
 }
 
 # Polls the command until it succeeds (status 0) or DRIVE_LIMIT seconds have passed (status 1).
@@ -78,15 +91,8 @@ lua() {
     fi
   fi
   if [ -z "$drive_defined" ]; then
-    xdotool type --delay 5 'function driveMark(n, file) local f = io.open(file or "drive-mark", "w") f:write(n) f:close() end'
-    xdotool key Return
-    # A small panel at overlay (400, -400), clear of the editor's chrome, whose click leaves a
-    # mark: the way to wait for a frame while the console, and so Lua, is hidden.
-    xdotool type --delay 5 'level.add("driveSync", "panel") obj.driveSync:load("mouse.tga")'
-    xdotool key Return
-    xdotool type --delay 5 'obj.driveSync.pos.x, obj.driveSync.pos.y = 400, -400 syncs = 0'
-    xdotool key Return
-    xdotool type --delay 5 'obj.driveSync.onMouseLUp = function() syncs = syncs + 1 driveMark(syncs, "drive-sync") end'
+    # driveMark and the sync panel (drive.lua).
+    xdotool type --delay 5 'dofile("drive.lua")'
     xdotool key Return
     drive_defined=1
   fi
