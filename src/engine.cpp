@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <new>
 
 #include "Audio.hpp"
@@ -107,6 +109,19 @@ void headMountedFrame() {
     ovrHmd_EndFrame(Hmd, EyeRenderPose, EyeTexture);
 }
 
+// With ORRERY_FRAME_MARK naming a file, the number of every frame drawn is
+// written there: a test driving the window from outside waits on it for a
+// frame that saw its input where a click or a key of its own would change
+// what it tests (a press ends the typing into a name field).
+void markFrame() {
+    static const char* const path = getenv("ORRERY_FRAME_MARK");
+    if (path == nullptr) return;
+    if (FILE* file = fopen(path, "w")) {
+        fprintf(file, "%lu", framesRun);
+        fclose(file);
+    }
+}
+
 }  // namespace
 
 void Display() {
@@ -130,9 +145,11 @@ void Display() {
     if (!rift || Hmd == nullptr) {
         Draw();
         glutSwapBuffers();
+        markFrame();
         return;
     }
     headMountedFrame();
+    markFrame();
 }
 
 void Animate() {

@@ -1,3 +1,5 @@
+dofile("cubeview.lua")
+
 -- makeCube(name): a new mesh of the level, the closed cube from (-1, -1, -1)
 -- to (1, 1, 1): 36 vertices, two triangles a face sharing its diagonal.
 function makeCube(name)
@@ -29,3 +31,4 @@ function counts(...)
 	for _, name in ipairs({ ... }) do out[#out + 1] = name .. "=" .. obj[name]:getVertexCount() end
 	return table.concat(out, " ")
 end
+

@@ -2,16 +2,22 @@
 # run-case starts "drive" beside the engine, on an X screen of the case's own (so the pointer and
 # the keyboard focus are the case's alone), in the scratch resource folder; "drive" sources this
 # file (". ./drive.sh") and ends the engine itself with "quit".
-#   window TITLE    waits for the engine's window of that title and gives it the keyboard focus
+#   window TITLE    waits for the engine's window of that title and its first frame and gives it
+#                   the keyboard focus
 #   lua CODE        runs one line of Lua in the engine by typing it into the script console (shown
 #                   at the first call and left shown; the overlay's picking works under it; once
 #                   shown again after editor_key, a frame is waited for before the typing) and
 #                   waits until the line has run, which is after the 2D overlay of that frame
 #   frame           waits until the engine has drawn a frame that saw every input sent before
 #   move X Y        the pointer to overlay position (X, Y): y 0 at the top edge, negative below it
+#   next_frame      waits, touching neither the keyboard nor the mouse, until the engine has drawn a
+#                   frame that saw every input sent before (for the projects dialog's name fields,
+#                   whose typing any press ends, so that a sync's click would end it)
 #   press, release  the left mouse button, each followed by a frame
 #   click X Y       move, frame, press, frame, release, frame: the overlay's picking reads the
 #                   boxes of the previous frame, so a click needs the pointer there a frame first
+#   drag B X Y DX DY  button B (1 left, 2 middle, 3 right) held from (X, Y) to (X + DX, Y + DY): move,
+#                   frame, press, frame, move, frame, release, frame
 #   key KEY...      xdotool key names (Tab, ctrl+s, ...)
 #   editor_key KEY...  keys for the editor, which takes none while the console is shown: the console
 #                   is hidden, a frame drawn without it, the keys sent and a frame that saw them
@@ -38,6 +44,8 @@ drive_fail() {
 
 window() {
   drive_poll drive_window_named "$1" || drive_fail "no window named $1"
+  # The window shows while the engine still starts up: input goes to it once it draws frames.
+  drive_poll drive_frame_number || drive_fail "the engine drew no frame"
   xdotool windowfocus --sync "$DRIVE_WINDOW"
 }
 
@@ -98,6 +106,22 @@ lua() {
 
 frame() { lua ""; }
 
+# The number in the engine's frame mark, once it holds one (it is rewritten every frame).
+drive_frame_number() {
+  kill -0 "$ENGINE_PID" 2>/dev/null || drive_fail "the engine ended while waiting for a frame"
+  drive_frame="$(cat drive-frame 2>/dev/null)"
+  [ -n "$drive_frame" ]
+}
+
+drive_frame_reached() { drive_frame_number && [ "$drive_frame" -ge "$1" ]; }
+
+# The frame after the one being drawn now started after every input sent before this call.
+next_frame() {
+  drive_poll drive_frame_number || drive_fail "no frame mark"
+  local target=$((drive_frame + 2))
+  drive_poll drive_frame_reached "$target" || drive_fail "frame $target never came"
+}
+
 move() { xdotool mousemove --window "$DRIVE_WINDOW" "$1" "$((-$2))"; }
 
 press() {
@@ -115,6 +139,18 @@ click() {
   frame
   press
   release
+}
+
+drag() {
+  local button="$1" x="$2" y="$3"
+  move "$x" "$y"
+  frame
+  xdotool mousedown "$button"
+  frame
+  move $((x + $4)) $((y + $5))
+  frame
+  xdotool mouseup "$button"
+  frame
 }
 
 key() { xdotool key "$@"; }
