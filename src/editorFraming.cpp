@@ -7,6 +7,7 @@
 #include "HelperLibMath.hpp"
 #include "camera.hpp"
 #include "editor.hpp"
+#include "editorMeshEdit.hpp"
 #include "level.hpp"
 #include "light.hpp"
 #include "objects.hpp"
@@ -57,9 +58,6 @@ struct Framing {
         editor.orbitDistance = distance;
     }
 };
-
-// The second vertex of edge e: the next corner of its triangle.
-int edgeEnd(int e) { return e % 3 == 2 ? e - 2 : e + 1; }
 
 const Array<int>* entryOf(const Array<Array<int>>& lists, size_t k) {
     return k < lists.size() && !lists[k].empty() ? &lists[k] : nullptr;

@@ -16,6 +16,7 @@
 #include "AudioSource.hpp"
 #include "HelperLibMath.hpp"
 #include "editor.hpp"
+#include "editorMeshEdit.hpp"
 #include "level.hpp"
 #include "light.hpp"
 #include "mousePicking.hpp"

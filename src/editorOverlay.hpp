@@ -36,7 +36,3 @@ FloatVector4d wireEdgeColour(const String& tool, bool selected, SubObjectKinds h
 // the mesh's vertices count for nothing.
 FloatVector3d manipulatorCentre(const Object& mesh, const Array<int>& polygons, const Array<int>& edges,
                                 const Array<int>& vertices);
-
-// The second vertex of the edge that starts at vertex e: e + 1, or e - 2 for
-// the third vertex of a triangle.
-inline int edgeEnd(int e) { return e % 3 == 2 ? e - 2 : e + 1; }
