@@ -213,6 +213,10 @@ public:
         glutSetWindow(window());
         glutReshapeWindow(width, height);
         pumpUntil([&] { return glutGet(GLUT_WINDOW_WIDTH) == width && glutGet(GLUT_WINDOW_HEIGHT) == height; });
+        // GL may have taken the drawable's size before the window system resized it (as when
+        // GLUT made another window current meanwhile) and keeps it until the next swap: the
+        // next frame would draw into the old size.
+        glutSwapBuffers();
         Reshape(width, height);
         // The overlay's frame, which a start without a head-mounted device makes the window's size.
         settings.eyeTextureWidth = static_cast<float>(width);

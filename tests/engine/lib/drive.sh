@@ -22,6 +22,10 @@
 #   editor_key KEY...  keys for the editor, which takes none while the console is shown: the console
 #                   is hidden, a frame drawn without it, the keys sent and a frame that saw them
 #                   waited for (the next "lua" shows the console again)
+#   tool NAME       clicks the editor's left-bar button of a tool of the main view: navigate,
+#                   objects, edges, polygons, vertices, translate, rotate or scale. A tool key is no
+#                   sure way: a tap whose press and release fall in two frames far apart (a busy
+#                   machine) counts as held, and its release springs back to the previous tool
 #   quit            runs os.exit() in the engine and waits until it has ended
 # A step that cannot finish within DRIVE_LIMIT seconds (default 120) ends the drive with status 1.
 
@@ -187,6 +191,17 @@ editor_key() {
     fi
     drive_sync
   done
+}
+
+tool() {
+  local names=(navigate objects edges polygons vertices translate rotate scale) i
+  for i in "${!names[@]}"; do
+    if [ "${names[$i]}" = "$1" ]; then
+      click 25 $((-25 - 50 * i))
+      return
+    fi
+  done
+  drive_fail "no tool button $1"
 }
 
 quit() {
