@@ -55,7 +55,8 @@ void issueMeshVertices(const Object* mesh) {
         numbers = boneNumbers(*mesh);
         bones = &numbers;
     }
-    if (mesh->pieceCount >= 2 && mesh->currentPiece >= 0 &&
+    // Pieces not yet moved onto an edited vertex list (the next update does it) draw whole.
+    if (mesh->pieceCount >= 2 && mesh->currentPiece >= 0 && mesh->piecesCurrent() &&
         static_cast<size_t>(mesh->currentPiece) < mesh->pieceVertices.size()) {
         const Array<Vertex*>& piece = mesh->pieceVertices[mesh->currentPiece];
         issueVertices(

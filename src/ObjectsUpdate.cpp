@@ -189,7 +189,8 @@ void Object::update() {
     setFlag(flags, OBJECT_FLAG_PHYSICS, physics);
     keepMembership(this, physics, inPhysicsList, level->physicsObjects, level->collideObjects);
 
-    // Built once; later edits of the vertices or envelopes keep them.
+    // Built once; later edits of the vertices or envelopes keep them, on the list as it is now.
+    keepSkinPiecesOnVertices(*this);
     if (pieceCount == 0 && pieceVertices.empty() && envelopes.size() > static_cast<size_t>(maxPieceBones))
         buildSkinPieces(*this);
 }

@@ -1,6 +1,7 @@
 #include "envelope.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "objects.hpp"
 
@@ -83,6 +84,26 @@ void buildSkinPieces(Object& mesh) {
         mesh.pieceBones.push_back(piece.bones);
     }
     mesh.pieceCount = static_cast<int>(pieces.size());
+    mesh.pieceVertexStorage = mesh.vertices.data();
+    mesh.pieceVertexLength = mesh.vertices.size();
+}
+
+void keepSkinPiecesOnVertices(Object& mesh) {
+    if (mesh.pieceVertices.empty() || mesh.piecesCurrent()) return;
+    // A corner's place is read from its old address as a number: what it pointed at may be gone.
+    const uintptr_t oldStorage = reinterpret_cast<uintptr_t>(mesh.pieceVertexStorage);
+    for (Array<Vertex*>& piece : mesh.pieceVertices) {
+        Array<Vertex*> kept;
+        kept.reserve(piece.size());
+        for (const Vertex* corner : piece) {
+            const size_t place = (reinterpret_cast<uintptr_t>(corner) - oldStorage) / sizeof(Vertex);
+            if (place < mesh.vertices.size()) kept.push_back(&mesh.vertices[place]);
+        }
+        piece = std::move(kept);
+    }
+    mesh.pieceVertexStorage = mesh.vertices.data();
+    mesh.pieceVertexLength = mesh.vertices.size();
+    mesh.dirty = true;  // the pieces' display lists are made again
 }
 
 Array<int> boneNumbers(const Object& mesh) {

@@ -16,6 +16,10 @@ constexpr int maxPieceBones = 16;
 // last corner as the start and end of a triangle list. Nothing is built
 // while a triangle's corner has no weights yet.
 void buildSkinPieces(Object& mesh);
+// Points the pieces' corners back into the mesh's vertex list after the list has moved or
+// changed length since they were built (an edit that grows it reallocates it): each corner
+// keeps its place in the list, and corners past its end leave their piece.
+void keepSkinPiecesOnVertices(Object& mesh);
 
 // The bones one vertex follows, as the envelope program reads them: up to
 // four bone numbers and their weights, heaviest first; unused entries weigh 0.

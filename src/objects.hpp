@@ -123,6 +123,11 @@ public:
     // envelope indices (ascending) and the renderer's display list.
     int currentPiece = 0;  // the piece being drawn
     Array<Array<Vertex*>> pieceVertices;
+    // The vertex list the pieces point into, as it was when they were last set: while it is
+    // the same list of the same length, every corner pointer is good.
+    const Vertex* pieceVertexStorage = nullptr;
+    size_t pieceVertexLength = 0;
+    bool piecesCurrent() const { return pieceVertexStorage == vertices.data() && pieceVertexLength == vertices.size(); }
     Array<Array<int>> pieceBones;
     int pieceCount = 0;
     Array<unsigned int> pieceLists;

@@ -270,6 +270,21 @@ TEST_F(Updating, SkinPiecesForMoreThanSixteenEnvelopes) {
     EXPECT_EQ(skin.mesh.pieceCount, 2);
     EXPECT_EQ(skin.mesh.pieceVertices.size(), 2u);
 
+    // An edit that grows the vertex list moves it: the corners follow it, each at its place.
+    skin.mesh.vertices.reserve(skin.mesh.vertices.capacity() * 2 + 1);
+    EXPECT_FALSE(skin.mesh.piecesCurrent());
+    skin.mesh.update();
+    EXPECT_TRUE(skin.mesh.piecesCurrent());
+    EXPECT_EQ(skin.mesh.pieceVertices[0][6], &skin.mesh.vertices[9]);
+    EXPECT_EQ(skin.mesh.pieceVertices[1][3], &skin.mesh.vertices[12]);
+    // One that shrinks it drops the corners past its end.
+    skin.mesh.vertices.resize(12);
+    skin.mesh.update();
+    EXPECT_EQ(skin.mesh.pieceVertices[0].size(), 9u);
+    EXPECT_EQ(skin.mesh.pieceVertices[1].size(), 3u);
+    for (const Array<Vertex*>& piece : skin.mesh.pieceVertices)
+        for (const Vertex* corner : piece) EXPECT_LT(corner - skin.mesh.vertices.data(), 12);
+
     // Weights not resolved yet: no pieces from them, until they are there.
     Skin unweighted(17, {{0}, {16}});
     float* weights = unweighted.mesh.vertices[4].weights;
