@@ -103,12 +103,12 @@ public:
     static int next(int index, lua_State* L);
 
     static void resultTable(lua_State* L);
-    static void result(lua_State* L, float v);
-    static void result(lua_State* L, int v);
-    static void result(lua_State* L, double v);
+    static void result(lua_State* L, float v) { lua_pushnumber(L, v); }
+    static void result(lua_State* L, int v) { lua_pushnumber(L, v); }
+    static void result(lua_State* L, double v) { lua_pushnumber(L, v); }
     static void result(lua_State* L, String v);
     static void result(lua_State* L, const char* v);  // keeps a literal from turning into a bool
-    static void result(lua_State* L, bool v);
+    static void result(lua_State* L, bool v) { lua_pushboolean(L, v); }
     static void result(lua_State* L, String key, float v);  // into the table on top
     static void result(lua_State* L, String key, LuaFunction fn);
     static void result(lua_State* L, int index, String v);

@@ -103,11 +103,6 @@ void readTable(SafeArray<LuaType>* into, lua_State* L, ArgsWalk& walk) {
 
 }  // namespace
 
-LuaArgs::LuaArgs(size_t n) {
-    if (n > inlineCount) records = static_cast<LuaType*>(::operator new(n * sizeof(LuaType)));
-    for (; count < n; ++count) new (records + count) LuaType();
-}
-
 LuaArgs::LuaArgs(LuaArgs&& other) noexcept { takeFrom(other); }
 
 LuaArgs& LuaArgs::operator=(LuaArgs&& other) noexcept {
@@ -116,15 +111,6 @@ LuaArgs& LuaArgs::operator=(LuaArgs&& other) noexcept {
         takeFrom(other);
     }
     return *this;
-}
-
-LuaArgs::~LuaArgs() { clear(); }
-
-void LuaArgs::clear() {
-    for (size_t i = 0; i < count; ++i) records[i].~LuaType();
-    if (records != inlineRecords()) ::operator delete(records);
-    records = inlineRecords();
-    count = 0;
 }
 
 // Expects this to be empty; leaves other empty.
@@ -296,12 +282,8 @@ int Script::next(int index, lua_State* L) {
 // ---- results ------------------------------------------------------------------------
 
 void Script::resultTable(lua_State* L) { lua_newtable(L); }
-void Script::result(lua_State* L, float v) { lua_pushnumber(L, v); }
-void Script::result(lua_State* L, int v) { lua_pushnumber(L, v); }
-void Script::result(lua_State* L, double v) { lua_pushnumber(L, v); }
 void Script::result(lua_State* L, String v) { lua_pushstring(L, v.c_str()); }
 void Script::result(lua_State* L, const char* v) { lua_pushstring(L, v ? v : ""); }
-void Script::result(lua_State* L, bool v) { lua_pushboolean(L, v); }
 
 void Script::result(lua_State* L, String key, float v) {
     lua_pushstring(L, key.c_str());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 
 #include "LuaType.hpp"
 
@@ -17,7 +18,7 @@ public:
     LuaArgs& operator=(LuaArgs&& other) noexcept;
     LuaArgs(const LuaArgs&) = delete;
     LuaArgs& operator=(const LuaArgs&) = delete;
-    ~LuaArgs();
+    ~LuaArgs() { clear(); }
 
     size_t size() const { return count; }
     bool empty() const { return count == 0; }
@@ -38,3 +39,22 @@ private:
     LuaType* records = inlineRecords();
     size_t count = 0;
 };
+
+// Inline, with the destructor: every Lua-facing function makes and drops one per call. The loops
+// run on locals: through the members, each record's construction would make the compiler read
+// the count and the records pointer again.
+inline LuaArgs::LuaArgs(size_t n) {
+    LuaType* made = n > inlineCount ? static_cast<LuaType*>(::operator new(n * sizeof(LuaType))) : inlineRecords();
+    for (size_t i = 0; i < n; ++i) new (made + i) LuaType();
+    records = made;
+    count = n;
+}
+
+inline void LuaArgs::clear() {
+    LuaType* const doomed = records;
+    const size_t n = count;
+    for (size_t i = 0; i < n; ++i) doomed[i].~LuaType();
+    if (doomed != inlineRecords()) ::operator delete(doomed);
+    records = inlineRecords();
+    count = 0;
+}

@@ -68,7 +68,8 @@ LuaType* gluedRecord(lua_State* L, int index) {
 }
 
 // Pushes the current value of r's variable: 1 value, or none for anything but a variable.
-int pushVariable(lua_State* L, const LuaType* r) {
+// Inlined into the glue closures: a bound read or write is a Lua loop's hot path.
+[[gnu::always_inline]] inline int pushVariable(lua_State* L, const LuaType* r) {
     if (!r) return 0;
     switch (r->type) {
         case LuaType::DOUBLE_VAR:
@@ -95,7 +96,7 @@ int pushVariable(lua_State* L, const LuaType* r) {
 }
 
 // Stores the value at index into r's variable, checking its type.
-void storeVariable(lua_State* L, LuaType* r, int index) {
+[[gnu::always_inline]] inline void storeVariable(lua_State* L, LuaType* r, int index) {
     if (!r) return;
     void* p = r->value.pointer;
     switch (r->type) {

@@ -210,7 +210,9 @@ TEST(ScriptArgs, MethodArgsReadOnlyTheNameOfTheTableCalledOn) {
         }
         EXPECT_EQ(args[1].value.number, 7.0) << c.self;
         ASSERT_NE(args[2].child("x"), nullptr) << c.self;
-        if (*c.message) EXPECT_NE(lastMessage().find(c.message), std::string::npos) << lastMessage();
+        if (*c.message) {
+            EXPECT_NE(lastMessage().find(c.message), std::string::npos) << lastMessage();
+        }
     }
     // Anything but a table first is read as getArgs reads it.
     const LuaArgs& plain = capture("'text', {a = 1}", "captureMethodArgs");

@@ -52,6 +52,26 @@ TEST(ScriptBindings, FloatFieldIsLiveBothWays) {
     EXPECT_EQ(eval("rawget(bindTbl, 'speed')"), "nil");
 }
 
+// The glue's metamethods are reachable from scripts through getmetatable: called by hand with
+// the value, or the key too, left out, a bound name reads the missing value as nil.
+TEST(ScriptBindings, GlueCalledByHandWithMissingArgumentsActsOnNil) {
+    static float speed = 1.0f;
+    static String label = "kept";
+    LuaType* table = host()->add("byHandTbl");
+    host()->add("speed", &speed, table);
+    host()->add("label", &label, table);
+
+    clearConsole();
+    EXPECT_TRUE(host()->run("getmetatable(byHandTbl).__newindex(byHandTbl, 'speed')"));
+    EXPECT_EQ(speed, 1.0f);
+    EXPECT_EQ(lastMessage(), "Error, tried to set variable 'speed' to a bad type.");
+    EXPECT_TRUE(host()->run("getmetatable(byHandTbl).__newindex(byHandTbl, 'label')"));
+    EXPECT_EQ(label, "");
+    EXPECT_FALSE(host()->run("getmetatable(byHandTbl).__newindex(byHandTbl)"));  // Lua's "table index is nil"
+    EXPECT_EQ(eval("rawget(byHandTbl, 'speed')"), "nil");
+    EXPECT_EQ(eval("byHandTbl.speed"), "1");
+}
+
 TEST(ScriptBindings, SetFuncConvertsPerTypeCode) {
     static double d = 0;
     static float f = 0;
