@@ -33,15 +33,9 @@ namespace {
 const int windowWidth = 1024;
 const int windowHeight = 96;
 
-void showNothing() {}
-
 // Makes the window once per process; false without a display.
 bool openWindow() {
-    static bool open = [] {
-        if (overlaygl::createWindow("frame test", windowWidth, windowHeight) == 0) return false;
-        glutDisplayFunc(showNothing);
-        return true;
-    }();
+    static bool open = overlaygl::createWindow("frame test", windowWidth, windowHeight) > 0;
     return open;
 }
 

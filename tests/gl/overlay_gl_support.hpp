@@ -5,6 +5,7 @@
 // ways to read back what they drew and logged. GLUT can be initialised once per
 // process and ends the process without a display, so a window is made once and
 // the tests skip without DISPLAY. The process's logs are private (test_main.cpp).
+// A test that draws panels of its own sets the editor's aside (EditorItemsSetAside).
 
 #include <stdlib.h>
 #include "gl.hpp"
@@ -13,10 +14,15 @@
 #include <vector>
 
 #include "Log.hpp"
+#include "Polygon2d.hpp"
+#include "editor.hpp"
 #include "hardware.hpp"
+#include "line2d.hpp"
 #include "os_test_support.hpp"
+#include "panel.hpp"
 #include "process_logs.hpp"
 #include "pump_until.hpp"
+#include "textpanel.hpp"
 
 namespace overlaygl {
 
@@ -24,7 +30,9 @@ const int windowWidth = 800;
 const int windowHeight = 600;
 
 // Initialises GLUT if nothing has yet and opens a window of that size at the
-// top left corner, with the engine's display string; its id, 0 without a display.
+// top left corner, with the engine's display string and a display callback that
+// draws nothing (GLUT refuses a window without one when it must redraw it); its
+// id, 0 without a display.
 inline int createWindow(const char* title, int width, int height) {
     if (getenv("DISPLAY") == nullptr) return 0;
     if (!glutGet(GLUT_INIT_STATE)) {
@@ -36,7 +44,9 @@ inline int createWindow(const char* title, int width, int height) {
     glutInitDisplayString("rgba double depth=24 stencil");
     glutInitWindowPosition(0, 0);
     glutInitWindowSize(width, height);
-    return glutCreateWindow(title);
+    const int made = glutCreateWindow(title);
+    glutDisplayFunc([] {});
+    return made;
 }
 
 // A window made as createWindow makes it, once GLUT has shown it; its id, 0
@@ -57,6 +67,40 @@ inline bool openWindow() {
     if (window > 0) glutSetWindow(window);
     return window > 0;
 }
+
+// The editor's overlay items set aside for one scope, so that drawPanels draws
+// only what the test adds to the lists; what it added is deleted afterwards and
+// the editor's own items, made once per process, are put back.
+class EditorItemsSetAside {
+public:
+    EditorItemsSetAside() { swapAll(); }
+    ~EditorItemsSetAside() {
+        deleteAll(editorPanels);
+        deleteAll(editorTextpanels);
+        deleteAll(editorLines2d);
+        deleteAll(editorPolygons2d);
+        swapAll();
+    }
+    EditorItemsSetAside(const EditorItemsSetAside&) = delete;
+    EditorItemsSetAside& operator=(const EditorItemsSetAside&) = delete;
+
+private:
+    template <class Item>
+    static void deleteAll(Array<Item*>& items) {
+        for (Item* item : items) delete item;
+        items.clear();
+    }
+    void swapAll() {
+        panels.swap(editorPanels);
+        texts.swap(editorTextpanels);
+        lines.swap(editorLines2d);
+        polygons.swap(editorPolygons2d);
+    }
+    Array<Panel*> panels;
+    Array<TextPanel*> texts;
+    Array<Line2d*> lines;
+    Array<Polygon2d*> polygons;
+};
 
 // The overlay's frame over the cleared black window: x from 0 to 800, y from 0
 // at the top edge down to -600, z from -100 to 100; depth test, lighting and

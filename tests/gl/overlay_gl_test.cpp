@@ -51,11 +51,7 @@ protected:
         glClearColor(1, 1, 1, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    void TearDown() override {
-        for (Panel* p : editorPanels) delete p;
-        editorPanels.clear();
-        conf = kept;
-    }
+    void TearDown() override { conf = kept; }
 
     // A plain panel of one colour: x from left, y from top down, at depth z.
     static Panel* plain(float left, float top, float width, float height, float z, Color color) {
@@ -68,6 +64,7 @@ protected:
 
     Conf settings;
     Conf* kept = nullptr;
+    overlaygl::EditorItemsSetAside editorItems;
 };
 
 TEST_F(OverlayGl, PanelsDrawNearestLastAndTheEditorsOverTheLevel) {

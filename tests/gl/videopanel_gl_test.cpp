@@ -175,6 +175,7 @@ TEST_F(VideoPanelGl, WhatTheOverlayDrawsAfterAPanelKeepsItsOwnColours) {
     ASSERT_TRUE(panel->load(1, "picture:" + picture("red.bmp", 255, 0, 0)));
     ASSERT_TRUE(panel->loadShader(showParameter0));
     panel->shaderParameter(1, FloatVector4d(0, 1, 0, 1));
+    overlaygl::EditorItemsSetAside editorItems;
     Panel* editorPanel = new Panel;
     editorPanel->pos = FloatVector3d(100, -100, 0);
     editorPanel->scale = FloatVector2d(200, 100);
@@ -182,8 +183,6 @@ TEST_F(VideoPanelGl, WhatTheOverlayDrawsAfterAPanelKeepsItsOwnColours) {
     editorPanels.push_back(editorPanel);
     overlaygl::clearedOverlayFrame();
     drawPanels();
-    editorPanels.clear();
-    delete editorPanel;
     EXPECT_TRUE(green(overlaygl::pixel(600, 400))) << "the panel through its program";
     EXPECT_TRUE(red(overlaygl::pixel(200, 150))) << "the editor's panel in its own colour";
 }
