@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include "gl.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -221,6 +222,8 @@ TEST_F(DrawObjectsGl, MaterialCases) {
             GLint fragment = 0, vertex = 0;
             glGetProgramivARB(GL_FRAGMENT_PROGRAM_ARB, GL_PROGRAM_BINDING_ARB, &fragment);
             glGetProgramivARB(GL_VERTEX_PROGRAM_ARB, GL_PROGRAM_BINDING_ARB, &vertex);
+            // Programs that did not load leave the list short: stop here rather than read past it.
+            ASSERT_LT(static_cast<size_t>(std::max(*c.fragment, *c.vertex)), shader.programs.size());
             EXPECT_EQ(static_cast<GLuint>(fragment), shader.programs[*c.fragment].arbProgram);
             EXPECT_EQ(static_cast<GLuint>(vertex), shader.programs[*c.vertex].arbProgram);
         }
