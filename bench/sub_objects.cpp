@@ -1,6 +1,6 @@
 // The sub-object tools on a grid of 60,000 vertices (100 x 100 quads): one
-// frame of edge picking (the left button held over the grid's centre, seen
-// from above) beside a bare loop that reads both ends of every edge, and one
+// frame of edge picking (the left button held over the grid's middle, seen
+// from a little above) beside a bare loop that reads both ends of every edge, and one
 // move of 1,000 selected vertices beside a bare loop that adds to the same
 // positions. Needs a display (run under tools/with-xvfb); without one it says
 // so and measures nothing.
@@ -74,10 +74,10 @@ int main(int argc, char** argv) {
     level = &scene;
     grid = static_cast<Object*>(scene.add("grid", "mesh").pointer);
     GridMesh{100, 100}.fill(*grid);
-    // Looking straight down on the grid's centre.
-    scene.camera->pos = DoubleVector3d(50, 40, 50);
-    scene.camera->rot = DoubleVector3d(-90, 0, 0);
-    mouse.pos = FloatVector2d(width / 2.0f + 0.5f, -height / 2.0f - 0.5f);
+    // Five above the grid, looking along it (the view takes only the camera's yaw; the pitch is the
+    // headset's): the pointer 150 pixels below the window's centre lies on the grid's middle.
+    scene.camera->pos = DoubleVector3d(50.3, 5, 60);
+    mouse.pos = FloatVector2d(width / 2.0f + 0.5f, -height / 2.0f - 150.5f);
     mouse.l = true;
     selectedObjects = {grid};
     selectedEdges = {{}};
