@@ -51,7 +51,8 @@ Sizes read(const std::string& bytes, Sizes sizes = Sizes(), bool* whole = nullpt
 std::string shown(const Sizes& sizes) {
     std::string text;
     for (const auto& e : sizes)
-        text += "[" + e.first + "]" + std::to_string(e.second.x) + "x" + std::to_string(e.second.y) + " ";
+        text += "[" + static_cast<const std::string&>(e.first) + "]" + std::to_string(e.second.x) + "x" +
+                std::to_string(e.second.y) + " ";
     return text;
 }
 
