@@ -39,6 +39,12 @@ public:
     }
 
     void reverse() { std::reverse(this->begin(), this->end()); }
+
+    // Whether an element equals value.
+    template <class U>
+    bool contains(const U& value) const {
+        return std::find(this->begin(), this->end(), value) != this->end();
+    }
 };
 
 template <class T>

@@ -19,10 +19,6 @@ Material* materialAt(int index) {
     return level->materials[static_cast<size_t>(index)];
 }
 
-bool holds(const Array<Object*>& list, const Object* mesh) {
-    return std::find(list.begin(), list.end(), mesh) != list.end();
-}
-
 void eraseFirst(Array<Object*>& list, const Object* mesh) {
     auto found = std::find(list.begin(), list.end(), mesh);
     if (found != list.end()) list.erase(found);
@@ -112,12 +108,12 @@ void setFlag(int& flags, int bit, bool on) { flags = on ? flags | bit : flags & 
 // lists and leave the last.
 void keepMembership(Object* mesh, bool wanted, bool& member, Array<Object*>& list, const Array<Object*>& other) {
     if (wanted && !member) {
-        if (!holds(other, mesh)) physics.registerObject(mesh);
-        if (!holds(list, mesh)) list.push_back(mesh);
+        if (!other.contains(mesh)) physics.registerObject(mesh);
+        if (!list.contains(mesh)) list.push_back(mesh);
         member = true;
     } else if (!wanted && member) {
         eraseFirst(list, mesh);
-        if (!holds(other, mesh)) physics.removeObject(mesh);
+        if (!other.contains(mesh)) physics.removeObject(mesh);
         member = false;
     }
 }
@@ -149,7 +145,7 @@ void Object::update() {
 
     if (material != appliedMaterial) {
         if (Material* next = materialAt(material))
-            if (!holds(next->users, this)) next->users.push_back(this);
+            if (!next->users.contains(this)) next->users.push_back(this);
         if (Material* previous = materialAt(appliedMaterial)) eraseFirst(previous->users, this);
         dirty = true;
         appliedMaterial = material;

@@ -12,6 +12,7 @@
 
 #include "EditorUndo.hpp"
 #include "editor.hpp"
+#include "editorSubObjects.hpp"
 #include "keyboardMac.hpp"
 #include "light.hpp"
 #include "mouseMac.hpp"
@@ -25,15 +26,13 @@ const float degreesPerWindow = 150;
 
 using Axis = float FloatVector3d::*;
 
-bool hasEntry(const Array<Array<int>>& lists, size_t i) { return i < lists.size() && !lists[i].empty(); }
-
 // What of selected object i a translation moves: its triangles when it has
 // any selected, else its edges, else its vertices, else the whole object.
 enum class Moved { polygons, edges, vertices, whole };
 Moved movedPart(size_t i) {
-    if (hasEntry(selectedPolygons, i)) return Moved::polygons;
-    if (hasEntry(selectedEdges, i)) return Moved::edges;
-    if (hasEntry(selectedVertices, i)) return Moved::vertices;
+    if (!selectionEntry(selectedPolygons, i).empty()) return Moved::polygons;
+    if (!selectionEntry(selectedEdges, i).empty()) return Moved::edges;
+    if (!selectionEntry(selectedVertices, i).empty()) return Moved::vertices;
     return Moved::whole;
 }
 
@@ -118,7 +117,7 @@ void translateDrag(Editor& e) {
 // else the object's own scale (with shift all three components).
 void scaleAxis(Axis axis, float a) {
     for (size_t i = 0; i < selectedObjects.size(); ++i) {
-        if (hasEntry(selectedPolygons, i)) {
+        if (!selectionEntry(selectedPolygons, i).empty()) {
             FloatVector3d factors(1, 1, 1);
             factors.*axis = 1 + a;
             editor.scalePolygons(static_cast<int>(i), factors.x, factors.y, factors.z);

@@ -8,6 +8,7 @@
 #include "camera.hpp"
 #include "editor.hpp"
 #include "editorMeshEdit.hpp"
+#include "editorSubObjects.hpp"
 #include "level.hpp"
 #include "light.hpp"
 #include "objects.hpp"
@@ -59,10 +60,6 @@ struct Framing {
     }
 };
 
-const Array<int>* entryOf(const Array<Array<int>>& lists, size_t k) {
-    return k < lists.size() && !lists[k].empty() ? &lists[k] : nullptr;
-}
-
 }  // namespace
 
 void Editor::centerAll() {
@@ -80,16 +77,16 @@ void Editor::centerSelected() {
     for (size_t k = 0; k < selectedObjects.size(); ++k) {
         Object* mesh = selectedObjects[k];
         const VertexTransform place(mesh->pos, mesh->rot, mesh->scale);
-        if (const Array<int>* triangles = entryOf(selectedPolygons, k)) {
-            for (int p : *triangles)
+        if (const Array<int>& triangles = selectionEntry(selectedPolygons, k); !triangles.empty()) {
+            for (int p : triangles)
                 for (int corner = 0; corner < 3; ++corner) framing.addCorner(mesh, place, 3 * p + corner);
-        } else if (const Array<int>* edges = entryOf(selectedEdges, k)) {
-            for (int e : *edges) {
+        } else if (const Array<int>& edges = selectionEntry(selectedEdges, k); !edges.empty()) {
+            for (int e : edges) {
                 framing.addCorner(mesh, place, e);
                 framing.addCorner(mesh, place, edgeEnd(e));
             }
-        } else if (const Array<int>* vertices = entryOf(selectedVertices, k)) {
-            for (int v : *vertices) framing.addCorner(mesh, place, v);
+        } else if (const Array<int>& vertices = selectionEntry(selectedVertices, k); !vertices.empty()) {
+            for (int v : vertices) framing.addCorner(mesh, place, v);
         } else {
             // A mesh just edited frames with its new extent.
             if (!mesh->boxBuilt) mesh->update();

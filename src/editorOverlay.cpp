@@ -10,13 +10,12 @@
 
 #include "gl.hpp"
 
-#include <algorithm>
-
 #include "Audio.hpp"
 #include "AudioSource.hpp"
 #include "HelperLibMath.hpp"
 #include "editor.hpp"
 #include "editorMeshEdit.hpp"
+#include "editorSubObjects.hpp"
 #include "level.hpp"
 #include "light.hpp"
 #include "mousePicking.hpp"
@@ -50,14 +49,6 @@ void applyPlacement(const Object& mesh) {
     glScalef(mesh.scale.x, mesh.scale.y, mesh.scale.z);
 }
 
-bool holds(const Array<int>& list, int index) { return std::find(list.begin(), list.end(), index) != list.end(); }
-
-// Entry i of a sub-object list, empty when the list is shorter.
-const Array<int>& entryOf(const Array<Array<int>>& lists, size_t i) {
-    static const Array<int> none;
-    return i < lists.size() ? lists[i] : none;
-}
-
 String mainTool() { return editor.activeGui == "main" ? editor.activeTools["main"] : String(); }
 
 void vertex(const Object& mesh, int index) {
@@ -71,7 +62,7 @@ void drawWireframe(const Object& mesh, const String& tool, const Array<int>& edg
     glBegin(GL_LINES);
     for (int v = 0; v + 2 < count; v += 3)
         for (int e = v; e < v + 3; ++e) {
-            colour(wireEdgeColour(tool, holds(edges, e), held));
+            colour(wireEdgeColour(tool, edges.contains(e), held));
             vertex(mesh, e);
             vertex(mesh, edgeEnd(e));
         }
@@ -82,7 +73,7 @@ void drawVertexPoints(const Object& mesh, const Array<int>& vertices) {
     glPointSize(10);
     glBegin(GL_POINTS);
     for (int v = 0, count = mesh.verticesInUse(); v < count; ++v) {
-        colour(holds(vertices, v) ? red : blue);
+        colour(vertices.contains(v) ? red : blue);
         vertex(mesh, v);
     }
     glEnd();
@@ -163,9 +154,9 @@ void Editor::drawSelection() {
     const String tool = mainTool();
     for (size_t k = 0; k < selectedObjects.size(); ++k) {
         Object& mesh = *selectedObjects[k];
-        const Array<int>& polygons = entryOf(selectedPolygons, k);
-        const Array<int>& edges = entryOf(selectedEdges, k);
-        const Array<int>& vertices = entryOf(selectedVertices, k);
+        const Array<int>& polygons = selectionEntry(selectedPolygons, k);
+        const Array<int>& edges = selectionEntry(selectedEdges, k);
+        const Array<int>& vertices = selectionEntry(selectedVertices, k);
         const SubObjectKinds held{!polygons.empty(), !edges.empty(), !vertices.empty()};
 
         lineState();
@@ -206,7 +197,7 @@ void Editor::drawSelectedPolygons() {
         glPushMatrix();
         applyPlacement(mesh);
         glBegin(GL_TRIANGLES);
-        for (int t : entryOf(selectedPolygons, k))
+        for (int t : selectionEntry(selectedPolygons, k))
             if (t >= 0 && t < count / 3)
                 for (int corner = 0; corner < 3; ++corner) vertex(mesh, 3 * t + corner);
         glEnd();
@@ -218,7 +209,7 @@ void Editor::drawSelectedPolygons() {
 void Editor::drawSceneMarkers() {
     if (!quadric) return;
     for (Light* light : level->lights) {
-        const bool selected = std::find(selectedLights.begin(), selectedLights.end(), light) != selectedLights.end();
+        const bool selected = selectedLights.contains(light);
         lineState();
         glColor4f(light->color.x, light->color.y, light->color.z, 1);
         ball(light->pos, 1, 20, GLU_FILL);

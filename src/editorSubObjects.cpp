@@ -8,6 +8,11 @@
 #include "editor.hpp"
 #include "editorMeshEdit.hpp"
 
+const Array<int>& selectionEntry(const Array<Array<int>>& lists, size_t k) {
+    static const Array<int> none;
+    return k < lists.size() ? lists[k] : none;
+}
+
 namespace {
 
 // Collects vertex indices once each, in the order first added.

@@ -11,6 +11,10 @@
 #include "Types.hpp"
 #include "objects.hpp"
 
+// Entry k of a per-object selection list (selectedPolygons, selectedEdges,
+// selectedVertices); an empty one when the list is shorter.
+const Array<int>& selectionEntry(const Array<Array<int>>& lists, size_t k);
+
 // The vertices a move of the selected edges or triangles changes, each once:
 // the corners of every listed item, then every vertex whose position equals
 // a corner's, in the order they are first met. Positions are read as they

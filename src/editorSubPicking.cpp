@@ -22,8 +22,6 @@
 
 namespace {
 
-bool contains(const Array<int>& entry, int item) { return std::find(entry.begin(), entry.end(), item) != entry.end(); }
-
 // Entry i exists (an empty one appended where missing).
 void lengthen(Array<Array<int>>& lists, size_t i) {
     if (lists.size() <= i) lists.resize(i + 1);
@@ -36,7 +34,7 @@ void applyPick(Array<Array<int>>& lists, size_t i, int item, AddGroup addGroup) 
     if (!keyboard.shift && keyboard.ctrl) return;
     if (!keyboard.shift && mouse.lDown)
         for (Array<int>& entry : lists) entry.clear();
-    if (!contains(lists[i], item)) addGroup();
+    if (!lists[i].contains(item)) addGroup();
 }
 
 bool levelHasMeshes() { return level && level->camera && !level->objects.empty(); }
@@ -77,7 +75,7 @@ void addCoincidentEdges(const Object& mesh, Array<int>& entry, int edge) {
     for (int e = 0; e < edges; ++e) {
         const FloatVector3d& s = mesh.vertices[e].pos;
         const FloatVector3d& t = mesh.vertices[edgeEnd(e)].pos;
-        if (((s == a && t == b) || (s == b && t == a)) && !contains(entry, e)) entry.push_back(e);
+        if (((s == a && t == b) || (s == b && t == a)) && !entry.contains(e)) entry.push_back(e);
     }
 }
 
@@ -86,7 +84,7 @@ void addCoincidentVertices(const Object& mesh, Array<int>& entry, int vertex) {
     if (vertex < 0 || vertex >= n) return;
     const FloatVector3d at = mesh.vertices[vertex].pos;
     for (int m = 0; m < n; ++m)
-        if (mesh.vertices[m].pos == at && !contains(entry, m)) entry.push_back(m);
+        if (mesh.vertices[m].pos == at && !entry.contains(m)) entry.push_back(m);
 }
 
 void Editor::addAllEdges(int object, int edge) {

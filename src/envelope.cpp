@@ -12,8 +12,6 @@ struct Piece {
     Array<int> bones;
 };
 
-bool holds(const Array<int>& bones, int bone) { return std::find(bones.begin(), bones.end(), bone) != bones.end(); }
-
 // The envelopes that weigh on the triangle at corner k, corner by corner,
 // each corner's in ascending order, without repeats.
 Array<int> trianglesBones(const Object& mesh, size_t k) {
@@ -21,14 +19,14 @@ Array<int> trianglesBones(const Object& mesh, size_t k) {
     int envelopes = static_cast<int>(mesh.envelopes.size());
     for (size_t corner = k; corner < k + 3; ++corner)
         for (int e = 0; e < envelopes; ++e)
-            if (mesh.vertices[corner].weights[e] > 0 && !holds(bones, e)) bones.push_back(e);
+            if (mesh.vertices[corner].weights[e] > 0 && !bones.contains(e)) bones.push_back(e);
     return bones;
 }
 
 Array<int> lacking(const Piece& piece, const Array<int>& bones) {
     Array<int> missing;
     for (int bone : bones)
-        if (!holds(piece.bones, bone)) missing.push_back(bone);
+        if (!piece.bones.contains(bone)) missing.push_back(bone);
     return missing;
 }
 

@@ -45,7 +45,9 @@ TEST(SubObjectPickTests, AnEdgeCountsStrictlyInsideTheSegmentAndTheEdgeWithin0_1
         const bool hit = edgeUnderLine(FloatVector3d(c.line.x, c.line.y, c.line.from),
                                        FloatVector3d(c.line.x, c.line.y, c.line.to), c.start, c.end, &along);
         EXPECT_EQ(hit, c.hit) << c.name;
-        if (hit) EXPECT_NEAR(along, c.along, 1e-6) << c.name;
+        if (hit) {
+            EXPECT_NEAR(along, c.along, 1e-6) << c.name;
+        }
     }
 }
 
