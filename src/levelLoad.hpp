@@ -18,6 +18,11 @@
 class Level;
 class TextureImage;
 
+// The deepest an object record may hang in the scene graph. The graph is
+// walked by recursion (drawing, saving, freeing), so a file nesting records
+// without end would run the stack out; far deeper than any level needs.
+constexpr uint32_t levelFileDepthLimit = 1024;
+
 class LevelLoad {
 public:
     // Opens the file named by the path's absolute form.

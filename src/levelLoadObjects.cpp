@@ -291,6 +291,10 @@ bool LevelLoad::objects() {
     engineTime.startTimerSingle("OBJECTS");
     const Array<uint32_t> entries = table(SECTION_OBJECTS);
     Map<String, String> renamed;  // this load's new names, by the stored ones
+    // Per stored name, the number after the one its last rename took: names
+    // are only added during a load, so every number below it is still taken
+    // and the search for a free one does not begin at 0 again.
+    Map<String, unsigned int> nextNumber;
     SceneGraphNode* cursor = &level.sceneGraph.root;
     uint32_t cursorDepth = 0;
     for (uint32_t i = 0; i < entries.size(); ++i) {
@@ -307,8 +311,10 @@ bool LevelLoad::objects() {
 
         if (level.objectExists(record->name)) {
             const String stored = record->name;
+            unsigned int& n = nextNumber[stored];
             String candidate;
-            for (unsigned int n = 0; candidate = stored + String(n), level.objectExists(candidate); ++n) {}
+            while (candidate = stored + String(n), level.objectExists(candidate)) ++n;
+            ++n;
             renamed[stored] = candidate;
             record->name = candidate;
         }
@@ -331,6 +337,11 @@ bool LevelLoad::objects() {
             const uint32_t depth = extras.depth;
             SceneGraphNode* parent = cursor;
             if (depth == cursorDepth + 1) {
+                if (depth > levelFileDepthLimit) {
+                    if (element.type == OBJECT_CAMERA) delete static_cast<Camera*>(element.element);
+                    return damaged("object record " + String(i) + " hangs deeper than " + String(levelFileDepthLimit) +
+                                   " levels");
+                }
                 cursorDepth = depth;
             } else {
                 for (; depth < cursorDepth && cursor->parent; --cursorDepth) cursor = cursor->parent;

@@ -427,6 +427,26 @@ TEST(LevelLoad, DepthBelowTheRootIsASceneGraphError) {
     }
 }
 
+// The scene graph is walked by recursion: a file nesting its records deeper
+// than the limit is refused there, before a drawing or freeing pass could
+// run the stack out; a chain right at the limit loads whole.
+TEST(LevelLoad, NestingDeeperThanTheLimitFailsTheLoad) {
+    for (uint32_t deepest : {levelFileDepthLimit, levelFileDepthLimit + 1}) {
+        Loading l;
+        File file;
+        for (uint32_t depth = 1; depth <= deepest; ++depth)
+            file.objectRecord(leveltest::object(2, head(RECORD_NULL, "n" + std::to_string(depth), depth)));
+        const bool fits = deepest <= levelFileDepthLimit;
+        EXPECT_EQ(l.load(file), fits) << deepest;
+        ASSERT_EQ(l.scene.nulls.size(), deepest);
+        EXPECT_EQ(l.scene.nulls.back()->node != nullptr, fits);
+        EXPECT_EQ(l.mainLog().find("hangs deeper than 1024 levels") != std::string::npos, !fits);
+        size_t chain = 0;
+        for (const SceneGraphNode* at = &l.scene.sceneGraph.root; !at->children.empty(); at = at->children[0]) ++chain;
+        EXPECT_EQ(chain, levelFileDepthLimit);
+    }
+}
+
 TEST(LevelLoad, NamesAreMadeUniqueAndConstraintsFollowEarlierRenames) {
     Loading l;
     NullObject held;
@@ -454,6 +474,20 @@ TEST(LevelLoad, NamesAreMadeUniqueAndConstraintsFollowEarlierRenames) {
     EXPECT_EQ(l.scene.curves[1]->name, "path");
     EXPECT_EQ(l.scene.curveMap["path"], l.scene.curves[1]);
     EXPECT_EQ(l.scene.sceneGraph.nodeNames["door1"], l.scene.nulls[1]->node);
+
+    // Each further copy of a name takes the first number still free after
+    // the one before it took, past numbers the level held already.
+    Loading again;
+    NullObject box1;
+    again.scene.nullMap["box"] = &held;
+    again.scene.nullMap["box1"] = &box1;
+    File copies;
+    for (int i = 0; i < 3; ++i) copies.objectRecord(leveltest::object(2, head(RECORD_NULL, "box")));
+    ASSERT_TRUE(again.load(copies));
+    ASSERT_EQ(again.scene.nulls.size(), 3u);
+    EXPECT_EQ(again.scene.nulls[0]->name, "box0");
+    EXPECT_EQ(again.scene.nulls[1]->name, "box2");
+    EXPECT_EQ(again.scene.nulls[2]->name, "box3");
 }
 
 TEST(LevelLoad, RecordsOfEveryKindKeepTheirFields) {
