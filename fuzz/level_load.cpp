@@ -2,17 +2,23 @@
 // into a fresh current level without a window. Whatever the load answers,
 // it must leave the loading flag clear, every pixel array as large as its
 // image says, every material slot and mesh index inside the level's arrays,
-// and every mesh's vertex count within its vertices.
+// and every mesh's vertex count within its vertices. Then every channel the
+// file gave is played for a few frames, as a script may start any of them,
+// and every mesh's world vertices are made, as the first draw makes them.
 #include <cstdint>
 #include <cstdlib>
 
 #include "SceneGraph.hpp"
+#include "animation.hpp"
+#include "ikchain.hpp"
 #include "image_file.hpp"
 #include "level.hpp"
 #include "levelLoadProgressive.hpp"
 #include "material.hpp"
+#include "null.hpp"
 #include "objects.hpp"
 #include "texture_image.hpp"
+#include "timeingMac.hpp"
 
 namespace {
 
@@ -38,6 +44,29 @@ void checkMesh(const Level& scene, const Object* mesh) {
         std::abort();
 }
 
+template <class Node>
+void playAll(const Array<Node*>& nodes) {
+    for (Node* node : nodes)
+        for (ObjectAnimation& channel : node->channels) {
+            channel.playing = true;
+            channel.loop = true;
+        }
+}
+
+// A few frames of every channel at a measured frame rate, then the world
+// copy of every mesh's vertices.
+void play(Level& scene) {
+    playAll(scene.objects);
+    playAll(scene.nulls);
+    playAll(scene.ikRoots);
+    playAll(scene.ikJoints);
+    playAll(scene.ikEffectors);
+    engineTime.fps = 30;
+    for (int frame = 0; frame < 3; ++frame) animation.perframe();
+    for (Object* mesh : scene.objects)
+        if (mesh->verticesInUse() > 0) mesh->getVertex(mesh->verticesInUse() - 1);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -58,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (mesh->material < 0 || static_cast<size_t>(mesh->material) >= scene->materials.size()) std::abort();
     checkImages(scene->textures, scene->textureCount);
     checkImages(scene->lightmaps, scene->lightmapCount);
+    play(*scene);
     // The images listed for scripts may share their pixels with the level's;
     // each array goes with the last record that holds it.
     loadedImages.resize(listed);
