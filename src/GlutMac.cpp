@@ -60,10 +60,14 @@ bool trackModifierKey(int key, bool down) {
         *keys |= bit;
     else
         *keys &= ~bit;
-    // Shift is held from the keys typed with it; its own release ends the
-    // hold, which a key released before it could not.
+    // Shift's own press starts its hold, so a shift held alone through a
+    // click or a drag counts; its release ends the hold, which a key released
+    // before it could not.
     if (keys == &shiftKeys) {
-        if (!down && !shiftKeys) keyboard.rawUp[keyShift] = true;
+        if (down)
+            keyboard.rawDown[keyShift] = true;
+        else if (!shiftKeys)
+            keyboard.rawUp[keyShift] = true;
         return true;
     }
     publishModifiers();
@@ -303,10 +307,10 @@ void specialUpFunc(int key, int x, int y) {
 // script whole. The wheel arrives as buttons 3 (up) and 4 (down), a press and
 // a release per step; the press counts.
 void mouseEvent(int button, int state, int x, int y) {
-    // Shift counts as held through a click whether a key was typed with it
-    // or not (shift-click adds to a selection), and a click without it ends
-    // a hold whose release the window never saw; ctrl comes from the same
-    // state.
+    // The click's own modifier state mends a shift press or release the
+    // window never saw (made while another window had the focus): shift-click
+    // adds to a selection whatever the window saw of the key itself. Ctrl
+    // comes from the same state.
     if (readAndSyncModifiers() & GLUT_ACTIVE_SHIFT)
         keyboard.rawDown[keyShift] = true;
     else if (keyboard.held[keyShift])

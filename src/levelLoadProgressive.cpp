@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "Clock.hpp"
 #include "DrawPanels.hpp"
 #include "Log.hpp"
 #include "conf.hpp"
@@ -89,11 +90,18 @@ void updateProgressBar() {
     }
     p.currentSkip = 0;
     if (!conf || !conf->loadProgressive) return;
-    levelLoadGraphics.clearScreen();
+    // The script hears of every fifth step; the screen is shown only as often as
+    // a picture can be seen, and a skipped step is neither cleared nor swapped.
+    const uint64_t now = microsecondClock();
+    const bool show = !p.screenShown || now - p.screenShownAt >= progressScreenMicroseconds;
+    if (show) levelLoadGraphics.clearScreen();
     const float fraction = static_cast<float>(p.currentPacket) / static_cast<float>(p.totalPackets);
     // Scripts have always been given the fraction to six significant digits.
     callGlobalHook("loadProgress", std::strtod(String(fraction).c_str(), nullptr));
+    if (!show) return;
     levelLoadGraphics.showScreen();
+    p.screenShown = true;
+    p.screenShownAt = now;
 }
 
 bool Level::load(Path path) {

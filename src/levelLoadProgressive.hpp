@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
+
 // The level loader's progress and its use of the window. A load counts its
 // steps; every fifth step, with engine.loadProgressive on, it calls the Lua
-// function loadProgress(fraction), draws the 2D panels and swaps the buffers.
+// function loadProgress(fraction), and at most 20 times a second around that
+// call it clears the screen, draws the 2D panels and swaps the buffers.
 // Everything the load does with OpenGL and the window goes through one table
 // of functions, so that a reader without a window can stand in for it.
 
@@ -26,21 +29,29 @@ struct LevelLoadGraphics {
 };
 
 // Progress of the running load: steps expected and done (both reset by each
-// load), the redraw interval minus one, and the steps since the last redraw
-// (kept across loads, so the rhythm goes on).
+// load), the redraw interval minus one, the steps since the last redraw (kept
+// across loads, so the rhythm goes on), and when the screen was last shown.
 struct LoadProgress {
     int totalPackets = 0;
     int currentPacket = 0;
     int skip = 4;
     int currentSkip = 0;
+    bool screenShown = false;
+    uint64_t screenShownAt = 0;  // microseconds, on the platform clock
 };
+
+// The least time between two shown progress screens: a load of many small
+// records reaches a fifth step thousands of times a second, far more often
+// than a display refreshes, and every swap waits on the window.
+constexpr uint64_t progressScreenMicroseconds = 50000;
 extern LoadProgress loadProgress;
 
 // The window's functions; a caller without a window replaces them.
 extern LevelLoadGraphics levelLoadGraphics;
 LevelLoadGraphics windowGraphics();
 
-// Counts one progress step and shows the progress screen on every fifth.
+// Counts one progress step; on every fifth calls loadProgress, and shows the
+// progress screen when progressScreenMicroseconds have passed since it was last shown.
 void updateProgressBar();
 
 // The expected number of steps of a load of t textures, m materials,

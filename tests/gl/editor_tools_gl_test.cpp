@@ -262,17 +262,14 @@ TEST_F(EditorToolsGl, TheMarqueeSelectsWhatShowsInsideIt) {
     EXPECT_EQ(selectedLights, (Array<Light*>{lamp}));
     EXPECT_EQ(selectedPolygons.size(), 2u);
 
-    // Drawn from the bottom right to the top left, with shift: added.
-    // (The keyboard knows shift held from a key typed with it: q, which has
-    // no command.)
+    // Drawn from the bottom right to the top left, with shift held alone:
+    // added.
     setModifierReader([] { return GLUT_ACTIVE_SHIFT; });
     specialFunc(GLUT_KEY_SHIFT_L, 0, 0);
-    Key('Q', 0, 0);
     h.moveTo(700, -400);
     h.press(GLUT_RIGHT_BUTTON);
     h.moveTo(450, -200);
     h.release(GLUT_RIGHT_BUTTON);
-    KeyUp('Q', 0, 0);
     specialUpFunc(GLUT_KEY_SHIFT_L, 0, 0);
     setModifierReader(nullptr);
     h.frame();

@@ -325,11 +325,33 @@ TEST_F(KeyboardTest, ShiftComesWithTheTypedKey) {
     keyboard.update();
     EXPECT_FALSE(keyboard.shift);
     EXPECT_TRUE(keyboard.shiftUp);
+}
 
-    // The modifier keys' own events are not key codes.
-    specialFunc(GLUT_KEY_SHIFT_L, 0, 0);
-    keyboard.update();
-    EXPECT_FALSE(keyboard.shift);
+// A modifier key pressed alone, no key typed with it, is held from its own
+// press to its own release.
+TEST_F(KeyboardTest, ModifierKeyHeldAlone) {
+    struct Case {
+        int glutKey;
+        bool KEYBOARD::*held;
+        bool KEYBOARD::*wentDown;
+        bool KEYBOARD::*wentUp;
+    };
+    for (const Case& c : {Case{GLUT_KEY_SHIFT_L, &KEYBOARD::shift, &KEYBOARD::shiftDown, &KEYBOARD::shiftUp},
+                          Case{GLUT_KEY_SHIFT_R, &KEYBOARD::shift, &KEYBOARD::shiftDown, &KEYBOARD::shiftUp},
+                          Case{GLUT_KEY_CTRL_L, &KEYBOARD::ctrl, &KEYBOARD::ctrlDown, &KEYBOARD::ctrlUp},
+                          Case{GLUT_KEY_ALT_R, &KEYBOARD::option, &KEYBOARD::optionDown, &KEYBOARD::optionUp}}) {
+        SCOPED_TRACE(c.glutKey);
+        specialFunc(c.glutKey, 0, 0);
+        keyboard.update();
+        EXPECT_TRUE(keyboard.*c.held);
+        EXPECT_TRUE(keyboard.*c.wentDown);
+        keyboard.update();
+        EXPECT_TRUE(keyboard.*c.held);
+        specialUpFunc(c.glutKey, 0, 0);
+        keyboard.update();
+        EXPECT_FALSE(keyboard.*c.held);
+        EXPECT_TRUE(keyboard.*c.wentUp);
+    }
 }
 
 // A modifier held through a click counts for the click, though no key was
@@ -388,11 +410,14 @@ TEST_F(KeyboardTest, SpecialKeyCodes) {
         EXPECT_EQ(specialKeyCode(c.glutKey), c.code);
         keyboard = KEYBOARD();
         specialFunc(c.glutKey, 0, 0);
+        // The shift keys have no code of their own but start shift's hold.
+        const bool shiftKey = c.glutKey == GLUT_KEY_SHIFT_L || c.glutKey == GLUT_KEY_SHIFT_R;
+        const int raises = shiftKey ? keyShift : c.code;
         int raised = 0;
         for (int code = 0; code < 256; ++code) raised += keyboard.rawDown[code];
-        EXPECT_EQ(raised, c.code == -1 ? 0 : 1);
-        if (c.code != -1) {
-            EXPECT_TRUE(keyboard.rawDown[c.code]);
+        EXPECT_EQ(raised, raises == -1 ? 0 : 1);
+        if (raises != -1) {
+            EXPECT_TRUE(keyboard.rawDown[raises]);
         }
         specialUpFunc(c.glutKey, 0, 0);
     }

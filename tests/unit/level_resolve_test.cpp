@@ -1,12 +1,13 @@
 // The end of a load: constraint slots, chains and envelopes bound by name,
 // the create calls, the current camera, texture names shared or made, the
-// version-1 setting, and the progress screen's calls of loadProgress.
+// version-1 setting, and the progress screen's calls of loadProgress and its pace.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <initializer_list>
 
+#include "Clock.hpp"
 #include "camera.hpp"
 #include "conf.hpp"
 #include "ikchain.hpp"
@@ -283,4 +284,37 @@ TEST(LevelResolve, EveryFifthStepCallsLoadProgressAcrossLoads) {
     ASSERT_TRUE(l.load(file, "fifth.kxl"));
     EXPECT_NE(scripttest::lastMessage().find("no bar to draw"), std::string::npos);
     ASSERT_TRUE(scripttest::host()->run("loadProgress = nil"));
+}
+
+namespace pace {
+uint64_t clock = 0;
+int cleared = 0, shown = 0;
+}  // namespace pace
+
+TEST(LevelResolve, TheProgressScreenIsShownAtMostTwentyTimesASecondWhileEveryFifthStepCallsLoadProgress) {
+    Loading l;
+    l.settings.loadProgressive = true;
+    pace::cleared = pace::shown = 0;
+    setMicrosecondSource([] { return pace::clock; });
+    levelLoadGraphics.clearScreen = [] { ++pace::cleared; };
+    levelLoadGraphics.showScreen = [] { ++pace::shown; };
+    const LoadProgress saved = loadProgress;
+    loadProgress = LoadProgress();
+    loadProgress.totalPackets = 100;
+    ASSERT_TRUE(scripttest::host()->run("seen = 0 function loadProgress(f) seen = seen + 1 end"));
+    // Five steps at each clock reading; the screens shown by then, each cleared first.
+    const struct {
+        uint64_t at;
+        int shown;
+    } rounds[] = {{7000000, 1}, {7000000, 1}, {7049999, 1}, {7050000, 2}, {7060000, 2}, {7500000, 3}};
+    for (const auto& round : rounds) {
+        pace::clock = round.at;
+        for (int step = 0; step < 5; ++step) updateProgressBar();
+        EXPECT_EQ(pace::shown, round.shown) << "at " << round.at;
+        EXPECT_EQ(pace::cleared, pace::shown) << "at " << round.at;
+    }
+    EXPECT_EQ(scripttest::eval("seen"), "6");
+    ASSERT_TRUE(scripttest::host()->run("loadProgress = nil"));
+    loadProgress = saved;
+    setMicrosecondSource(nullptr);
 }

@@ -65,6 +65,19 @@ function navigated(earlier)
 	return "kept heading, moved " .. tenth(math.sqrt(across)) .. " sideways, " .. tenth(ahead) .. " ahead"
 end
 
+-- The triangle's scale, and how it changed since then: whether x grew, and
+-- whether y and z grew by as much.
+function scales()
+	return { obj.door.scale.x, obj.door.scale.y, obj.door.scale.z }
+end
+
+function grown(earlier)
+	local now = scales()
+	local dx = now[1] - earlier[1]
+	local together = math.abs(now[2] - earlier[2] - dx) < 1e-3 and math.abs(now[3] - earlier[3] - dx) < 1e-3
+	return (dx > 0 and "x grew" or "x kept") .. ", y and z " .. (together and "with it" or "apart")
+end
+
 -- Saves the next frame as name .. ".tga".
 function grab(name)
 	engine.saveFramebuffer(name .. ".tga")

@@ -19,6 +19,11 @@
 #   drag B X Y DX DY  button B (1 left, 2 middle, 3 right) held from (X, Y) to (X + DX, Y + DY): move,
 #                   frame, press, frame, move, frame, release, frame
 #   key KEY...      xdotool key names (Tab, ctrl+s, ...)
+#   holding KEYS STEP...  runs the step (click, drag, move, ...) with the modifier keys (shift,
+#                   ctrl+alt, ...) held down alone, as a person holds shift through a click: they go
+#                   down and a frame sees them before the step, and come up after a frame that saw
+#                   it. The step's own frames are waited for without typing (typed Lua would come
+#                   out shifted)
 #   editor_key KEY...  keys for the editor, which takes none while the console is shown: the console
 #                   is hidden, a frame drawn without it, the keys sent and a frame that saw them
 #                   waited for (the next "lua" shows the console again)
@@ -40,6 +45,7 @@ drive_marks=0
 drive_console=""  # the console is shown
 drive_defined=""  # the Lua helpers of the drive (drive.lua) are defined
 drive_syncs=0
+drive_holding=""  # modifier keys held down by "holding"
 
 drive_fail() {
   echo "drive: $*" >&2
@@ -108,7 +114,9 @@ lua() {
   drive_wait_for drive-mark "$drive_marks"
 }
 
-frame() { lua ""; }
+frame() {
+  if [ -n "$drive_holding" ]; then next_frame; else lua ""; fi
+}
 
 # The number in the engine's frame mark, once it holds one (it is rewritten every frame).
 drive_frame_number() {
@@ -158,6 +166,19 @@ drag() {
 }
 
 key() { xdotool key "$@"; }
+
+holding() {
+  local keys="${1//+/ }"
+  shift
+  xdotool keydown $keys
+  drive_holding=1
+  next_frame
+  "$@"
+  next_frame
+  xdotool keyup $keys
+  drive_holding=""
+  next_frame
+}
 
 # A click on the sync panel, which needs no console; returns once a frame has seen it, and so
 # every input sent before it.
