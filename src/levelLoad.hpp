@@ -22,6 +22,10 @@ class TextureImage;
 // walked by recursion (drawing, saving, freeing), so a file nesting records
 // without end would run the stack out; far deeper than any level needs.
 constexpr uint32_t levelFileDepthLimit = 1024;
+// The most envelope weights a mesh of a level file may have: its table holds
+// one per vertex and envelope (256 MiB at this limit), so a file with many of
+// both would ask for far more memory than it holds bytes.
+constexpr uint64_t levelFileWeightLimit = uint64_t(1) << 26;
 
 class LevelLoad {
 public:

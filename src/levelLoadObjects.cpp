@@ -305,6 +305,10 @@ bool LevelLoad::objects() {
         if (!file.ok()) return damaged("object record " + String(i) + " runs past the end of the file");
         const int kind = record->kind;
         const int flags = record->flags;
+        const uint64_t weights = static_cast<uint64_t>(record->vertices.size()) * record->envelopes.size();
+        if (kind == RECORD_MESH && weights > levelFileWeightLimit)
+            return damaged("mesh " + record->name + " would weigh " + String(record->vertices.size()) +
+                           " vertices by " + String(record->envelopes.size()) + " envelopes");
         record->material = rebased(record->material, materialBase);
         const int storedLightmap = record->lightmap;
         record->lightmap = rebased(storedLightmap, lightmapBase);

@@ -52,42 +52,45 @@ void Level::resolveChains() {
     }
     for (IkEffector* effector : ikEffectors) effector->root = ikRootMap.valueOr(effector->rootName, nullptr);
     for (IkJoint* joint : ikJoints) joint->root = ikRootMap.valueOr(joint->rootName, nullptr);
-    // Each joint's base rotation relative to the root's and to the joints before it.
-    for (IkRoot* root : ikRoots)
-        for (size_t j = 0; j < root->joints.size(); ++j) {
-            Matrix4d4d m;
-            m.loadIdentity();
-            for (size_t k = j; k-- > 0;) {
-                const FloatVector3d& c = root->joints[k]->chainRot;
-                m.rotateX(-c.x);
-                m.rotateY(-c.y);
-                m.rotateZ(-c.z);
-            }
+    // Each joint's base rotation relative to the root's and to the joints
+    // before it, whose undoing (the last joint's first) is kept as one product
+    // that each joint extends: a chain costs its length, not its square.
+    for (IkRoot* root : ikRoots) {
+        Matrix4d4d before;
+        before.loadIdentity();
+        for (IkJoint* joint : root->joints) {
+            Matrix4d4d m = before;
             const FloatVector3d& r = root->baseRot;
             m.rotateX(-r.x);
             m.rotateY(-r.y);
             m.rotateZ(-r.z);
-            const FloatVector3d& w = root->joints[j]->baseRot;
+            const FloatVector3d& w = joint->baseRot;
             m.rotateZ(w.z);
             m.rotateY(w.y);
             m.rotateX(w.x);
-            root->joints[j]->chainRot = m.getRotation();
+            joint->chainRot = m.getRotation();
+            Matrix4d4d undo;
+            undo.loadIdentity();
+            undo.rotateX(-joint->chainRot.x);
+            undo.rotateY(-joint->chainRot.y);
+            undo.rotateZ(-joint->chainRot.z);
+            before = undo * before;
         }
+    }
 }
 
 void Level::resolveEnvelopes() {
     for (Object* mesh : nonstaticObjects) {
         const size_t count = mesh->envelopes.size();
         if (count == 0) continue;
-        // Per vertex key, one weight per envelope, as a fraction.
-        std::map<unsigned int, std::vector<float>> table;
+        // Per vertex key, the envelopes that weigh on it and how much, as a
+        // fraction, in file order (a later pair for the same envelope wins):
+        // as many entries as pairs, however many envelopes and keys there are.
+        std::map<unsigned int, std::vector<std::pair<size_t, float>>> table;
         for (size_t j = 0; j < count; ++j) {
             ObjectEnvelope& envelope = mesh->envelopes[j];
-            for (size_t pair = 0; pair < envelope.pairCount(); ++pair) {
-                std::vector<float>& weights = table[envelope.vertexKeys[pair]];
-                weights.resize(count, 0);
-                weights[j] = envelope.weights[pair] / 100;
-            }
+            for (size_t pair = 0; pair < envelope.pairCount(); ++pair)
+                table[envelope.vertexKeys[pair]].emplace_back(j, envelope.weights[pair] / 100);
             envelope.target = resolveTarget(*this, envelope.targetName, envelope.targetKind);
         }
         // One row per vertex in use, in a table the mesh owns; a vertex past
@@ -99,7 +102,7 @@ void Level::resolveEnvelopes() {
             vertex.weights = v < inUse ? rows.data() + v * count : nullptr;
             const auto entry = table.find(vertex.vertexKey);
             if (vertex.weights && entry != table.end())
-                for (size_t j = 0; j < count; ++j) vertex.weights[j] = entry->second[j];
+                for (const auto& [j, weight] : entry->second) vertex.weights[j] = weight;
         }
         mesh->weightTable = std::move(rows);
         // The world copies point into the table that went.

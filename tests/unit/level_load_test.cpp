@@ -447,6 +447,45 @@ TEST(LevelLoad, NestingDeeperThanTheLimitFailsTheLoad) {
     }
 }
 
+// A mesh's weight table holds one weight per vertex and envelope: a file
+// with many of both fails before the table is made. Many envelopes on few
+// vertices, each envelope naming a vertex key of its own, stay as small as
+// their pairs.
+TEST(LevelLoad, MeshesWithMoreWeightsThanTheLimitFailTheLoad) {
+    const struct {
+        uint32_t vertices, envelopes;
+        bool loads;
+    } cases[] = {{8193, 8192, false}, {3, 8192, true}};
+    for (const auto& c : cases) {
+        Loading l;
+        File file;
+        file.materialRecord(leveltest::material("m", {}));
+        Head skin = head(RECORD_MESH, "skin");
+        skin.flags = 0x9;  // visible, static: a skinned mesh goes to the nonstatic list
+        skin.material = 0;
+        skin.count = c.vertices;
+        std::string vertices, envelopes;
+        for (uint32_t i = 0; i < c.vertices; ++i) vertices += leveltest::vertex(2, 0, 0, 0, 0, 0, i);
+        for (uint32_t e = 0; e < c.envelopes; ++e) envelopes += Bytes().str("").i32(0).u32(1).u32(e).f32(50).bytes();
+        file.objectRecord(leveltest::object(2, skin, vertices, 0, "", c.envelopes, envelopes));
+        EXPECT_EQ(l.load(file), c.loads) << c.vertices;
+        EXPECT_EQ(l.mainLog().find("mesh skin would weigh 8193 vertices by 8192 envelopes") != std::string::npos,
+                  !c.loads);
+        if (!c.loads) {
+            EXPECT_TRUE(l.scene.objects.empty());
+            continue;
+        }
+        Object* m = l.scene.objectMap["skin"];
+        ASSERT_NE(m, nullptr);
+        ASSERT_EQ(m->envelopes.size(), c.envelopes);
+        for (uint32_t v = 0; v < c.vertices; ++v) {
+            ASSERT_NE(m->vertices[v].weights, nullptr);
+            for (uint32_t e = 0; e < c.envelopes; ++e)
+                ASSERT_EQ(m->vertices[v].weights[e], e == v ? 0.5f : 0.0f) << v << " " << e;
+        }
+    }
+}
+
 TEST(LevelLoad, NamesAreMadeUniqueAndConstraintsFollowEarlierRenames) {
     Loading l;
     NullObject held;

@@ -116,6 +116,47 @@ TEST(LevelResolve, ChainsAreBuiltFromTheirNames) {
     EXPECT_EQ(l.ikJointMap.size(), 2u);
 }
 
+// Each joint's base rotation undoes the root's and every earlier joint's,
+// the last one's first; rotations about different axes do not commute, so
+// the order shows. A chain naming one joint many times resolves in one pass.
+TEST(LevelResolve, ChainRotationsUndoTheJointsBeforeInOrder) {
+    scripttest::host();
+    Level l;
+    IkRoot* root = put(l.ikRoots, l.ikRootMap, "root");
+    root->baseRot = FloatVector3d(15, 0, 5);
+    const FloatVector3d bases[] = {{30, 0, 0}, {0, 40, 0}, {10, 20, 30}, {0, 0, 50}};
+    const char* names[] = {"a", "b", "c", "d"};
+    for (int i = 0; i < 4; ++i) {
+        put(l.ikJoints, l.ikJointMap, names[i])->baseRot = bases[i];
+        root->jointNames.push_back(names[i]);
+    }
+    l.resolveChains();
+    for (size_t j = 0; j < 4; ++j) {
+        Matrix4d4d m;
+        m.loadIdentity();
+        for (size_t k = j; k-- > 0;) {
+            const FloatVector3d& c = root->joints[k]->chainRot;
+            m.rotateX(-c.x);
+            m.rotateY(-c.y);
+            m.rotateZ(-c.z);
+        }
+        m.rotateX(-15);
+        m.rotateZ(-5);
+        m.rotateZ(bases[j].z);
+        m.rotateY(bases[j].y);
+        m.rotateX(bases[j].x);
+        const FloatVector3d expected = m.getRotation(), got = root->joints[j]->chainRot;
+        EXPECT_NEAR(got.x, expected.x, 1e-3) << j;
+        EXPECT_NEAR(got.y, expected.y, 1e-3) << j;
+        EXPECT_NEAR(got.z, expected.z, 1e-3) << j;
+    }
+
+    IkRoot* rope = put(l.ikRoots, l.ikRootMap, "rope");
+    rope->jointNames = Array<String>(100000, String("a"));
+    l.resolveChains();
+    EXPECT_EQ(rope->joints.size(), 100000u);
+}
+
 TEST(LevelResolve, EnvelopesGiveEveryVertexOneWeightPerEnvelope) {
     scripttest::host();
     Level l;
