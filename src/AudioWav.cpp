@@ -75,8 +75,14 @@ const char* walk(std::FILE* file, bool samples, WavContents& contents) {
             sawData = true;
             if (takeData) {
                 tookData = true;
-                // Never more than the file holds, so that size + 31 neither wraps nor outgrows the file.
-                int64_t taken = chunkSize < size - start ? chunkSize : size - start;
+                // Never more than the file holds, so that size + 31 neither wraps nor outgrows the file;
+                // a chunk that the file's end cuts short keeps its whole blocks only, since a cut
+                // sample frame could not be uploaded and would refuse the whole sound.
+                int64_t taken = chunkSize;
+                if (chunkSize > size - start) {
+                    taken = size - start;
+                    if (blockAlign > 0) taken -= taken % blockAlign;
+                }
                 if (taken > INT_MAX - 32) taken = INT_MAX - 32;
                 if (samples) {
                     takeSamples(file, int(taken), blockAlign, contents);

@@ -191,14 +191,24 @@ bool scanInt(std::string_view text, long& value) {
     return error == std::errc() && stop != begin && value >= INT_MIN && value <= INT_MAX;
 }
 
-// Pieces of text between separators, the last piece always included.
+bool allBlank(std::string_view text) {
+    for (char c : text)
+        if (!blank(c)) return false;
+    return true;
+}
+
+// Pieces of text between separators, the last piece always included; with
+// skipBlank, pieces of blanks alone (or nothing) are left out and not counted.
 template <size_t N>
-size_t split(std::string_view text, char separator, std::string_view (&pieces)[N]) {
+size_t split(std::string_view text, char separator, std::string_view (&pieces)[N], bool skipBlank = false) {
     size_t count = 0;
     for (;;) {
         const size_t at = text.find(separator);
-        if (count < N) pieces[count] = text.substr(0, at);
-        ++count;
+        const std::string_view piece = text.substr(0, at);
+        if (!skipBlank || !allBlank(piece)) {
+            if (count < N) pieces[count] = piece;
+            ++count;
+        }
         if (at == std::string_view::npos) return count;
         text.remove_prefix(at + 1);
     }
@@ -311,6 +321,8 @@ private:
     }
 
     bool startObject(std::string_view name) {
+        // The carriage return of a CR LF line end is no part of the name.
+        if (!name.empty() && name.back() == '\r') name.remove_suffix(1);
         close();
         const String text{std::string(name)};
         const ObjectAddress made = level->add(text, "polymesh");
@@ -380,11 +392,13 @@ private:
 
     // Three corners a, b, c make the triangle (a, b, c); four make (a, b, c)
     // and (a, c, d). A corner of another form is reported at every visit, an
-    // index that names no entry once per face; either drops the face.
+    // index that names no entry once per face; either drops the face. Extra
+    // blanks (doubled, or at the end of the line before its carriage return)
+    // leave empty texts, which are no corners.
     bool face(std::string_view text) {
         if (!ensureObject()) return false;
         std::string_view texts[4];
-        const size_t count = split(text, ' ', texts);
+        const size_t count = split(text, ' ', texts, true);
         if (count != 3 && count != 4) {
             const int sides = count < static_cast<size_t>(INT_MAX) ? static_cast<int>(count) : INT_MAX;
             console()->write(String("Error: non-triangle polygon, has ") + sides + " sides");

@@ -142,6 +142,14 @@ TEST(AudioLoad, WavSamplesReachTheBuffer) {
     alGetSourcei(sound->alSource, AL_LOOPING, &looping);
     EXPECT_EQ(looping, AL_TRUE);
 
+    // A file cut short inside a frame (its data chunk claims more) plays the whole frames it holds.
+    writeFile(resources() + "load_cut.wav",
+              riff(chunk("fmt ", fmt(1, 2, 8000, 4, 16)) + chunk("data", std::string(4003, '\0'), 8000)));
+    int cut = audio.load(Path("load_cut.wav"));
+    ASSERT_GE(cut, 0);
+    alGetBufferi(audio.sources[cut]->buffer, AL_SIZE, &size);
+    EXPECT_EQ(size, 4000);
+
     // Bytes that are no whole sample frame: OpenAL refuses the upload and nothing is registered.
     writeFile(resources() + "load_odd.wav", riff(chunk("fmt ", fmt(1, 1, 8000, 1, 16)) + chunk("data", "abc")));
     clearConsole();
@@ -150,7 +158,7 @@ TEST(AudioLoad, WavSamplesReachTheBuffer) {
     EXPECT_EQ(consoleLines(*console()),
               engineLines({"audio error: could not loading file 'load_odd.wav', Invalid Value"}));
     EXPECT_EQ(audio.slotSources.size(), slots);
-    EXPECT_EQ(audio.sources.size(), size_t(id) + 1);
+    EXPECT_EQ(audio.sources.size(), size_t(cut) + 1);
 }
 
 // Running out of memory while a sound loads refuses that sound, with its

@@ -63,6 +63,13 @@ TEST(BmpReader, ReadsPaddedAndPackedRowsOfBothDepths) {
         {"pixels after a gap", header({60, 3, 2}) + Bytes(6, 0xee) + row0 + row1, 3, 2, 3, rgb},
         {"32-bit keeps alpha fourth", header({54, 2, 1, 1, 32}) + Bytes{1, 2, 3, 4, 5, 6, 7, 8}, 2, 1, 4,
          Bytes{3, 2, 1, 4, 7, 6, 5, 8}},
+        // Longer information headers: the pixels are found by their offset.
+        {"108-byte header",
+         changed(header({122, 3, 2}), 14, 108) + Bytes(68, 0) + row0 + Bytes{0, 0, 0} + row1 + Bytes{0, 0, 0}, 3, 2, 3,
+         rgb},
+        {"124-byte header with bit masks",
+         changed(changed(header({138, 2, 1, 1, 32}), 14, 124), 30, 3) + Bytes(84, 0) + Bytes{1, 2, 3, 4, 5, 6, 7, 8}, 2,
+         1, 4, Bytes{3, 2, 1, 4, 7, 6, 5, 8}},
         {"signature not tested", changed(changed(header({}), 0, 'x'), 1, 'y') + Bytes{1, 2, 3}, 1, 1, 3,
          Bytes{3, 2, 1}},
     };

@@ -11,9 +11,10 @@
 #include <jpeglib.h>
 
 // Encodes width x height pixels of 1 (grey) or 3 (RGB) components, given top
-// row first as a JPEG file stores them; in several scans when progressive.
+// row first as a JPEG file stores them; in several scans when progressive,
+// with a restart marker after every restartRows rows of blocks when not 0.
 inline std::string encodeJpeg(const std::vector<unsigned char>& pixels, int width, int height, int components,
-                              int quality = 90, bool progressive = false) {
+                              int quality = 90, bool progressive = false, int restartRows = 0) {
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
     info.err = jpeg_std_error(&errors);
@@ -28,6 +29,7 @@ inline std::string encodeJpeg(const std::vector<unsigned char>& pixels, int widt
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
     if (progressive) jpeg_simple_progression(&info);
+    info.restart_in_rows = restartRows;
     jpeg_start_compress(&info, TRUE);
     const size_t rowBytes = static_cast<size_t>(width) * components;
     while (info.next_scanline < info.image_height) {

@@ -108,6 +108,47 @@ TEST(JpgReader, FailuresSayWhy) {
     }
 }
 
+// Sides that fill no whole block, scans in progressive order and restart
+// markers between block rows: each picture keeps its sides and its bands.
+TEST(JpgReader, OddSidesProgressiveScansAndRestartMarkers) {
+    struct Case {
+        const char* what;
+        int width, height, components;
+        bool progressive;
+        int restartRows;
+    };
+    const Case cases[] = {
+        {"odd colour sides", 17, 9, 3, false, 0},   {"odd progressive colour", 23, 13, 3, true, 0},
+        {"restart markers", 31, 21, 3, false, 1},   {"odd grey with restart markers", 7, 11, 1, false, 1},
+        {"odd progressive grey", 9, 5, 1, true, 0},
+    };
+    const unsigned char top[3] = {230, 20, 20}, bottom[3] = {20, 20, 230};
+    const unsigned char light[1] = {200}, dark[1] = {40};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool grey = c.components == 1;
+        std::vector<unsigned char> bands;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const unsigned char* colour =
+                    grey ? (y < c.height / 2 ? light : dark) : (y < c.height / 2 ? top : bottom);
+                bands.insert(bands.end(), colour, colour + c.components);
+            }
+        const std::string file = encodeJpeg(bands, c.width, c.height, c.components, 95, c.progressive, c.restartRows);
+        if (c.restartRows) ASSERT_NE(file.find("\xff\xdd"), std::string::npos);  // the restart interval
+        Bytes pixels;
+        ImageData image = loadBytes(file, pixels);
+        ASSERT_TRUE(image.loaded) << image.error;
+        EXPECT_EQ(image.width, c.width);
+        EXPECT_EQ(image.height, c.height);
+        EXPECT_EQ(image.bytesPerPixel, static_cast<unsigned int>(c.components));
+        ASSERT_EQ(pixels.size(), static_cast<size_t>(c.width * c.height * c.components));
+        // Row 0 is the bottom band, the last row's last pixel the top band.
+        EXPECT_TRUE(near(&pixels[0], grey ? dark : bottom, c.components));
+        EXPECT_TRUE(near(&pixels[pixels.size() - c.components], grey ? light : top, c.components));
+    }
+}
+
 // The largest amount of memory this process has held so far, in KiB.
 long peakKilobytes() {
     rusage usage{};

@@ -115,6 +115,45 @@ TEST(ObjImport, FacesOfAnotherFormOrOutsideTheListsAreDropped) {
     }
 }
 
+// Files as exporters write them: blanks at line ends and doubled between
+// corners, carriage returns throughout, and lines the import passes over.
+TEST(ObjImport, ExtraBlanksAndLineEndsLeaveFacesWhole) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* mesh;
+        int vertices;
+        FloatVector2d uv;  // of the third vertex
+    };
+    const Case cases[] = {
+        {"blank after a triangle", std::string(square) + "g m\nf 1 2 3 \n", "m", 3, {}},
+        {"blank and carriage return after a quad",
+         std::string(square) + "g m\nf 1/1/1 2/2/1 3/3/1 4/4/1 \r\n",
+         "m",
+         6,
+         {1, 1}},
+        {"group line ended by a carriage return", std::string(square) + "g door\r\nf 1 2 3\r\n", "door", 3, {}},
+        {"doubled blanks", std::string(square) + "g m\nf 1  2   3\n", "m", 3, {}},
+        {"carriage returns throughout",
+         "# hand made\r\nmtllib missing.mtl\r\nv 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\nvt 0.5 0.25 0\r\n"
+         "vn 0 0 1\r\nusemtl none\r\ns off\r\nf 1/1/1 2/1/1 3/1/1 \r\n",
+         "unnamed",
+         3,
+         {0.5f, 0.25f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Importing i;
+        ASSERT_TRUE(i.import(c.text));
+        Object* m = i.mesh(c.mesh);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->getVertexCount(), c.vertices);
+        EXPECT_EQ(pos(m, 1), FloatVector3d(1, 0, 0));
+        EXPECT_EQ(i.console(), std::vector<std::string>{});
+        EXPECT_EQ(m->vertices[2].uv, c.uv);
+    }
+}
+
 TEST(ObjImport, LinesThatStopTheImport) {
     struct Case {
         std::string text;
