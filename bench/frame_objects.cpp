@@ -3,8 +3,10 @@
 // levels run the engine's own frame (update, then the plain path's drawing, without the buffer
 // swap); a second pair runs only what a frame does per object outside drawing: the level's
 // update and the scene graph's traversal of the non-static pass, called back for every mesh
-// without drawing it. The per-object figures are (many − one) / 10,000. Needs a display (run
-// under tools/with-xvfb without one).
+// without drawing it. A third pair does the second's work over meshes of 20 triangles each
+// (200,000 in all, beside one mesh of them all): their records lie apart in memory, each between
+// vertex lists of its own, as a real level's do, and each is a wait on memory. The per-object
+// figures are (many − one) / 10,000. Needs a display (run under tools/with-xvfb without one).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include "gl.hpp"
@@ -25,6 +27,7 @@
 namespace {
 
 const int meshCount = 10000;
+const int spreadTriangles = 20 * meshCount;
 
 bool openWindow() {
     static bool open = [] {
@@ -61,16 +64,16 @@ void addTriangle(Object& mesh, int i) {
     mesh.setVertexCount(static_cast<int>(mesh.vertices.size()));
 }
 
-// A level of meshes meshes that share the 10,000 triangles between them, the current level while it lives.
+// A level of meshes meshes that share the triangles between them, the current level while it lives.
 struct Scene {
     std::unique_ptr<Level> made{new Level()};
-    explicit Scene(int meshes) {
+    explicit Scene(int meshes, int triangles = meshCount) {
         ::level = made.get();
         loadedLevels.clear();
         loadedLevels.pushBack(made.get());
         for (int m = 0; m < meshes; ++m) {
             Object* mesh = static_cast<Object*>(made->add("mesh" + String(m), "polymesh").pointer);
-            for (int i = m; i < meshCount; i += meshes) addTriangle(*mesh, i);
+            for (int i = m; i < triangles; i += meshes) addTriangle(*mesh, i);
         }
         made->update();  // settle what the first update does once (material users, boxes)
     }
@@ -102,19 +105,24 @@ void objectsOnly() {
     graph.draw(callBackOnly, false);
 }
 
-template <void (*Work)()>
+template <void (*Work)(), int Triangles = meshCount>
 void run(benchmark::State& state) {
     if (!openWindow()) {
         state.SkipWithError("no display");
         return;
     }
-    Scene scene(static_cast<int>(state.range(0)));
+    Scene scene(static_cast<int>(state.range(0)), Triangles);
     for (auto _ : state) Work();
 }
 
 BENCHMARK_TEMPLATE(run, frame)->Name("BM_Frame")->Arg(meshCount)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(run, objectsOnly)
     ->Name("BM_ObjectsOutsideDrawing")
+    ->Arg(meshCount)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(run, objectsOnly, spreadTriangles)
+    ->Name("BM_ObjectsOutsideDrawingSpread")
     ->Arg(meshCount)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);
@@ -134,5 +142,7 @@ int main(int argc, char** argv) {
     if (!runBenchmarks(argc, argv, reporter)) return 1;
     perObject(reporter, "BM_Frame", "Frame (update and drawing)");
     perObject(reporter, "BM_ObjectsOutsideDrawing", "Per-object work outside drawing (update, scene-graph pass)");
+    perObject(reporter, "BM_ObjectsOutsideDrawingSpread",
+              "The same over meshes of 20 triangles each, lying apart in memory as a level's do");
     return 0;
 }
