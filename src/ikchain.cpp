@@ -79,8 +79,9 @@ FloatVector2d IkEffector::ikFsolve2d() const {
     return end;
 }
 
-float IkEffector::ikFsolveFirstOrder(int i) const {
-    FloatVector2d end = ikFsolve2d();
+float IkEffector::ikFsolveFirstOrder(int i) const { return ikFsolveFirstOrder(i, ikFsolve2d()); }
+
+float IkEffector::ikFsolveFirstOrder(int i, const FloatVector2d& end) const {
     const IkJoint* joint = chainOf(root)[i];
     float theta = joint->rot.z, length = joint->length;
     return length * math.cos(theta) * 2 * (end.y - pos.y) - length * math.sin(theta) * 2 * (end.x - pos.x);
@@ -90,8 +91,10 @@ void IkEffector::solveOnce() {
     const Array<IkJoint*>& joints = chainOf(root);
     Array<float> terms;
     float sum = 0;
+    // No joint turns before every term is known: the end is the same for all.
+    const FloatVector2d end = ikFsolve2d();
     for (size_t i = 0; i < joints.size(); ++i) {
-        terms.push_back(ikFsolveFirstOrder(static_cast<int>(i)));
+        terms.push_back(ikFsolveFirstOrder(static_cast<int>(i), end));
         sum += terms.back() * terms.back();
     }
     float norm = math.sqrt(sum);

@@ -103,8 +103,11 @@ public:
     // The planar solver over the root's joints: angles are their rot z in
     // degrees. The end of the chain laid out in the xy plane.
     FloatVector2d ikFsolve2d() const;
-    // One joint's gradient term towards the goal, by its own angle.
+    // One joint's gradient term towards the goal, by its own angle; the
+    // second form takes the chain's end as ikFsolve2d gives it, so that a
+    // step over the chain lays the chain out once, not once per joint.
     float ikFsolveFirstOrder(int i) const;
+    float ikFsolveFirstOrder(int i, const FloatVector2d& end) const;
     // Turns every joint by at most 0.005 degrees down the gradient.
     void solveOnce();
     // Steps until the end moves by no more than 1 unit (at most 100 steps);

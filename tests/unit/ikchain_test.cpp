@@ -55,6 +55,18 @@ TEST(IkChain, SolveStepsDownTheGradient) {
     EXPECT_TRUE(solved.effector.pos == FloatVector3d(end.x, end.y, 0));
     EXPECT_NE(solved.joints[0].rot.z, 20);
 
+    // A long chain (a level file may name one joint many times) steps in
+    // time with its length: every term of a step shares the chain's end.
+    IkJoint link;
+    link.length = 1;
+    IkRoot rope;
+    rope.joints = Array<IkJoint*>(20000, &link);
+    IkEffector pulled;
+    pulled.root = &rope;
+    pulled.pos = FloatVector3d(0, 5, 0);
+    pulled.solve();
+    EXPECT_NE(link.rot.z, 0);
+
     // Nothing to turn: no chain, or the end already on the goal.
     IkEffector alone;
     alone.solveOnce();
