@@ -30,7 +30,7 @@ Path picture() {
     std::vector<unsigned char> pixels(64 * 64 * 3, 200);
     Path path;
     path.setAbsolute(String(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/bench_overlay.bmp");
-    bmp.save(path, imageRecord(pixels.data(), 64, 64, 3));
+    bmp.save(path, imageRecord(PixelArray::borrow(pixels.data(), pixels.size()), 64, 64, 3));
     return path;
 }
 

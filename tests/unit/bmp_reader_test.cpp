@@ -70,6 +70,13 @@ TEST(BmpReader, ReadsPaddedAndPackedRowsOfBothDepths) {
         {"124-byte header with bit masks",
          changed(changed(header({138, 2, 1, 1, 32}), 14, 124), 30, 3) + Bytes(84, 0) + Bytes{1, 2, 3, 4, 5, 6, 7, 8}, 2,
          1, 4, Bytes{3, 2, 1, 4, 7, 6, 5, 8}},
+        // More left over than a row's filler could be: data after four-byte rows.
+        {"a trailer after padded rows",
+         header({54, 3, 2}) + row0 + Bytes{0, 0, 0} + row1 + Bytes{0, 0, 0} + Bytes(40, 0x77), 3, 2, 3, rgb},
+        {"a colour profile after 32-bit rows",
+         changed(changed(header({138, 1, 2, 1, 32}), 14, 124), 30, 3) + Bytes(84, 0) + Bytes{1, 2, 3, 4, 5, 6, 7, 8} +
+             Bytes(3144, 0x55),
+         1, 2, 4, Bytes{3, 2, 1, 4, 7, 6, 5, 8}},
         {"signature not tested", changed(changed(header({}), 0, 'x'), 1, 'y') + Bytes{1, 2, 3}, 1, 1, 3,
          Bytes{3, 2, 1}},
     };

@@ -135,7 +135,9 @@ TEST(JpgReader, OddSidesProgressiveScansAndRestartMarkers) {
                 bands.insert(bands.end(), colour, colour + c.components);
             }
         const std::string file = encodeJpeg(bands, c.width, c.height, c.components, 95, c.progressive, c.restartRows);
-        if (c.restartRows) ASSERT_NE(file.find("\xff\xdd"), std::string::npos);  // the restart interval
+        if (c.restartRows) {
+            ASSERT_NE(file.find("\xff\xdd"), std::string::npos);  // the restart interval
+        }
         Bytes pixels;
         ImageData image = loadBytes(file, pixels);
         ASSERT_TRUE(image.loaded) << image.error;
