@@ -192,9 +192,8 @@ bool scanInt(std::string_view text, long& value) {
 }
 
 bool allBlank(std::string_view text) {
-    for (char c : text)
-        if (!blank(c)) return false;
-    return true;
+    skipSpace(text);
+    return text.empty();
 }
 
 // Pieces of text between separators, the last piece always included; with
