@@ -7,7 +7,7 @@
 #include "Polygon2d.hpp"
 #include "ScriptConsole.hpp"
 #include "circle.hpp"
-#include "editor.hpp"
+#include "editorDrawn.hpp"
 #include "level.hpp"
 #include "line2d.hpp"
 #include "mouseMac.hpp"
@@ -21,8 +21,6 @@
 #include "thumbnails.hpp"
 #include "timeingMac.hpp"
 #include "videopanel.hpp"
-
-bool overlayRepeat = false;
 
 namespace {
 
@@ -155,16 +153,6 @@ void drawPanels() {
     drawMerged(editorTextpanels, editorPanels);
     drawAll(editorLines2d);
     drawAll(editorPolygons2d);
-}
-
-void texture2dOff(int first, int last) {
-    GLint units = 1;
-    glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
-    for (GLint unit = first; unit <= std::min<GLint>(units - 1, last); ++unit) {
-        glActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(unit));
-        glDisable(GL_TEXTURE_2D);
-    }
-    glActiveTextureARB(GL_TEXTURE0_ARB);
 }
 
 void windowPixelProjection(float width, float height) {

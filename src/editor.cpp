@@ -4,7 +4,7 @@
 
 #include "Polygon2d.hpp"
 #include "camera.hpp"
-#include "developer.hpp"
+#include "developerLibrary.hpp"
 #include "editorButtons.hpp"
 #include "level.hpp"
 #include "line2d.hpp"
@@ -13,20 +13,14 @@
 
 Editor editor;
 
+ProjectDatabase& projectDatabase() { return editor; }
+
 Array<Object*> selectedObjects;
 Array<Light*> selectedLights;
 Array<NullObject*> selectedNulls;
 Array<Array<int>> selectedPolygons;
 Array<Array<int>> selectedEdges;
 Array<Array<int>> selectedVertices;
-
-// The lists outlive every static destructor, so their elements stay reachable
-// to the end of the process: the editor never lets them go.
-Array<Line3d*>& editorLines = *new Array<Line3d*>;
-Array<TextPanel*>& editorTextpanels = *new Array<TextPanel*>;
-Array<Panel*>& editorPanels = *new Array<Panel*>;
-Array<Line2d*>& editorLines2d = *new Array<Line2d*>;
-Array<Polygon2d*>& editorPolygons2d = *new Array<Polygon2d*>;
 
 Array<ObjectAddress> buttonsL, buttonsLB, buttonsLI, buttonsR, buttonsRB, buttonsRI;
 Array<ObjectAddress> buttonsT, buttonsTB, buttonsTI, buttonsB, buttonsBB, buttonsBI;

@@ -1,5 +1,7 @@
 #include "level.hpp"
 
+#include "currentScene.hpp"
+
 #include <lua.hpp>
 
 #include "BoxObject.hpp"
@@ -29,6 +31,14 @@
 Level* level = nullptr;
 Array<Level*> loadedLevels;
 bool currentlyLoading = false;
+
+Camera* currentCamera() { return level ? level->camera : nullptr; }
+
+Object* currentMesh(const String& name) { return level ? level->objectMap.valueOr(name, nullptr) : nullptr; }
+
+SceneGraph* currentSceneGraph() { return level ? &level->sceneGraph : nullptr; }
+
+const Array<Object*>* currentCollideObjects() { return level ? &level->collideObjects : nullptr; }
 
 Level::Level() : camera(new Camera) {}
 

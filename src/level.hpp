@@ -47,6 +47,10 @@ class VideoPanel;
 class Level {
 public:
     unsigned int staticList = 0;  // display list of the static meshes
+    // Set when static meshes went away (a removal, a clear): the scene pass
+    // then compiles staticList anew and marks the nonstatic meshes' lists due
+    // before it draws this level.
+    bool staticGeometryChanged = false;
     // Binding records of the level's Lua tables (see scriptInit).
     LuaType* luaMat = nullptr;
     LuaType* luaObj = nullptr;

@@ -6,7 +6,6 @@
 
 #include "ScriptConsole.hpp"
 #include "conf.hpp"
-#include "draw.hpp"
 #include "gl.hpp"
 #include "level.hpp"
 #include "objects.hpp"
@@ -157,7 +156,7 @@ bool reloadLevel() {
     // indexed from 0 again.
     l->textures.clear();
     l->lightmaps.clear();
-    drawRefreshAll();
+    l->staticGeometryChanged = true;
     return true;
 }
 

@@ -13,17 +13,43 @@
 #include <istream>
 #include <ostream>
 
-#include "editor.hpp"
+#include "Containers.hpp"
+#include "HelperLibString.hpp"
+
+// Project names (each also its folder under the resource folder), per project
+// its level names, the open project and level (-1 before one is opened).
+struct ProjectDatabase {
+    Array<String> projects;
+    Array<Array<String>> projectLevels;
+    Array<String> mainScripts;
+    Array<String> scripts;
+    Array<String> kxtpackerEntries;
+    Array<String> miscEntries;
+    int currentProject = -1;
+    int currentLevel = -1;
+    // The "script:" entries alone (scripts mixes them with the main scripts),
+    // which a rewrite of the database puts back.
+    Array<String> scriptEntries;
+
+    // "projects.dat" in the working folder: read once at start-up into the
+    // fields above, written whole after a project or a level is added.
+    void loadProjectDatabase();
+    void saveProjectDatabase();
+};
+
+// The one database, which the editor holds; the level store reads the open
+// project's folder from it.
+ProjectDatabase& projectDatabase();
 
 // Applies every line of in to the database fields of into, appending. A
 // "level:" before any "project:" is ignored; every project gets one main
 // script ("" when its block names none); a further "mainscript:" of a block
 // is kept as a script entry, so that a rewrite keeps it in scripts.
-void readProjectDatabase(std::istream& in, Editor& into);
+void readProjectDatabase(std::istream& in, ProjectDatabase& into);
 // The project blocks (project, levels, main script, an empty line), then the
 // script, packer and misc entries, each line ended by a line feed.
-void writeProjectDatabase(std::ostream& out, const Editor& from);
+void writeProjectDatabase(std::ostream& out, const ProjectDatabase& from);
 
 // Whether currentProject and currentLevel name a project and one of its
 // levels (not so before a level has been opened).
-bool projectOpen(const Editor& e);
+bool projectOpen(const ProjectDatabase& e);

@@ -6,11 +6,11 @@
 
 #include "Log.hpp"
 #include "ScriptConsole.hpp"
-#include "draw.hpp"
 #include "hardware.hpp"
 #include "md5.hpp"
 
 Shader shader;
+unsigned long programReloads = 0;
 
 namespace {
 
@@ -314,7 +314,7 @@ bool Shader::reload(String text) {
     if (entry->kind == glslKind) return reloadGlsl(*entry);
     bool reloaded =
         entry->target == GL_FRAGMENT_PROGRAM_ARB ? reloadFragmentFile(Path(text)) : reloadVertexFile(Path(text));
-    rebuildLists();
+    ++programReloads;
     return reloaded;
 }
 

@@ -95,3 +95,7 @@ private:
     bool compileGlsl(ShaderData& entry, GLhandleARB shader, const String& source, const char* errorLabel);
 };
 extern Shader shader;
+// Reloads of a program from its file (Shader::reload) since start: the scene
+// pass compiles its static display list again after one, as the list may have
+// recorded the program.
+extern unsigned long programReloads;

@@ -110,10 +110,10 @@ TEST_F(ShaderGl, FragmentProgramDrawsAndReloadsFromLua) {
     EXPECT_TRUE(red(drawQuad()));
 
     write("reloaded.fp", greenProgram);
-    listBuild = true;
+    const unsigned long reloads = programReloads;
     overlaygl::RendererLogTail log;
     ASSERT_TRUE(script()->run("shader.reload('reloaded.fp')"));
-    EXPECT_FALSE(listBuild) << "the static display list is due again";
+    EXPECT_EQ(programReloads, reloads + 1) << "the static display list is due again";
     shader.set(index);
     EXPECT_TRUE(green(drawQuad()));
     EXPECT_EQ(log.lines(),
