@@ -115,17 +115,8 @@ void addVector(Script* s, const char* name, float* x, float* y, float* z, float*
     if (w) s->add("w", w, t);
 }
 
-}  // namespace
-
-bool Engine::init() {
-    Script* s = script();
-    Conf& c = *conf;
-
-    s->add("time", &engineTime.timeScale);
-    s->add("fps", &engineTime.fps);
-    s->add("frameTime", &engineTime.frameTime);
-
-    LuaType* engine = s->add("engine");
+// engine.*: the engine's own functions and its general settings.
+void addEngineEntries(Script* s, Conf& c, LuaType* engine) {
     s->add("reloadScript", luaReloadScript, engine);
     s->add("pause", luaPause, engine);
     s->add("resume", luaResume, engine);
@@ -149,7 +140,10 @@ bool Engine::init() {
     s->add("loadProgressive", &c.loadProgressive, engine);
     s->add("saveFramebuffer", luaSaveFramebuffer, engine);
     s->add("frame", &engineTime.frame, engine);
+}
 
+// engine.*: the renderer's settings and the window's.
+void addRendererEntries(Script* s, Conf& c, LuaType* engine) {
     // One setting under two names: engine.water and engine.renderer.quality.
     LuaType* renderer = s->add("renderer", engine);
     s->add("quality", &c.quality, renderer);
@@ -178,7 +172,10 @@ bool Engine::init() {
     s->add("x", &c.requestedWidth, size);
     s->add("y", &c.requestedHeight, size);
     s->add("bitDepth", &c.requestedBitDepth, window);
+}
 
+// engine.*: the post effects: glow, screen blur and the script's framebuffer effect.
+void addPostEffectEntries(Script* s, Conf& c, LuaType* engine) {
     LuaType* glow = s->add("glow", engine);
     s->add("on", &c.glowOn, glow);
     s->add("exposure", &c.glowExposure, glow);
@@ -205,7 +202,10 @@ bool Engine::init() {
         FloatVector4d& p = *parameters[i];
         addVector(s, ("parameter" + String(i)).c_str(), &p.x, &p.y, &p.z, &p.w, effect);
     }
+}
 
+// engine.*: the sun, the picker and the head-mounted display.
+void addSceneEntries(Script* s, Conf& c, LuaType* engine) {
     LuaType* sun = s->add("sun", engine);
     addVector(s, "pos", &c.sunPos.x, &c.sunPos.y, &c.sunPos.z, nullptr, sun);
     LuaType* color = s->add("color", sun);
@@ -227,5 +227,22 @@ bool Engine::init() {
     s->add("ipd", &c.riftIpd, rift);
     s->add("scale", &c.riftScale, rift);
     s->add("extraHeight", &c.riftExtraHeight, rift);
+}
+
+}  // namespace
+
+bool Engine::init() {
+    Script* s = script();
+    Conf& c = *conf;
+
+    s->add("time", &engineTime.timeScale);
+    s->add("fps", &engineTime.fps);
+    s->add("frameTime", &engineTime.frameTime);
+
+    LuaType* engine = s->add("engine");
+    addEngineEntries(s, c, engine);
+    addRendererEntries(s, c, engine);
+    addPostEffectEntries(s, c, engine);
+    addSceneEntries(s, c, engine);
     return true;
 }
