@@ -87,7 +87,8 @@ ObjectAddress hiddenText(const char* name) {
     return address;
 }
 
-void makeChrome() {
+// The tooltip, its backdrop, and the script banner with its backdrop.
+void makeTooltipAndScript() {
     tooltipText = hiddenText("tooltipText");
     {
         TextPanel* t = textAt(tooltipText);
@@ -126,6 +127,11 @@ void makeChrome() {
         t->smartCenter = 4.0f / 3.0f;
         t->percent = true;
     }
+}
+
+// The labels over the 3D view: the tool's commands, the sticky ones, the solo
+// mode, the view's title, and the marquee's rectangle.
+void makeViewLabels() {
     toolCommands = hiddenText("toolCommands");
     {
         TextPanel* t = textAt(toolCommands);
@@ -176,6 +182,11 @@ void makeChrome() {
         t->keepAspectRatio = true;
         t->setText("Free Camera");
     }
+}
+
+void makeChrome() {
+    makeTooltipAndScript();
+    makeViewLabels();
 }
 
 }  // namespace
