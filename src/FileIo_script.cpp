@@ -9,10 +9,10 @@
 LuaType* luaImage = nullptr;
 
 LuaType* imageTable() {
-    //: image: named images whose pixels a script can read, write and save: image[name] is made by texture.load,
-    //:   texture.add, a material's addTexture and a level's textures and lightmaps. Its fields are copies taken when it
-    //:   was made; its functions are methods: image.stone:getValue(0, 0). A level image that was never read for pixel
-    //:   access, or whose pixels went to the graphics card, answers "not found" on the console.
+    //: image: named images whose pixels a script can read, write and save: image[name] is made by texture.load and
+    //:   texture.add. A level's textures and lightmaps get an entry too, but their pixels went to the graphics card:
+    //:   their methods only write a console line. The fields are copies taken when the entry was made; the functions
+    //:   are methods: image.stone:getValue(0, 0).
     if (!luaImage) luaImage = script()->add(String("image"));
     return luaImage;
 }

@@ -124,8 +124,8 @@ bool Engine::init() {
     //: time: the movement factor of this frame: 60 / fps (60 before the rate is first measured), so a step of speed ×
     //:   time per frame moves at the same pace at any frame rate; about 1 at 60 frames a second.
     s->add("time", &engineTime.timeScale);
-    //: fps: frames per second, measured over windows of a quarter to one second (a window of 1 to 3 frames reads 4); 0
-    //:   until the first window closes.
+    //: fps: frames per second: the frames of the last measuring window (a quarter to one second) times 4, so it moves
+    //:   in steps of 4; 0 until the first window closes.
     s->add("fps", &engineTime.fps);
     //: frameTime: seconds since the clock's current measuring window began: it grows within each window of up to a
     //:   second and falls back when the next begins (not the duration of one frame).
