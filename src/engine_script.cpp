@@ -331,7 +331,8 @@ bool Engine::init() {
 
     //: engine.rift: tuning of the head-mounted display's view.
     LuaType* rift = s->add("rift", engine);
-    //: engine.rift.ipd: half the distance between the eyes' views; world units. Default 0.5.
+    //: engine.rift.ipd: half the distance between the eyes' views, world units; the window shows the first eye's view,
+    //:   so the picture is drawn from this far left of camera.pos. Default 0.5 (set 0 to look from camera.pos itself).
     s->add("ipd", &c.riftIpd, rift);
     //: engine.rift.scale: world units per metre of head movement. Default 20.
     s->add("scale", &c.riftScale, rift);
