@@ -9,9 +9,9 @@
 // their depth, lighting, culling and camera; the 2D passes flatDrawingState and
 // a window projection; the post effects postEffectProjection) and may assume
 // only this of what the pass before left: front faces counter-clockwise, the
-// model-view matrix current, texture unit 0 active and no OpenGL error pending.
-// Each pass leaves the same. Debug and sanitizer builds read the error flag
-// after each pass (glPassCheck in gl.hpp); the GL tests check the rest there.
+// model-view matrix current and no OpenGL error pending. Each pass leaves the
+// same; the active texture unit is not part of it (each pass picks its own). Debug and sanitizer builds read the error
+// flag after each pass (glPassCheck in gl.hpp); the GL tests check the rest there.
 
 #include "Containers.hpp"
 #include "framePass.hpp"

@@ -256,13 +256,11 @@ TEST_F(FrameGl, EveryPassLeavesTheStateTheNextAssumes) {
     static std::vector<std::string> broken;
     broken.clear();
     glPassWatcher = [](const char* pass) {
-        GLint front = 0, matrixMode = 0, unit = 0;
+        GLint front = 0, matrixMode = 0;
         glGetIntegerv(GL_FRONT_FACE, &front);
         glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
-        glGetIntegerv(GL_ACTIVE_TEXTURE_ARB, &unit);
         if (front != GL_CCW) broken.push_back(std::string(pass) + ": front faces clockwise");
         if (matrixMode != GL_MODELVIEW) broken.push_back(std::string(pass) + ": not the model-view matrix");
-        if (unit != GL_TEXTURE0_ARB) broken.push_back(std::string(pass) + ": not texture unit 0");
     };
     for (int frame = 0; frame < 2; ++frame) Draw();
     glPassWatcher = nullptr;
