@@ -158,7 +158,7 @@ int Shader::loadFile(int index, const Path& path, const String& expectedDigest, 
     }
     if (!expectedDigest.empty())
         testDigest(fragment ? entry.fragmentSource : entry.vertexSource, expectedDigest, absolute);
-    uploadShader(entry);
+    if (!shareCompiled(entry)) uploadShader(entry);
     return index;
 }
 
@@ -175,8 +175,21 @@ int Shader::addFragment(String text) {
     createShader(entry);
     entry.fragmentSource = text;
     entry.fragmentLength = static_cast<int>(text.size());
-    uploadShader(entry);
+    if (!shareCompiled(entry)) uploadShader(entry);
     return index;
+}
+
+bool Shader::shareCompiled(ShaderData& entry) {
+    if (entry.kind != arbKind || entry.arbProgram == 0) return false;
+    const bool fragment = entry.target == GL_FRAGMENT_PROGRAM_ARB;
+    const String& text = fragment ? entry.fragmentSource : entry.vertexSource;
+    const auto compiled = compiledArb.find({entry.target, text});
+    if (compiled == compiledArb.end()) return false;
+    // The name createShader made is not used by anything yet.
+    glDeleteProgramsARB(1, &entry.arbProgram);
+    entry.arbProgram = compiled->second;
+    glBindProgramARB(entry.target, entry.arbProgram);
+    return true;
 }
 
 void Shader::createShader(ShaderData& entry) {
@@ -243,7 +256,11 @@ bool Shader::uploadShader(ShaderData& entry) {
                            entry.fragmentSource.data());
     }
     const GLubyte* error = glGetString(GL_PROGRAM_ERROR_STRING_ARB);
-    if (error == nullptr || *error == 0) return true;
+    if (error == nullptr || *error == 0) {
+        const bool fragment = entry.target == GL_FRAGMENT_PROGRAM_ARB;
+        compiledArb[{entry.target, fragment ? entry.fragmentSource : entry.vertexSource}] = entry.arbProgram;
+        return true;
+    }
     rendererLog().write("[Shader][ERROR] " + String(reinterpret_cast<const char*>(error)));
     kindFlag(entry.target) = false;
     if (hardware.shaderObjects) glUseProgramObjectARB(0);

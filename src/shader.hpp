@@ -6,7 +6,14 @@
 // program's index stays valid for the life of the process; -1 means none.
 // Draw code binds by index, sets local parameters of the bound assembly
 // programs and unbinds everything with reset. Messages go to the renderer log;
-// those for script authors to the console.
+// those for script authors to the console. An assembly program whose text
+// was compiled before (the same file added twice) shares the program that
+// text made, and with it the local parameters, instead of being compiled
+// again: draw code sets the parameters after binding anyway.
+
+#include <map>
+#include <string>
+#include <utility>
 
 #include "gl.hpp"
 
@@ -93,5 +100,11 @@ private:
     bool reloadArb(Path path, GLenum target);
     bool reloadGlsl(ShaderData& entry);
     bool compileGlsl(ShaderData& entry, GLhandleARB shader, const String& source, const char* errorLabel);
+    // Gives an assembly entry, whose text is read and whose program name is
+    // fresh, the program an earlier upload made of the same text for the same
+    // target, bound as an upload leaves it; false when there is none.
+    bool shareCompiled(ShaderData& entry);
+    // The assembly programs uploaded without an error, by target and text.
+    std::map<std::pair<GLenum, std::string>, GLuint> compiledArb;
 };
 extern Shader shader;

@@ -54,8 +54,13 @@ extern Texture texture;
 // + path + "', " + the reason of this load alone, and -1.
 int loadTextureOrSay(const String& path);
 
-// A blank RGBA texture (the render target of the screen effects); its name.
+// A blank RGBA texture, transparent black; its name.
 int EmptyTexture(int width, int height);
+// An RGBA texture whose texels are left to the driver until something is
+// copied into it, made like EmptyTexture without filling a blank image first:
+// the render target of a screen effect, which each pass copies the frame into
+// before it reads it; its name.
+int renderTargetTexture(int width, int height);
 // A named blank image for scripts: a zeroed record of that depth in
 // loadedImages with its entry in the Lua table image, and a blank RGBA
 // texture, which the record does not follow; the texture's name, or -1 for

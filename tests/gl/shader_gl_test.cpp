@@ -249,6 +249,35 @@ TEST_F(ShaderGl, DigestMismatchOnlyLogs) {
     EXPECT_TRUE(red(drawQuad()));
 }
 
+// The same text is compiled once: a file added twice (as the water adds its
+// vertex program) and the same text given as code take one program, other
+// text its own. A reload gives the first entry of the path a program of the
+// new text; the second keeps the text it read.
+TEST_F(ShaderGl, TheSameTextIsCompiledOnce) {
+    write("twice.fp", redProgram);
+    write("other.fp", greenProgram);
+    const int first = shader.addFragmentFile(Path("twice.fp"), "");
+    const int second = shader.addFragmentFile(Path("twice.fp"), "");
+    const int code = shader.addFragment(redProgram);
+    const int other = shader.addFragmentFile(Path("other.fp"), "");
+    ASSERT_TRUE(first >= 0 && second > first && code > second && other > code);
+    EXPECT_EQ(shader.programs[second].arbProgram, shader.programs[first].arbProgram);
+    EXPECT_EQ(shader.programs[code].arbProgram, shader.programs[first].arbProgram);
+    EXPECT_NE(shader.programs[other].arbProgram, shader.programs[first].arbProgram);
+    shader.set(second);
+    EXPECT_TRUE(red(drawQuad()));
+    shader.set(other);
+    EXPECT_TRUE(green(drawQuad()));
+
+    write("twice.fp", greenProgram);
+    EXPECT_TRUE(shader.reload("twice.fp"));
+    shader.set(first);
+    EXPECT_TRUE(green(drawQuad()));
+    shader.set(second);
+    EXPECT_TRUE(red(drawQuad()));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // Programs made from text have no file: no reload reaches them.
 TEST_F(ShaderGl, ProgramFromTextIsNeverReloaded) {
     int index = shader.addFragment(redProgram);
