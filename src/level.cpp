@@ -8,6 +8,7 @@
 #include "circle.hpp"
 #include "curve.hpp"
 #include "disk.hpp"
+#include "elementHolders.hpp"
 #include "gl.hpp"
 #include "hair.hpp"
 #include "ikchain.hpp"
@@ -95,6 +96,9 @@ void dropGlobalTable(const Level* owner, LuaType*& record) {
 }  // namespace
 
 Level::~Level() {
+    // The holders that keep a level's elements in one list let go of them
+    // all in one pass.
+    letGoOfLevel(*this);
     // A level is destroyed while another is current, so these records name
     // its set-aside tables (obj + name, mat + name). Its camera table stays in
     // Lua but loses its bindings: the camera goes with the level. At the end

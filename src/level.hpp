@@ -177,8 +177,9 @@ public:
     bool remove(String name);
     // Gives a level without materials the material "default"; true.
     bool defaultMaterial();
-    // Before an element is deleted: the constraint and envelope targets that
-    // resolved to it are cleared, and its node leaves the graph's name map.
+    // Before an element is deleted: the holders outside the level let go of
+    // it, the constraint and envelope targets that resolved to it are
+    // cleared, and its node leaves the graph's name map.
     void forgetReferencesTo(const void* element, SceneGraphNode* node);
 
     // ---- level file ----
