@@ -65,13 +65,6 @@ void deleteFileCameras(SceneGraphNode& node) {
     }
 }
 
-void deleteMeshLists(const Array<Object*>& meshes) {
-    for (Object* mesh : meshes) {
-        if (mesh->renderList) glDeleteLists(mesh->renderList, 1);
-        if (mesh->pickingList) glDeleteLists(mesh->pickingList, 1);
-    }
-}
-
 // Whether another loaded level holds the record too: a level whose name was
 // empty could not set its tables aside.
 bool sharedRecord(const Level* owner, const LuaType* record) {
@@ -111,9 +104,10 @@ Level::~Level() {
         script()->run("collectgarbage('collect')");
     }
 
+    // Each mesh takes its own display lists along; what others hold of it
+    // (its vertex buffer) goes first.
+    for (Object* mesh : objects) letGoOf(mesh);
     if (staticList) glDeleteLists(staticList, 1);
-    deleteMeshLists(nonstaticObjects);
-    deleteMeshLists(transparentObjects);
     deleteTextureNames(textures, textureCount);
     deleteTextureNames(lightmaps, lightmapCount);
 

@@ -192,7 +192,9 @@ void Shader::createShader(ShaderData& entry) {
     bool vertex = entry.target == GL_VERTEX_PROGRAM_ARB && hardware.vertexProgram;
     bool fragment = entry.target == GL_FRAGMENT_PROGRAM_ARB && hardware.fragmentProgram;
     if (!vertex && !fragment) return;
-    glGenProgramsARB(1, &entry.arbProgram);
+    // A reload keeps the entry's program name: lists and callers that hold it
+    // stay good, and no name is left behind.
+    if (entry.arbProgram == 0) glGenProgramsARB(1, &entry.arbProgram);
     glBindProgramARB(entry.target, entry.arbProgram);
 }
 
@@ -338,6 +340,11 @@ bool Shader::reloadArb(Path path, GLenum target) {
     if (!entry) {
         console()->write("shader '" + path.getRelative() + "' not found");
         return false;
+    }
+    // A program name belongs to one target: one of the other kind goes.
+    if (entry->arbProgram != 0 && (entry->target != target || entry->kind != arbKind)) {
+        glDeleteProgramsARB(1, &entry->arbProgram);
+        entry->arbProgram = 0;
     }
     entry->target = target;
     entry->kind = arbKind;

@@ -112,8 +112,10 @@ TEST_F(ShaderGl, FragmentProgramDrawsAndReloadsFromLua) {
     write("reloaded.fp", greenProgram);
     listBuild = true;
     overlaygl::RendererLogTail log;
+    const GLuint name = shader.programs[index].arbProgram;
     ASSERT_TRUE(script()->run("shader.reload('reloaded.fp')"));
     EXPECT_FALSE(listBuild) << "the static display list is due again";
+    EXPECT_EQ(shader.programs[index].arbProgram, name) << "the program keeps its name";
     shader.set(index);
     EXPECT_TRUE(green(drawQuad()));
     EXPECT_EQ(log.lines(),
