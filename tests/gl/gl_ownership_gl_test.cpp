@@ -3,10 +3,9 @@
 // program keeps its name; a mesh baked again replaces its lightmap entry and
 // texture. Repeating each leaves the memory in use where it was.
 
-#include <gtest/gtest.h>
 #include "gl.hpp"
+#include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -19,6 +18,7 @@
 #include "light.hpp"
 #include "lightmap.hpp"
 #include "objects.hpp"
+#include "os_test_support.hpp"
 #include "overlay_gl_support.hpp"
 #include "script_test_support.hpp"
 #include "shader.hpp"
@@ -108,13 +108,19 @@ struct MeshNames {
     bool freed() const { return !glIsList(list) && !glIsList(piece) && !glIsBufferARB(buffer); }
 };
 
+// The bakes' files and the program file in a resource folder of the test's own.
 class GlOwnership : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!overlaygl::openWindow()) GTEST_SKIP() << "no display";
-        Lightmap::scriptInit();
+        scripttest::host();
+        base.reset(new ScopedResourceBase(folder.path + "/"));
         scripttest::clearConsole();
     }
+    void TearDown() override { base.reset(); }
+
+    TempFolder folder;
+    std::unique_ptr<ScopedResourceBase> base;
 };
 
 TEST_F(GlOwnership, AMeshsListsAndBufferGoWithTheMesh) {
@@ -161,7 +167,6 @@ TEST_F(GlOwnership, ABakeAgainReplacesTheMeshsLightmap) {
     EXPECT_EQ(own.scene().lightmaps.size(), 2u);
     EXPECT_EQ(wall->lightmap, 1);
     EXPECT_TRUE(glIsTexture(own.scene().lightmaps[0].glName())) << "the floor's stays";
-    std::remove((scripttest::resources() + "owned_wall.bmp").c_str());
 }
 
 // After a first round, repeating the work leaves the memory in use within a
@@ -171,7 +176,7 @@ TEST_F(GlOwnership, MemoryStaysFlatOverRepeatedWork) {
     OwnLevel own;
     Object* wall = own.quad("wall");
     own.scene().add("lamp", "pointlight");
-    scripttest::writeFile(scripttest::resources() + "owned.fp", "!!ARBfp1.0\nMOV result.color, {1, 0, 0, 1};\nEND\n");
+    scripttest::writeFile(folder / "owned.fp", "!!ARBfp1.0\nMOV result.color, {1, 0, 0, 1};\nEND\n");
     const int program = hardware.fragmentProgram ? shader.addFragmentFile(Path("owned.fp"), "") : -1;
     int counter = 0;
     struct Work {
@@ -197,7 +202,6 @@ TEST_F(GlOwnership, MemoryStaysFlatOverRepeatedWork) {
         EXPECT_LT(memoryInUse() - before, 4L << 20);
     }
     shader.reset();
-    std::remove((scripttest::resources() + "owned_wall.bmp").c_str());
 }
 
 }  // namespace
