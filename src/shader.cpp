@@ -31,14 +31,22 @@ Path searchReload(const Path& given) {
     return Path("../tools/" + given.getRelative());
 }
 
-// The whole file, or false when it cannot be opened.
+// The whole file, or false when it cannot be opened or is past the size
+// limit (with a console line).
 bool readWhole(const String& absolute, String& into) {
     FILE* file = std::fopen(absolute.c_str(), "rb");
     if (!file) return false;
-    String content;
-    char block[16384];
-    size_t got;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) content.append(block, got);
+    long size = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+    std::rewind(file);
+    if (size < 0 || static_cast<unsigned long>(size) > programFileLimit) {
+        console()->write("shader file '" + absolute + "' is larger than " + String(static_cast<int>(programFileLimit)) +
+                         " bytes: not read");
+        std::fclose(file);
+        return false;
+    }
+    String content(static_cast<size_t>(size), '\0');
+    content.resize(std::fread(&content[0], 1, content.size(), file));
     std::fclose(file);
     into = std::move(content);
     return true;
