@@ -30,9 +30,11 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 namespace {
 
-// The bytes the process holds: the heap the sanitizer's allocator hands out
-// (its quarantine of freed blocks aside), else the resident set.
+// The bytes the process holds, after Lua collected its garbage: the heap the
+// sanitizer's allocator hands out (its quarantine of freed blocks aside),
+// else the resident set.
 long memoryInUse() {
+    script()->run("collectgarbage('collect')");
 #if defined(__SANITIZE_ADDRESS__)
     return static_cast<long>(__sanitizer_get_current_allocated_bytes());
 #else
@@ -169,39 +171,40 @@ TEST_F(GlOwnership, ABakeAgainReplacesTheMeshsLightmap) {
     EXPECT_TRUE(glIsTexture(own.scene().lightmaps[0].glName())) << "the floor's stays";
 }
 
-// After a first round, repeating the work leaves the memory in use within a
-// few megabytes.
-TEST_F(GlOwnership, MemoryStaysFlatOverRepeatedWork) {
-    overlaygl::DriverProgramFlags programFlags;
+// After a first round of the work (in which the process's containers and
+// the driver's tables take their size), a second leaves the memory in use
+// within a few megabytes.
+void expectFlat(int rounds, const std::function<void()>& once) {
+    for (int i = 0; i < rounds; ++i) once();
+    const long before = memoryInUse();
+    for (int i = 0; i < rounds; ++i) once();
+    EXPECT_LT(memoryInUse() - before, 4L << 20);
+}
+
+TEST_F(GlOwnership, MemoryStaysFlatOver200Bakes) {
     OwnLevel own;
     Object* wall = own.quad("wall");
     own.scene().add("lamp", "pointlight");
+    expectFlat(200, [&] { lightmap.build(wall, 64, 64); });
+}
+
+TEST_F(GlOwnership, MemoryStaysFlatOver1000ProgramReloads) {
+    overlaygl::DriverProgramFlags programFlags;
+    if (!hardware.fragmentProgram) GTEST_SKIP() << "no fragment programs";
     scripttest::writeFile(folder / "owned.fp", "!!ARBfp1.0\nMOV result.color, {1, 0, 0, 1};\nEND\n");
-    const int program = hardware.fragmentProgram ? shader.addFragmentFile(Path("owned.fp"), "") : -1;
-    int counter = 0;
-    struct Work {
-        const char* name;
-        int rounds;
-        std::function<void()> once;
-    };
-    const Work works[] = {
-        {"bakes", 200, [&] { lightmap.build(wall, 64, 64); }},
-        {"program reloads", program >= 0 ? 1000 : 0, [&] { shader.reload("owned.fp"); }},
-        {"mesh adds and deletes", 10000,
-         [&] {
-             const String name = "m" + String(counter++ % 4);
-             const MeshNames names(*own.quad(name));
-             own.scene().remove(name);
-         }},
-    };
-    for (const Work& work : works) {
-        SCOPED_TRACE(work.name);
-        for (int i = 0; i < work.rounds / 10; ++i) work.once();
-        const long before = memoryInUse();
-        for (int i = 0; i < work.rounds; ++i) work.once();
-        EXPECT_LT(memoryInUse() - before, 4L << 20);
-    }
+    ASSERT_GE(shader.addFragmentFile(Path("owned.fp"), ""), 0);
+    expectFlat(1000, [] { shader.reload("owned.fp"); });
     shader.reset();
+}
+
+TEST_F(GlOwnership, MemoryStaysFlatOver10000MeshAddsAndDeletes) {
+    OwnLevel own;
+    int counter = 0;
+    expectFlat(10000, [&] {
+        const String name = "m" + String(counter++ % 4);
+        const MeshNames names(*own.quad(name));
+        own.scene().remove(name);
+    });
 }
 
 }  // namespace
