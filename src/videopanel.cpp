@@ -146,8 +146,7 @@ void VideoPanel::shaderParameter(int n, FloatVector4d value) {
 
 VideoSource* VideoPanel::slotSource(int n) {
     // A slot past the list is empty: it has no source, and asking makes none.
-    if (n < 1 || !withinLimit(n, videoPanelSlotLimit, "slot") || static_cast<size_t>(n) > slots.size())
-        return nullptr;
+    if (n < 1 || !withinLimit(n, videoPanelSlotLimit, "slot") || static_cast<size_t>(n) > slots.size()) return nullptr;
     auto found = sources.find(slots[static_cast<size_t>(n - 1)]);
     return found == sources.end() ? nullptr : found->second.video.get();
 }
