@@ -166,8 +166,10 @@ void consoleHistoryForward(ScriptConsole& console) {
 
 void consoleTypedKey(ScriptConsole& console, ConsoleCursor& cursor, const TypedKey& key) {
     if (consoleCommandKey(console, key)) return;
+    // Each key sees the cursor inside the line, and leaves it there.
+    cursor.offset = clampedOffset(console, cursor);
     int length = static_cast<int>(console.input.size());
-    int offset = clampedOffset(console, cursor);
+    int offset = cursor.offset;
     switch (key.code) {
         case 13: {
             String line = console.input;
@@ -202,6 +204,7 @@ void consoleTypedKey(ScriptConsole& console, ConsoleCursor& cursor, const TypedK
                                 console.input.substr(length - offset);
             break;
     }
+    cursor.offset = clampedOffset(console, cursor);
 }
 
 String consoleVisiblePart(const String& text, float columns, float rows) {

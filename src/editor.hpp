@@ -303,9 +303,17 @@ public:
     // Begins solo mode with the selection (only it shown, "Solo Mode" label),
     // or ends it, every mesh and light getting its earlier flag back.
     void toggleSolo();
-    // A mesh or light about to leave the level loses its saved solo flag.
-    void forgetSoloState(const Object* object);
-    void forgetSoloState(const Light* light);
+    // Whether solo mode is on; its end, every mesh and light it hid getting
+    // its earlier flag back.
+    bool soloing() const;
+    void endSolo();
+    // A mesh or light about to be deleted leaves the solo lists and loses its
+    // saved flag; with the last soloed one gone, solo mode ends.
+    void forgetSoloState(const void* element);
+    // An element about to be deleted leaves the selection (with its
+    // sub-object entries) and the solo state; the current level's windows
+    // read nothing else of it (editor.cpp).
+    void letGo(const void* element);
     // The question whether to save the open level before the process ends,
     // or, with none open, the end at once (editorQuit.hpp).
     void quit();

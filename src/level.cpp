@@ -8,6 +8,7 @@
 #include "circle.hpp"
 #include "curve.hpp"
 #include "disk.hpp"
+#include "elementHolders.hpp"
 #include "gl.hpp"
 #include "hair.hpp"
 #include "ikchain.hpp"
@@ -64,13 +65,6 @@ void deleteFileCameras(SceneGraphNode& node) {
     }
 }
 
-void deleteMeshLists(const Array<Object*>& meshes) {
-    for (Object* mesh : meshes) {
-        if (mesh->renderList) glDeleteLists(mesh->renderList, 1);
-        if (mesh->pickingList) glDeleteLists(mesh->pickingList, 1);
-    }
-}
-
 // Whether another loaded level holds the record too: a level whose name was
 // empty could not set its tables aside.
 bool sharedRecord(const Level* owner, const LuaType* record) {
@@ -95,6 +89,9 @@ void dropGlobalTable(const Level* owner, LuaType*& record) {
 }  // namespace
 
 Level::~Level() {
+    // The holders that keep a level's elements in one list let go of them
+    // all in one pass.
+    letGoOfLevel(*this);
     // A level is destroyed while another is current, so these records name
     // its set-aside tables (obj + name, mat + name). Its camera table stays in
     // Lua but loses its bindings: the camera goes with the level. At the end
@@ -107,9 +104,10 @@ Level::~Level() {
         script()->run("collectgarbage('collect')");
     }
 
+    // Each mesh takes its own display lists along; what others hold of it
+    // (its vertex buffer) goes first.
+    for (Object* mesh : objects) letGoOf(mesh);
     if (staticList) glDeleteLists(staticList, 1);
-    deleteMeshLists(nonstaticObjects);
-    deleteMeshLists(transparentObjects);
     deleteTextureNames(textures, textureCount);
     deleteTextureNames(lightmaps, lightmapCount);
 

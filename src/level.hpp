@@ -177,8 +177,9 @@ public:
     bool remove(String name);
     // Gives a level without materials the material "default"; true.
     bool defaultMaterial();
-    // Before an element is deleted: the constraint and envelope targets that
-    // resolved to it are cleared, and its node leaves the graph's name map.
+    // Before an element is deleted: the holders outside the level let go of
+    // it, the constraint and envelope targets that resolved to it are
+    // cleared, and its node leaves the graph's name map.
     void forgetReferencesTo(const void* element, SceneGraphNode* node);
 
     // ---- level file ----
@@ -299,6 +300,9 @@ extern bool currentlyLoading;
 // "unnamed", or the first of "unnamed0", "unnamed1", ... that is free, on the
 // current level; its address goes to made. False when it could not be made.
 bool createObjDefaultObj(ObjectAddress* made);
+// The most face corners (vertices) one OBJ import makes; past it the import
+// stops with a console line, keeping what it made. Tests lower it.
+extern size_t objCornerLimit;
 
 // A new empty level becomes current; the old one's tables are set aside.
 bool newLevel();

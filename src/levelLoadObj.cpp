@@ -298,6 +298,7 @@ private:
     BlockList<FloatVector2d> coordinates;
     Object* current = nullptr;
     int counter = 0;
+    size_t corners = 0;  // of every mesh of the import
     // The corners of the current mesh's faces not yet made vertices.
     BlockList<Corner> pending;
 
@@ -422,7 +423,12 @@ private:
             }
         }
         if (dropped) return true;
-        if (counter > INT_MAX - visitCount) throw std::bad_alloc();
+        if (corners + static_cast<size_t>(visitCount) > objCornerLimit) {
+            console()->write("obj file stopped: its faces have more than " + String(static_cast<int>(objCornerLimit)) +
+                             " corners");
+            return false;
+        }
+        corners += static_cast<size_t>(visitCount);
         for (int i = 0; i < visitCount; ++i) pending.push_back(reads[visits[i]].corner);
         counter += visitCount;
         return true;
@@ -430,6 +436,12 @@ private:
 };
 
 }  // namespace
+
+// Each face corner becomes a vertex record of 136 bytes, and a corner takes
+// two bytes of a file ("f 1 2 3 4" makes six): an import makes no more than
+// 2^23 vertices (about 1.1 GB), so that a file of a few hundred megabytes
+// fails with its console line rather than asking for tens of gigabytes.
+size_t objCornerLimit = size_t(1) << 23;
 
 bool createObjDefaultObj(ObjectAddress* made) {
     String name = "unnamed";

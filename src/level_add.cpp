@@ -15,6 +15,7 @@
 #include "disk.hpp"
 #include "draw.hpp"
 #include "editor.hpp"
+#include "elementHolders.hpp"
 #include "hair.hpp"
 #include "ikchain.hpp"
 #include "instance.hpp"
@@ -226,6 +227,7 @@ bool Level::applyMaterial(String meshName, String materialName) {
 }
 
 void Level::forgetReferencesTo(const void* element, SceneGraphNode* node) {
+    letGoOf(element);
     // While no element holds a target, no element is searched.
     if (HeldAddress::heldTargets() > 0) {
         clearConstraints(objects, element);

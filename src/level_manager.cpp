@@ -7,6 +7,7 @@
 #include "ScriptConsole.hpp"
 #include "conf.hpp"
 #include "draw.hpp"
+#include "elementHolders.hpp"
 #include "gl.hpp"
 #include "level.hpp"
 #include "objects.hpp"
@@ -73,6 +74,7 @@ int findLevel(const String& name, bool last) {
 }  // namespace
 
 bool newLevel() {
+    letGoOfLevel(*level);
     setAsideCurrentTables();
     level = new Level;
     loadedLevels.pushBack(level);
@@ -90,6 +92,7 @@ bool showLevel(String name) {
     }
     Level* shown = loadedLevels[index];
     shown->visible = true;
+    if (shown != level) letGoOfLevel(*level);
     setAsideCurrentTables();
     level = shown;
     shown->scriptInit(true);

@@ -139,7 +139,8 @@ public:
     // envelope resolution of a load.
     Array<float> weightTable;
 
-    // Display lists, built by the renderer and the editor.
+    // Display lists, built by the renderer and the editor; the mesh owns
+    // them and deletes them when it goes.
     unsigned int renderList = 0;
     unsigned int pickingList = 0;
     unsigned int editorFaceList = 0;
@@ -182,6 +183,7 @@ public:
     String rotMode = "global";  // or "local"
 
     Object() = default;
+    ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 

@@ -31,14 +31,22 @@ Path searchReload(const Path& given) {
     return Path("../tools/" + given.getRelative());
 }
 
-// The whole file, or false when it cannot be opened.
+// The whole file, or false when it cannot be opened or is past the size
+// limit (with a console line).
 bool readWhole(const String& absolute, String& into) {
     FILE* file = std::fopen(absolute.c_str(), "rb");
     if (!file) return false;
-    String content;
-    char block[16384];
-    size_t got;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) content.append(block, got);
+    long size = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+    std::rewind(file);
+    if (size < 0 || static_cast<unsigned long>(size) > programFileLimit) {
+        console()->write("shader file '" + absolute + "' is larger than " + String(static_cast<int>(programFileLimit)) +
+                         " bytes: not read");
+        std::fclose(file);
+        return false;
+    }
+    String content(static_cast<size_t>(size), '\0');
+    content.resize(std::fread(&content[0], 1, content.size(), file));
     std::fclose(file);
     into = std::move(content);
     return true;
@@ -205,7 +213,9 @@ void Shader::createShader(ShaderData& entry) {
     bool vertex = entry.target == GL_VERTEX_PROGRAM_ARB && hardware.vertexProgram;
     bool fragment = entry.target == GL_FRAGMENT_PROGRAM_ARB && hardware.fragmentProgram;
     if (!vertex && !fragment) return;
-    glGenProgramsARB(1, &entry.arbProgram);
+    // A reload keeps the entry's program name: lists and callers that hold it
+    // stay good, and no name is left behind.
+    if (entry.arbProgram == 0) glGenProgramsARB(1, &entry.arbProgram);
     glBindProgramARB(entry.target, entry.arbProgram);
 }
 
@@ -355,6 +365,11 @@ bool Shader::reloadArb(Path path, GLenum target) {
     if (!entry) {
         console()->write("shader '" + path.getRelative() + "' not found");
         return false;
+    }
+    // A program name belongs to one target: one of the other kind goes.
+    if (entry->arbProgram != 0 && (entry->target != target || entry->kind != arbKind)) {
+        glDeleteProgramsARB(1, &entry->arbProgram);
+        entry->arbProgram = 0;
     }
     entry->target = target;
     entry->kind = arbKind;

@@ -22,6 +22,11 @@
 #include "Types.hpp"
 #include "os.h"
 
+// The largest program file read: an assembly program is limited to some
+// thousands of instructions (Mesa allows 16384) of a few dozen bytes each,
+// so a file of a megabyte is far past any program a card runs.
+const size_t programFileLimit = size_t(1) << 20;
+
 // One program: an assembly program (kind 1) or a GLSL program object with
 // one shader (kind 2).
 struct ShaderData {

@@ -195,6 +195,20 @@ public:
         key(' ');
     }
 
+    // The harness's level current and shown again, every other loaded level
+    // destroyed (for tests that make levels of their own).
+    void keepOnlyOwnLevel() {
+        level = &scene;
+        scene.visible = true;
+        // Each leaves the list before it goes: a level's end reads the others in it.
+        while (!loadedLevels.empty()) {
+            Level* made = loadedLevels.back();
+            loadedLevels.pop_back();
+            if (made != &scene) delete made;
+        }
+        loadedLevels.pushBack(&scene);
+    }
+
     // The level's camera at the origin looking along -z with a vertical field
     // of 90 degrees, its eye on its axis, no widescreen bars: world (x, y, z)
     // shows at overlay (400 + 300 x / -z, -300 + 300 y / -z) in the starting

@@ -37,12 +37,7 @@ public:
     ~DialogRun() {
         reset();
         cancelCallback();
-        level = &h.scene;
-        h.scene.visible = true;
-        for (Level* made : loadedLevels)
-            if (made != &h.scene) delete made;
-        loadedLevels.clear();
-        loadedLevels.pushBack(&h.scene);
+        h.keepOnlyOwnLevel();
         h.frame();
     }
     DialogRun(const DialogRun&) = delete;

@@ -43,7 +43,6 @@ protected:
     }
     void TearDown() override {
         if (!scene) return;
-        for (Object* mesh : current().objects) forgetVBO(mesh);
         scene.reset();
         glDisable(GL_BLEND);
         glDisable(GL_LIGHTING);

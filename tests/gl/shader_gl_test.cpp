@@ -112,13 +112,28 @@ TEST_F(ShaderGl, FragmentProgramDrawsAndReloadsFromLua) {
     write("reloaded.fp", greenProgram);
     listBuild = true;
     overlaygl::RendererLogTail log;
+    const GLuint name = shader.programs[index].arbProgram;
     ASSERT_TRUE(script()->run("shader.reload('reloaded.fp')"));
     EXPECT_FALSE(listBuild) << "the static display list is due again";
+    EXPECT_EQ(shader.programs[index].arbProgram, name) << "the program keeps its name";
     shader.set(index);
     EXPECT_TRUE(green(drawQuad()));
     EXPECT_EQ(log.lines(),
               (std::vector<std::string>{"reload shader reloaded.fp", "reload fragment shader reloaded.fp"}));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A program file past the size limit is not read: its console line, and the
+// add fails as for a file that cannot be opened.
+TEST_F(ShaderGl, AProgramFilePastTheSizeLimitIsNotRead) {
+    write("huge.fp", std::string(programFileLimit + 1, '#'));
+    EXPECT_EQ(shader.addFragmentFile(Path("huge.fp"), ""), -1);
+    EXPECT_EQ(scripttest::lastMessage(), "shader file '" + game() + "huge.fp' is larger than 1048576 bytes: not read");
+    const std::string head = "!!ARBfp1.0\n#", tail = "\nMOV result.color, {1, 0, 0, 1};\nEND\n";
+    write("limit.fp", head + std::string(programFileLimit - head.size() - tail.size(), ' ') + tail);
+    const int index = shader.addFragmentFile(Path("limit.fp"), "");
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(shader.programs[index].fragmentSource.size(), programFileLimit);
 }
 
 TEST_F(ShaderGl, GlslProgramReloadsIntoTheSameProgramObject) {
