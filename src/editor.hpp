@@ -374,7 +374,8 @@ extern Editor editor;
 
 // The script console or the projects dialog shows and takes the keyboard:
 // typing there must not run tool keys, window keys, key commands or reach a
-// side window's fields (editorStateMachine.cpp).
+// side window's fields or a text box (editorStateMachine.cpp). Escape is no
+// text: it quits from behind the dialog, though not from the console.
 bool keysTakenElsewhere();
 
 // The element behind a handle made by Editor::add.
@@ -411,10 +412,6 @@ extern ObjectAddress toolCommands, stickyToolCommands, solomode, marqueeBkg, vie
 extern String toolCommandsStart;  // help text of the current tool
 // The help text of a tool of the main view ("" for another name).
 const char* toolHelpText(const String& tool);
-// The script console and the projects dialog take the keyboard while they
-// show: typing there must not run tool keys, window keys, key commands or
-// reach a text box.
-bool keysTakenElsewhere();
 
 // The display lists of the unit cube (corners at +-1) and the unit ring band
 // of the manipulators, -1 until made on first use by genCubeList and

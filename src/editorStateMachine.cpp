@@ -92,7 +92,9 @@ bool Editor::toolActive(String tool, String gui) {
 }
 
 bool Editor::activateEvent(String key, bool ctrl, String gui) {
-    return gui == activeGui && !keysTakenElsewhere() && keyboard.ctrl == ctrl && sameKey(keyboard.keyDownExtended, key);
+    // The projects dialog takes typed text; escape is none, so it still quits.
+    const bool taken = key == "escape" ? console()->visible : keysTakenElsewhere();
+    return gui == activeGui && !taken && keyboard.ctrl == ctrl && sameKey(keyboard.keyDownExtended, key);
 }
 
 bool Editor::unstick() { return engineTime.getTimerSingle("sticky") > springSeconds; }

@@ -1,6 +1,7 @@
 // The projects dialog in the real frame: its layout, choosing projects and
 // levels with clicks, typing names, making projects and levels, and opening a
-// level for editing with the save question's three answers.
+// level for editing with the save question's three answers, and escape's
+// quit question from behind the dialog.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "EditorAlerts.hpp"
 #include "camera.hpp"
 #include "editorProjects.hpp"
+#include "editorQuit.hpp"
 #include "editor_harness.hpp"
 #include "panel.hpp"
 #include "projectPaths.hpp"
@@ -332,6 +334,30 @@ TEST(EditorProjectsGl, OpeningALevelAsksToSaveTheOpenOneAndRunsTheMainScript) {
         hideProjects();
     }
     EXPECT_EQ(scripttest::eval("opened"), "3") << "run once per opening";
+
+    // Escape quits from behind the dialog as from the main view: with a level
+    // open it asks first, and Cancel leaves the editor and the dialog as they were.
+    {
+        void (*savedExit)(int) = editorExit;
+        static int exits;
+        exits = 0;
+        editorExit = [](int) { ++exits; };
+        editor.showProjects();
+        h.frame();
+        ASSERT_FALSE(textAt(alertText)->visible);
+        Key(27, 0, 0);
+        h.frame();
+        KeyUp(27, 0, 0);
+        h.frame();
+        EXPECT_TRUE(textAt(alertText)->visible);
+        EXPECT_EQ(textAt(alertText)->caption, "Save level 'glade' in project 'forest'?");
+        cancelCallback();
+        h.frame();
+        EXPECT_EQ(exits, 0);
+        EXPECT_TRUE(projectsVisible);
+        editorExit = savedExit;
+        hideProjects();
+    }
 
     // A save that fails keeps the open level and the dialog.
     editorErrorBuffer.clear();

@@ -27,6 +27,9 @@
 #   editor_key KEY...  keys for the editor, which takes none while the console is shown: the console
 #                   is hidden, a frame drawn without it, the keys sent and a frame that saw them
 #                   waited for (the next "lua" shows the console again)
+#   type_name X Y TEXT  the projects dialog's name field at (X, Y) clicked with the console hidden
+#                   and the text typed into it: a frame sees the click, then one the text; no sync in
+#                   between, since any press ends the field's typing
 #   tool NAME       clicks the editor's left-bar button of a tool of the main view: navigate,
 #                   objects, edges, polygons, vertices, translate, rotate or scale. A tool key is no
 #                   sure way: a tap whose press and release fall in two frames far apart (a busy
@@ -212,6 +215,15 @@ editor_key() {
     fi
     drive_sync
   done
+}
+
+type_name() {
+  editor_key
+  move "$1" "$2"
+  xdotool click 1
+  next_frame
+  xdotool type "$3"
+  next_frame
 }
 
 tool() {
