@@ -403,10 +403,6 @@ extern ObjectAddress toolCommands, stickyToolCommands, solomode, marqueeBkg, vie
 extern String toolCommandsStart;  // help text of the current tool
 // The help text of a tool of the main view ("" for another name).
 const char* toolHelpText(const String& tool);
-// The script console and the projects dialog take the keyboard while they
-// show: typing there must not run tool keys, window keys, key commands or
-// reach a text box.
-bool keysTakenElsewhere();
 
 // The display lists of the unit cube (corners at +-1) and the unit ring band
 // of the manipulators, -1 until made on first use by genCubeList and
