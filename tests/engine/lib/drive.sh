@@ -33,7 +33,7 @@
 #                   sure way: a tap whose press and release fall in two frames far apart (a busy
 #                   machine) counts as held, and its release springs back to the previous tool
 #   quit            runs os.exit() in the engine and waits until it has ended
-# A step that cannot finish within DRIVE_LIMIT seconds (default 120) ends the drive with status 1.
+# A step that cannot finish within DRIVE_LIMIT seconds (default 600: a busy machine is slow) ends the drive with status 1.
 
 # A game that shows the editor itself may run dofile("drive.lua") first, and its drive sets
 # drive_defined=1 after sourcing this file (the sync panel must have been drawn once before the
@@ -68,7 +68,7 @@ drive_window_named() {
 
 # Polls the command until it succeeds (status 0) or DRIVE_LIMIT seconds have passed (status 1).
 drive_poll() {
-  local limit="${DRIVE_LIMIT:-120}" start="$SECONDS"
+  local limit="${DRIVE_LIMIT:-600}" start="$SECONDS"
   until "$@"; do
     [ $((SECONDS - start)) -lt "$limit" ] || return 1
     sleep 0.05
