@@ -58,10 +58,8 @@ end
 -- "same" when the start views in two saved frames agree in every measure
 -- (colours within 12 of 255, sharpness within a fifth), else what differs.
 function compareStartViews(firstPath, secondPath)
-	local first, why = readShot(firstPath)
-	if not first then return why end
-	local second, why2 = readShot(secondPath)
-	if not second then return why2 end
+	local first, second = readShots(firstPath, secondPath)
+	if not first then return second end
 	local a, b = measure(first), measure(second)
 	local differences = {}
 	for _, name in ipairs({"floor1", "floor2", "floor3", "pool"}) do
