@@ -44,14 +44,21 @@ const char* helpOf(const String& tool) {
     return toolHelpText(tool);
 }
 
-// What a tool starts with, by its key or its button: select-objects with
-// nothing selected (unless a held key sprang back to it: what was selected
-// meanwhile stays); the vertex and edge tools without the other sub-object
-// lists, which a drag would move first. (The polygon tool drops the edges
-// and vertices on every frame it is active.)
-void startSelection(const String& tool) {
+// What a tool starts with. The vertex and edge tools drop the other
+// sub-object lists, which a drag would move first (the polygon tool drops the
+// edges and vertices on every frame it is active). Select-objects chosen by
+// its key starts with nothing selected, unless a held key sprang back to it
+// (what was selected meanwhile stays); chosen by its button it keeps the
+// selected objects and lights and drops only the sub-object lists.
+void startSelection(const String& tool, bool byKey) {
     if (tool == "selectobjects") {
-        if (!editor.wasSticky()) editor.deselectMeshesAndLights();
+        if (!byKey) {
+            clearEntries(selectedPolygons);
+            clearEntries(selectedEdges);
+            clearEntries(selectedVertices);
+        } else if (!editor.wasSticky()) {
+            editor.deselectMeshesAndLights();
+        }
     } else if (tool == "selectvertices") {
         clearEntries(selectedPolygons);
         clearEntries(selectedEdges);
@@ -65,7 +72,7 @@ void startSelection(const String& tool) {
 bool switchTo(const char* tool) {
     if (!editor.activateTool(tool, "main")) return false;
     toolCommandsStart = helpOf(tool);
-    startSelection(tool);
+    startSelection(tool, true);
     return true;
 }
 
@@ -138,7 +145,7 @@ void Editor::chooseTool(String tool, bool keepSelection) {
     previousTools["main"] = "";
     sticky = false;
     toolCommandsStart = helpOf(tool);
-    if (!keepSelection) startSelection(tool);
+    if (!keepSelection) startSelection(tool, false);
 }
 
 void Editor::tools() {

@@ -148,9 +148,10 @@ public:
     // Makes the tool the GUI's active one, nothing else.
     void forceActive(String tool, String gui);
     // The main view's tool chosen by its button (EditorTools.cpp): as a tap
-    // of its key, the tool's help text and the selection it starts with
-    // (kept when asked, as a creation keeps its new object selected), and no
-    // earlier tool for a key's release to spring back to.
+    // of its key, the tool's help text and the sub-object lists it does not
+    // work on dropped (all of them for select-objects, which keeps the
+    // selected objects; none when asked, as a creation keeps its new object
+    // selected), and no earlier tool for a key's release to spring back to.
     void chooseTool(String tool, bool keepSelection = false);
     // Polled by a window every frame after deactivateGui said no: true on the
     // frame the window opens (its key with ctrl, or a forceGui request), the

@@ -198,6 +198,12 @@ TEST_F(EditorBarsGl, AVertexToolChosenFromTheBarDragsItsVertexAlone) {
     EXPECT_NEAR(tri->getVertexRaw(2).pos.x, 5, 1e-4);
     EXPECT_EQ(tri->getVertexRaw(0).pos.x, -2);
     EXPECT_EQ(tri->getVertexRaw(1).pos.x, 2);
+
+    // Select-objects from the bar: the triangle stays selected, its corner
+    // no longer (a drag moves it whole).
+    clickToolButton(h, "selectobjects");
+    EXPECT_EQ(selectedObjects, Array<Object*>{tri});
+    EXPECT_TRUE(selectedVertices[0].empty());
 }
 
 // A click on the editor's help text, the view's title or the message feed

@@ -50,9 +50,7 @@ struct Box {
     static Box of(const Element& e) {
         return {e.screenPos.x, e.screenPos.y, e.screenPos.x + e.screenSize.x, e.screenPos.y - e.screenSize.y};
     }
-    bool overlaps(const Box& o) const {
-        return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
-    }
+    bool overlaps(const Box& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
 };
 
 // The shown elements of the editor's own, as last drawn, that reach into a
@@ -69,8 +67,8 @@ void collectOutside(const Array<Element*>& elements, float width, float height, 
         const bool inside =
             b.left >= barDepth && b.right <= width - barDepth && b.top <= -barDepth && b.bottom >= barDepth - height;
         if (inside && !b.overlaps(Box::of(*title))) continue;
-        out << " " << e->name.c_str() << (inside ? " over the title" : "") << " [" << b.left << ", " << b.top
-            << " .. " << b.right << ", " << b.bottom << "]";
+        out << " " << e->name.c_str() << (inside ? " over the title" : "") << " [" << b.left << ", " << b.top << " .. "
+            << b.right << ", " << b.bottom << "]";
     }
 }
 
@@ -225,7 +223,8 @@ TEST_F(EditorLayoutGl, TheTripodSitsInTheLowerLeftCorner) {
     for (bool widescreen : {true, false}) {
         h.settings.widescreenOn = widescreen;
         const EditorHarness::Shot shot = h.shot();
-        EXPECT_EQ(shot.count(412, -284, 612, -484, tripodColour), 0) << "at the orbit centre, widescreen " << widescreen;
+        EXPECT_EQ(shot.count(412, -284, 612, -484, tripodColour), 0)
+            << "at the orbit centre, widescreen " << widescreen;
         EXPECT_GT(shot.count(51, -450, 350, -717, tripodColour), 50) << "lower left, widescreen " << widescreen;
     }
     riftProjection[0] = saved[0];
