@@ -251,9 +251,9 @@ TEST_F(PropertiesWindow, ShowsTheSelectedMeshWithTheDefaultSize) {
     EXPECT_EQ(textAt(lmTag)->caption, "Lightmap Size:");
     EXPECT_EQ(textAt(propStatic)->caption, "Static");
     EXPECT_TRUE(panelAt(propertiesFade)->visible);
-    // The size row sits at the bottom of the window.
-    EXPECT_EQ(textAt(lmTagW)->pos.y, 25.0f - static_cast<float>(conf->currentHeight));
-    EXPECT_EQ(panelAt(lmTagHBkgTop)->pos.y, 26.0f - static_cast<float>(conf->currentHeight));
+    // The size row sits at the bottom of the window, above the bottom bar and the solo label.
+    EXPECT_EQ(textAt(lmTagW)->pos.y, 105.0f - static_cast<float>(conf->currentHeight));
+    EXPECT_EQ(panelAt(lmTagHBkgTop)->pos.y, 106.0f - static_cast<float>(conf->currentHeight));
     EXPECT_FALSE(panelAt(propCollideChecked)->visible);
 
     // With no mesh or two, the window shows nothing.
