@@ -5,26 +5,17 @@
 -- "shot": the first click saves that frame as editor.bmp, the next one ends
 -- the engine.
 
-local function u16(n) return string.char(n % 256, math.floor(n / 256) % 256) end
-local function u32(n) return u16(n % 65536) .. u16(math.floor(n / 65536)) end
-
--- A 24-bit BMP of size x size pixels, each coloured by colour(x, y) as r, g, b.
+-- Writes a 24-bit picture of size x size pixels, each coloured by
+-- colour(x, y) as r, g, b (0 to 255), through an image of the engine's own.
 local function writeBmp(path, size, colour)
-	local rows = {}
+	texture.add(path, size, size, 3)
 	for y = 0, size - 1 do
-		local row = {}
 		for x = 0, size - 1 do
 			local r, g, b = colour(x, y)
-			row[#row + 1] = string.char(b, g, r)
+			image[path]:setValue(x, y, r / 255, g / 255, b / 255)
 		end
-		rows[#rows + 1] = table.concat(row)
 	end
-	local pixels = table.concat(rows)
-	local header = "BM" .. u32(54 + #pixels) .. u32(0) .. u32(54) .. u32(40) .. u32(size) .. u32(size) .. u16(1)
-		.. u16(24) .. u32(0) .. u32(#pixels) .. u32(2835) .. u32(2835) .. u32(0) .. u32(0)
-	local file = io.open(path, "wb")
-	file:write(header .. pixels)
-	file:close()
+	image[path]:save(path)
 end
 
 -- Bricks: rows of 16 pixels, every other row shifted by half a brick, with
