@@ -79,6 +79,8 @@ public:
     // Makes the editor visible.
     void show();
     bool isVisible();
+    // The button bars show: the editor is shown and not in expert mode.
+    bool barsShown() const { return visible && !expertMode; }
     // Registers the Lua table editor: the field visible and the functions
     // select, deselectAll and add (editor_script.cpp); always true.
     bool scriptInit();
@@ -145,6 +147,12 @@ public:
     String previousTool(String gui);
     // Makes the tool the GUI's active one, nothing else.
     void forceActive(String tool, String gui);
+    // The main view's tool chosen by its button (EditorTools.cpp): as a tap
+    // of its key, the tool's help text and the sub-object lists it does not
+    // work on dropped (all of them for select-objects, which keeps the
+    // selected objects; none when asked, as a creation keeps its new object
+    // selected), and no earlier tool for a key's release to spring back to.
+    void chooseTool(String tool, bool keepSelection = false);
     // Polled by a window every frame after deactivateGui said no: true on the
     // frame the window opens (its key with ctrl, or a forceGui request), the
     // selection allowing.
@@ -175,6 +183,8 @@ public:
     void updateMarquee();
     // The pending lightmap rebuild (renderLMMode) of every selected mesh at
     // its size in lmSizes (editorLightmapRebuild.cpp); clears the request.
+    // With no mesh selected the feed says "Can't build lightmap, no object
+    // selected".
     void rebuildSelectedLightmaps();
     // The side windows' frames, each window's step of the side-window pattern
     // (stepSideWindow) and its work while shown: the scene explorer
@@ -263,7 +273,7 @@ public:
     // over the scene; the held button brightens its part (left x, right z,
     // middle y). Moving arrows (10 units in the top view), arrows ending in
     // cubes, rings; and the tripod of the world axes at orbitCenter, shifted
-    // to the lower-left corner of the view.
+    // to the lower-left corner of the view, clear of the bars.
     void drawArrowTranslate(FloatVector3d position);
     void drawArrowScale(FloatVector3d position);
     void drawArrowRotate(FloatVector3d position);
@@ -410,6 +420,10 @@ extern Array<Polygon2d*>& editorPolygons2d;
 // The button bars: border, face and icon panels of each bar's buttons.
 extern Array<ObjectAddress> buttonsL, buttonsLB, buttonsLI, buttonsR, buttonsRB, buttonsRI;
 extern Array<ObjectAddress> buttonsT, buttonsTB, buttonsTI, buttonsB, buttonsBB, buttonsBI;
+
+// The button bars lie along the window's four edges, this many pixels deep;
+// the side windows and the labels keep to the area between them.
+constexpr float barDepth = 50;
 
 // Handles of the chrome elements made by init.
 extern ObjectAddress editorLeftBkg, editorRightBkg, editorTopBkg, editorBottomBkg;

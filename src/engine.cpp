@@ -216,7 +216,8 @@ void Draw() {
     engineTime.startTimer("console");
     editor.drawStatus();
     console()->draw();
-    developerWatermark();
+    // Clear of the editor's right bar, whose first button it would cover.
+    developerWatermark(editor.barsShown() ? barDepth : 0);
     engineTime.endTimer("console", false);
 
     limitFrameRate();

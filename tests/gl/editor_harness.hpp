@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "Clock.hpp"
+#include "EditorAlerts.hpp"
 #include "FileIo.hpp"
 #include "GlutMac.hpp"
 #include "ScriptConsole.hpp"
@@ -163,8 +164,11 @@ public:
         frame();
     }
     // The editor on its main view with nothing selected, hidden and shown
-    // again: no side window open and no held key left over from before.
+    // again: no side window, question or file list open and no held key left
+    // over from before.
     void restartEditor() {
+        cancelCallback();
+        openCancelCallback();
         editor.activeGui = "main";
         editor.clearSelection();
         key('`');
