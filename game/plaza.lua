@@ -111,7 +111,7 @@ end
 
 -- Dusk: a dim blue glow everywhere, and the last daylight low in the north.
 function plaza.start()
-	level.ambient.r, level.ambient.g, level.ambient.b = 0.2, 0.2, 0.26
+	level.ambient.r, level.ambient.g, level.ambient.b = 0.22, 0.22, 0.28
 end
 
 local function setUpDaylight(light)
@@ -119,18 +119,34 @@ local function setUpDaylight(light)
 	light.color.r, light.color.g, light.color.b = 0.45, 0.43, 0.5
 end
 
+-- The afterglow low in the south-west, a dim fill that gives the sides the
+-- sun and the daylight miss a shape of their own (the planets' night sides
+-- above all). It lights the live picture only: with a falloff range of no
+-- length the lightmap baker leaves it out, so the floor's baked light stays
+-- the daylight's, and it casts no shadow there.
+local function setUpAfterglow(light)
+	light.pos.x, light.pos.y, light.pos.z = -250, 160, 350
+	light.color.r, light.color.g, light.color.b = 0.24, 0.22, 0.3
+	light.shadow = false
+	light.falloff.start, light.falloff.stop = 0, 0
+end
+
 function plaza.keep()
 	elements.get("daylight", "pointlight", setUpDaylight)
-	meshes.material("tileLight", 0.72, 0.70, 0.78)
+	elements.get("afterglow", "pointlight", setUpAfterglow)
+	meshes.material("tileLight", 0.64, 0.62, 0.70)
 	meshes.material("tileDark", 0.42, 0.42, 0.52)
-	meshes.material("stone", 0.80, 0.66, 0.50)
-	meshes.material("sandstone", 0.86, 0.74, 0.52)
+	-- Stone in the dusk stays below the glow's threshold (0.8 in any colour)
+	-- even where both lights fall on it square: only lights glow.
+	meshes.material("stone", 0.48, 0.41, 0.33)
+	meshes.material("sandstone", 0.54, 0.47, 0.35)
+	meshes.texturedMaterial("pedestalStone", "stone.tga", 0.85, 0.82, 0.78)
 	floor("tilesLight", "tileLight")
 	floor("tilesDark", "tileDark")
 	solid("wall", "stone", wall)
 	solid("terrace", "sandstone", terrace, "top")
 	meshes.make("terraceSides", "stone", terrace, "sides")
-	solid("pedestal", "stone", meshes.prism, 4, 8, 8)
+	solid("pedestal", "pedestalStone", meshes.prism, 4, 8, 8)
 	for k, name in ipairs(lanterns) do elements.get(name, "box", setUpLantern, k) end
 end
 
@@ -271,7 +287,9 @@ function plaza.update(t)
 	for k, name in ipairs(lanterns) do
 		local lantern = obj[name]
 		local glow = 0.5 + 0.5 * math.sin(t * 2 - k * 2 * math.pi / 8)
-		lantern.color.g, lantern.color.b = 0.55 + 0.4 * glow, 0.2 + 0.3 * glow
+		-- Warm white at the crest, past the glow's threshold in green too:
+		-- an amber halo rather than a red one.
+		lantern.color.g, lantern.color.b = 0.78 + 0.2 * glow, 0.35 + 0.35 * glow
 		lantern.pos.y = plaza.wallHeight + 1 + 0.25 * glow
 	end
 end

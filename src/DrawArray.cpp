@@ -139,7 +139,9 @@ void drawArrayInnerWith(Object* mesh, bool transform, void (*send)(const Object*
     bool nearRange = transform && mesh->noclip;
     if (nearRange) pushNearRange(1, cameraDistance(mesh) + boxDiagonal(mesh));
 
-    updateLights(mesh);
+    // A list recorded here is played under the mesh's own transform, which
+    // would carry the lights along with the mesh: its player places them.
+    updateLights(mesh, transform);
     updateMaterial(mesh, transform);
     bool programmed = meshProgrammed(mesh);
     // Skinned meshes look the same in every mode: the list path's envelope

@@ -2,6 +2,8 @@
 
 #include "gl.hpp"
 
+#include <algorithm>
+
 #include "conf.hpp"
 #include "hardware.hpp"
 #include "level.hpp"
@@ -381,7 +383,25 @@ bool drawInit() {
     return true;
 }
 
-void updateLights(Object* mesh) {
+namespace {
+
+GLfloat lightView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// The GL lights the level's lights become: the first eight, as GL has them.
+size_t glLightCount() {
+    size_t lightCount = level ? level->lights.size() : 0;
+    return std::min(lightCount, static_cast<size_t>(std::max(0, std::min(maxLights, 8))));
+}
+
+void placeLight(size_t i) {
+    const Light* source = level->lights[i];
+    const GLfloat position[] = {source->pos.x, source->pos.y, source->pos.z, 1};
+    glLightfv(GL_LIGHT0 + static_cast<GLenum>(i), GL_POSITION, position);
+}
+
+}  // namespace
+
+void updateLights(Object* mesh, bool place) {
     if (hasLightmap(mesh)) {
         activeUnit(1);
         glEnable(GL_TEXTURE_2D);
@@ -389,7 +409,7 @@ void updateLights(Object* mesh) {
     } else {
         unitOffWhite(1);
     }
-    size_t lightCount = level ? level->lights.size() : 0;
+    const size_t lightCount = glLightCount();
     for (int i = 0; i < maxLights && i < 8; ++i) {
         GLenum light = GL_LIGHT0 + i;
         if (static_cast<size_t>(i) >= lightCount) {
@@ -398,11 +418,20 @@ void updateLights(Object* mesh) {
         }
         const Light* source = level->lights[i];
         const GLfloat diffuse[] = {source->color.x, source->color.y, source->color.z, 1};
-        const GLfloat position[] = {source->pos.x, source->pos.y, source->pos.z, 1};
         glEnable(light);
         glLightfv(light, GL_DIFFUSE, diffuse);
-        glLightfv(light, GL_POSITION, position);
+        if (place) placeLight(static_cast<size_t>(i));
     }
+}
+
+void keepLightView() { glGetFloatv(GL_MODELVIEW_MATRIX, lightView); }
+
+void placeLights() {
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadMatrixf(lightView);
+    for (size_t i = 0, n = glLightCount(); i < n; ++i) placeLight(i);
+    glPopMatrix();
 }
 
 void updateMaterial(Object* mesh, bool transform) {

@@ -4,6 +4,7 @@
 
 #include "BoxObject.hpp"
 #include "DrawArray.hpp"
+#include "DrawMaterials.hpp"
 #include "DrawMisc.hpp"
 #include "DrawModern.hpp"
 #include "DrawVBO.hpp"
@@ -68,6 +69,7 @@ void drawLevel() {
     // mirror pass the mirrored view its caller set.
     glMatrixMode(GL_MODELVIEW);
     if (level->camera && !mirrorPass) level->camera->transform();
+    keepLightView();
     glFrontFace(GL_CCW);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);

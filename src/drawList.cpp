@@ -235,6 +235,7 @@ void drawNonstaticCallback(ObjectAddress address) {
 }
 
 void drawNonstaticInner(Object* mesh) {
+    placeLights();
     bool programmed = meshProgrammed(mesh);
     if (programmed) {
         bindObjectPrograms(mesh);

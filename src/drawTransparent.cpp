@@ -49,6 +49,7 @@ void plainTextureUnits() {
 
 void drawFromList(Object* mesh) {
     plainTextureUnits();
+    placeLights();
     glPushMatrix();
     applyObjectTransform(mesh);
     if (mesh->noclip) {
