@@ -200,6 +200,20 @@ bool Shader::shareCompiled(ShaderData& entry) {
     return true;
 }
 
+// Before a reload gives the entry new text: a program shared with other
+// entries of the same text stays theirs and the entry gets a name of its own;
+// a program the entry holds alone is reloaded under its name, which no longer
+// stands for its old text.
+void Shader::letGoOfCompiledText(ShaderData& entry) {
+    for (const ShaderData& other : programs)
+        if (&other != &entry && other.arbProgram == entry.arbProgram) {
+            entry.arbProgram = 0;
+            return;
+        }
+    for (auto compiled = compiledArb.begin(); compiled != compiledArb.end();)
+        compiled = compiled->second == entry.arbProgram ? compiledArb.erase(compiled) : std::next(compiled);
+}
+
 void Shader::createShader(ShaderData& entry) {
     if (entry.kind == glslKind) {
         if (!hardware.shaderObjects) return;
@@ -371,6 +385,7 @@ bool Shader::reloadArb(Path path, GLenum target) {
         glDeleteProgramsARB(1, &entry->arbProgram);
         entry->arbProgram = 0;
     }
+    if (entry->arbProgram != 0) letGoOfCompiledText(*entry);
     entry->target = target;
     entry->kind = arbKind;
     createShader(*entry);
