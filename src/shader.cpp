@@ -200,18 +200,19 @@ bool Shader::shareCompiled(ShaderData& entry) {
     return true;
 }
 
-// Before a reload gives the entry new text: a program shared with other
-// entries of the same text stays theirs and the entry gets a name of its own;
-// a program the entry holds alone is reloaded under its name, which no longer
-// stands for its old text.
+// Before a reload gives the entry new text under its name: the name no longer
+// stands for its old text, and other entries that shared it for that text get
+// a program of their own (one for all of them).
 void Shader::letGoOfCompiledText(ShaderData& entry) {
-    for (const ShaderData& other : programs)
-        if (&other != &entry && other.arbProgram == entry.arbProgram) {
-            entry.arbProgram = 0;
-            return;
-        }
+    const GLuint name = entry.arbProgram;
     for (auto compiled = compiledArb.begin(); compiled != compiledArb.end();)
-        compiled = compiled->second == entry.arbProgram ? compiledArb.erase(compiled) : std::next(compiled);
+        compiled = compiled->second == name ? compiledArb.erase(compiled) : std::next(compiled);
+    for (ShaderData& other : programs) {
+        if (&other == &entry || other.arbProgram != name) continue;
+        other.arbProgram = 0;
+        createShader(other);
+        if (!shareCompiled(other)) uploadShader(other);
+    }
 }
 
 void Shader::createShader(ShaderData& entry) {
