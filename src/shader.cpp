@@ -213,6 +213,21 @@ bool Shader::shareCompiled(ShaderData& entry) {
     return true;
 }
 
+// Before a reload gives the entry new text under its name: the name no longer
+// stands for its old text, and other entries that shared it for that text get
+// a program of their own (one for all of them).
+void Shader::letGoOfCompiledText(ShaderData& entry) {
+    const GLuint name = entry.arbProgram;
+    for (auto compiled = compiledArb.begin(); compiled != compiledArb.end();)
+        compiled = compiled->second == name ? compiledArb.erase(compiled) : std::next(compiled);
+    for (ShaderData& other : programs) {
+        if (&other == &entry || other.arbProgram != name) continue;
+        other.arbProgram = 0;
+        createShader(other);
+        if (!shareCompiled(other)) uploadShader(other);
+    }
+}
+
 void Shader::createShader(ShaderData& entry) {
     if (entry.kind == glslKind) {
         if (!hardware.shaderObjects) return;
@@ -386,6 +401,7 @@ bool Shader::reloadArb(Path path, GLenum target) {
         glDeleteProgramsARB(1, &entry->arbProgram);
         entry->arbProgram = 0;
     }
+    if (entry->arbProgram != 0) letGoOfCompiledText(*entry);
     entry->target = target;
     entry->kind = arbKind;
     createShader(*entry);

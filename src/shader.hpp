@@ -111,6 +111,7 @@ private:
     // Gives an assembly entry, whose text is read and whose program name is
     // fresh, the program an earlier upload made of the same text for the same
     // target, bound as an upload leaves it; false when there is none.
+    void letGoOfCompiledText(ShaderData& entry);
     bool shareCompiled(ShaderData& entry);
     // The assembly programs uploaded without an error, by target and text.
     std::map<std::pair<GLenum, std::string>, GLuint> compiledArb;
