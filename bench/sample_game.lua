@@ -6,7 +6,7 @@
 dofile("sample-main.lua")
 engine.limitFps = 100000
 
-local extra = tonumber(os.getenv("ORRERY_BENCH_EXTRA_MESHES") or "10000")
+local extra = 10000
 local settle, measured = 60, 150
 local names = {}
 for i = 1, extra do names[i] = "benchExtra" .. i end
