@@ -30,6 +30,12 @@ using drawscenegl::addTriangle;
 using drawscenegl::floats;
 
 class MeshRecordingGl : public drawscenegl::SceneGl {
+public:
+    // For the cases' set-up functions.
+    using drawscenegl::SceneGl::addLightmap;
+    using drawscenegl::SceneGl::addTexture;
+    using drawscenegl::SceneGl::current;
+
 protected:
     void TearDown() override {
         for (GLuint list : lists) glDeleteLists(list, 1);
