@@ -141,9 +141,11 @@ void TextPanel::draw() {
         screenPos = FloatVector3d(box.x - box.w, box.y, pos.z);
         screenSize = FloatVector2d(box.w, box.h);
     } else {
+        // Centred text records the box it drew, centred on the panel's place.
         float x = box.x, y = box.y;
+        FloatVector2d size(box.w, box.h);
         if (alignment == alignCenter) {
-            const FloatVector2d size(drawn.smart.x * rescale.x, drawn.smart.y * rescale.y);
+            size = FloatVector2d(drawn.smart.x * rescale.x, drawn.smart.y * rescale.y);
             x -= size.x / 2;
             y += size.y / 2;
         }
@@ -152,10 +154,8 @@ void TextPanel::draw() {
             drawn.lines.drawLine(line, whole(x), whole(y - lineOffset), pos.z, rescale, clip);
             lineOffset += chosen.tallestGlyph * chosen.leading * rescale.y;
         }
-        if (alignment == alignLeft) {
-            screenPos = FloatVector3d(x, y, pos.z);
-            screenSize = FloatVector2d(box.w, box.h);
-        }
+        screenPos = FloatVector3d(x, y, pos.z);
+        screenSize = size;
     }
     float st[2];
     if (drawn.lines.lastTexCoord(st)) glTexCoord2f(st[0], st[1]);

@@ -201,6 +201,9 @@ TEST_F(MeshRecordingGl, RecordingKeepsTheLightItWasRecordedWith) {
     auto drawn = [&] {
         glClear(GL_COLOR_BUFFER_BIT);
         glEnable(GL_LIGHTING);
+        // GL's own ambient light, not the white other drawings leave: the unlit side is darker.
+        const GLfloat ambient[] = {0.2f, 0.2f, 0.2f, 1};
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
         drawNonstaticList();
         return centre();
     };
@@ -274,6 +277,7 @@ TEST_F(MeshRecordingGl, LargeMeshGetsItsListInALaterRound) {
     glClear(GL_COLOR_BUFFER_BIT);
     drawNonstaticList();
     EXPECT_EQ(centre().b, 255);
+    mesh->dirty = false;  // as the frame's update leaves a mesh that did not change
     buildNonstaticList();
     EXPECT_EQ(meshListCompiles - compiled, 1u);
     EXPECT_TRUE(!mesh->recording && glIsList(mesh->renderList));
