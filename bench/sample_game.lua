@@ -11,7 +11,8 @@ local settle, measured = 60, 150
 local names = {}
 for i = 1, extra do names[i] = "benchExtra" .. i end
 
--- Wall-clock seconds from the frame clock, as the game keeps them.
+-- Wall-clock seconds from the frame clock, as the game keeps them; read every frame, so that no
+-- fall back of the clock is missed.
 local closed, last = 0, 0
 local function elapsed()
 	if frameTime < last then closed = closed + last end
@@ -45,18 +46,19 @@ function main()
 	physics.gravity.y = 0
 end
 
-local phase, phaseFrame, phaseStart = "settle", 0, 0
+local phase, phaseFrame, phaseStart, now = "settle", 0, 0, 0
 local function nextPhase(name)
-	phase, phaseFrame, phaseStart = name, 0, elapsed()
+	phase, phaseFrame, phaseStart = name, 0, now
 end
 
 function perframe()
 	gamePerframe()
+	now = elapsed()
 	phaseFrame = phaseFrame + 1
 	if phase == "settle" and phaseFrame == settle then
 		nextPhase("plain")
 	elseif phase == "plain" and phaseFrame == measured then
-		results.plainFrameSeconds = (elapsed() - phaseStart) / measured
+		results.plainFrameSeconds = (now - phaseStart) / measured
 		local before = os.clock()
 		addMeshes()
 		results.addSeconds = os.clock() - before
@@ -64,7 +66,7 @@ function perframe()
 	elseif phase == "settleExtra" and phaseFrame == settle then
 		nextPhase("extra")
 	elseif phase == "extra" and phaseFrame == measured then
-		results.extraFrameSeconds = (elapsed() - phaseStart) / measured
+		results.extraFrameSeconds = (now - phaseStart) / measured
 		local before = os.clock()
 		for i = 1, extra do level.delete(names[i]) end
 		results.deleteSeconds = os.clock() - before
