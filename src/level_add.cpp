@@ -229,8 +229,8 @@ bool Level::applyMaterial(String meshName, String materialName) {
 
 void Level::forgetReferencesTo(const void* element, SceneGraphNode* node) {
     letGoOf(element);
-    // While no element holds a target, no element is searched.
-    if (HeldAddress::heldTargets() > 0) {
+    // Only the holders of an address of this element are looked for, and only when there are any.
+    if (HeldAddress::heldOn(element) > 0) {
         clearConstraints(objects, element);
         clearConstraints(nulls, element);
         clearConstraints(ikRoots, element);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "GlRecording.hpp"
 #include "Log.hpp"
 #include "ScriptConsole.hpp"
 #include "draw.hpp"
@@ -96,10 +97,10 @@ bool& kindFlag(GLenum target) {
 
 // One local parameter of the program bound to target, while that kind is available.
 void parameter(GLenum target, unsigned int index, float x, float y, float z, float w) {
-    if (kindFlag(target)) glProgramLocalParameter4fARB(target, index, x, y, z, w);
+    if (kindFlag(target)) glRec::ProgramLocalParameter4fARB(target, index, x, y, z, w);
 }
 void parameter(GLenum target, unsigned int index, const double* p) {
-    if (kindFlag(target)) glProgramLocalParameter4dvARB(target, index, p);
+    if (kindFlag(target)) glRec::ProgramLocalParameter4dvARB(target, index, p);
 }
 
 String infoLog(GLhandleARB object) {
@@ -318,17 +319,17 @@ void Shader::set(int index) {
     }
     const ShaderData& entry = programs[index];
     if (entry.kind == glslKind) {
-        if (hardware.shaderObjects) glUseProgramObjectARB(entry.glslProgram);
+        if (hardware.shaderObjects) glRec::UseProgramObjectARB(entry.glslProgram);
         return;
     }
-    glEnable(entry.target);
-    glBindProgramARB(entry.target, entry.arbProgram);
+    glRec::Enable(entry.target);
+    glRec::BindProgramARB(entry.target, entry.arbProgram);
 }
 
 bool Shader::reset() {
-    if (hardware.shaderObjects) glUseProgramObjectARB(0);
-    glDisable(GL_FRAGMENT_PROGRAM_ARB);
-    glDisable(GL_VERTEX_PROGRAM_ARB);
+    if (hardware.shaderObjects) glRec::UseProgramObjectARB(0);
+    glRec::Disable(GL_FRAGMENT_PROGRAM_ARB);
+    glRec::Disable(GL_VERTEX_PROGRAM_ARB);
     return true;
 }
 

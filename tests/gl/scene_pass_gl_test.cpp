@@ -25,6 +25,7 @@
 #include "level_test_support.hpp"
 #include "light.hpp"
 #include "line.hpp"
+#include "meshRecording.hpp"
 #include "objects.hpp"
 #include "overlay_gl_support.hpp"
 #include "rift.hpp"
@@ -300,12 +301,14 @@ TEST_F(ScenePassGl, CompileCounts) {
     EXPECT_EQ(staticListCompiles - before, 3u);
 
     scene->settings.optimize = "modern";
-    before = meshListCompiles;
+    before = meshRecordings;
+    unsigned long compiledBefore = meshListCompiles;
     for (int i = 0; i < 3; ++i) frame();
-    EXPECT_EQ(meshListCompiles - before, 2u);
+    EXPECT_EQ(meshRecordings - before, 2u);
+    EXPECT_EQ(meshListCompiles - compiledBefore, 0u) << "a square draws from its recording";
     first->renderListBuilt = false;
     frame();
-    EXPECT_EQ(meshListCompiles - before, 3u);
+    EXPECT_EQ(meshRecordings - before, 3u);
 
     scene->settings.optimize = "vbo";
     before = vboFills;
