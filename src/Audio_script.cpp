@@ -233,7 +233,39 @@ int luaLoadAudio(lua_State* L) {
         return 0;
     }
     Script::resultTable(L);
+    //: <sound>: what audio.load returns: a plain table with the sound's id and its methods, called with a colon
+    //:   (beep:play()). A new sound loops (call loop(false) for a sound played once), has volume 1, no fade, and plays
+    //:   at full volume wherever the camera is until range is set. Times are seconds, positions world units.
+    //: <sound>.id: the number of the sound; the methods find their sound by it, so leave it alone.
     Script::result(L, "id", float(id));
+    //: <sound>.play(): starts the sound, or goes on after pause; while it is playing, play does nothing (call rewind()
+    //:   or stop() first to start it again). With a fade time it fades in. Returns nothing.
+    //: <sound>.fade(seconds): sets how long play, pause, stop and volume changes take to fade (number, seconds; 0, the
+    //:   default, for none); without an argument returns it.
+    //: <sound>.offset(seconds): moves the playing position to seconds (number) from the start; without an argument
+    //:   returns the position.
+    //: <sound>.pause(): pauses the sound (after a fade-out when a fade time is set); play goes on from there. Returns
+    //:   nothing.
+    //: <sound>.stop(): stops the sound (after a fade-out when a fade time is set); the next play starts from the
+    //:   beginning. Returns nothing.
+    //: <sound>.rewind(): goes back to the beginning (a playing sound stops when its position reads 0). Returns nothing.
+    //: <sound>.loop(on): whether the sound starts again at its end (on, boolean; default true); without an argument
+    //:   returns it.
+    //: <sound>.volume(v): sets the sound's volume, 0 to 1 (number; default 1), over the fade time when one is set;
+    //:   without an argument returns it. audio.volume scales all sounds.
+    //: <sound>.directional(on): true places the sound at pos: it is panned and grows quieter with the camera's
+    //:   distance, silent from range on (needs range above 0 and a mono file; a stereo file is refused). Default false;
+    //:   without an argument returns it.
+    //: <sound>.range(distance): how far from pos the sound is heard, world units (number): its volume falls linearly
+    //:   from the full at pos to nothing at distance from the camera. 0 or less (the default) is heard everywhere at
+    //:   full volume. Without an argument returns it.
+    //: <sound>.pitch(p): plays the sound p times faster and higher (number, default 1). Returns nothing; there is no
+    //:   way to read it.
+    //: <sound>.pos(x, y, z): where the sound is, world units (three numbers; default 0, 0, 0), for range and
+    //:   directional; without arguments returns {x, y, z}.
+    //: <sound>.length(): the length of a streamed ".ogg" sound, seconds; 0 for a ".wav" sound.
+    //: <sound>.state(): "playing", "paused" or "stopped"; "" for a sound never played. A ".wav" sound that has played
+    //:   to its end without looping still reads "playing" (stop() it before playing it again).
     const struct {
         const char* name;
         LuaFunction function;
@@ -259,9 +291,15 @@ int luaListActive(lua_State* L) {
 }
 
 bool Audio::scriptInit() {
+    //: audio: sounds. Without a sound device the engine runs silent and sounds only keep their time.
     LuaType* table = script()->add(String("audio"));
+    //: audio.volume: the volume of all sounds, 0 to 1. Default 1.
     script()->add("volume", &masterVolume, table);
+    //: audio.load(path): loads the sound file path (string, relative to the resource folder): ".wav" (PCM, played
+    //:   whole) or ".ogg" (Ogg Vorbis, streamed), and returns its sound (see Sounds); nothing when it cannot be loaded.
+    //:   Each call loads a new sound; keep the result and play it again rather than loading it every time.
     script()->add("load", luaLoadAudio, table);
+    //: audio.listActive(): writes one console line per sound channel in use: "1" and the sound's file. Returns nothing.
     script()->add("listActive", luaListActive, table);
     return true;
 }

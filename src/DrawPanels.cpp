@@ -117,9 +117,13 @@ void panelPicker() {
     const bool levelPanel = best.levelPanel;
     if (mouse.lUp) {
         if (best.up) best.up();
+        //: callback.obj.<panel>.onMouseLUp(): a function the game stores in the entry of an image or text panel
+        //:   (obj.button.onMouseLUp = function() ... end) is called when the left button is released over the panel; it
+        //:   must be clickable and visible, and the panel with the highest pos.z under the mouse wins.
         if (levelPanel) runHandler(name, "onMouseLUp");
     } else if (mouse.lDown) {
         if (best.down) best.down();
+        //: callback.obj.<panel>.onMouseLDown(): as onMouseLUp, when the left button goes down over the panel.
         if (levelPanel) runHandler(name, "onMouseLDown");
     }
 }

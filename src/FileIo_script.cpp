@@ -9,6 +9,10 @@
 LuaType* luaImage = nullptr;
 
 LuaType* imageTable() {
+    //: image: named images whose pixels a script can read, write and save: image[name] is made by texture.load and
+    //:   texture.add. A level's textures and lightmaps get an entry too, but their pixels went to the graphics card:
+    //:   their methods only write a console line. The fields are copies taken when the entry was made; the functions
+    //:   are methods: image.stone:getValue(0, 0).
     if (!luaImage) luaImage = script()->add(String("image"));
     return luaImage;
 }
@@ -17,13 +21,23 @@ void publishImage(const String& name, int width, int height, unsigned int bytesP
     Script* host = script();
     GlueBatch batch(host);
     LuaType* entry = host->add(name, imageTable());
+    //: image.<image>.name: the image's name, its key in image.
     host->add(String("name"), name, entry);
+    //: image.<image>.size: width and height in pixels.
     LuaType* size = host->add(String("size"), entry);
     host->add(String("x"), width, size);
     host->add(String("y"), height, size);
+    //: image.<image>.bytesPerPixel: 3 (red, green, blue) or 4 (with alpha); 1 for a grey JPEG.
     host->add(String("bytesPerPixel"), bytesPerPixel, entry);
+    //: image.<image>.getValue(x, y): the colour of pixel x, y (whole numbers; x from the left, y from the bottom row,
+    //:   both from 0) as {r, g, b, a}, each 0 to 1 (a is 1 without alpha); zeros outside the image.
     host->add(String("getValue"), luaGetImageValue, entry);
+    //: image.<image>.setValue(x, y, r, g, b, a): sets pixel x, y (whole numbers, from the bottom-left corner) to r, g,
+    //:   b and, for a 4-byte image, a (numbers 0 to 1; a may be left out). A texture already made from the image does
+    //:   not change. Returns nothing.
     host->add(String("setValue"), luaSetImageValue, entry);
+    //: image.<image>.save(path): writes the image to the file path (string, relative to the resource folder; ".bmp" or
+    //:   ".tga" chooses the format). Returns nothing.
     host->add(String("save"), luaSaveImage, entry);
 }
 

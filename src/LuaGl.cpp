@@ -43,9 +43,15 @@ int luaGlVertex(lua_State* L) {
 }  // namespace
 
 bool LuaGl::scriptInit() {
+    //: gl: immediate drawing: each call goes to OpenGL at once, into whatever is being drawn at that moment (from
+    //:   perframe() the frame's own drawing clears it again).
     LuaType* table = script()->add(String("gl"));
+    //: gl.begin(mode): with mode "triangles" (string) begins a list of triangles; other modes do nothing. Returns
+    //:   nothing.
     script()->add(String("begin"), luaGlBegin, table);
+    //: gl.end(): ends what gl.begin began; end is a Lua keyword, so call it as gl["end"](). Returns nothing.
     script()->add(String("end"), luaGlEnd, table);
+    //: gl.vertex(x, y, z): one corner (numbers) of the current triangle. Returns nothing.
     script()->add(String("vertex"), luaGlVertex, table);
     return true;
 }

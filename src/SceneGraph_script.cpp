@@ -11,9 +11,13 @@ int luaSceneGraphGlobalScale(lua_State* L) { return 0; }
 
 bool SceneGraph::scriptInit() {
     Script* host = script();
+    //: sceneGraph: three functions kept for scripts that call them.
     LuaType* table = host->add(String("sceneGraph"));
+    //: sceneGraph.globalPos(): does nothing and returns nothing.
     host->add(String("globalPos"), luaSceneGraphGlobalPos, table);
+    //: sceneGraph.globalRot(): does nothing and returns nothing.
     host->add(String("globalRot"), luaSceneGraphGlobalRot, table);
+    //: sceneGraph.globalScale(): does nothing and returns nothing.
     host->add(String("globalScale"), luaSceneGraphGlobalScale, table);
     return true;
 }

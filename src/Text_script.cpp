@@ -51,12 +51,24 @@ int luaTextMeasure(lua_State* L) {
 
 bool Text::scriptInit() {
     Script* host = script();
+    //: font: the loaded fonts by name (font.developer is the engine's own; text.loadFont adds more).
     text.fontTable = host->add(String("font"));
+    //: text: loads fonts and measures text. Text is shown by text panels (level.add(name, "textpanel")).
     LuaType* table = host->add(String("text"));
+    //: text.loadFont(name, file): loads the bitmap font file file (string, relative to the resource folder; a ".kxf"
+    //:   font, as tools/kxfmake makes) under the name name (string) and publishes font[name]. Returns nothing.
     host->add(String("loadFont"), luaTextLoadFont, table);
+    //: text.defaultFont(name): text panels without a font of their own use the font name (string) from now on; an
+    //:   unknown name selects "developer". Returns nothing.
     host->add(String("defaultFont"), luaTextDefaultFont, table);
+    //: text.getSize(font, text): the size of text (string) drawn in the font named font (string), as {x = width, y =
+    //:   height} in pixels, from the ink of its glyphs; nothing for an unknown font.
     host->add(String("getSize"), luaTextMeasure<&Text::getSize>, table);
+    //: text.getDisplacement(font, text): how far the ink of text (string) in font (string) reaches right of and below
+    //:   the point it is drawn at, as {x, y} in pixels.
     host->add(String("getDisplacement"), luaTextMeasure<&Text::getDisplacement>, table);
+    //: text.getSizeSmart(font, text): the size of text (string) in font (string) for layout, as {x, y} in pixels: the
+    //:   widest line and the number of lines times the line height, whatever letters the lines hold.
     host->add(String("getSizeSmart"), luaTextMeasure<&Text::getSizeSmart>, table);
     return true;
 }
@@ -66,8 +78,11 @@ void Text::uploadFont(int index) {
     if (!fontTable || !published) return;
     Script* host = script();
     GlueBatch batch(host);
+    //: font.{name}: one font: its spacing settings, bound live (text panels in it are measured again when they change).
     LuaType* entry = host->add(published->name, fontTable);
     if (published->fontType != 1) host->add(String("size"), &published->size, entry);
+    //: font.{name}.leading: the line height factor: lines are the tallest glyph times this apart. Default 1.
     host->add(String("leading"), &published->leading, entry);
+    //: font.{name}.spacing: the letter advance factor: each glyph advances its width times this. Default 1.
     host->add(String("spacing"), &published->spacing, entry);
 }

@@ -209,7 +209,42 @@ int luaAnimationState(lua_State* L) {
 
 bool Animation::scriptInit() {
     Script* host = script();
+    //: animation: plays the keyframe animations of the current level's meshes, nulls and chain joints (made in the
+    //:   editor, stored in level files). An animation is named ("default" when not given); each animated value of a
+    //:   node is one channel.
     LuaType* table = host->add(String("animation"));
+    //: animation.play(mesh): plays every animation of the mesh named mesh (string), from where it is. Returns nothing.
+    //: animation.playAll(animation): plays the animation named animation (string, default "default") on every node,
+    //:   from its start frame. Returns nothing.
+    //: animation.rewind(mesh): every animation of the mesh named mesh (string) goes back to frame 0 (playing or not).
+    //:   Returns nothing.
+    //: animation.rewindAll(animation): the animation named animation (string, default "default") goes back to frame 0
+    //:   on every node. Returns nothing.
+    //: animation.fps(): does nothing (use fpsAll).
+    //: animation.fpsAll(animation, fps): the animation named animation (string, may be left out for "default") plays at
+    //:   fps key frames per second (number; 30 in a new channel). Returns nothing.
+    //: animation.loop(node, animation): whether the animation animation (string) of the node named node (string) loops
+    //:   (boolean).
+    //: animation.loopAll(animation, loop): whether the animation named animation (string, may be left out) loops (loop,
+    //:   boolean). Returns nothing.
+    //: animation.blend(node, animation): the weight of the animation animation (string) of the node node (string), a
+    //:   number.
+    //: animation.blendAll(animation, weight): the animation named animation (string, may be left out) counts with
+    //:   weight (number): the channels on one value add up their value × weight (1 for one animation alone). Returns
+    //:   nothing.
+    //: animation.pause(): does nothing (use pauseAll).
+    //: animation.pauseAll(animation): stops the animation named animation (string, default "default") where it is.
+    //:   Returns nothing.
+    //: animation.frame(node, animation): the current frame of the animation animation (string) of the node node
+    //:   (string), a number.
+    //: animation.frameAll(animation, frame): moves the animation named animation (string, may be left out) to frame
+    //:   (number). Returns nothing.
+    //: animation.startFrame(node, animation): the first frame of the animation animation (string) of the node node
+    //:   (string).
+    //: animation.endFrame(node, animation): the last frame of the animation animation (string) of the node node
+    //:   (string).
+    //: animation.state(node, animation): "playing", "paused" or "stopped", for the animation animation (string) of the
+    //:   node node (string).
     const std::pair<const char*, LuaFunction> functions[] = {
         {"play", luaAnimationPlay},
         {"playAll", luaAnimationPlayAll},

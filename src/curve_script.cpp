@@ -41,10 +41,17 @@ int Level::luaUpload(Curve* curve) {
     GlueBatch batch(host);
     LuaType* table = addNamedEntry(host, luaObj, &curve->name);
     if (!table) return 0;
+    //: obj.<curve>.visible: a flag for the game's own use; drawing does not read it. Default true.
     host->add(String("visible"), &curve->visible, table);
+    //: obj.<curve>.getPos(x): the world position at the fraction x (number, 0 to 1) of the curve's length, as {x, y,
+    //:   z}. A curve made by level.add has no points; curves come from level files.
     host->add(String("getPos"), luaGetCurvePos, table);
+    //: obj.<curve>.pos: where the curve is, world units. Default 0, 0, 0.
     addVector(host, "pos", &curve->position, table);
+    //: obj.<curve>.rot: its turn, degrees. Default 0, 0, 0.
     addVector(host, "rot", &curve->rotation, table);
+    //: obj.<curve>.scale: its size factors (drawing only; getPos ignores them). Default 0, 0, 0 for a curve made by
+    //:   level.add.
     addVector(host, "scale", &curve->scale, table);
     return 1;
 }

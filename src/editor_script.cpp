@@ -62,10 +62,18 @@ int luaEditorAdd(lua_State* L) {
 
 bool Editor::scriptInit() {
     Script* host = script();
+    //: editor: the level editor built into the engine (shown by the backquote key, or started by a file named EDITOR in
+    //:   the resource folder).
     LuaType* table = host->add(String("editor"));
+    //: editor.visible: the editor is shown: perframe() no longer runs and the editor takes the keys and the mouse.
+    //:   Default false (true when started as an editor).
     host->add(String("visible"), &visible, table);
+    //: editor.select(name): adds the mesh named name (string) to the editor's selection. Returns nothing.
     host->add(String("select"), luaEditorSelect, table);
+    //: editor.deselectAll(): empties the editor's selection. Returns nothing.
     host->add(String("deselectAll"), luaEditorDeselectAll, table);
+    //: editor.add(kind): makes a new "cube", "light" or "spotlight" (kind, string) as the editor's buttons do, selected
+    //:   and undoable. Returns nothing.
     host->add(String("add"), luaEditorAdd, table);
     return true;
 }

@@ -177,6 +177,9 @@ void update() {
             engineTime.clearTimer("syncto");
             engineTime.clearTimer("syncfrom");
             engineTime.startTimer("script");
+            //: callback.perframe(): called at the start of every frame (not while paused, loading or in the editor),
+            //:   after the keyboard and mouse are read and before the level is updated and drawn. An error is shown on
+            //:   the console and the game goes on.
             if (scriptHasPerframe()) script()->run("perframe()");
             engineTime.endTimer("script", false);
             level->update();

@@ -63,6 +63,15 @@ LuaType* childTable(Map<String, LuaType*>& made, const String& key, const String
 
 void addCompatibilityTable(LuaType* hardwareTable) {
     Script* s = script();
+    //: hardware.compatibility: which GPU programs suit which graphics driver: [platform][vendor][renderer], "all"
+    //:   matching any, read when the graphics card is probed (after main.lua's top level, before main()); main.lua may
+    //:   add or change entries. The chosen entry is copied into hardwarehack.
+    //: hardware.compatibility.{platform}: the entries of one platform ("all", or "windows" which never matches here).
+    //: hardware.compatibility.{platform}.{vendor}: the entries of one driver vendor text (as "NVIDIA Corporation"), or
+    //:   "all".
+    //: hardware.compatibility.{platform}.{vendor}.{renderer}: one entry, for a renderer text or "all".
+    //: hardware.compatibility.{platform}.{vendor}.{renderer}.{field}: the value of the hardwarehack field of that name
+    //:   for this driver.
     LuaType* table = s->add("compatibility", hardwareTable);
     Map<String, LuaType*> made;
     for (const CompatibilityRow& row : builtInRows) {
@@ -79,6 +88,11 @@ void addCompatibilityTable(LuaType* hardwareTable) {
 
 void addScreenModes(LuaType* hardwareTable) {
     Script* s = script();
+    //: hardware.screenModes: the display's modes, read at start: a list [1..n].
+    //: hardware.screenModes[i]: one display mode.
+    //: hardware.screenModes[i].size: its width and height, pixels.
+    //: hardware.screenModes[i].bitDepth: its bits per pixel.
+    //: hardware.screenModes[i].refreshRate: its refresh rate, Hz.
     LuaType* table = s->add("screenModes", hardwareTable);
     Array<ScreenMode> modes = os()->screenModes();
     for (size_t i = 0; i < modes.size(); i++) {
@@ -95,24 +109,42 @@ void addScreenModes(LuaType* hardwareTable) {
 
 bool Hardware::scriptInit() {
     Script* s = script();
+    //: hardware: what the graphics card and sound offer, known after start-up (main.lua's top level runs before the
+    //:   card is probed; read them in main() or later).
     LuaType* table = s->add("hardware");
     luaTable = table;
+    //: hardware.fragmentProgram: assembly fragment programs are used (glow, blur, water, material effects need them).
     s->add("fragmentProgram", &fragmentProgram, table);
+    //: hardware.vbo: vertex buffers are used.
     s->add("vbo", &vbo, table);
+    //: hardware.audio: a sound device is open; false: the engine runs silent.
     s->add("audio", &audio, table);
+    //: hardware.vendor: "nvidia", "ati" or "unknown", from the graphics driver.
     s->add("vendor", &vendor, table);
+    //: hardware.textureMemoryUsed: bytes of texture data made so far (it only grows).
     s->add("textureMemoryUsed", &textureMemoryUsed, table);
+    //: hardware.validateScreenMode(width, height, bitDepth): the display mode nearest to the one asked for (three
+    //:   numbers), as {x = width, y = height, bitDepth}.
     s->add("validateScreenMode", luaValidateScreenMode, table);
 
     addScreenModes(table);
     addCompatibilityTable(table);
 
+    //: hardwarehack: the driver-specific choices taken from hardware.compatibility when the card is probed; main.lua
+    //:   may change them before.
     LuaType* hack = s->add("hardwarehack");
+    //: hardwarehack.slowTextureLevel: a change of engine.textureLevel uploads every texture again instead of changing
+    //:   the mipmap level used.
     s->add("slowTextureLevel", &compatibility.slowTextureLevel, hack);
+    //: hardwarehack.shaders: false turns GPU programs off for this driver.
     s->add("shaders", &compatibility.shaders, hack);
+    //: hardwarehack.<mixer1_hardware_vp|mixer2_hardware_vp|mixer3_hardware_vp>: the vertex program files of
+    //:   multitexturing with 1, 2 or 3 layers.
     s->add("mixer1_hardware_vp", &compatibility.mixer1_hardware_vp, hack);
     s->add("mixer2_hardware_vp", &compatibility.mixer2_hardware_vp, hack);
     s->add("mixer3_hardware_vp", &compatibility.mixer3_hardware_vp, hack);
+    //: hardwarehack.<mixer1_fp|mixer2_fp|mixer3_fp>: the fragment program files of multitexturing with 1, 2 or 3
+    //:   layers.
     s->add("mixer1_fp", &compatibility.mixer1_fp, hack);
     s->add("mixer2_fp", &compatibility.mixer2_fp, hack);
     s->add("mixer3_fp", &compatibility.mixer3_fp, hack);

@@ -44,8 +44,14 @@ int luaBmpAToTga(lua_State* L) {
 }  // namespace
 
 bool imageToolsScriptInit() {
+    //: imageTools: two image conversions.
     LuaType* table = script()->add(String("imageTools"));
+    //: imageTools.thumbnail(source, target, size): writes a small copy of the image file source (string, relative to
+    //:   the resource folder) to target (string, ".bmp" or ".tga"), size pixels (number) on its longer side. Returns
+    //:   nothing.
     script()->add(String("thumbnail"), luaThumbnail, table);
+    //: imageTools.bmpAToTga(r, g, b, source, target): writes a ".tga" image target (string) of one colour r, g, b
+    //:   (numbers 0 to 1) whose alpha is the grey of the image file source (string). Returns nothing.
     script()->add(String("bmpAToTga"), luaBmpAToTga, table);
     return true;
 }

@@ -35,7 +35,11 @@ void unpublish(Override* o) {
 void publish(Override* o, const String& key, LuaType* table) {
     if (!table) return;
     Script* host = script();
+    //: obj.<instance>.<pos|rot|scale>: after link: the position, turn (degrees) or scale the linked mesh is drawn with
+    //:   in this copy, while the matching posOverride, rotOverride or scaleOverride is true. Default 0, 0, 0.
     o->luaValue = addVector(host, key.c_str(), &o->value, table);
+    //: obj.<instance>.<posOverride|rotOverride|scaleOverride>: after link: the copy uses its own pos, rot or scale
+    //:   instead of the mesh's. Default false.
     o->luaEnabled = host->add(key + "Override", &o->enabled, table);
 }
 

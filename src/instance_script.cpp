@@ -40,6 +40,9 @@ int Level::luaUpload(Instance* instance) {
     GlueBatch batch(host);
     LuaType* table = addNamedEntry(host, luaObj, &instance->name);
     if (!table) return 0;
+    //: obj.<instance>.link(mesh): draws the mesh named mesh (string) a second time, as this instance (with
+    //:   engine.sceneGraph on); the entry gains pos, rot, scale and posOverride, rotOverride, scaleOverride. Returns
+    //:   nothing. An instance never linked draws nothing.
     host->add(String("link"), luaInstanceLink, table);
     instance->luaTable = table;
     return 1;

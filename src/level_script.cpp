@@ -147,60 +147,150 @@ int luaLevelSwap(lua_State* L) {
 
 bool Level::scriptInit(bool objTablesExist) {
     Script* host = script();
+    //: levelManager: the loaded levels. Several can be loaded at once; all visible ones are drawn each frame, the first
+    //:   loaded on top, and one is current: level, obj, mat, fog and camera are its tables. A level that stops being
+    //:   current keeps its tables as objN, matN and cameraN (N its level.name, also lvl.N.camera), so give each level a
+    //:   name that is a Lua identifier before switching.
     luaLevelManager = host->add(String("levelManager"));
+    //: levelManager.delete(name): destroys the loaded level of that name (string), with its elements and its objN and
+    //:   matN tables; the current level cannot be deleted. Returns nothing.
     host->add(String("delete"), luaLevelDelete, luaLevelManager);
+    //: levelManager.list(): the names of the loaded levels in drawing order, as a table whose first index is 0 (not 1).
     host->add(String("list"), luaLevelList, luaLevelManager);
+    //: levelManager.swap(a, b): exchanges the places of the levels named a and b (strings) in the drawing order; the
+    //:   current level stays. Returns nothing.
     host->add(String("swap"), luaLevelSwap, luaLevelManager);
+    //: levelManager.hide(name): stops drawing the level of that name (string); it stays loaded (and current, if it is).
+    //:   Returns nothing.
     host->add(String("hide"), luaLevelHide, luaLevelManager);
+    //: levelManager.show(name): draws the level of that name (string) again and makes it current: its obj and mat come
+    //:   back, the one it replaces is put aside under its name. Returns nothing.
     host->add(String("show"), luaLevelShow, luaLevelManager);
+    //: levelManager.new(): puts the current level aside (set level.name first) and makes a new empty level current,
+    //:   with new level, obj, mat, fog and camera tables; the new level's name is "". Returns nothing.
     host->add(String("new"), luaLevelNew, luaLevelManager);
 
+    //: level: the current level: its functions act on it and its fields are its settings.
     luaLevel = host->add(String("level"));
+    //: level.load(path): reads a level file (".kxl", as the editor or level.save write it) or a Wavefront ".obj" file
+    //:   into the current level, adding to what it holds; path is a string relative to the resource folder. Each
+    //:   element gets its obj entry, meshes with a script name get their function called with "create". Returns
+    //:   nothing; a file that cannot be read shows an alert.
     host->add(String("load"), luaLoad, luaLevel);
+    //: level.save(path, referenceTextures): writes the current level to the level file path (string, relative to the
+    //:   resource folder); referenceTextures (boolean) true stores the texture files' paths, false stores their pixels
+    //:   in the file. Returns nothing; a failure shows an alert.
     host->add(String("save"), luaSave, luaLevel);
+    //: level.add(name, kind): makes an element of kind (string) named name (string) in the current level, with its
+    //:   entry obj[name] (a material: mat[name]); also level.add{name = , type = }. Kinds: "mesh", "pointlight",
+    //:   "spotlight", "null", "curve", "camera" (no obj entry), "instance", "panel", "textpanel", "videopanel",
+    //:   "thumbnails", "line", "line2d", "circle", "sphere", "box", "disk", "point", "particle", "particle2d", "hair",
+    //:   "material". A name in use is refused with a console line. An element made here has no script name, so it gets
+    //:   no clicks. Returns nothing.
     host->add(String("add"), luaAdd, luaLevel);
+    //: level.mask(name): the current level is drawn only where the loaded level named name (string) draws (through the
+    //:   stencil); "" turns the mask off. Returns nothing.
     host->add(String("mask"), luaMask, luaLevel);
+    //: level.delete(name): removes the mesh, light, 3D particle system, null, image panel or instance named name
+    //:   (string) from the current level, with its obj entry. Other kinds cannot be removed: text panels, video panels,
+    //:   thumbnails, lines, circles, spheres, boxes, disks, points, curves, hair, cameras, materials and 2D particle
+    //:   systems stay until their level is deleted (a console line says "not found"). Each 2D particle system is drawn
+    //:   every frame for good, so a game that makes them as it goes slows down without end: after 10,000 a frame takes
+    //:   about 11 s. Make such elements once and reuse them. Returns nothing.
     host->add(String("delete"), luaDelete, luaLevel);
+    //: level.copy(source, destination): makes a new mesh destination (string), a copy of the mesh source (string): its
+    //:   vertices, transform and material. Returns nothing.
     host->add(String("copy"), luaTwoNames<&Level::copy>, luaLevel);
+    //: level.name: the current level's name, for levelManager and the names of its tables while it is put aside.
+    //:   Default "".
     host->add(String("name"), &name, luaLevel);
+    //: level.rename(old, new): gives the mesh named old (string) the name new (string): obj[old] goes, obj[new] comes.
+    //:   Only meshes can be renamed. Returns nothing.
     host->add(String("rename"), luaTwoNames<&Level::rename>, luaLevel);
+    //: level.viewport: kept for scripts; nothing in the engine reads it.
     LuaType* viewport = host->add(String("viewport"), luaLevel);
+    //: level.viewport.pos: nothing reads it. Default 0, 0.
     addVector(host, "pos", &viewportPos, viewport);
+    //: level.viewport.scale: nothing reads it. Default 1, 1.
     addVector(host, "scale", &viewportScale, viewport);
+    //: level.ambient: the light every lit mesh gets from all sides, added to its lights. Default 1, 1, 1: full, so a
+    //:   mesh with a lightmap shows at full brightness whatever the lights do; lower it (as 0.2, 0.2, 0.2) to see
+    //:   lights.
     addRgb(host, "ambient", &ambient, luaLevel);
 
     if (!objTablesExist) {
+        //: obj: the current level's elements by name: obj[name] is the entry of the element of that name (made by
+        //:   level.add, level.load or the editor). Its functions are methods: obj.box:getVertexCount(). Fields are
+        //:   live, as everywhere. Kinds not listed (a camera, the effectors of a chain) have no entry; chain roots and
+        //:   joints of a loaded level get the entry of a null.
         luaObj = host->add(String("obj"));
+        //: mat: the current level's materials by name: mat[name] is the entry of the material of that name (made by
+        //:   material.add, level.add(name, "material") or a level file; a loaded level's material appears once a mesh
+        //:   uses it). Its functions are methods: mat.stone:addTexture("diffuse", "stone.bmp").
         luaMat = host->add(String("mat"));
     }
 
+    //: fog: the current level's fog, whose colour is also the background of the level's picture.
     luaFog = host->add(String("fog"));
+    //: fog.on: linear fog from fog.near to fog.far. Default true. With it off the background stays fog.color.
     host->add(String("on"), &fog.on, luaFog);
+    //: fog.near: where the fog begins, world units from the camera. Default 100.
     host->add(String("near"), &fog.near, luaFog);
+    //: fog.far: where the fog hides everything, world units. Default 500.
     host->add(String("far"), &fog.far, luaFog);
+    //: fog.color: the fog's colour and the background. Default 1, 1, 1 (white).
     addRgb(host, "color", &fog.color, luaFog);
 
     // Bound to the camera that is current now; a later change of the current
     // camera does not move the bindings. A table the level made before (kept
     // under its own name while the level was not current) loses its bindings.
     host->deleteGlobal(luaCamera);
+    //: camera: the current level's camera (the one current when the level became current). Each frame the keys and the
+    //:   mouse move it unless camera.freeze is set: up and down arrows or the left and right mouse buttons walk forward
+    //:   and back, left and right arrows and the mouse turn, comma and period step sideways, shift (faster) and ctrl
+    //:   (much faster).
     luaCamera = host->add(String("camera"));
+    //: camera.fov: the vertical field of view, degrees; in orthographic mode the width of the view in world units.
+    //:   Default 90.
     host->add(String("fov"), &camera->fov, luaCamera);
+    //: camera.orthographic: an orthographic view (no perspective) of fov world units across. Default false.
     host->add(String("orthographic"), &camera->orthographic, luaCamera);
+    //: camera.fly: moves freely instead of walking: no gravity, no collisions. Default false: the camera falls by
+    //:   physics.gravity and slides along the level's collision meshes.
     host->add(String("fly"), &camera->fly, luaCamera);
+    //: camera.speed: the walking speed factor: 0.25 world units a frame at 60 frames a second times speed (shift 2
+    //:   times, ctrl 20 times that). Default 1.
     host->add(String("speed"), &camera->speed, luaCamera);
+    //: camera.freeze: keys and mouse neither turn nor move the camera and gravity stops; scripts still set pos and rot.
+    //:   Default false.
     host->add(String("freeze"), &camera->freeze, luaCamera);
+    //: camera.freezeFrustum: keeps the view volume used for culling where it was when set, for debugging. Default
+    //:   false.
     host->add(String("freezeFrustum"), &camera->freezeFrustum, luaCamera);
+    //: camera.pos: where the camera is, world units; a walking camera's pos is the centre of its collision ellipsoid
+    //:   (camera.scale), so it stands scale.y above the floor. Default 0, 0, 0.
     addVector(host, "pos", &camera->pos, luaCamera);
+    //: camera.rot: the camera's turn in degrees: y is the heading (0 looks along -z, positive turns left); x is the
+    //:   pitch, which page up and down and the mouse change but which does not tilt the view (only a headset's pose
+    //:   does); z is unused. Default 0, 0, 0.
     addVector(host, "rot", &camera->rot, luaCamera);
+    //: camera.scale: the radii of the walking camera's collision ellipsoid, world units. Default 1, 8, 1.
     addVector(host, "scale", &camera->scale, luaCamera);
+    //: camera.clip: the range of distances drawn.
     LuaType* clip = host->add(String("clip"), luaCamera);
+    //: camera.clip.near: nothing nearer is drawn; world units. Default 1.
     host->add(String("near"), &camera->near, clip);
+    //: camera.clip.far: nothing farther is drawn; world units. Default 1000.
     host->add(String("far"), &camera->far, clip);
+    //: camera.limit: bounds of the camera's turn.
     LuaType* limit = host->add(String("limit"), luaCamera);
+    //: camera.limit.x: bounds of the pitch rot.x.
     LuaType* limitX = host->add(String("x"), limit);
+    //: camera.limit.x.on: keeps rot.x between min and max. Default false.
     host->add(String("on"), &camera->limitXOn, limitX);
+    //: camera.limit.x.min: the lowest pitch, degrees. Default 0.
     host->add(String("min"), &camera->limitXMin, limitX);
+    //: camera.limit.x.max: the highest pitch, degrees. Default 360.
     host->add(String("max"), &camera->limitXMax, limitX);
 
     if (objTablesExist) host->syncTo(nullptr);

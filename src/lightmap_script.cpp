@@ -52,8 +52,15 @@ int luaDeleteLightmap(lua_State* L) {
 }  // namespace
 
 bool Lightmap::scriptInit() {
+    //: lightmap: bakes lightmaps: pictures of the light the level's lights throw on a mesh.
     LuaType* table = script()->add(String("lightmap"));
+    //: lightmap.render(name, width, height): bakes the light of the current level's lights (colour, falloff, spot cone,
+    //:   shadows) on the mesh name (string) into a new lightmap of width × height texels (numbers, rounded up to a
+    //:   power of two from 16 to 4096) and gives it to the mesh; the level's ambient is not baked in. The frame waits
+    //:   for it. Returns nothing.
     script()->add(String("render"), luaRenderLightmap, table);
+    //: lightmap.delete(name): removes the first lightmap named name (string) from the current level (a baked one is
+    //:   named ""); meshes that used it have none. Returns nothing.
     script()->add(String("delete"), luaDeleteLightmap, table);
     return true;
 }

@@ -73,9 +73,11 @@ void addColor(Script* host, const char* name, FloatVector4d* c, LuaType* parent)
 
 void addUvTransform(Script* host, const String& name, UvTransform* uv, LuaType* parent) {
     LuaType* table = host->add(name, parent);
+    //: mat.<material>.{uv}.pos: the offset added to the layer's texture coordinates. Default 0, 0.
     LuaType* pos = host->add(String("pos"), table);
     host->add(String("x"), &uv->pos.x, pos);
     host->add(String("y"), &uv->pos.y, pos);
+    //: mat.<material>.{uv}.scale: the factor the layer's texture coordinates are multiplied by. Default 1, 1.
     LuaType* scale = host->add(String("scale"), table);
     host->add(String("x"), &uv->scale.x, scale);
     host->add(String("y"), &uv->scale.y, scale);
@@ -88,18 +90,45 @@ int Level::luaUpload(Material* material) {
     Script* host = script();
     GlueBatch batch(host);
     LuaType* table = host->add(material->name, luaMat);
+    //: mat.<material>.addTexture(kind, path): loads the image file path (string, relative to the resource folder; or a
+    //:   file of a loaded texture library) as a texture of the current level into the slot kind (string): "diffuse"
+    //:   (the colour picture), "specular", "bump" (a height map, turned into a normal map), "displacement", "layer1",
+    //:   "layer2", "layer3" and "mask1", "mask2", "mask3" (multitexturing layers and their masks; for a cube map
+    //:   "front", "back", "left", "right", "top", "bottom"). Returns nothing; a missing file or an unknown kind writes
+    //:   a console line.
     host->add(String("addTexture"), luaAddTexture, table);
+    //: mat.<material>.deleteTexture(kind): empties the slot kind (string, a name of addTexture's: "diffuse", "bump",
+    //:   "mask1", ...); the texture stays loaded. Returns nothing.
     host->add(String("deleteTexture"), luaDeleteTexture, table);
+    //: mat.<material>.shader(kind, name): with "builtin", "multitexturing" (strings) the material mixes its layers
+    //:   (diffuse, layer1 with mask1, and so on; needs fragment programs); other pairs do nothing. Returns nothing.
     host->add(String("shader"), luaMaterialShader, table);
+    //: mat.<material>.shiny: the specular highlight's sharpness (OpenGL shininess, 0 to 128). Default 50.
     host->add(String("shiny"), &material->shiny, table);
+    //: mat.<material>.name: the material's name, its key in mat; read it, do not change it.
     host->add(String("name"), &material->name, table);
+    //: mat.<material>.diffuse: the surface colour, and its alpha: below 1 makes the meshes transparent (for good: they
+    //:   stay in the transparent pass). A mesh without lightmap shows this colour flat (lights do not reach it); with a
+    //:   diffuse texture the picture shows with this alpha. Default 0, 0, 0, 0 for a new material (black; a lit mesh
+    //:   shows only the ambient): set it, as 1, 1, 1, 1.
     addColor(host, "diffuse", &material->diffuse, table);
+    //: mat.<material>.ambient: the colour under the level's ambient light; a mesh with a lightmap takes 1, 1, 1
+    //:   instead. Default 0, 0, 0, 0.
     addColor(host, "ambient", &material->ambient, table);
+    //: mat.<material>.specular: the highlight colour, for the specular shading of materials with a specular map.
+    //:   Default 0, 0, 0, 0.
     addColor(host, "specular", &material->specular, table);
+    //: mat.<material>.reflectivity: how much a mirror-like mesh reflects, per channel; a mesh of a loaded level whose
+    //:   material has any of it above 0 is drawn as a mirror. Default 0, 0, 0, 0.
     addColor(host, "reflectivity", &material->reflectivity, table);
+    //: mat.<material>.uvLightmap: the transform of the lightmap's texture coordinates: pos {x, y} is added to them,
+    //:   scale {x, y} multiplies them; a change moves the coordinates of every mesh of the material from the next
+    //:   frame. Default pos 0, 0 and scale 1, 1.
     addUvTransform(host, String("uvLightmap"), &material->uvLightmap, table);
     // The seventh layer has no Lua field.
     for (int layer = 0; layer < 6; ++layer)
+        //: mat.<material>.<uv0|uv1|uv2|uv3|uv4|uv5>: the transforms of texture layers 0 (the diffuse picture) to 5, as
+        //:   uvLightmap: pos {x, y} is added, scale {x, y} multiplies. Default pos 0, 0 and scale 1, 1.
         addUvTransform(host, "uv" + String(layer), &material->uvLayers[layer], table);
     return 1;
 }
@@ -136,8 +165,13 @@ int luaDeleteMaterial(lua_State* L) {
 
 bool MaterialControl::scriptInit() {
     Script* host = script();
+    //: material: makes and removes the current level's materials.
     LuaType* table = host->add(String("material"));
+    //: material.add(name): makes a material named name (string) in the current level, with its entry mat[name]; a name
+    //:   in use is refused with a console line. Its colours start at 0, 0, 0, 0. Returns nothing.
     host->add(String("add"), luaAddMaterial, table);
+    //: material.delete(name): removes the material named name (string) and mat[name], unless a mesh still uses it (a
+    //:   console line names the meshes). Returns nothing.
     host->add(String("delete"), luaDeleteMaterial, table);
     return true;
 }

@@ -64,7 +64,10 @@ int luaMd5File(lua_State* L) {
 }
 
 bool md5ScriptInit() {
+    //: md5(text): the MD5 digest of text (string), as 32 lowercase hexadecimal digits.
     script()->add("md5", luaMd5);
+    //: md5File(path): the MD5 digest of the file path (string, relative to the resource folder), as 32 lowercase
+    //:   hexadecimal digits; nothing when the file cannot be read.
     script()->add("md5File", luaMd5File);
     return true;
 }

@@ -137,6 +137,9 @@ void doPicking() {
     const PickedMesh picked = pickMesh(x, y);
     // The script name comes from the level: it is looked up as a function,
     // never run as Lua text.
+    //: callback.<scriptName>(event): the function named by a mesh's script name (stored with the mesh in its level
+    //:   file; level.add gives none) is called with "create" (string) when its level has loaded, and with "mouseLDown"
+    //:   when the left button goes down on the mesh while engine.picker is on (How to: a click on a mesh).
     if (picked.mesh && mouse.lDown && !picked.mesh->scriptName.empty())
         callGlobalFunction(picked.mesh->scriptName, "mouseLDown");
 }

@@ -264,20 +264,48 @@ int Level::luaUpload(Object* mesh) {
     Script* host = script();
     GlueBatch batch(host);
     LuaType* table = host->add(mesh->name, luaObj);
+    //: obj.<mesh>.insidebb?: boolean, only on meshes of a loaded level marked for it: true while the camera is inside
+    //:   the mesh's bounding box.
     if (mesh->flags & OBJECT_FLAG_INSIDE_BOX_TEST) host->add(String("insidebb"), &mesh->insidebb, table);
+    //: obj.<mesh>.name: the mesh's name, its key in obj; read it, do not change it (level.rename renames).
     host->add(String("name"), &mesh->name, table);
+    //: obj.<mesh>.visible: the mesh is drawn. Default true.
     host->add(String("visible"), &mesh->visible, table);
+    //: obj.<mesh>.collide: the walking camera collides with the mesh's triangles (physics.trace too). Default false for
+    //:   a mesh made by level.add; a loaded level's meshes keep what the editor gave them.
     host->add(String("collide"), &mesh->collide, table);
+    //: obj.<mesh>.getVertexCount(): the number of vertices (three per triangle).
     host->add(String("getVertexCount"), luaGetVertexCount, table);
+    //: obj.<mesh>.getVertex(id): the position of vertex id (number, 1 to getVertexCount()) in the mesh's own
+    //:   coordinates, as {pos = {x, y, z}}.
     host->add(String("getVertex"), luaGetVertex, table);
+    //: obj.<mesh>.setVertex(id, vertex): moves vertex id (number, from 1) to vertex.pos, a table {pos = {x, y, z}} in
+    //:   the mesh's own coordinates (a missing pos is 0, 0, 0). The bounding box is not updated. Returns nothing.
     host->add(String("setVertex"), luaSetVertex, table);
+    //: obj.<mesh>.addPolygon(corners): appends one triangle: corners is {[1] = corner, [2] = corner, [3] = corner},
+    //:   each corner a table {pos = {x, y, z}, normal = {x, y, z}, uv = {x, y}} in the mesh's own coordinates (a part
+    //:   left out is 0). Corners in counter-clockwise order, seen from the side the normal points to, face the viewer;
+    //:   uv 0, 0 is the picture's bottom-left corner, 1, 1 its top-right. Returns nothing.
     host->add(String("addPolygon"), luaAddPolygon, table);
+    //: obj.<mesh>.material(name): without name, returns the name of the mesh's material (string); with name (string),
+    //:   gives the mesh the material of that name and returns nothing. A mesh made by level.add uses the level's first
+    //:   material (a level without one makes "default", plain white) until given another.
     host->add(String("material"), luaMaterial, table);
+    //: obj.<mesh>.lightmap(path): gives the mesh the image file path (string, relative to the resource folder) as its
+    //:   lightmap: a picture of the light on the mesh, laid on the diffuse colour. A mesh with a lightmap is lit by the
+    //:   level's lights and ambient; one without shows its material flat. Returns nothing.
     host->add(String("lightmap"), luaLightmap, table);
+    //: obj.<mesh>.deleteLightmap(): the mesh has no lightmap any more (and is drawn unlit). Returns nothing.
     host->add(String("deleteLightmap"), luaDeleteLightmap, table);
+    //: obj.<mesh>.rotMode: "global" turns the mesh by rot about the world's axes, z then y then x; "local" turns it
+    //:   about its own axes. Default "global".
     host->add(String("rotMode"), &mesh->rotMode, table);
+    //: obj.<mesh>.pos: where the mesh's origin is, world units. Default 0, 0, 0.
     addVector(host, "pos", &mesh->pos, table);
+    //: obj.<mesh>.rot: the mesh's turn about x, y and z, degrees (counter-clockwise looking down the axis). Default 0,
+    //:   0, 0.
     addVector(host, "rot", &mesh->rot, table);
+    //: obj.<mesh>.scale: the mesh's size factors along its own x, y and z. Default 1, 1, 1.
     addVector(host, "scale", &mesh->scale, table);
     return 1;
 }

@@ -110,16 +110,33 @@ bool osScriptInit() {
     Script* s = script();
     // Keep the standard clock while the table is replaced.
     s->run("osClock=os.clock");
+    //: os: the engine's own os table, which replaces Lua's: of Lua's functions only os.clock is left (no os.date,
+    //:   os.getenv, os.remove...). Paths are relative to the resource folder, even with a leading "/"; "~/" starts in
+    //:   the home folder.
     LuaType* table = s->add("os");
+    //: os.folderExists(path): true when path (string) names an existing folder or file.
     s->add("folderExists", luaFolderExists, table);
+    //: os.fileExists(path): true when path (string) names an existing file or folder.
     s->add("fileExists", luaFileExists, table);
+    //: os.mkdir(path): makes the folder path (string); its parent must exist. Returns nothing.
     s->add("mkdir", luaMkdir, table);
+    //: os.folderContents(path): the names of the entries of the folder path (string), sorted, as a table [1..n] of
+    //:   strings (no "." or "..").
     s->add("folderContents", luaFolderContents, table);
+    //: os.exit(): ends the program at once, with status 0 (arguments are ignored); nothing is saved.
     s->add("exit", luaExit, table);
+    //: os.execute(program, argument): runs program (string, a path) with the one argument argument (string; "" passes
+    //:   an empty one), directly, without a shell, and waits; whatever it prints goes to the console after "ERROR
+    //:   EXECUTING: ". Returns nothing.
     s->add("execute", luaExecute, table);
+    //: os.time(): always 0 (use os.clock, frameTime or engine.frame to measure time).
     s->add("time", luaTime, table);
+    //: os.error(message): shows message (string) in an alert window (with ORRERY_ALERTS=stderr on standard error) and
+    //:   writes it to main.log; the game goes on after it. Returns nothing.
     s->add("error", luaError, table);
+    //: os.name: the platform, "linux".
     s->add("name", &osName, table);
+    //: os.version: the system's version text, "" when unknown.
     s->add("version", &osVersion, table);
 
     logs()[logMain].write(String("OS:") + platformName);

@@ -132,25 +132,60 @@ int Level::luaUpload(Panel* panel) {
     Script* host = script();
     GlueBatch batch(host);
     LuaType* table = host->add(panel->name, luaObj);
+    //: obj.<panel>.load(path): shows the image file path (string, relative to the resource folder; or a file of a
+    //:   loaded texture library: ".bmp", ".tga", ".jpg") and sets scale to its size in pixels. Returns nothing; a
+    //:   missing file writes a console line.
     host->add(String("load"), luaPanelLoad, table);
+    //: obj.<panel>.loadMouseover(path): the image (string path, as load) shown instead of the main one while the mouse
+    //:   is over the panel (cross-faded over mouseoverFade); scale becomes its size too. Returns nothing.
     host->add(String("loadMouseover"), luaPanelLoadMouseover, table);
+    //: obj.<panel>.enableMouseover(): turns the mouse-over image back on (it is on at first). Returns nothing.
     host->add(String("enableMouseover"), luaPanelEnableMouseover, table);
+    //: obj.<panel>.disableMouseover(): stops showing the mouse-over image. Returns nothing.
     host->add(String("disableMouseover"), luaPanelDisableMouseover, table);
+    //: obj.<panel>.scissor(x, y, width, height): draws only the part of the panel inside the rectangle (numbers, in the
+    //:   panel's own units: pixels, or fractions with percent; x, y its top-left corner, y negative downward). Returns
+    //:   nothing.
     host->add(String("scissor"), luaPanelScissor, table);
+    //: obj.<panel>.scissorOff(): draws the whole panel again. Returns nothing.
     host->add(String("scissorOff"), luaPanelScissorOff, table);
+    //: obj.<panel>.name: the panel's name, its key in obj; read it, do not change it.
     host->add(String("name"), &panel->name, table);
+    //: obj.<panel>.mouseoverFade: 0 swaps in the mouse-over image at once; otherwise the cross-fade takes this many
+    //:   frames at 60 frames a second (it steps by time). Default 0.
     host->add(String("mouseoverFade"), &panel->mouseoverFade, table);
+    //: obj.<panel>.mouseover: true while the mouse is over the panel (the nearest clickable one, highest pos.z, wins);
+    //:   set every frame.
     host->add(String("mouseover"), &panel->mouseover, table);
+    //: obj.<panel>.percent: pos and scale are fractions of the window (x 0 to 1, y 0 to -1) instead of pixels. Default
+    //:   false.
     host->add(String("percent"), &panel->percent, table);
+    //: obj.<panel>.center: centres the panel in the window, ignoring pos.x and pos.y. Default false.
     host->add(String("center"), &panel->center, table);
+    //: obj.<panel>.keepAspectRatio: corrects the size to the image's proportions. Default false.
     host->add(String("keepAspectRatio"), &panel->keepAspectRatio, table);
+    //: obj.<panel>.visible: the panel is drawn and can be clicked. Default true.
     host->add(String("visible"), &panel->visible, table);
+    //: obj.<panel>.clickable: the mouse picks the panel (mouseover, and clicks: a function the game puts in the entry
+    //:   as onMouseLDown or onMouseLUp is called). Default true.
     host->add(String("clickable"), &panel->clickable, table);
+    //: obj.<panel>.smartCenter: 0 for off; otherwise an aspect ratio (width / height, as 1.78): pos and scale are
+    //:   fractions of the largest area of that shape centred in the window, so the layout keeps its shape in any
+    //:   window. Default 0.
     host->add(String("smartCenter"), &panel->smartCenter, table);
+    //: obj.<panel>.color: the tint of the picture, and its opacity (alpha 0 hides the panel). Default 1, 1, 1, 1.
     addColor(host, &panel->color, table);
+    //: obj.<panel>.pivot: the point of the panel at pos and the centre of its turn, in fractions of its size from its
+    //:   top-left corner, y negative downward: 0, 0 is the top-left corner, 0.5, -0.5 the centre. Default 0, 0.
     addVector(host, "pivot", &panel->pivot, table);
+    //: obj.<panel>.scale: the panel's width and height, pixels (fractions with percent); a negative one mirrors the
+    //:   picture. Set to the image's size by load. Default 1001, 100.
     addVector(host, "scale", &panel->scale, table);
+    //: obj.<panel>.pos: where the panel's pivot is: x pixels from the window's left edge, y pixels from its top edge,
+    //:   negative downward (-100 is 100 pixels below the top); z orders the panels, higher in front. Default 0, 0, 0.
     addVector(host, "pos", &panel->pos, table);
+    //: obj.<panel>.rot: the panel's turn: only z.
+    //: obj.<panel>.rot.z: the turn about the pivot, degrees counter-clockwise. Default 0.
     host->add(String("z"), &panel->rot.z, host->add(String("rot"), table));
     return 1;
 }

@@ -63,9 +63,17 @@ int luaTrace(lua_State* L) {
 
 int Physics::init() {
     Script* host = script();
+    //: physics: gravity for the walking camera, and a collision trace.
     LuaType* table = host->add(String("physics"));
+    //: physics.gravity: added to a walking camera's movement each frame, times 0.05 at 60 frames a second: the camera
+    //:   falls at a steady 0.5 world units a frame with the default (it does not speed up). Set physics.gravity.y = 0
+    //:   to keep a camera that does not fly from falling. Default 0, -10, 0.
     addVector(host, "gravity", &gravity, table);
+    //: physics.collide: a text nothing reads. Default "slide".
     host->add(String("collide"), &collide, table);
+    //: physics.trace(from, velocity, radius): sweeps an ellipsoid of radii radius from from along velocity (each a
+    //:   table {x, y, z}, world units) through the current level's collision meshes (obj.<mesh>.collide), sliding along
+    //:   what it meets as the walking camera does, and returns where it ends as {x, y, z}.
     host->add(String("trace"), luaTrace, table);
     return 1;
 }

@@ -11,9 +11,13 @@ int Level::luaUpload(Point3d* point) {
     GlueBatch batch(host);
     LuaType* table = addNamedEntry(host, luaObj, &point->name);
     if (!table) return 0;
+    //: obj.<point>.pos: where the point is, world units. Default 0, 0, 0.
     addVector(host, "pos", &point->position, table);
+    //: obj.<point>.scale: the point's size, pixels. Default 1.
     host->add(String("scale"), &point->size, table);
+    //: obj.<point>.visible: the point is drawn. Default true.
     host->add(String("visible"), &point->visible, table);
+    //: obj.<point>.color: its colour. Default 1, 1, 1, 1.
     addColor(host, &point->colour, table);
     return 1;
 }

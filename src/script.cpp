@@ -134,16 +134,31 @@ bool Script::init() {
     lua_settop(state, 0);
     luaL_openlibs(state);
 
+    //: print(text): writes text (a string or number; only the first argument) to the console and script.log as one
+    //:   line. Returns nothing.
     registerGlobal(state, "print", luaPrint);
+    //: track(expression): the console shows the value of the Lua expression (string) every frame while it is shown.
+    //:   Returns nothing.
     registerGlobal(state, "track", luaTrack);
+    //: trackEval(text): used by track: stores the text shown for the expression being evaluated. Returns nothing.
     registerGlobal(state, "trackEval", luaTrackEval);
+    //: dofile(path): runs the Lua file path (string, relative to the resource folder; "~/" for the home folder); an
+    //:   error shows an alert. Returns nothing (the file's own results are dropped).
     registerGlobal(state, "dofile", luaDofile);
+    //: pathhack(path): path (string) with a leading "~" turned into the home folder.
     registerGlobal(state, "pathhack", luaPathhack);
 
+    //: io_output_hack(file): Lua's own io.output, kept under this name.
+    //: io: Lua's io library; io.output is the engine's (io.open takes paths as Lua does: relative to the folder the
+    //:   engine was started in, which tools and tests make the resource folder).
     runRaw("io_output_hack=io.output");
+    //: io.output(path): makes the file path (string, relative to the resource folder; "~/" for the home folder) the
+    //:   default output for io.write, emptied first; close it with io.close(). Returns nothing.
     runRaw(ioOutputOverride(os()->resourceFolder));
 
+    //: cSetFunc(number, value): used by the engine's bound tables to write a field; not for scripts.
     registerGlobal(state, "cSetFunc", luaCSetFunc);
+    //: cGetFunc(number): used by the engine's bound tables to read a field; not for scripts.
     registerGlobal(state, "cGetFunc", luaCGetFunc);
 
     for (const char* const* item = preludeItems(); *item; ++item) runRaw(*item);

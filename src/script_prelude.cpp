@@ -4,16 +4,23 @@
 
 // Each item runs as a chunk of its own, in this order. The working globals (buffer, tlevel,
 // t, ll, l, ly, thack, fileSerializeBuffer) are globals on purpose: scripts read them.
+//: math: Lua's math library (angles in radians there), with the engine's degree and vector functions added.
 static const char* const items[] = {
+    //: math.round(num, idp): num (number) rounded to idp (number, default 0) decimal places, halves upward.
     R"lua(function math.round(num, idp)
   local mult = 10 ^ (idp or 0)
   return math.floor(num * mult + 0.5) / mult
 end)lua",
 
+    //: math.sinDegrees(angle): the sine of angle degrees (number).
     R"lua(function math.sinDegrees(t) return math.sin(t * (math.pi / 180)) end)lua",
+    //: math.cosDegrees(angle): the cosine of angle degrees (number).
     R"lua(function math.cosDegrees(t) return math.cos(t * (math.pi / 180)) end)lua",
+    //: math.tanDegrees(angle): the tangent of angle degrees (number).
     R"lua(function math.tanDegrees(t) return math.tan(t * (math.pi / 180)) end)lua",
 
+    //: math.multiply(a, b): a number times a vector, in either order, as a new vector ({x, y, z}, or {x, y} for a
+    //:   two-component vector first given the number).
     R"lua(function math.multiply(a, b)
   if type(a) == "number" then
     if b.x ~= nil and b.y ~= nil and b.z ~= nil then
@@ -28,6 +35,7 @@ end)lua",
   end
 end)lua",
 
+    //: math.subtract(a, b): the vector a - b (tables {x, y, z} or {x, y}) as a new table.
     R"lua(function math.subtract(a, b)
   if a.x ~= nil and a.y ~= nil and a.z ~= nil then
     return {x = a.x - b.x, y = a.y - b.y, z = a.z - b.z}
@@ -36,16 +44,23 @@ end)lua",
   end
 end)lua",
 
+    //: math.add(a, b): the vector a + b (tables {x, y, z}) as a new table.
     R"lua(function math.add(a, b) return {x = a.x + b.x, y = a.y + b.y, z = a.z + b.z} end)lua",
 
+    //: math.cross(a, b): the cross product of the vectors a and b ({x, y, z}) as a new table.
     R"lua(function math.cross(a, b)
   return {x = a.y * b.z - a.z * b.y, y = a.z * b.x - a.x * b.z, z = a.x * b.y - a.y * b.x}
 end)lua",
 
+    //: math.dot(a, b): the dot product of the vectors a and b ({x, y, z}), a number.
     R"lua(function math.dot(a, b) return a.x * b.x + a.y * b.y + a.z * b.z end)lua",
+    //: math.square(a): a × a (number).
     R"lua(function math.square(a) return a * a end)lua",
+    //: math.invert(a): the vector -a ({x, y, z}) as a new table.
     R"lua(function math.invert(a) return {x = -a.x, y = -a.y, z = -a.z} end)lua",
 
+    //: math.normalize(a): the vector a ({x, y, z} or {x, y}) scaled to length 1, as a new table (a zero vector gives
+    //:   not-a-number components).
     R"lua(function math.normalize(a)
   if a.x ~= nil and a.y ~= nil and a.z ~= nil then
     local m = 1 / math.sqrt(a.x * a.x + a.y * a.y + a.z * a.z)
@@ -56,6 +71,7 @@ end)lua",
   end
 end)lua",
 
+    //: math.magnitude(a): the length of the vector a ({x, y, z} or {x, y}), a number.
     R"lua(function math.magnitude(a)
   if a.x ~= nil and a.y ~= nil and a.z ~= nil then
     return math.sqrt(a.x * a.x + a.y * a.y + a.z * a.z)
@@ -64,20 +80,28 @@ end)lua",
   end
 end)lua",
 
+    //: math.e: the number e, 2.718281828459045.
     "math.e=2.718281828459045235360287471352",
 
+    //: rawnext(t, k): Lua's own next, which does not see the engine's bound fields.
     "rawnext = next",
 
+    //: next(t, k): as Lua's next, but also walks the live fields of the engine's tables (through their __next), so
+    //:   pairs and next list obj.box.pos and the like.
     R"lua(function next(t, k)
   local m = getmetatable(t)
   if m and m.__next then return m.__next(t, k) end
   return rawnext(t, k)
 end)lua",
 
+    //: pairs(t): as Lua's pairs, through the engine's next: for k, v in pairs(obj) do ... end lists the elements.
     R"lua(function pairs(t) return next, t end)lua",
 
+    //: buffer: the text swrite has gathered and not printed yet.
     R"lua(buffer = "")lua",
 
+    //: swrite(text): gathers text (string) in buffer and prints the buffer to the console when text holds a line break.
+    //:   Returns nothing.
     R"lua(function swrite(str)
   if string.find(str, "\n", 1, true) then
     buffer = buffer .. str
@@ -91,6 +115,8 @@ end)lua",
 
     // open holds the tables being written: one met again contains itself, which is reported
     // once and written no further.
+    //: serialize(value, indent): prints value (any; tables nested, indented by indent, a string of blanks, default
+    //:   five) to the console, one line per entry. Returns nothing.
     R"lua(function serialize(o, level, open)
   if level == nil then level = "     " end
   if type(o) == "number" then
@@ -127,6 +153,8 @@ end)lua",
     // String keys are written with %q so that any key reads back as itself and cannot end the
     // literal early; an ordinary key comes out as ["key"].
     // A table that contains itself is written as nil there (see serialize).
+    //: returnSerialize(value, indent): value (any) as Lua source text that reads back as the same value (tables written
+    //:   out in full); functions come out as the word function.
     R"lua(function returnSerialize(o, level, open)
   if o == nil then return "nil" end
   if level == nil then level = "     " end
@@ -166,6 +194,8 @@ end)lua",
 
     // An empty match that makes no progress (an empty delimiter at the end of the text)
     // counts as no match, so the split always ends.
+    //: explode(delimiter, text): text (string) cut at every delimiter (string, plain): a table of the pieces; text
+    //:   itself when it holds no delimiter; nil for "".
     R"lua(function explode(d, p)
   t = {}
   ll = 0
@@ -191,6 +221,8 @@ end)lua",
   return t
 end)lua",
 
+    //: fileSerialize(table, file, name): writes table to file (string, relative to the resource folder) as Lua that
+    //:   sets the global name (string) to it: dofile(file) reads it back. Returns nothing.
     R"lua(function fileSerialize(table, file, tablename)
   fileSerializeBuffer = tablename .. "=" .. returnSerialize(table)
   io.output(file)

@@ -190,6 +190,8 @@ bool Initialize() {
 
     if (!runSteps(initialisers, sizeof(initialisers) / sizeof(initialisers[0]))) return false;
 
+    //: callback.main(): called once after main.lua has run and the window, sound and renderer are ready: the place to
+    //:   load levels and make the scene. A main.lua without it does not start (an alert says so).
     if (!script()->run("main()")) {
         os()->error("script error: error calling main function");
         return false;

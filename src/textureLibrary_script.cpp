@@ -96,10 +96,22 @@ int luaTextureAdd(lua_State* L) {
 }  // namespace
 
 bool TextureLibrary::scriptInit() {
+    //: texture: image files as named images for pixel access (see image), and texture libraries.
     LuaType* table = script()->add(String("texture"));
+    //: texture.loadLibrary(path): opens the texture library path (string, relative to the resource folder; a ".kxt"
+    //:   file, as tools/kxtpack packs): from then on the images in it are found by their file names wherever an image
+    //:   file is asked for (panels, materials, mouse.load). Returns nothing.
     script()->add(String("loadLibrary"), luaTextureLibraryLoad, table);
+    //: texture.load(path, name): reads the image file path (string; ".bmp", ".tga" or ".jpg") into the named image
+    //:   image[name] (name, string, defaults to the file name without folder and extension) for getValue, setValue and
+    //:   save. Returns true when it was read.
     script()->add(String("load"), luaTextureLoad, table);
+    //: texture.add(name, width, height, bytesPerPixel): makes a blank image image[name] (name string; width and height
+    //:   in pixels and bytesPerPixel 3 or 4, numbers), all zero, for a script to draw into with setValue. Returns
+    //:   nothing.
     script()->add(String("add"), luaTextureAdd, table);
+    //: texture.delete(name): forgets the image named name (string): image[name] goes, and so do the current level's
+    //:   texture and lightmap of that name. Returns nothing.
     script()->add(String("delete"), luaTextureDelete, table);
     luaImage = script()->add(String("image"));
     return true;

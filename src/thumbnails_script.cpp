@@ -159,24 +159,55 @@ int Level::luaUpload(Thumbnails* grid) {
     Script* host = script();
     GlueBatch batch(host);
     LuaType* table = host->add(grid->name, luaObj);
+    //: obj.<thumbnails>.storeVisibleSet(): keeps a copy of the list of pictures shown, for restoreVisibleSet. Returns
+    //:   nothing.
     host->add(String("storeVisibleSet"), luaThumbnailsStoreVisibleSet, table);
+    //: obj.<thumbnails>.restoreVisibleSet(): shows again the list kept by storeVisibleSet. Returns nothing.
     host->add(String("restoreVisibleSet"), luaThumbnailsRestoreVisibleSet, table);
+    //: obj.<thumbnails>.clear(): empties the list of pictures shown (their textures stay loaded for a later add).
+    //:   Returns nothing.
     host->add(String("clear"), luaThumbnailsClear, table);
+    //: obj.<thumbnails>.currentlyVisible(): the files of the pictures drawn on screen now, as a table [1..n] of
+    //:   strings.
     host->add(String("currentlyVisible"), luaThumbnailsCurrentlyVisible, table);
+    //: obj.<thumbnails>.getVisibleSet(): the files of the pictures in the grid's list (also those that do not fit on
+    //:   screen), as a table [1..n] of strings.
     host->add(String("getVisibleSet"), luaThumbnailsGetVisibleSet, table);
+    //: obj.<thumbnails>.isThumbVisible(file): true when the picture file (string) is drawn on screen now.
     host->add(String("isThumbVisible"), luaThumbnailsIsThumbVisible, table);
+    //: obj.<thumbnails>.add(file): appends the image file file (string, relative to the resource folder) to the grid;
+    //:   its picture is loaded when first drawn. Returns nothing.
     host->add(String("add"), luaThumbnailsAdd, table);
+    //: obj.<thumbnails>.thumbnailSize: the width of each picture, pixels; the height is 0.75 of it. Default 64.
     host->add(String("thumbnailSize"), &grid->thumbnailSize, table);
+    //: obj.<thumbnails>.name: the grid's name, its key in obj; read it, do not change it.
     host->add(String("name"), &grid->name, table);
+    //: obj.<thumbnails>.visible: the grid is drawn. Default true.
     host->add(String("visible"), &grid->visible, table);
+    //: obj.<thumbnails>.picsPerRow: written by the grid when it lays out: the number of columns less one; writing it
+    //:   changes nothing.
     host->add(String("picsPerRow"), &grid->picsPerRow, table);
+    //: obj.<thumbnails>.mouseover: a flag for the game's own use; the engine neither sets nor reads it. Default false.
     host->add(String("mouseover"), &grid->mouseover, table);
+    //: obj.<thumbnails>.mouseoverThumbnail: a text for the game's own use; the engine neither sets nor reads it.
+    //:   Default "".
     host->add(String("mouseoverThumbnail"), &grid->mouseoverThumbnail, table);
+    //: obj.<thumbnails>.thumbPos(file): where the picture file (string) was last laid out: its top-left corner as {x,
+    //:   y}, pixels, y negative downward.
     host->add(String("thumbPos"), luaThumbnailsThumbPos, table);
+    //: obj.<thumbnails>.thumbScale(file): the drawn width and height of the picture file (string) as {x, y}, pixels.
     host->add(String("thumbScale"), luaThumbnailsThumbScale, table);
+    //: obj.<thumbnails>.rotate(file, degrees): turns the picture file (string) to degrees (number, counter-clockwise;
+    //:   it replaces the turn, it does not add). Returns nothing.
     host->add(String("rotate"), luaThumbnailsRotate, table);
+    //: obj.<thumbnails>.scale: x is the grid's width in pixels, which decides the columns; y is not used. Default 500,
+    //:   500.
     addVector(host, "scale", &grid->scale, table);
+    //: obj.<thumbnails>.pos: the grid's top-left corner, pixels, y negative downward; z orders it with the other
+    //:   panels. Default 0, 0, 0.
     addVector(host, "pos", &grid->pos, table);
+    //: obj.<thumbnails>.rot: has only z, which nothing reads.
+    //: obj.<thumbnails>.rot.z: not used in drawing. Default 0.
     host->add(String("z"), &grid->rot.z, host->add(String("rot"), table));
     return 1;
 }

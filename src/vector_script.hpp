@@ -79,6 +79,8 @@ inline void resultVector(lua_State* L, const FloatVector4d& v) {
 inline LuaType* addNamedEntry(Script* host, LuaType* obj, String* name) {
     if (!obj) return nullptr;
     LuaType* table = host->add(*name, obj);
+    //: obj.<curve|instance|line|line2d|circle|sphere|box|disk|point>.name: the element's name, its key in obj; read it,
+    //:   do not change it.
     host->add(String("name"), name, table);
     return table;
 }
@@ -90,9 +92,14 @@ int publishPose(Script* host, LuaType* obj, Element* element) {
     GlueBatch batch(host);
     if (!obj) return 0;
     LuaType* table = host->add(element->name, obj);
+    //: obj.<null>.visible: the null's cross is drawn (with engine.drawImplicit).
     host->add(String("visible"), &element->visible, table);
+    //: obj.<null>.pos: where the null is, world units; the elements hung under it in a loaded level follow it. Default
+    //:   0, 0, 0.
     addVector(host, "pos", &element->pos, table);
+    //: obj.<null>.rot: its turn about x, y and z, degrees. Default 0, 0, 0.
     addVector(host, "rot", &element->rot, table);
+    //: obj.<null>.scale: its size factors. Default 1, 1, 1.
     addVector(host, "scale", &element->scale, table);
     return 1;
 }

@@ -143,18 +143,41 @@ int Level::luaUpload(VideoPanel* panel) {
     Script* host = script();
     GlueBatch batch(host);
     LuaType* table = host->add(panel->name, luaObj);
+    //: obj.<videopanel>.load(slot, source): fills texture slot slot (number, 1 to 4: units 0 to 3) with source
+    //:   (string): "picture:" and an image path (relative to the resource folder), "file:" and a movie path, or
+    //:   "camera:" and a device number; this engine plays no movies and opens no cameras. Returns nothing.
     host->add(String("load"), luaVideoPanelLoad, table);
+    //: obj.<videopanel>.shader(program): the panel's picture is computed by the ARB fragment program whose source text
+    //:   is program (string), from the slots' textures and the parameters; "" keeps the current one. Returns nothing.
     host->add(String("shader"), luaVideoPanelShader, table);
+    //: obj.<videopanel>.shaderParameter(n, x, y, z, w): sets the program's parameter n (number from 1; it is local
+    //:   parameter n - 1) to x, y, z, w (numbers); with n alone returns it as {x, y, z, w}.
     host->add(String("shaderParameter"), luaVideoPanelShaderParameter, table);
+    //: obj.<videopanel>.autoplay(slot, on): whether the movie or camera of slot slot (number) plays by itself (on,
+    //:   boolean). Returns nothing.
     host->add(String("autoplay"), luaVideoPanelAutoplay, table);
+    //: obj.<videopanel>.fps(slot, value): sets the frame rate of the movie of slot slot (numbers); with slot alone
+    //:   returns it (0 without a movie).
     host->add(String("fps"), luaVideoPanelFps, table);
+    //: obj.<videopanel>.frame(slot, value): moves the movie of slot slot to frame value (numbers); with slot alone
+    //:   returns the current frame (0 without a movie).
     host->add(String("frame"), luaVideoPanelFrame, table);
+    //: obj.<videopanel>.name: the panel's name, its key in obj; read it, do not change it.
     host->add(String("name"), &panel->name, table);
+    //: obj.<videopanel>.percent: pos and scale are fractions of the window instead of pixels. Default true.
     host->add(String("percent"), &panel->percent, table);
+    //: obj.<videopanel>.visible: the panel is drawn. Default true.
     host->add(String("visible"), &panel->visible, table);
+    //: obj.<videopanel>.color: the colour the picture is drawn with (a program may read it). Default 1, 1, 1, 1.
     addColor(host, &panel->color, table);
+    //: obj.<videopanel>.scale: width and height (fractions of the window with percent, else pixels). Default 1, 1: the
+    //:   whole window.
     addVector(host, "scale", &panel->scale, table);
+    //: obj.<videopanel>.pos: the top-left corner, y negative downward (fractions with percent); z orders it with the
+    //:   other panels. Default 0, 0, 0.
     addVector(host, "pos", &panel->pos, table);
+    //: obj.<videopanel>.rot: has only z, which nothing reads.
+    //: obj.<videopanel>.rot.z: not used in drawing. Default 0.
     host->add(String("z"), &panel->rot.z, host->add(String("rot"), table));
     return 1;
 }

@@ -1,10 +1,10 @@
--- Run by tools/make-lua-api: writes lua-api.md (and problems.txt when forms.lua names a
--- function nothing publishes), then ends the engine.
+-- Run by tools/make-lua-api (and the engine test lua-api) in a folder that tools/lua-api/stage
+-- filled: writes lua-api.md (and problems.txt when an entry has no description or a
+-- description names nothing published), then ends the engine.
 dofile("lua-api.lua")
 
 function main()
-	dofile("forms.lua")
-	local text, problems = luaApi(luaApiForms)
+	local text, problems = luaApi()
 	local out = io.open("lua-api.md", "w")
 	out:write(text, "\n")
 	out:close()
