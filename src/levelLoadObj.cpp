@@ -63,6 +63,11 @@ public:
     bool next(std::string_view& line) {
         for (;;) {
             const char* newline = static_cast<const char*>(std::memchr(buffer.data() + begin, '\n', end - begin));
+            const size_t length = newline ? static_cast<size_t>(newline - (buffer.data() + begin)) : end - begin;
+            if (length > objLineLimit) {
+                overLimit = true;
+                return false;
+            }
             if (newline) {
                 const size_t at = static_cast<size_t>(newline - buffer.data());
                 line = std::string_view(buffer.data() + begin, at - begin);
@@ -74,10 +79,6 @@ public:
                 line = std::string_view(buffer.data() + begin, end - begin);
                 begin = end;
                 return true;
-            }
-            if (end - begin > objLineLimit) {
-                overLimit = true;
-                return false;
             }
             fill();
         }
