@@ -223,6 +223,19 @@ void getShader(Material* material, String* kind, Array<int>* textures) {
     for (int slot : kindAt(k).slots) textures->pushBack(slotTexture(*material, slot));
 }
 
+void materialLetGoOfTexture(unsigned int name) {
+    bool shown = false;
+    for (const auto& kind : optBitmaps) {
+        for (const ObjectAddress& thumbnail : kind.second) {
+            Panel* panel = panelAt(thumbnail);
+            if (!panel || !panel->hasMainImage || panel->mainTexture != name) continue;
+            panel->forceTexture(static_cast<unsigned int>(-1));
+            shown = true;
+        }
+    }
+    if (shown && materialVisible) dirty = true;
+}
+
 void openCallback(String path) {
     console()->write("apply " + path);
     dirty = true;

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "EditorMaterial.hpp"
 #include "Polygon2d.hpp"
 #include "camera.hpp"
 #include "developer.hpp"
@@ -65,11 +66,13 @@ void dropSelected(Gone gone) {
 
 // The editor holds the current level's elements in its selection and solo
 // state: it lets go of one that is deleted, and of a level's when that level
-// goes or another becomes current. Defined after the lists, so it goes before
-// them at the end of the run.
+// goes or another becomes current. The material window's thumbnails show the
+// textures of the level's images: they let go of one that is deleted.
+// Defined after the lists, so it goes before them at the end of the run.
 class EditorHolder : public ElementHolder {
 public:
     void letGo(const void* element) override { editor.letGo(element); }
+    void letGoOfTexture(unsigned int name) override { materialLetGoOfTexture(name); }
 
     void letGoOfLevel(const Level& gone) override {
         if (selectedObjects.empty() && selectedLights.empty() && selectedNulls.empty() && !editor.soloing()) return;

@@ -28,3 +28,7 @@ void letGoOf(const void* element) {
 void letGoOfLevel(const Level& level) {
     for (ElementHolder* holder : holders()) holder->letGoOfLevel(level);
 }
+
+void letGoOfTexture(unsigned int name) {
+    for (ElementHolder* holder : holders()) holder->letGoOfTexture(name);
+}

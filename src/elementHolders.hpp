@@ -4,7 +4,8 @@
 // selection, its solo state and the windows that show the selection). The
 // level store tells every holder before an element is deleted, and before a
 // level is destroyed or stops being the current one, so that nothing keeps a
-// pointer into what goes.
+// pointer into what goes; and before the GL texture of a level's images is
+// deleted, so that nothing draws a freed name.
 
 class Level;
 
@@ -20,6 +21,8 @@ public:
     // The level is about to be destroyed or to stop being the current one:
     // the holder lets go of every element of it.
     virtual void letGoOfLevel(const Level& level) = 0;
+    // The GL texture of a level's images is about to be deleted.
+    virtual void letGoOfTexture(unsigned int) {}
 
 protected:
     ~ElementHolder();
@@ -28,3 +31,4 @@ protected:
 // Tells every registered holder.
 void letGoOf(const void* element);
 void letGoOfLevel(const Level& level);
+void letGoOfTexture(unsigned int name);

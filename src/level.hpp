@@ -247,9 +247,24 @@ public:
 
     // A texture or lightmap image leaves its array; the material slots and
     // mesh lightmap indices that named it become -1 and later ones move down
-    // with their images.
+    // with their images. Its GL texture goes unless another image holds it,
+    // and the display lists are made again.
     void eraseTexture(int index);
     void eraseLightmap(int index);
+    // The mesh's lightmap becomes entry. When the mesh's entry came from the
+    // same file and no other mesh uses it, entry takes its place (keeping the
+    // name scripts know it by) and its texture goes; otherwise entry is
+    // appended. The mesh's display lists are made again.
+    void giveLightmap(Object& mesh, TextureImage entry);
+    // The images own their GL textures, which images may share (a cube map's
+    // faces, the images of one file): a texture is deleted with the last
+    // image of a loaded level that holds it, once, after whatever shows it
+    // let go. releaseTexture takes an image that left its array; true when
+    // its texture was deleted.
+    bool releaseTexture(const TextureImage& gone);
+    // Every texture of the level's images that no other loaded level holds,
+    // before the images go (the level's end, its reload).
+    void releaseTextures();
 
     // The start picture of a load: a red quad over the window, not swapped.
     void loadingScreen();
@@ -306,6 +321,9 @@ bool createObjDefaultObj(ObjectAddress* made);
 // The most face corners (vertices) one OBJ import makes; past it the import
 // stops with a console line, keeping what it made. Tests lower it.
 extern size_t objCornerLimit;
+// The longest line an OBJ import reads (no line it accepts needs a fraction
+// of it); a longer one stops the import with a console line.
+constexpr size_t objLineLimit = size_t(1) << 20;
 
 // A new empty level becomes current; the old one's tables are set aside.
 bool newLevel();

@@ -156,8 +156,9 @@ bool reloadLevel() {
                                  &l->collideObjects, &l->physicsObjects, &l->objects})
         list->clear();
     l->textureCount = 0;
-    // The images go with their counts, so that what the file brings is
-    // indexed from 0 again.
+    // The images go with their counts and their textures, so that what the
+    // file brings is indexed from 0 again.
+    l->releaseTextures();
     l->textures.clear();
     l->lightmaps.clear();
     drawRefreshAll();

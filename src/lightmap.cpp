@@ -4,8 +4,6 @@
 #include "HelperLibMath.hpp"
 #include "ScriptConsole.hpp"
 #include "bmp.hpp"
-#include "draw.hpp"
-#include "gl.hpp"
 #include "level.hpp"
 #include "light.hpp"
 #include "lightmapFilter.hpp"
@@ -48,18 +46,6 @@ float lightTerm(const Light& light, const FloatVector3d& position, const FloatVe
     if (!(light.falloffStop > light.falloffStart)) return 0;
     const float a = (d - light.falloffStart) / (light.falloffStop - light.falloffStart);
     return a > 1 ? 0 : (1 - a) * f;
-}
-
-// The index of the mesh's lightmap entry when it holds an earlier bake of
-// the mesh (the same file) that no other mesh uses; -1 otherwise.
-int ownBake(const Object& mesh, const String& fileName) {
-    const int index = mesh.lightmap;
-    if (index < 0 || static_cast<size_t>(index) >= level->lightmaps.size() ||
-        level->lightmaps[static_cast<size_t>(index)].absolutePath != fileName)
-        return -1;
-    for (const Object* other : level->objects)
-        if (other != &mesh && other->lightmap == index) return -1;
-    return index;
 }
 
 }  // namespace
@@ -146,21 +132,6 @@ bool Lightmap::build(Object* object, int width, int height) {
     entry.bytesPerPixel = 3;
     // A mesh baked again takes the place of its earlier bake, whose texture
     // goes: a game that bakes again and again keeps one entry per mesh.
-    const int earlier = ownBake(*object, fileName);
-    if (earlier >= 0) {
-        TextureImage& replaced = level->lightmaps[static_cast<size_t>(earlier)];
-        if (replaced.glNameSet()) {
-            const GLuint old = replaced.glName();
-            glDeleteTextures(1, &old);
-        }
-        entry.name = replaced.name;  // as scripts know it
-        replaced = entry;
-    } else {
-        level->lightmaps.push_back(entry);
-        level->lightmapCount++;
-        object->lightmap = static_cast<int>(level->lightmaps.size()) - 1;
-    }
-    object->renderListBuilt = false;
-    drawRefreshAll();
+    level->giveLightmap(*object, entry);
     return true;
 }

@@ -223,6 +223,11 @@ bool Texture::load(TextureImage* image) {
 
 ImageData Texture::info(int name) { return images.valueOr(name, ImageData()); }
 
+void Texture::release(unsigned int name) {
+    glDeleteTextures(1, &name);
+    images.erase(static_cast<int>(name));
+}
+
 int loadTextureOrSay(const String& path) {
     // The failure record holds this load's reason alone.
     texture.images[-1] = ImageData();

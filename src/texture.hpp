@@ -3,8 +3,8 @@
 // OpenGL textures from image files and from level texture images. The global
 // texture keeps, for every texture it made from a file, the image record
 // (pixels released) under the texture's name; -1 holds the record of the most
-// recent failure. Nothing deletes the textures made here, and every upload
-// adds its pixel bytes to hardware.textureMemoryUsed.
+// recent failure. The owner of a texture deletes it with release, and every
+// upload adds its pixel bytes to hardware.textureMemoryUsed.
 
 #include "Containers.hpp"
 #include "FileIo.hpp"
@@ -32,6 +32,9 @@ public:
     // A copy of the record kept under the name; an empty record for a name
     // never made (the lookup adds nothing).
     ImageData info(int name);
+    // Deletes the texture and forgets its record, so that a later texture
+    // given the same name is not taken for it.
+    void release(unsigned int name);
 
     // The upload of a read image record, shared with the texture libraries:
     // mipmapped, or padded without mipmaps. The pixels are released and the

@@ -1,7 +1,8 @@
 // Every GL object has one owner that frees it: a mesh's display lists and
 // vertex buffer go with the mesh, however it leaves; a reloaded assembly
 // program keeps its name; a mesh baked again replaces its lightmap entry and
-// texture. Repeating each leaves the memory in use where it was.
+// texture; an image's texture goes with the last image that holds it.
+// Repeating each leaves the memory in use where it was.
 
 #include "gl.hpp"
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "DrawVBO.hpp"
+#include "EditorMaterial.hpp"
 #include "drawList.hpp"
 #include "hardware.hpp"
 #include "level.hpp"
@@ -20,8 +22,11 @@
 #include "objects.hpp"
 #include "os_test_support.hpp"
 #include "overlay_gl_support.hpp"
+#include "panel.hpp"
 #include "script_test_support.hpp"
 #include "shader.hpp"
+#include "texture.hpp"
+#include "textureLibrary.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's runtime gives it; its header does not come with every compiler.
@@ -171,6 +176,98 @@ TEST_F(GlOwnership, ABakeAgainReplacesTheMeshsLightmap) {
     EXPECT_TRUE(glIsTexture(own.scene().lightmaps[0].glName())) << "the floor's stays";
 }
 
+// The images of the next case: a bake of wall (lightmap entry 0, name "",
+// texture baked), two texture images "stone" and "stone2" sharing one
+// texture (as a cube map's faces, or two entries of one file, do), shown by
+// a material thumbnail, and "moss" with a texture of its own.
+struct Images {
+    GLuint baked = 0, shared = 0, own = 0;
+    Panel thumbnail;
+
+    explicit Images(Level& scene) {
+        Object* wall = scene.objectMap["wall"];
+        EXPECT_TRUE(lightmap.build(wall, 16, 16));
+        baked = scene.lightmaps[0].glName();
+        shared = static_cast<GLuint>(texture.load(Path("owned_wall.bmp")));
+        own = static_cast<GLuint>(texture.load(Path("owned_wall.bmp")));
+        for (const char* name : {"stone", "stone2", "moss"}) {
+            TextureImage image;
+            image.name = name;
+            image.glName(name == std::string("moss") ? own : shared);
+            scene.textures.pushBack(image);
+            scene.textureCount++;
+        }
+        thumbnail.forceTexture(shared);
+        optBitmaps["Standard"].pushBack(ObjectAddress(OBJECT_PANEL, &thumbnail));
+    }
+    ~Images() { optBitmaps["Standard"].pop_back(); }
+};
+
+void lua(const std::string& code) { script()->run(String(code)); }
+
+// Each way an image goes, and the textures that go with it: a texture goes
+// with the last image holding it and no sooner; the images left hold live
+// textures, and the thumbnail shows a texture only while it lives.
+TEST_F(GlOwnership, AnImagesTextureGoesWithTheLastImageHoldingIt) {
+    Lightmap::scriptInit();
+    TextureLibrary::scriptInit();
+    enum Gone { none = 0, bakedGoes = 1, sharedGoes = 2, ownGoes = 4, all = 7 };
+    struct Way {
+        const char* name;
+        std::function<void(OwnLevel&)> act;
+        int gone;
+    };
+    const Way ways[] = {
+        {"lightmap.delete", [](OwnLevel&) { lua("lightmap.delete('')"); }, bakedGoes},
+        {"texture.delete of a lightmap",
+         [](OwnLevel& own) {
+             own.scene().lightmaps[0].name = "lm";
+             lua("texture.delete('lm')");
+         },
+         bakedGoes},
+        {"texture.delete of one of two images sharing a texture", [](OwnLevel&) { lua("texture.delete('stone')"); },
+         none},
+        {"texture.delete of both", [](OwnLevel&) { lua("texture.delete('stone') texture.delete('stone2')"); },
+         sharedGoes},
+        {"texture.delete of an image with its own", [](OwnLevel&) { lua("texture.delete('moss')"); }, ownGoes},
+        {"mesh:lightmap twice with the bake's file",
+         [](OwnLevel& own) {
+             lua("obj.wall:lightmap('owned_wall.bmp') obj.wall:lightmap('owned_wall.bmp')");
+             EXPECT_EQ(own.scene().lightmaps.size(), 1u);
+             EXPECT_EQ(own.scene().objectMap["wall"]->lightmap, 0);
+         },
+         bakedGoes},
+        {"mesh:lightmap of another mesh with the same file",
+         [](OwnLevel& own) {
+             lua("obj.floor:lightmap('owned_wall.bmp') obj.floor:lightmap('owned_wall.bmp')");
+             EXPECT_EQ(own.scene().lightmaps.size(), 2u);
+             EXPECT_EQ(own.scene().objectMap["floor"]->lightmap, 1);
+         },
+         none},
+        {"the level's reload", [](OwnLevel&) { reloadLevel(); }, all},
+        {"the level's end", [](OwnLevel& own) { own.destroy(); }, all},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        OwnLevel own;
+        own.quad("wall");
+        own.quad("floor");
+        Images images(own.scene());
+        ASSERT_TRUE(glIsTexture(images.baked) && glIsTexture(images.shared) && glIsTexture(images.own));
+        way.act(own);
+        EXPECT_EQ(!glIsTexture(images.baked), (way.gone & bakedGoes) != 0);
+        EXPECT_EQ(!glIsTexture(images.shared), (way.gone & sharedGoes) != 0);
+        EXPECT_EQ(!glIsTexture(images.own), (way.gone & ownGoes) != 0);
+        EXPECT_EQ(images.thumbnail.hasMainImage, (way.gone & sharedGoes) == 0);
+        if (way.gone != all) {
+            for (const Array<TextureImage>* list : {&own.scene().textures, &own.scene().lightmaps})
+                for (const TextureImage& image : *list)
+                    EXPECT_TRUE(!image.glNameSet() || glIsTexture(image.glName())) << image.name;
+        }
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+}
+
 // After a first round of the work (in which the process's containers and
 // the driver's tables take their size), a second leaves the memory in use
 // within a few megabytes.
@@ -186,6 +283,26 @@ TEST_F(GlOwnership, MemoryStaysFlatOver200Bakes) {
     Object* wall = own.quad("wall");
     own.scene().add("lamp", "pointlight");
     expectFlat(200, [&] { lightmap.build(wall, 64, 64); });
+}
+
+// A script that gives a mesh the same lightmap file again and again, or
+// gives and deletes one, keeps its memory.
+TEST_F(GlOwnership, MemoryStaysFlatOver200LightmapsGivenAgainOrDeleted) {
+    Lightmap::scriptInit();
+    TextureLibrary::scriptInit();
+    const char* const rounds[] = {
+        "obj.wall:lightmap('owned_wall.bmp')",
+        "obj.floor:lightmap('owned_wall.bmp') lightmap.delete('owned_wall')",
+        "obj.floor:lightmap('owned_wall.bmp') texture.delete('owned_wall')",
+    };
+    for (const char* round : rounds) {
+        SCOPED_TRACE(round);
+        OwnLevel own;
+        ASSERT_TRUE(lightmap.build(own.quad("wall"), 128, 128));
+        own.quad("floor");
+        expectFlat(200, [&] { lua(round); });
+        EXPECT_EQ(own.scene().lightmaps.size(), 1u);
+    }
 }
 
 TEST_F(GlOwnership, MemoryStaysFlatOver1000ProgramReloads) {

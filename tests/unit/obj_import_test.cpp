@@ -165,6 +165,7 @@ TEST(ObjImport, LinesThatStopTheImport) {
         {"v 0 0 0\nf 1 1 1 1 1\n", "Error: non-triangle polygon, has 5 sides"},
         {"f 1 1\n", "Error: non-triangle polygon, has 2 sides"},
         {"g door\ng door\n", "error, coulden't open obj because object 'door' already exists"},
+        {"g a\n#" + std::string(objLineLimit, 'x') + "\n", "obj file stopped: line 2 is longer than 1048576 bytes"},
     };
     for (const Case& c : cases) {
         Importing i;
