@@ -5,13 +5,15 @@
 // (c) publishing a mesh with level.add(name, "mesh") vs building, from Lua, a plain table with
 //     the same fields;
 // (d) adding 10,000 meshes and deleting them again vs only adding them;
-// (e) material.add with a 1 MB name vs a 10-byte name.
+// (e) material.add with a 1 MB name vs a 10-byte name;
+// (f) level.add of 10,000 image panels, text panels, 3D and 2D particle systems, and level.delete of
+//     the image panels and 3D particle systems (the kinds that can be deleted by name), each way timed
+//     on its own in a level that holds the 10,000 meshes of (c).
 #include <benchmark/benchmark.h>
-
-#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "level.hpp"
@@ -59,6 +61,14 @@ Script* benchHost() {
             for i = 1, )lua" +
                             std::to_string(meshCount) + R"lua( do meshNames[i] = "mesh" .. i end
             function addMeshes(n) for i = 1, n do level.add(meshNames[i], "mesh") end end
+            elementNames = {}
+            for i = 1, )lua" +
+                            std::to_string(meshCount) + R"lua( do elementNames[i] = "element" .. i end
+            function addElements(kind, n) for i = 1, n do level.add(elementNames[i], kind) end end
+            function deleteElements(n)
+              for i = 1, n do level.delete(elementNames[i]) end
+              collectgarbage("collect")
+            end
             function deleteMeshes(n)
               for i = 1, n do level.delete(meshNames[i]) end
               collectgarbage("collect")
@@ -164,6 +174,50 @@ void runMaterials(benchmark::State& state, const char* names) {
 }
 
 void BM_MaterialLongName(benchmark::State& state) { runMaterials(state, "longNames"); }
+
+auto text(const char* s) {
+    return [s](lua_State* L) { lua_pushstring(L, s); };
+}
+
+// A level of its own for the element cases: the meshes of (c) in it, the current level while it lives.
+struct ElementLevel {
+    Level* kept = level;
+    ElementLevel() {
+        level = new Level;
+        level->scriptInit(false);
+        benchHost()->run("addMeshes(" + std::to_string(meshCount) + ")");
+    }
+    ~ElementLevel() {
+        delete level;
+        level = kept;
+        level->scriptInit(false);
+    }
+};
+
+// Each iteration adds meshCount elements of the kind, timed, into a level of their own; when
+// deleting, deletes them again, timed instead.
+void runElements(benchmark::State& state, const char* kind, bool deleting) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto at = std::make_unique<ElementLevel>();
+        if (!deleting) state.ResumeTiming();
+        bool added = call(state, "addElements", text(kind), number(meshCount));
+        if (deleting) state.ResumeTiming();
+        bool deleted = added && (!deleting || call(state, "deleteElements", number(meshCount)));
+        state.PauseTiming();
+        at.reset();
+        state.ResumeTiming();
+        if (!deleted) break;
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * meshCount);
+}
+
+void BM_AddPanels(benchmark::State& state) { runElements(state, "panel", false); }
+void BM_DeletePanels(benchmark::State& state) { runElements(state, "panel", true); }
+void BM_AddTextPanels(benchmark::State& state) { runElements(state, "textpanel", false); }
+void BM_AddParticles(benchmark::State& state) { runElements(state, "particle", false); }
+void BM_DeleteParticles(benchmark::State& state) { runElements(state, "particle", true); }
+void BM_AddParticles2d(benchmark::State& state) { runElements(state, "particle2d", false); }
 void BM_MaterialShortName(benchmark::State& state) { runMaterials(state, "shortNames"); }
 
 BENCHMARK(BM_BoundFloatField);
@@ -175,6 +229,12 @@ BENCHMARK(BM_PlainLuaMeshTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelAddThenDeleteMeshes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaterialLongName)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MaterialShortName)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddPanels)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DeletePanels)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AddTextPanels)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AddParticles)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DeleteParticles)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AddParticles2d)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Prints one case beside its baseline, per unit of work.
 void printRatio(const RatioReporter& reporter, const char* what, const char* ours, const char* base, double units,
@@ -188,10 +248,6 @@ void printRatio(const RatioReporter& reporter, const char* what, const char* our
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Memory that a round gives back stays with the process for the next, as in a game that runs
-    // on: the cases compare the work of publishing, not the system's cost of fresh pages.
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     RatioReporter reporter;
     benchHost();  // the set-up and its warm-up round stay out of every timing
     if (!runBenchmarks(argc, argv, reporter)) return 1;
@@ -205,5 +261,15 @@ int main(int argc, char** argv) {
                "BM_LevelAddMeshes", meshCount, "mesh");
     printRatio(reporter, "material.add, 1 MB name vs 10-byte name", "BM_MaterialLongName", "BM_MaterialShortName", 10,
                "material");
+    const char* elementCases[][2] = {{"BM_AddPanels/iterations:3", "level.add of 10,000 image panels"},
+                                     {"BM_DeletePanels/iterations:3", "level.delete of 10,000 image panels"},
+                                     {"BM_AddTextPanels/iterations:3", "level.add of 10,000 text panels"},
+                                     {"BM_AddParticles/iterations:3", "level.add of 10,000 3D particle systems"},
+                                     {"BM_DeleteParticles/iterations:3", "level.delete of 10,000 3D particle systems"},
+                                     {"BM_AddParticles2d/iterations:3", "level.add of 10,000 2D particle systems"}};
+    for (const auto& c : elementCases) {
+        auto found = reporter.seconds().find(c[0]);
+        if (found != reporter.seconds().end()) std::printf("%s: %.1f ms\n", c[1], found->second * 1e3);
+    }
     return 0;
 }

@@ -1,12 +1,13 @@
 // What a frame costs per object: 10,000 small visible meshes of one triangle each, beside one mesh
 // holding the same 10,000 triangles, in a window of their own and with nothing else loaded. Both
 // levels run the engine's own frame (update, then the plain path's drawing, without the buffer
-// swap); a second pair runs only what a frame does per object outside drawing: the level's
-// update and the scene graph's traversal of the non-static pass, called back for every mesh
-// without drawing it. A third pair does the second's work over meshes of 20 triangles each
-// (200,000 in all, beside one mesh of them all): their records lie apart in memory, each between
-// vertex lists of its own, as a real level's do, and each is a wait on memory. The per-object
-// figures are (many − one) / 10,000. Needs a display (run under tools/with-xvfb without one).
+// swap), timed from the third frame on: the first, which records what the meshes draw, is timed
+// on its own, right after the 10,000 meshes were added, once per fresh level. A second pair runs only what a frame does
+// per object outside drawing: the level's update and the scene graph's traversal of the non-static pass, called back
+// for every mesh without drawing it. A third pair does the second's work over meshes of 20 triangles each (200,000 in
+// all, beside one mesh of them all): their records lie apart in memory, each between vertex lists of its own, as a real
+// level's do, and each is a wait on memory. The per-object figures are (many − one) / 10,000. Needs a display (run
+// under tools/with-xvfb without one).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include "gl.hpp"
@@ -67,7 +68,8 @@ void addTriangle(Object& mesh, int i) {
 // A level of meshes meshes that share the triangles between them, the current level while it lives.
 struct Scene {
     std::unique_ptr<Level> made{new Level()};
-    explicit Scene(int meshes, int triangles = meshCount) {
+    // settled: the level's first update has run.
+    explicit Scene(int meshes, int triangles = meshCount, bool settled = true) {
         ::level = made.get();
         loadedLevels.clear();
         loadedLevels.pushBack(made.get());
@@ -75,7 +77,7 @@ struct Scene {
             Object* mesh = static_cast<Object*>(made->add("mesh" + String(m), "polymesh").pointer);
             for (int i = m; i < triangles; i += meshes) addTriangle(*mesh, i);
         }
-        made->update();  // settle what the first update does once (material users, boxes)
+        if (settled) made->update();  // what the first update does once (material users, boxes)
     }
     ~Scene() {
         loadedLevels.clear();
@@ -112,10 +114,32 @@ void run(benchmark::State& state) {
         return;
     }
     Scene scene(static_cast<int>(state.range(0)), Triangles);
+    // Untimed: the first frame records what the meshes draw, the second compiles the list of the
+    // mesh too large to play its recording each frame.
+    Work();
+    Work();
     for (auto _ : state) Work();
 }
 
+// The first frame of a level into which the meshes have just been added.
+void BM_FirstFrame(benchmark::State& state) {
+    if (!openWindow()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<Scene>(static_cast<int>(state.range(0)), meshCount, false);
+        state.ResumeTiming();
+        frame();
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK_TEMPLATE(run, frame)->Name("BM_Frame")->Arg(meshCount)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFrame)->Arg(meshCount)->Arg(1)->Iterations(8)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(run, objectsOnly)
     ->Name("BM_ObjectsOutsideDrawing")
     ->Arg(meshCount)
@@ -141,6 +165,10 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     if (!runBenchmarks(argc, argv, reporter)) return 1;
     perObject(reporter, "BM_Frame", "Frame (update and drawing)");
+    double first = 0, firstOfOne = 0;
+    if (reporter.times("BM_FirstFrame/" + std::to_string(meshCount), "BM_FirstFrame/1", first, firstOfOne))
+        std::printf("First frame after %d meshes were added: %.2f ms (after one mesh of their triangles: %.2f ms)\n",
+                    meshCount, first * 1e3, firstOfOne * 1e3);
     perObject(reporter, "BM_ObjectsOutsideDrawing", "Per-object work outside drawing (update, scene-graph pass)");
     perObject(reporter, "BM_ObjectsOutsideDrawingSpread",
               "The same over meshes of 20 triangles each, lying apart in memory as a level's do");

@@ -10,6 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "startup.hpp"
+
+// Every benchmark program runs under the allocator settings the engine runs
+// with, set before main as the engine sets them first thing.
+inline const bool engineAllocatorSettings = (keepFreedMemory(), true);
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {

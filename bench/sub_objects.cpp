@@ -2,12 +2,16 @@
 // frame of edge picking (the left button held over the grid's middle, seen
 // from a little above) beside a bare loop that reads both ends of every edge, and one
 // move of 1,000 selected vertices beside a bare loop that adds to the same
-// positions. Needs a display (run under tools/with-xvfb); without one it says
-// so and measures nothing.
+// positions. And a frame of dragging 10,000 selected triangles of the grid
+// with the translate tool (the move, the level's update, the scene pass and
+// the selection's overlay), beside the same frame with nothing selected.
+// Needs a display (run under tools/with-xvfb); without one it says so and
+// measures nothing.
 #include <cstdio>
 
 #include "camera.hpp"
 #include "conf.hpp"
+#include "draw.hpp"
 #include "editor.hpp"
 #include "editorMeshEdit.hpp"
 #include "gl.hpp"
@@ -60,6 +64,39 @@ void BM_BareVertexLoop(benchmark::State& state) {
     }
 }
 
+// One frame of the editor's view while the left button drags along y (or while nothing is selected).
+void editorFrame(bool dragging) {
+    if (dragging) editor.movePolygons(0, 0, 1e-4f, 0);
+    level->update();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    level->camera->adjust();
+    drawLevel();
+    editor.drawSelection();
+    editor.drawSelectedPolygons();
+    glFinish();
+}
+
+void BM_DragTrianglesFrame(benchmark::State& state) {
+    Array<int> everyOther;
+    for (int t = 0; t < grid->verticesInUse() / 3; t += 2) everyOther.push_back(t);
+    selectedObjects = {grid};
+    selectedPolygons = {everyOther};
+    selectedEdges = {{}};
+    selectedVertices = {{}};
+    editorFrame(true);  // the first frame gathers the selection's vertices
+    for (auto _ : state) editorFrame(true);
+    state.counters["triangles"] = static_cast<double>(everyOther.size());
+}
+
+void BM_FrameNothingSelected(benchmark::State& state) {
+    selectedObjects = {};
+    selectedPolygons = {};
+    selectedEdges = {};
+    selectedVertices = {};
+    editorFrame(false);
+    for (auto _ : state) editorFrame(false);
+}
+
 void printRatio(const RatioReporter& reporter, const char* a, const char* b, const char* what) {
     double aSeconds = 0, bSeconds = 0;
     if (reporter.times(a, b, aSeconds, bSeconds))
@@ -78,6 +115,10 @@ int main(int argc, char** argv) {
     // headset's): the pointer 150 pixels below the window's centre lies on the grid's middle.
     scene.camera->pos = DoubleVector3d(50.3, 5, 60);
     mouse.pos = FloatVector2d(width / 2.0f + 0.5f, -height / 2.0f - 150.5f);
+    // The translate tool of the main view, as while it drags.
+    editor.activeGui = "main";
+    editor.activeTools["main"] = "translate";
+    if (!editor.quadric) editor.quadric = gluNewQuadric();
     mouse.l = true;
     selectedObjects = {grid};
     selectedEdges = {{}};
@@ -91,12 +132,18 @@ int main(int argc, char** argv) {
     BENCHMARK(BM_BareEdgeLoop)->Unit(benchmark::kMicrosecond);
     BENCHMARK(BM_MoveVertices)->Unit(benchmark::kMicrosecond);
     BENCHMARK(BM_BareVertexLoop)->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_DragTrianglesFrame)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_FrameNothingSelected)->Unit(benchmark::kMillisecond);
     RatioReporter reporter;
     if (!runBenchmarks(argc, argv, reporter)) return 1;
     printRatio(reporter, "BM_PickEdgesFrame", "BM_BareEdgeLoop",
                "One frame of edge picking on 60,000 vertices beside a bare loop over their edges");
     printRatio(reporter, "BM_MoveVertices", "BM_BareVertexLoop",
                "Moving 1,000 selected vertices of 60,000 beside a bare loop over the same vertices");
+    double drag = 0, plain = 0;
+    if (reporter.times("BM_DragTrianglesFrame", "BM_FrameNothingSelected", drag, plain))
+        std::printf("Dragging 10,000 selected triangles: %.2f ms a frame (%.1f fps), with nothing selected %.2f ms\n",
+                    drag * 1e3, 1 / drag, plain * 1e3);
     editor.clearSelection();
     level = nullptr;
     return 0;

@@ -1,7 +1,9 @@
 // Measuring and drawing a 1,000-line text with the developer font, each beside
 // the least its work could cost: measuring beside a plain loop that adds up the
-// glyph advances of the same bytes, drawing (print, with its state and one list
-// call a line) beside one glCallLists over all the bytes. Needs a display (run
+// glyph advances of the same bytes, drawing (print, with its state and its
+// lines laid out and drawn) beside one glCallLists over all the bytes of the
+// font's glyph lists. And the frame of a text panel of 100 kB of such lines
+// beside one of 1 kB, once each has drawn its first frame. Needs a display (run
 // under tools/with-xvfb); without one it says so and measures nothing.
 #include <cstdio>
 #include <cstdlib>
@@ -11,21 +13,30 @@
 #include "conf.hpp"
 #include "gl.hpp"
 #include "ratio.hpp"
+#include "textpanel.hpp"
 
 namespace {
 
 Font developer;
 Conf settings;
 
-// 1,000 lines like the console's statistics: a label, a tab, numbers.
+// Lines like the console's statistics (a label, a tab, numbers), at least bytes of them.
+String statisticsLines(size_t bytes) {
+    String s;
+    for (int i = 0; s.size() < bytes; ++i)
+        s += "timer " + std::to_string(i) + ":\t[" + std::to_string(i * 37 % 1000) + "]\n";
+    return s;
+}
+
+// 1,000 such lines.
 const String& thousandLines() {
-    static const String text = [] {
+    static const String lines = [] {
         String s;
         for (int i = 0; i < 1000; ++i)
             s += "timer " + std::to_string(i) + ":\t[" + std::to_string(i * 37 % 1000) + "]\n";
         return s;
     }();
-    return text;
+    return lines;
 }
 
 bool openWindow() {
@@ -73,6 +84,22 @@ void BM_CallLists(benchmark::State& state) {
     }
 }
 
+// The frame of a text panel of the developer font holding state.range(0) bytes of lines, at its
+// natural size in the window's top-left corner, after its first frame.
+void BM_TextPanelFrame(benchmark::State& state) {
+    static const int font = text.addFont(developer.file);
+    TextPanel panel;
+    panel.fontIndex = font;
+    panel.setText(statisticsLines(static_cast<size_t>(state.range(0))));
+    panel.pos = FloatVector3d(10, -10, 0);
+    panel.draw();
+    glFinish();
+    for (auto _ : state) {
+        panel.draw();
+        glFinish();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,6 +111,7 @@ int main(int argc, char** argv) {
     BENCHMARK(BM_AdvanceLoop)->Unit(benchmark::kMicrosecond);
     BENCHMARK(BM_PrintText)->Unit(benchmark::kMicrosecond);
     BENCHMARK(BM_CallLists)->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_TextPanelFrame)->Arg(1024)->Arg(100 * 1024)->Unit(benchmark::kMicrosecond);
     RatioReporter reporter;
     if (!runBenchmarks(argc, argv, reporter)) return 1;
     double ours = 0, least = 0;
@@ -91,6 +119,9 @@ int main(int argc, char** argv) {
         std::printf("Measuring 1,000 lines takes %.2fx a plain loop over their advances\n", ours / least);
     if (reporter.times("BM_PrintText", "BM_CallLists", ours, least))
         std::printf("Drawing 1,000 lines takes %.2fx one glCallLists of their bytes\n", ours / least);
+    if (reporter.times("BM_TextPanelFrame/102400", "BM_TextPanelFrame/1024", ours, least))
+        std::printf("A 100 kB text panel's frame takes %.2fx a 1 kB one's (%.1f us beside %.1f us)\n", ours / least,
+                    ours * 1e6, least * 1e6);
     developer.clean();
     return 0;
 }

@@ -1,8 +1,9 @@
 -- Orrery sample game: a round plaza at dusk with an orrery turning on its
--- pedestal, a comet on a path round the sky, a singing orb and music.
--- Walk with the arrow keys (up and down walk, left and right turn, page up
--- and down look up and down, comma and period step sideways, shift or ctrl
--- to hurry); the mouse turns and its buttons walk too.
+-- pedestal, sparks round its sun, a comet on a path round the sky, a singing
+-- orb, a pool, a bed of grass in the wind, a sign and music.
+-- Walk with the arrow keys (up and down walk, left and right turn, comma
+-- and period step sideways, shift or ctrl to hurry); the mouse turns and its
+-- buttons walk too.
 -- Press tab for the console (frame statistics, messages, a Lua prompt).
 --
 -- Each part of the scene is a file of its own: start() (where it has one)
@@ -15,9 +16,12 @@
 -- levelManager.show("sample") brings the game's level back.
 
 engine.title = "Orrery sample"
+-- A wide window, and the whole of it for the view: no letterbox bars, at
+-- this size or any other the window is given.
 engine.window.size.x = 1024
-engine.window.size.y = 768
+engine.window.size.y = 576
 engine.window.windowed = true
+engine.widescreen.on = false
 -- Sixty frames a second are plenty here; without a limit the engine draws as fast as it can.
 engine.limitFps = 60
 
@@ -53,13 +57,20 @@ dofile("sky.lua")
 dofile("comet.lua")
 dofile("orb.lua")
 dofile("pool.lua")
+dofile("grass.lua")
+dofile("sparks.lua")
+dofile("board.lua")
+dofile("sign.lua")
 dofile("overlay.lua")
 
-local parts = {plaza, orrery, sky, comet, orb, pool, overlay}
+-- In the order they are kept: meshes are drawn in the order they were made,
+-- and the sun, drawn unlit, comes after every lit one (meshes.makeGlowing).
+local parts = {plaza, pool, orb, grass, orrery, sky, comet, sparks, board, sign, overlay}
 local levelName = "sample"
 
 local function keepScene()
 	for _, part in ipairs(parts) do part.keep() end
+	orrery.keepSun()
 	plaza.bake()
 end
 
@@ -79,7 +90,7 @@ local lastReport = 0
 function main()
 	print("Welcome to " .. engine.title .. " (engine " .. engine.version .. ")")
 	print("press tab to show or hide this console")
-	print("arrows walk and turn, page up and down look, comma and period step sideways, shift hurries")
+	print("arrows walk and turn, comma and period step sideways, shift hurries")
 	if not hardware.audio then print("no sound device: running silent") end
 
 	-- The name levelManager.show finds the level by.
@@ -93,6 +104,10 @@ function main()
 	-- orrery; it walks under gravity and stands on the collision meshes.
 	camera.pos.x, camera.pos.y, camera.pos.z = 0, 9, 72
 	camera.rot.x, camera.rot.y = 0, 0
+	-- Degrees from the bottom of the view to its top: about as much of the
+	-- plaza across the wide window as a square one shows, without the
+	-- stretching of a wider angle at its sides.
+	camera.fov = 70
 
 	-- The cursor glows warm: its red and alpha stay, perframe pulses the rest.
 	mouse.color.r, mouse.color.a = 1, 0.9

@@ -20,12 +20,24 @@ end
 local function normalOf(a, b, c) return unit(cross(minus(b, a), minus(c, a))) end
 
 -- The material of that name; when the level has none, a new one of that
--- colour (0 to 1 each). One the level has keeps its colour.
+-- colour (0 to 1 each; brighter, for a surface the dim lights of the dusk
+-- should still show bright). One the level has keeps its colour.
 function meshes.material(name, r, g, b, a)
 	if mat[name] then return end
 	material.add(name)
 	local colour = mat[name].diffuse
 	colour.r, colour.g, colour.b, colour.a = r, g, b, a or 1
+end
+
+-- The same with a picture (a file of pictures/, which the engine's build
+-- draws) as its diffuse texture, which the colour lights and tints. The
+-- picture goes on with each mesh of the material made (meshes.make and the
+-- rest): a reload takes the level's textures away and empties the slots of
+-- the materials, which stay, while the meshes go and are made again.
+local pictures = {}
+function meshes.texturedMaterial(name, picture, r, g, b)
+	meshes.material(name, r, g, b)
+	pictures[name] = "pictures/" .. picture
 end
 
 -- A triangle a, b, c turned, if need be, to face the direction towards.
@@ -84,7 +96,11 @@ end
 
 -- The triangles that shape(...) gives into the empty mesh, and the mesh into
 -- the material, with the plain lightmap when lit. Options: lit, floor (the
--- texture coordinates of floorUv instead of projected ones).
+-- texture coordinates of floorUv instead of projected ones), round (each
+-- corner's normal points away from the mesh's origin, so that a ball is
+-- lit smoothly rather than face by face), normalLength (the normals' length,
+-- 1 when not given: hair grown on the mesh stands up along the normal, that
+-- many times its length; the lights take the normals' direction only).
 local function fill(mesh, materialName, options, shape, ...)
 	local triangles = shape(...)
 	local flat = options.floor and floorUv(triangles)
@@ -94,12 +110,16 @@ local function fill(mesh, materialName, options, shape, ...)
 		for i, p in ipairs(triangle) do
 			local u, v
 			if flat then u, v = flat(p) else u, v = projectedUv(p, n) end
-			corners[i] = {pos = {x = p[1], y = p[2], z = p[3]}, normal = {x = n[1], y = n[2], z = n[3]},
+			local normal = options.round and unit(p) or n
+			local length = options.normalLength or 1
+			normal = {normal[1] * length, normal[2] * length, normal[3] * length}
+			corners[i] = {pos = {x = p[1], y = p[2], z = p[3]}, normal = {x = normal[1], y = normal[2], z = normal[3]},
 				uv = {x = u, y = v}}
 		end
 		mesh:addPolygon(corners)
 	end
 	mesh:material(materialName)
+	if pictures[materialName] then mat[materialName]:addTexture("diffuse", pictures[materialName]) end
 	if options.lit then mesh:lightmap(plainLightmap()) end
 end
 
@@ -110,6 +130,12 @@ function meshes.make(name, materialName, shape, ...)
 	return elements.get(name, "mesh", fill, materialName, {lit = true}, shape, ...)
 end
 
+-- The same for a ball of that radius round the mesh's origin (meshes.sphere),
+-- lit smoothly by the level's lights.
+function meshes.makeBall(name, materialName, radius, splits)
+	return elements.get(name, "mesh", fill, materialName, {lit = true, round = true}, meshes.sphere, radius, splits)
+end
+
 -- The same for a flat floor whose light is baked (meshes.bake): its texture
 -- coordinates cover the unit square once.
 function meshes.makeFloor(name, materialName, shape, ...)
@@ -117,10 +143,21 @@ function meshes.makeFloor(name, materialName, shape, ...)
 end
 
 -- The same for a mesh that gives off light of its own: without a lightmap it
--- shows its material's flat colour, and the engine's glow spreads that colour
--- round it where it stands out bright against darker things.
+-- shows its material's colour (or picture) unlit, and the engine's glow
+-- spreads that colour round it where it stands out bright against darker
+-- things. Such a mesh leaves the lights off for the meshes drawn after it,
+-- and meshes are drawn in the order they were made: make it after every
+-- lit one.
 function meshes.makeGlowing(name, materialName, shape, ...)
 	return elements.get(name, "mesh", fill, materialName, {}, shape, ...)
+end
+
+-- The same for a flat bed that hair grows on (meshes.makeFloor's texture
+-- coordinates, which the hair's wind map follows), its normals normalLength
+-- long.
+function meshes.makeBed(name, materialName, normalLength, shape, ...)
+	local options = {lit = true, floor = true, normalLength = normalLength}
+	return elements.get(name, "mesh", fill, materialName, options, shape, ...)
 end
 
 -- Bakes the mesh's lightmap from the level's lights, with the shadows the

@@ -2,7 +2,9 @@
 -- their orbits drawn with 3D lines, and moons. Sun, planets, the ring and the
 -- first moon are meshes that move by their pos and rot; the other two moons
 -- are instances: second drawings of the moon mesh with their own position
--- and size. A point light sits in the sun for the renderer to light by.
+-- and size. A point light sits in the sun: the planets, the moons and the
+-- ring are lit by it, bright on the side that faces the sun. The sun gives
+-- off its own light: it shows its grainy picture unlit, and glows.
 
 orrery = {centre = {0, 18, 0}}
 
@@ -11,6 +13,10 @@ local planets = {
 	{name = "tide", radius = 2.4, orbit = 22, period = 16, height = -1, colour = {0.30, 0.60, 0.95}},
 	{name = "gale", radius = 3.2, orbit = 33, period = 26, height = 1.5, colour = {0.55, 0.85, 0.50}},
 }
+-- The planets' materials are brighter than their colours: the lamp in the
+-- sun is a dim one (it lights the whole plaza), and their sunlit side shows
+-- the colour the map gives them.
+local planetShine = 1.35
 orrery.planets = planets
 
 -- The meshes that go round the sun: the planets, the ring and the moon.
@@ -80,32 +86,38 @@ local function setUpMoonInstance(instance, i)
 end
 
 function orrery.keep()
-	meshes.material("sun", 1, 0.86, 0.5)
+	meshes.texturedMaterial("sun", "sun.tga", 1, 1, 1)
 	meshes.material("moon", 0.75, 0.74, 0.72)
-	meshes.material("ring", 0.90, 0.82, 0.60)
+	meshes.material("ring", 0.62, 0.56, 0.42)
 
-	-- The sun shines: it glows against the dusk.
-	local sun, madeSun = meshes.makeGlowing("sun", "sun", meshes.sphere, 5, 2)
-	if madeSun then sun.pos.x, sun.pos.y, sun.pos.z = orrery.centre[1], orrery.centre[2], orrery.centre[3] end
 	elements.get("sunlight", "pointlight", setUpSunlight)
 	elements.get("rod", "line", setUpRod)
 
 	for _, planet in ipairs(planets) do
-		meshes.material(planet.name, planet.colour[1], planet.colour[2], planet.colour[3])
-		meshes.make(planet.name, planet.name, meshes.sphere, planet.radius, 1)
+		local c = planet.colour
+		meshes.material(planet.name, c[1] * planetShine, c[2] * planetShine, c[3] * planetShine)
+		meshes.makeBall(planet.name, planet.name, planet.radius, 2)
 		elements.get(planet.arm, "line", setUpArm, planet)
 		for k, name in ipairs(planet.orbitLines) do elements.get(name, "line", setUpOrbitLine, planet, k - 1) end
 	end
 	local galeRing, madeRing = meshes.make("galeRing", "ring", ring, 4.6, 6.8)
 	if madeRing then galeRing.rot.x, galeRing.rot.z = 24, 10 end
 
-	local _, madeMoon = meshes.make("moon", "moon", meshes.sphere, 0.7, 1)
+	local _, madeMoon = meshes.makeBall("moon", "moon", 0.7, 2)
 	for i, name in ipairs(moonInstances) do
 		-- Instances of a moon mesh that went (a reload) lost their link: a new
 		-- moon gets new instances.
 		if madeMoon and obj[name] then level.delete(name) end
 		elements.get(name, "instance", setUpMoonInstance, i)
 	end
+end
+
+-- The sun shines: it glows against the dusk. Drawn unlit, it is made after
+-- every lit mesh of the game (see meshes.makeGlowing), so main.lua keeps it
+-- last.
+function orrery.keepSun()
+	local sun, made = meshes.makeGlowing("sun", "sun", meshes.sphere, 5, 3)
+	if made then sun.pos.x, sun.pos.y, sun.pos.z = orrery.centre[1], orrery.centre[2], orrery.centre[3] end
 end
 
 local function place(target, x, y, z) target.x, target.y, target.z = x, y, z end

@@ -111,7 +111,7 @@ end
 
 -- Dusk: a dim blue glow everywhere, and the last daylight low in the north.
 function plaza.start()
-	level.ambient.r, level.ambient.g, level.ambient.b = 0.2, 0.2, 0.26
+	level.ambient.r, level.ambient.g, level.ambient.b = 0.22, 0.22, 0.28
 end
 
 local function setUpDaylight(light)
@@ -119,18 +119,34 @@ local function setUpDaylight(light)
 	light.color.r, light.color.g, light.color.b = 0.45, 0.43, 0.5
 end
 
+-- The afterglow low in the south-west, a dim fill that gives the sides the
+-- sun and the daylight miss a shape of their own (the planets' night sides
+-- above all). It lights the live picture only: with a falloff range of no
+-- length the lightmap baker leaves it out, so the floor's baked light stays
+-- the daylight's, and it casts no shadow there.
+local function setUpAfterglow(light)
+	light.pos.x, light.pos.y, light.pos.z = -250, 160, 350
+	light.color.r, light.color.g, light.color.b = 0.24, 0.22, 0.3
+	light.shadow = false
+	light.falloff.start, light.falloff.stop = 0, 0
+end
+
 function plaza.keep()
 	elements.get("daylight", "pointlight", setUpDaylight)
-	meshes.material("tileLight", 0.72, 0.70, 0.78)
+	elements.get("afterglow", "pointlight", setUpAfterglow)
+	meshes.material("tileLight", 0.64, 0.62, 0.70)
 	meshes.material("tileDark", 0.42, 0.42, 0.52)
-	meshes.material("stone", 0.80, 0.66, 0.50)
-	meshes.material("sandstone", 0.86, 0.74, 0.52)
+	-- Stone in the dusk stays below the glow's threshold (0.8 in any colour)
+	-- even where both lights fall on it square: only lights glow.
+	meshes.material("stone", 0.48, 0.41, 0.33)
+	meshes.material("sandstone", 0.54, 0.47, 0.35)
+	meshes.texturedMaterial("pedestalStone", "stone.tga", 0.85, 0.82, 0.78)
 	floor("tilesLight", "tileLight")
 	floor("tilesDark", "tileDark")
 	solid("wall", "stone", wall)
 	solid("terrace", "sandstone", terrace, "top")
 	meshes.make("terraceSides", "stone", terrace, "sides")
-	solid("pedestal", "stone", meshes.prism, 4, 8, 8)
+	solid("pedestal", "pedestalStone", meshes.prism, 4, 8, 8)
 	for k, name in ipairs(lanterns) do elements.get(name, "box", setUpLantern, k) end
 end
 
@@ -180,15 +196,90 @@ local function inBakingLight(hidden, bake)
 	for name, values in pairs(saved) do setLight(obj[name], values) end
 end
 
--- Bakes the floor tiles made since the last bake. Called once every part of
--- the scene is there, since the shadows fall from all of them: the wall, the
--- pedestal and the sun on its rod; not the planets, which move on.
+-- The floor's bakes are kept in the files the engine writes them to, beside
+-- the level file loaded last (pool.kxl: "pool_tilesLight.bmp"), each with a
+-- key beside it ("pool_tilesLight.key"): the digest of what it was baked from,
+-- that is the game's scripts and level files, the lights as they bake and the
+-- place of every element. A tile whose kept key is the scene's own shows its
+-- kept bake; the others are baked once the first frame is on the screen (the
+-- first frame does not wait for them), and a console line says so.
+local floorSide = 512
+
+local function keptFile(name, extension)
+	local stem = obj.pool and pool.file:gsub("%.[^.]*$", "") or ""
+	return stem .. "_" .. name .. extension
+end
+
+local function readKey(name)
+	local file = io.open(keptFile(name, ".key"), "r")
+	if not file then return nil end
+	local key = file:read("*a")
+	file:close()
+	return key
+end
+
+local function writeKey(name, key)
+	local file = io.open(keptFile(name, ".key"), "w")
+	if not file then return end
+	file:write(key)
+	file:close()
+end
+
+local function vector(v)
+	if type(v) ~= "table" then return tostring(v) end
+	return string.format("%.5g %.5g %.5g", v.x or v.r or 0, v.y or v.g or 0, v.z or v.b or 0)
+end
+
+-- The digest of what the floor's light is baked from, as the scene stands.
+local function sceneKey()
+	local lines = {"side " .. floorSide}
+	for _, file in ipairs(os.folderContents("")) do
+		if file:match("%.lua$") or file:match("%.kxl$") then lines[#lines + 1] = file .. " " .. md5File(file) end
+	end
+	local names = {}
+	for name in pairs(obj) do names[#names + 1] = name end
+	table.sort(names)
+	for _, name in ipairs(names) do
+		local e = obj[name]
+		local line = {name, tostring(e.visible), vector(e.pos), vector(e.rot), vector(e.scale)}
+		if e.getVertexCount then line[#line + 1] = e:getVertexCount() end
+		if e.falloff then
+			line[#line + 1] = string.format("%s %.5g %.5g %s %.5g %.5g %.5g", vector(e.color), e.falloff.start,
+				e.falloff.stop, tostring(e.shadow), e.umbra, e.cone, e.spread)
+		end
+		lines[#lines + 1] = table.concat(line, " ")
+	end
+	return md5(table.concat(lines, "\n"))
+end
+
+-- Bakes the floor tiles made since the last bake, or shows their kept
+-- bakes. Called once every part of the scene is there, since the shadows
+-- fall from all of them: the wall, the pedestal and the sun on its rod; not
+-- the planets, which move on. The key is the scene's when the tiles were
+-- made, also for a bake that waits for the first frame.
+local unbakedKey
 function plaza.bake()
 	if #unbaked == 0 then return end
 	inBakingLight(orrery.moving, function()
-		for _, name in ipairs(unbaked) do meshes.bake(name, 512) end
+		unbakedKey = unbakedKey or sceneKey()
+		local waiting = {}
+		for _, name in ipairs(unbaked) do
+			if obj[name] and readKey(name) == unbakedKey and os.fileExists(keptFile(name, ".bmp")) then
+				obj[name]:lightmap(keptFile(name, ".bmp"))
+			else
+				waiting[#waiting + 1] = name
+			end
+		end
+		unbaked = waiting
+		if #unbaked == 0 or engine.frame < 2 then return end
+		print("baking the floor's light and shadows: no kept bake is of this scene")
+		for _, name in ipairs(unbaked) do
+			meshes.bake(name, floorSide)
+			writeKey(name, unbakedKey)
+		end
+		unbaked = {}
 	end)
-	unbaked = {}
+	if #unbaked == 0 then unbakedKey = nil end
 end
 
 -- A wave of warm light runs round the lanterns.
@@ -196,7 +287,9 @@ function plaza.update(t)
 	for k, name in ipairs(lanterns) do
 		local lantern = obj[name]
 		local glow = 0.5 + 0.5 * math.sin(t * 2 - k * 2 * math.pi / 8)
-		lantern.color.g, lantern.color.b = 0.55 + 0.4 * glow, 0.2 + 0.3 * glow
+		-- Warm white at the crest, past the glow's threshold in green too:
+		-- an amber halo rather than a red one.
+		lantern.color.g, lantern.color.b = 0.78 + 0.2 * glow, 0.35 + 0.35 * glow
 		lantern.pos.y = plaza.wallHeight + 1 + 0.25 * glow
 	end
 end

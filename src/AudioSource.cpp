@@ -71,22 +71,24 @@ void AudioSource::play() {
         return;
     }
     if (isPlaying() || finished) return;
-    if (withinPool()) {
-        acquireAlSource();
-        setSlotUse(1);
-    }
+    if (withinPool()) acquireAlSource();
     playState = PlayState::playing;
     streamEnded = false;
-    if (type == 1 && streaming) {
-        if (!startStream()) return;
-    } else {
-        al().sourcePlay(alSource);
-    }
     if (fadeTime > 0) {
         // The sound was silent: a fade-out left unfinished is dropped and the fade-in starts from nothing.
         if (!(fadeIn > 0)) fadeIn = 1;
         fadeOutPause = 0;
         fadeOutStop = 0;
+    }
+    // The source keeps the gain it was last given (full after loading, the
+    // end of the last run, another sound's): it starts at this frame's.
+    if (hasAlSource) applyFrameSettings();
+    // Played, the sound claims its slot, out of range or not, until its next step.
+    setSlotUse(1);
+    if (type == 1 && streaming) {
+        startStream();
+    } else {
+        al().sourcePlay(alSource);
     }
 }
 
@@ -235,24 +237,38 @@ float AudioSource::placeAndRange() {
     return gain;
 }
 
-void AudioSource::applyFades(float gain, float step) {
+float AudioSource::frameGain(float rangeGain) const {
+    if (fadeOutPause > 0) return rangeGain * fadeOutPause * volume;
+    if (fadeOutStop > 0) return rangeGain * fadeOutStop * volume;
+    if (fadeIn > 0) return rangeGain * (1 - fadeIn) * volume;
+    // A volume fade stands in for the volume.
+    if (volumeTarget != -1) return rangeGain * volumeNow;
+    return rangeGain * volume;
+}
+
+void AudioSource::applyFrameSettings() {
+    float gain = placeAndRange();
+    al().sourcef(alSource, AL_PITCH, pitch);
+    if (!streaming) al().sourcei(alSource, AL_LOOPING, loop);
+    if (volume < 0) volume = 0;
+    if (volume > 1) volume = 1;
+    al().sourcef(alSource, AL_GAIN, frameGain(gain));
+}
+
+void AudioSource::stepFades(float step) {
     if (fadeOutPause > 0) {
-        al().sourcef(alSource, AL_GAIN, gain * fadeOutPause * volume);
         fadeOutPause -= step / fadeTime;
         // Steps that add up to the whole fade exactly (at 16 or 64 frames per second each
         // is a power of two) leave it at 0, which ends it too: left at 0 it would neither
         // fade nor end, and the sound would play on at full gain.
         if (fadeOutPause <= 0) pauseNow();
     } else if (fadeOutStop > 0) {
-        al().sourcef(alSource, AL_GAIN, gain * fadeOutStop * volume);
         fadeOutStop -= step / fadeTime;
         if (fadeOutStop <= 0) stopNow();
     } else if (fadeIn > 0) {
-        al().sourcef(alSource, AL_GAIN, gain * (1 - fadeIn) * volume);
         fadeIn -= step / fadeTime;
         if (fadeIn <= 0) fadeIn = 0;
     } else if (volumeTarget != -1) {
-        al().sourcef(alSource, AL_GAIN, gain * volumeNow);
         bool done = volumeTarget == volumeNow;
         if (volumeTarget > volumeNow) {
             volumeNow += step / fadeTime;
@@ -262,8 +278,6 @@ void AudioSource::applyFades(float gain, float step) {
             done = volumeNow <= volumeTarget;
         }
         if (done) volumeTarget = volumeNow = -1;
-    } else {
-        al().sourcef(alSource, AL_GAIN, gain * volume);
     }
 }
 
@@ -285,10 +299,6 @@ void AudioSource::perFrame() {
             stopAndDetach();
     }
     if (!isPlaying()) return;
-    float gain = placeAndRange();
-    al().sourcef(alSource, AL_PITCH, pitch);
-    if (!streaming) al().sourcei(alSource, AL_LOOPING, loop);
-    if (volume < 0) volume = 0;
-    if (volume > 1) volume = 1;
-    applyFades(gain, step);
+    applyFrameSettings();
+    stepFades(step);
 }

@@ -126,7 +126,15 @@ private:
     // up its slot by the camera's distance; returns the range gain, 1 at the
     // sound and 0 beyond its range.
     float placeAndRange();
-    // Sets this frame's gain from the range gain, the volume and the running
-    // fade (the fade's value before this frame's step), then steps the fade.
-    void applyFades(float rangeGain, float step);
+    // Sets up the source for this frame: placement and range, pitch, looping
+    // and the gain from the range gain, the volume and the running fade as it
+    // stands. play runs it before the source starts, so that no part of a
+    // first frame sounds at the gain the source was left with.
+    void applyFrameSettings();
+    // The gain of this frame: the range gain, the volume and the running fade
+    // (the fade's value before this frame's step).
+    float frameGain(float rangeGain) const;
+    // Moves the running fade on by a frame; the end of a fade-out pauses or
+    // stops the sound.
+    void stepFades(float step);
 };

@@ -3,6 +3,7 @@
 #include "gl.hpp"
 
 #include "DrawMaterials.hpp"
+#include "GlRecording.hpp"
 #include "HelperLibMath.hpp"
 #include "ScriptConsole.hpp"
 #include "camera.hpp"
@@ -32,19 +33,19 @@ void issueVertices(int count, At at, const Array<int>* bones) {
     bool tangents = textureUnitCount() > binormalSet;
     if (textureUnitCount() <= weightSet) bones = nullptr;
     issueVertexRuns(count, at, [&](const Vertex& v) {
-        glNormal3f(v.normal.x, v.normal.y, v.normal.z);
-        glMultiTexCoord2fARB(GL_TEXTURE0_ARB, v.layerUv[0].x, v.layerUv[0].y);
-        glMultiTexCoord2fARB(GL_TEXTURE1_ARB, v.uv.x, v.uv.y);
+        glRec::Normal3f(v.normal.x, v.normal.y, v.normal.z);
+        glRec::MultiTexCoord2fARB(GL_TEXTURE0_ARB, v.layerUv[0].x, v.layerUv[0].y);
+        glRec::MultiTexCoord2fARB(GL_TEXTURE1_ARB, v.uv.x, v.uv.y);
         if (tangents) {
-            glMultiTexCoord3fARB(GL_TEXTURE0_ARB + tangentSet, v.tangent.x, v.tangent.y, v.tangent.z);
-            glMultiTexCoord3fARB(GL_TEXTURE0_ARB + binormalSet, v.binormal.x, v.binormal.y, v.binormal.z);
+            glRec::MultiTexCoord3fARB(GL_TEXTURE0_ARB + tangentSet, v.tangent.x, v.tangent.y, v.tangent.z);
+            glRec::MultiTexCoord3fARB(GL_TEXTURE0_ARB + binormalSet, v.binormal.x, v.binormal.y, v.binormal.z);
         }
         if (bones) {
             VertexBones follows = vertexBones(v, *bones);
-            glMultiTexCoord4fvARB(GL_TEXTURE0_ARB + boneSet, follows.bone);
-            glMultiTexCoord4fvARB(GL_TEXTURE0_ARB + weightSet, follows.weight);
+            glRec::MultiTexCoord4fvARB(GL_TEXTURE0_ARB + boneSet, follows.bone);
+            glRec::MultiTexCoord4fvARB(GL_TEXTURE0_ARB + weightSet, follows.weight);
         }
-        glVertex3f(v.pos.x, v.pos.y, v.pos.z);
+        glRec::Vertex3f(v.pos.x, v.pos.y, v.pos.z);
     });
 }
 
@@ -135,11 +136,13 @@ void drawArrayInner(Object* mesh, bool transform) { drawArrayInnerWith(mesh, tra
 void drawArrayInnerWith(Object* mesh, bool transform, void (*send)(const Object*)) {
     if (!mesh || (mesh->flags & OBJECT_FLAG_WATER) || mesh->kind != 0 || (transform && !mesh->visible)) return;
     bool fogOff = mesh->noFog && level && level->fog.on;
-    if (fogOff) glDisable(GL_FOG);
+    if (fogOff) glRec::Disable(GL_FOG);
     bool nearRange = transform && mesh->noclip;
     if (nearRange) pushNearRange(1, cameraDistance(mesh) + boxDiagonal(mesh));
 
-    updateLights(mesh);
+    // A list recorded here is played under the mesh's own transform, which
+    // would carry the lights along with the mesh: its player places them.
+    updateLights(mesh, transform);
     updateMaterial(mesh, transform);
     bool programmed = meshProgrammed(mesh);
     // Skinned meshes look the same in every mode: the list path's envelope
@@ -151,12 +154,12 @@ void drawArrayInnerWith(Object* mesh, bool transform, void (*send)(const Object*
         glPushMatrix();
         applyObjectTransform(mesh);
     }
-    glMatrixMode(GL_MODELVIEW);
+    glRec::MatrixMode(GL_MODELVIEW);
 
     send(mesh);
 
     if (ownTransform) glPopMatrix();
-    if (fogOff) glEnable(GL_FOG);
+    if (fogOff) glRec::Enable(GL_FOG);
     if (nearRange) popNearRange();
 }
 

@@ -2,6 +2,9 @@
 
 #include "gl.hpp"
 
+#include <algorithm>
+
+#include "GlRecording.hpp"
 #include "conf.hpp"
 #include "hardware.hpp"
 #include "level.hpp"
@@ -50,8 +53,8 @@ bool environmentMapped(const Material* material) {
 // Slot on unit: the unit current, 2D texturing on, the slot's texture bound.
 void bindSlot(int unit, const Material* material, int slot) {
     if (!activeUnit(unit)) return;
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, textureName(material->textureSlots[slot]));
+    glRec::Enable(GL_TEXTURE_2D);
+    glRec::BindTexture(GL_TEXTURE_2D, textureName(material->textureSlots[slot]));
 }
 
 void bindSlotIfSet(int unit, const Material* material, int slot) {
@@ -72,7 +75,7 @@ void resetState(const Object* mesh, const Material* material, bool transform) {
     // The list path turns the alpha cut of displacement with specular (no bump
     // map) on before it calls the mesh's list: the list must not turn it off.
     bool alphaCutAtDrawTime = !transform && materialDisplaceSpecular(material) && !slotSet(material, SLOT_BUMP);
-    if (!alphaCutAtDrawTime) glDisable(GL_ALPHA_TEST);
+    if (!alphaCutAtDrawTime) glRec::Disable(GL_ALPHA_TEST);
     if (!environmentMapped(material)) {
         textureGenerationOff(false);
         unitOff(0, true, true);
@@ -91,12 +94,12 @@ void resetState(const Object* mesh, const Material* material, bool transform) {
 void environmentReset() {
     for (int unit : {2, 0}) {
         if (!activeUnit(unit)) continue;
-        glDisable(GL_TEXTURE_CUBE_MAP);
+        glRec::Disable(GL_TEXTURE_CUBE_MAP);
         textureGenerationOff(true);
-        glMatrixMode(GL_TEXTURE);
-        glLoadIdentity();
+        glRec::MatrixMode(GL_TEXTURE);
+        glRec::LoadIdentity();
     }
-    glMatrixMode(GL_MODELVIEW);
+    glRec::MatrixMode(GL_MODELVIEW);
     envReset = false;
 }
 
@@ -107,14 +110,14 @@ void colours(const Object* mesh, const Material* material) {
                                hasLightmap(mesh) ? 1 : material->ambient.z, 1};
     const GLfloat diffuse[] = {d.x, d.y, d.z, d.w};
     const GLfloat specular[] = {s.x, s.y, s.z, s.w};
-    glMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
-    glStencilOp(GL_KEEP, GL_KEEP, d.x > 0.5f ? GL_REPLACE : GL_ZERO);
-    glColor4f(d.x, d.y, d.z, d.w);
-    glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+    glRec::Materialfv(GL_FRONT, GL_AMBIENT, ambient);
+    glRec::Materialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+    glRec::StencilOp(GL_KEEP, GL_KEEP, d.x > 0.5f ? GL_REPLACE : GL_ZERO);
+    glRec::Color4f(d.x, d.y, d.z, d.w);
+    glRec::Materialfv(GL_FRONT, GL_SPECULAR, specular);
     // GL takes 0 to 128 only; a value outside would leave the last mesh's shininess.
     int shininess = static_cast<int>(material->shiny);
-    glMateriali(GL_FRONT, GL_SHININESS, shininess < 0 ? 0 : shininess > 128 ? 128 : shininess);
+    glRec::Materiali(GL_FRONT, GL_SHININESS, shininess < 0 ? 0 : shininess > 128 ? 128 : shininess);
 }
 
 void mixerCase(const Object* mesh, const Material* material) {
@@ -169,11 +172,11 @@ void specularCase(const Object* mesh, const Material* material, bool transform) 
 void standardEnvelopeCase(const Object* mesh, const Material* material) {
     activeUnit(0);
     if (slotSet(material, SLOT_DIFFUSE)) {
-        glDisable(GL_TEXTURE_CUBE_MAP);
+        glRec::Disable(GL_TEXTURE_CUBE_MAP);
         bindSlot(0, material, SLOT_DIFFUSE);
     } else {
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_TEXTURE_CUBE_MAP);
+        glRec::Disable(GL_TEXTURE_2D);
+        glRec::Disable(GL_TEXTURE_CUBE_MAP);
     }
     if (!hasLightmap(mesh)) unitOff(1, true, true);
     unitOff(2, true, true);
@@ -185,18 +188,18 @@ bool standardCase(const Object* mesh, const Material* material) {
     activeUnit(0);
     bool diffuse = slotSet(material, SLOT_DIFFUSE);
     if (diffuse) {
-        glEnable(GL_TEXTURE_2D);
-        glDisable(GL_TEXTURE_CUBE_MAP);
-        glColor4f(1, 1, 1, material->diffuse.w);
-        glBindTexture(GL_TEXTURE_2D, textureName(material->textureSlots[SLOT_DIFFUSE]));
+        glRec::Enable(GL_TEXTURE_2D);
+        glRec::Disable(GL_TEXTURE_CUBE_MAP);
+        glRec::Color4f(1, 1, 1, material->diffuse.w);
+        glRec::BindTexture(GL_TEXTURE_2D, textureName(material->textureSlots[SLOT_DIFFUSE]));
     } else {
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_TEXTURE_CUBE_MAP);
+        glRec::Disable(GL_TEXTURE_2D);
+        glRec::Disable(GL_TEXTURE_CUBE_MAP);
         const FloatVector4d& d = material->diffuse;
-        glColor4f(d.x, d.y, d.z, d.w);
+        glRec::Color4f(d.x, d.y, d.z, d.w);
     }
     if (!hasLightmap(mesh)) {
-        glDisable(GL_LIGHTING);
+        glRec::Disable(GL_LIGHTING);
         for (int unit = 1; unit <= 6; ++unit) unitOff(unit, true, true);
     }
     return diffuse;
@@ -212,7 +215,7 @@ const char* expectedDigest(const String& path) {
 
 void unitOffWhite(int unit) {
     unitOff(unit, false, true);
-    if (whiteTexture != 0 && activeUnit(unit)) glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    if (whiteTexture != 0 && activeUnit(unit)) glRec::BindTexture(GL_TEXTURE_2D, whiteTexture);
 }
 
 GLuint textureName(int index) {
@@ -226,13 +229,13 @@ GLuint lightmapName(const Object* mesh) {
 }
 
 void sunLight() {
-    glEnable(GL_LIGHTING);
+    glRec::Enable(GL_LIGHTING);
     const Conf& settings = drawSettings();
     const GLfloat colour[] = {settings.sunColor.r, settings.sunColor.g, settings.sunColor.b, settings.sunColor.a};
     const GLfloat position[] = {settings.sunPos.x, settings.sunPos.y, settings.sunPos.z, 0};
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, colour);
-    glLightfv(GL_LIGHT0, GL_POSITION, position);
-    glEnable(GL_LIGHT0);
+    glRec::Lightfv(GL_LIGHT0, GL_DIFFUSE, colour);
+    glRec::Lightfv(GL_LIGHT0, GL_POSITION, position);
+    glRec::Enable(GL_LIGHT0);
 }
 
 const Conf& drawSettings() {
@@ -318,8 +321,8 @@ void bindDisplaceSpecularPrograms(const Material* material) {
     }
     shader.set(displaceSpecularFragmentShader);
     shader.set(displaceSpecularVertexShader);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.1f);
+    glRec::Enable(GL_ALPHA_TEST);
+    glRec::AlphaFunc(GL_GREATER, 0.1f);
 }
 
 bool drawInit() {
@@ -353,28 +356,66 @@ bool drawInit() {
     return true;
 }
 
-void updateLights(Object* mesh) {
+namespace {
+
+GLfloat lightView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+// The GL lights stand where the kept view places them: true until a mesh drawn
+// at once places them by its own modelview matrix, or a new view is kept.
+bool lightsAtView = false;
+
+// The GL lights the level's lights become: the first eight, as GL has them.
+size_t glLightCount() {
+    size_t lightCount = level ? level->lights.size() : 0;
+    return std::min(lightCount, static_cast<size_t>(std::max(0, std::min(maxLights, 8))));
+}
+
+void placeLight(size_t i) {
+    const Light* source = level->lights[i];
+    const GLfloat position[] = {source->pos.x, source->pos.y, source->pos.z, 1};
+    glLightfv(GL_LIGHT0 + static_cast<GLenum>(i), GL_POSITION, position);
+}
+
+}  // namespace
+
+void updateLights(Object* mesh, bool place) {
     if (hasLightmap(mesh)) {
         activeUnit(1);
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, lightmapName(mesh));
+        glRec::Enable(GL_TEXTURE_2D);
+        glRec::BindTexture(GL_TEXTURE_2D, lightmapName(mesh));
     } else {
         unitOffWhite(1);
     }
-    size_t lightCount = level ? level->lights.size() : 0;
+    const size_t lightCount = glLightCount();
     for (int i = 0; i < maxLights && i < 8; ++i) {
         GLenum light = GL_LIGHT0 + i;
         if (static_cast<size_t>(i) >= lightCount) {
-            glDisable(light);
+            glRec::Disable(light);
             continue;
         }
         const Light* source = level->lights[i];
         const GLfloat diffuse[] = {source->color.x, source->color.y, source->color.z, 1};
-        const GLfloat position[] = {source->pos.x, source->pos.y, source->pos.z, 1};
-        glEnable(light);
-        glLightfv(light, GL_DIFFUSE, diffuse);
-        glLightfv(light, GL_POSITION, position);
+        glRec::Enable(light);
+        glRec::Lightfv(light, GL_DIFFUSE, diffuse);
+        if (place) {
+            placeLight(static_cast<size_t>(i));
+            lightsAtView = false;
+        }
     }
+}
+
+void keepLightView() {
+    glGetFloatv(GL_MODELVIEW_MATRIX, lightView);
+    lightsAtView = false;
+}
+
+void placeLights() {
+    if (lightsAtView) return;
+    lightsAtView = true;
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadMatrixf(lightView);
+    for (size_t i = 0, n = glLightCount(); i < n; ++i) placeLight(i);
+    glPopMatrix();
 }
 
 void updateMaterial(Object* mesh, bool transform) {

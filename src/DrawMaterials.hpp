@@ -38,8 +38,16 @@ const Conf& drawSettings();
 // Loads the material programs when assembly fragment programs exist; true.
 bool drawInit();
 // The lightmap on texture unit 1 and the level's first eight lights as GL
-// lights, placed by the current modelview matrix.
-void updateLights(Object* mesh);
+// lights, placed by the current modelview matrix unless place is false: a
+// mesh's own display list leaves its lights' places to the pass that plays
+// it (placeLights), since it is played under the mesh's transform.
+void updateLights(Object* mesh, bool place = true);
+// Keeps the current modelview matrix as the view the scene pass places the
+// level's lights by.
+void keepLightView();
+// The level's first eight lights placed by the kept view, whatever the
+// modelview matrix is now (a mesh's, an instance's, a parent's transform).
+void placeLights();
 // The mesh's material state; transform false while recording a display list.
 void updateMaterial(Object* mesh, bool transform);
 

@@ -10,6 +10,7 @@
 #include "drawList.hpp"
 #include "instance.hpp"
 #include "level.hpp"
+#include "meshRecording.hpp"
 #include "objects.hpp"
 #include "shader.hpp"
 #include "sort.hpp"
@@ -126,6 +127,7 @@ FrustumPlanes cameraFrustum() {
 }
 
 FrustumPlanes beginCulledPass() {
+    forgetPlayedState();
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
     engineTime.startTimer("sort");
@@ -139,7 +141,7 @@ FrustumPlanes beginCulledPass() {
 
 void buildModernStatic() {
     for (Object* mesh : level->staticObjects) {
-        compileMeshList(mesh->renderList, mesh);
+        recordMesh(mesh);
         mesh->renderListBuilt = true;
     }
 }
@@ -188,19 +190,21 @@ void drawModern() {
     // Edits and bakes clear a static mesh's built flag: its list is compiled again.
     for (Object* mesh : level->staticObjects) {
         if (mesh->renderListBuilt) continue;
-        compileMeshList(mesh->renderList, mesh);
+        recordMesh(mesh);
         mesh->renderListBuilt = true;
     }
     buildNonstaticList();
 
     FrustumPlanes planes = beginCulledPass();
+    beginRecordedBatch();
     if (conf->sceneGraph) {
         markSceneGraph(planes, true);
         engineTime.endTimer("sort", false);
         level->sceneGraph.draw(drawNonstaticCallback, false);
-        return;
+    } else {
+        Array<Object*> sorted = nearestFirst(planes, [](const Object* mesh) { return mesh->renderListBuilt; });
+        engineTime.endTimer("sort", false);
+        for (Object* mesh : sorted) drawNonstaticInner(mesh);
     }
-    Array<Object*> sorted = nearestFirst(planes, [](const Object* mesh) { return mesh->renderListBuilt; });
-    engineTime.endTimer("sort", false);
-    for (Object* mesh : sorted) drawNonstaticInner(mesh);
+    endRecordedBatch();
 }

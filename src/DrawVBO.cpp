@@ -9,6 +9,7 @@
 #include "DrawMaterials.hpp"
 #include "DrawModern.hpp"
 #include "conf.hpp"
+#include "elementHolders.hpp"
 #include "level.hpp"
 #include "objects.hpp"
 #include "timeingMac.hpp"
@@ -109,6 +110,16 @@ void drawCallback(ObjectAddress address) {
 
 bool filled(const Object* mesh) { return buffers.count(mesh) != 0; }
 
+// A mesh's buffer goes with the mesh; a level that is only no longer current
+// keeps its meshes' buffers.
+class BufferHolder : public ElementHolder {
+public:
+    void letGo(const void* element) override { forgetVBO(static_cast<const Object*>(element)); }
+    void letGoOfLevel(const Level&) override {}
+};
+
+BufferHolder bufferHolder;
+
 }  // namespace
 
 void forgetVBO(const Object* mesh) {
@@ -116,6 +127,11 @@ void forgetVBO(const Object* mesh) {
     if (found == buffers.end()) return;
     if (found->second.buffer != 0) glDeleteBuffersARB(1, &found->second.buffer);
     buffers.erase(found);
+}
+
+unsigned int vertexBufferOf(const Object* mesh) {
+    auto found = buffers.find(mesh);
+    return found == buffers.end() ? 0 : found->second.buffer;
 }
 
 void buildVBOs() {

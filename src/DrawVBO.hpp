@@ -13,5 +13,8 @@ extern unsigned long vboFills;
 void buildVBOs();
 // Leaves the vertex, normal and texture-coordinate arrays disabled.
 void drawVBOs();
-// Forgets the buffer of a mesh that is going away.
+// Forgets the buffer of a mesh that is going away (the level store's
+// removals reach it through the element holders).
 void forgetVBO(const Object* mesh);
+// The name of a mesh's buffer; 0 for none.
+unsigned int vertexBufferOf(const Object* mesh);

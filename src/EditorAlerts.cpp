@@ -76,8 +76,9 @@ void stepFeed() {
         return;
     }
     line->visible = true;
+    // Right-aligned 60 pixels from the right edge, just above the bottom bar.
     line->pos.x = static_cast<float>(conf->currentWidth - 60);
-    line->pos.y = static_cast<float>(30 - conf->currentHeight);
+    line->pos.y = barDepth + 30 - static_cast<float>(conf->currentHeight);
     errcnt = static_cast<float>(static_cast<double>(errcnt) - 0.02 * engineTime.timeScale);
     line->color.a = errcnt;
     line->setText(editorErrorBuffer[0]);

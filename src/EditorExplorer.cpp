@@ -18,7 +18,7 @@
 
 ObjectAddress explorerFade;
 Array<ObjectAddress> explorerPanels;
-float explorerX = 300, explorerY = -5;
+float explorerX = 300, explorerY = windowTop;
 bool doDrawExplorer = false;
 
 namespace {
@@ -72,7 +72,7 @@ void Editor::drawExplorer() {
     if (!level) return;
     glDisable(GL_SCISSOR_TEST);
     glColor4f(1, 1, 1, 1);
-    explorerY = -5;
+    explorerY = windowTop;
     drawExplorerNode(level->sceneGraph.root, 0);
 }
 

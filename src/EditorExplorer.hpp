@@ -13,6 +13,7 @@ extern ObjectAddress explorerFade;
 // run; lines past a tree that shrank keep their text until the window closes.
 extern Array<ObjectAddress> explorerPanels;
 // Where the next line goes: x 300 at the root and 20 more per depth level; y
-// from -5 down by one line of font 0 and 2 pixels.
+// from the top of the window's area (windowTop) down by one line of font 0
+// and 2 pixels.
 extern float explorerX, explorerY;
 extern bool doDrawExplorer;  // the window's shown flag

@@ -1,7 +1,10 @@
 #include "EditorMaterial.hpp"
 
+#include <algorithm>
+
 #include "ScriptConsole.hpp"
 #include "Text.hpp"
+#include "conf.hpp"
 #include "editor.hpp"
 #include "editorElements.hpp"
 #include "level.hpp"
@@ -158,6 +161,45 @@ void refresh(Material& meshMaterial) {
         panelAt(thumbnails[j])->forceTexture(static_cast<unsigned int>(j < textures.size() ? textures[j] : -1));
 }
 
+// The window between the bars, laid out anew every shown frame: the level's
+// materials right-aligned in a column at the left, as wide as its longest
+// name needs; right of it the kind buttons in a row at the top and
+// the slots below them, each a title with its thumbnail under it, in columns
+// as tall as the window leaves room for above the bottom bar.
+void layOut() {
+    const float left = windowLeft, top = windowTop;
+    const float slotsTop = top - 30, lowest = barDepth + 10 - static_cast<float>(conf->currentHeight);
+    const float slotStep = 100, thumbnailBelow = 30, thumbnailSide = 60, columnStep = 150;
+    float listRight = 150;
+    for (const ObjectAddress& line : matList)
+        if (textAt(line)->visible) listRight = std::max(listRight, left + textAt(line)->scale.x);
+    const float lineHeight = static_cast<float>(text.leading(0));
+    for (size_t i = 0; i < matList.size(); ++i)
+        textAt(matList[i])->pos = FloatVector3d(listRight, slotsTop - lineHeight * static_cast<float>(i), 91);
+    float x = listRight + 20;
+    for (const ObjectAddress& button : soPanel) {
+        TextPanel* word = textAt(button);
+        word->pos.x = x;
+        word->pos.y = top;
+        x += word->scale.x + 40;
+    }
+    const int rows = std::max(1, static_cast<int>((slotsTop - thumbnailBelow - thumbnailSide - lowest) / slotStep) + 1);
+    for (const String& kind : shaderOptions) {
+        const Array<ObjectAddress>& titles = optTitle[kind];
+        const Array<ObjectAddress>& thumbnails = optBitmaps[kind];
+        for (size_t j = 0; j < titles.size(); ++j) {
+            const float titleX = listRight + 20 + columnStep * static_cast<float>(static_cast<int>(j) / rows);
+            const float titleY = slotsTop - slotStep * static_cast<float>(static_cast<int>(j) % rows);
+            textAt(titles[j])->pos.x = titleX;
+            textAt(titles[j])->pos.y = titleY;
+            if (j < thumbnails.size()) {
+                panelAt(thumbnails[j])->pos.x = titleX + 20;
+                panelAt(thumbnails[j])->pos.y = titleY - thumbnailBelow;
+            }
+        }
+    }
+}
+
 // The selected mesh and its material, when the selection is exactly one
 // mesh with a material.
 Material* selectedMaterial(Object*& mesh) {
@@ -179,6 +221,19 @@ void getShader(Material* material, String* kind, Array<int>* textures) {
     *kind = kindAt(k).name;
     textures->clear();
     for (int slot : kindAt(k).slots) textures->pushBack(slotTexture(*material, slot));
+}
+
+void materialLetGoOfTexture(unsigned int name) {
+    bool shown = false;
+    for (const auto& kind : optBitmaps) {
+        for (const ObjectAddress& thumbnail : kind.second) {
+            Panel* panel = panelAt(thumbnail);
+            if (!panel || !panel->hasMainImage || panel->mainTexture != name) continue;
+            panel->forceTexture(static_cast<unsigned int>(-1));
+            shown = true;
+        }
+    }
+    if (shown && materialVisible) dirty = true;
 }
 
 void openCallback(String path) {
@@ -248,4 +303,5 @@ void Editor::drawMaterial() {
         hideMaterialWindow();
     }
     dirty = false;
+    if (materialVisible) layOut();
 }

@@ -33,6 +33,10 @@ extern bool dirty;                    // the window's next step reads the materi
 // for an empty slot).
 void getShader(Material* material, String* kind, Array<int>* textures);
 
+// The thumbnails that show a texture about to be deleted show none; a shown
+// window reads its material again at its next step.
+void materialLetGoOfTexture(unsigned int name);
+
 // The file-open list's callback: "apply " + path on the console, the file
 // added to slot applyType of material applyMaterial, the displacement and
 // specular bits set as the filled slots ask, and a refresh.

@@ -27,8 +27,8 @@ const struct {
 
 void Editor::initNew() {
     newFade = windowFade("new");
-    newTypesBkg = hiddenPanel("newTypesBkg", 50, -30, 91, Color(0.5f, 0.5f, 0.5f, 1), 200, 200, false);
-    newTypes = hiddenText("newTypes", 50, -30, 92, newTypesHelp);
+    newTypesBkg = hiddenPanel("newTypesBkg", windowLeft, windowTop, 91, Color(0.5f, 0.5f, 0.5f, 1), 200, 200, false);
+    newTypes = hiddenText("newTypes", windowLeft, windowTop, 92, newTypesHelp);
 }
 
 void Editor::drawNew() {

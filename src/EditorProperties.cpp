@@ -51,7 +51,14 @@ Array<ObjectAddress> allElements() {
             noclipChecked};
 }
 
-// A size field: its digits, the outer box and the inner box that takes the press.
+// The size row sits this far above the bottom edge's row of the window:
+// above the bottom bar and the "Solo Mode" label, which would cover it.
+const float sizeRowLift = barDepth + 30;
+// The check boxes' row, at the top of the window's area.
+const float checkBoxTop = windowTop;
+
+// A size field: its digits, the outer box and the inner box. A press anywhere
+// on it (its rim and its digits too) makes it the field typed digits go to.
 void makeField(const char* name, float x, ObjectAddress& digits, ObjectAddress& outer, ObjectAddress& inner,
                void (*onPress)()) {
     const String base(name);
@@ -59,7 +66,8 @@ void makeField(const char* name, float x, ObjectAddress& digits, ObjectAddress& 
     outer = hiddenPanel((base + "Bkg").c_str(), x, -356, 93, fieldColor, 60, 26, false);
     inner = hiddenPanel((base + "BkgTop").c_str(), x + 2, -358, 94, fieldInner, 56, 22, false);
     panelAt(outer)->keepAspectRatio = panelAt(inner)->keepAspectRatio = true;
-    panelAt(inner)->mouseLDownCallback = onPress;
+    panelAt(outer)->mouseLDownCallback = panelAt(inner)->mouseLDownCallback = onPress;
+    textAt(digits)->mouseLDownCallback = onPress;
 }
 
 // A check box: its label, the outer square that takes the click, the black
@@ -67,10 +75,10 @@ void makeField(const char* name, float x, ObjectAddress& digits, ObjectAddress& 
 void makeCheckBox(const char* name, const char* label, float x, ObjectAddress& text, ObjectAddress& outer,
                   ObjectAddress& inner, ObjectAddress& mark, void (*onRelease)()) {
     const String base(name);
-    text = hiddenText(name, x + 30, -50, 96, label);
-    outer = hiddenPanel((base + "Bkg").c_str(), x, -50, 96, fieldColor, 20, 20, false, onRelease);
-    inner = hiddenPanel((base + "BkgTop").c_str(), x + 2, -52, 97, Color(0, 0, 0, 1), 16, 16, false);
-    mark = hiddenPanel((base + "Checked").c_str(), x + 4, -54, 98, fieldColor, 12, 12, false);
+    text = hiddenText(name, x + 30, checkBoxTop, 96, label);
+    outer = hiddenPanel((base + "Bkg").c_str(), x, checkBoxTop, 96, fieldColor, 20, 20, false, onRelease);
+    inner = hiddenPanel((base + "BkgTop").c_str(), x + 2, checkBoxTop - 2, 97, Color(0, 0, 0, 1), 16, 16, false);
+    mark = hiddenPanel((base + "Checked").c_str(), x + 4, checkBoxTop - 4, 98, fieldColor, 12, 12, false);
     panelAt(inner)->clickable = panelAt(mark)->clickable = false;
 }
 
@@ -105,8 +113,6 @@ bool enterTyped() {
         if (key.code == 13) return true;
     return false;
 }
-
-bool hovered(const ObjectAddress& panel) { return panelAt(panel)->mouseover; }
 
 }  // namespace
 
@@ -196,11 +202,8 @@ void Editor::drawProperties() {
     }
 
     // The size row sits at the bottom of the window whatever its height.
-    const float height = static_cast<float>(conf->currentHeight);
-    textAt(lmTag)->pos.y = textAt(lmTagW)->pos.y = textAt(lmTagH)->pos.y = 25 - height;
-    panelAt(lmTagWBkg)->pos.y = panelAt(lmTagHBkg)->pos.y = 28 - height;
-    panelAt(lmTagWBkgTop)->pos.y = panelAt(lmTagHBkgTop)->pos.y = 26 - height;
-
-    if (mouse.lDown && (hovered(lmTagWBkg) || hovered(lmTagHBkg) || hovered(lmTagWBkgTop) || hovered(lmTagHBkgTop)))
-        editorButtonDownHack = true;
+    const float bottom = sizeRowLift - static_cast<float>(conf->currentHeight);
+    textAt(lmTag)->pos.y = textAt(lmTagW)->pos.y = textAt(lmTagH)->pos.y = bottom + 25;
+    panelAt(lmTagWBkg)->pos.y = panelAt(lmTagHBkg)->pos.y = bottom + 28;
+    panelAt(lmTagWBkgTop)->pos.y = panelAt(lmTagHBkgTop)->pos.y = bottom + 26;
 }

@@ -4,11 +4,12 @@
 // selected) edits the selected mesh's lightmap width and height (the table
 // lmSizes and its file) and its Collide, Static and No Clip flags.
 //
-// A press on a size field's inner box makes it the field typed digits go to;
-// enter or any press commits both fields: each side becomes the power of two
-// targetPowerOf2 gives and the lightmap-size file is written. The overlay's
-// picker runs after the window in a frame, so a press on a field first
-// commits and then activates that field.
+// A press on a size field (its box, its rim or its digits) makes it the
+// field typed digits go to; enter or any press commits both fields: each side
+// becomes the power of two targetPowerOf2 gives and the lightmap-size file is
+// written. The overlay's picker runs after the window in a frame, so a press
+// on a field first commits and then activates that field. The window's rows
+// keep to the area between the button bars.
 
 #include "ObjectAddress.hpp"
 

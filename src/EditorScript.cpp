@@ -55,9 +55,11 @@ void saveAndRunCallback() {
 
 void Editor::initScript() {
     scriptFade = windowFade("script");
-    mainScriptSelector = hiddenText("mainScriptSelector", 50, -30, 91, "");
+    // "Save And Run" above the text box, the script's name beside its first line.
+    const float left = windowLeft, top = windowTop;
+    mainScriptSelector = hiddenText("mainScriptSelector", left, top - 20, 91, "");
     textAt(mainScriptSelector)->color = Color(1, 0, 0, 1);
-    saveAndRun = hiddenText("saveAndRun", 150, -10, 91, "Save And Run", saveAndRunCallback);
+    saveAndRun = hiddenText("saveAndRun", left + 100, top, 91, "Save And Run", saveAndRunCallback);
     textAt(saveAndRun)->color = Color(0, 1, 0, 1);
 
     if (smallFont == -1)
@@ -66,7 +68,7 @@ void Editor::initScript() {
         largeFont = loadMonoFont("editorMonoLarge.kxf", "Large Monospaced font (editorMonoLarge.kxf) not found!");
 
     textbox.init();
-    textbox.pos = FloatVector3d(150, -30, 91);
+    textbox.pos = FloatVector3d(left + 100, top - 20, 91);
     textbox.font = largeFont;
 }
 

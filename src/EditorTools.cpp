@@ -23,13 +23,6 @@ bool typed(const char* key, bool ctrl = false) { return editor.activateEvent(key
 
 bool active(const char* tool) { return editor.toolActive(tool, "main"); }
 
-// A tool's switch; on it the tool's help text becomes the current one.
-bool switchTo(const char* tool) {
-    if (!editor.activateTool(tool, "main")) return false;
-    toolCommandsStart = toolHelpText(tool);
-    return true;
-}
-
 // Every object's entry of a sub-object list emptied; the entries stay.
 void clearEntries(Array<Array<int>>& lists) {
     for (Array<int>& entry : lists) entry.clear();
@@ -42,6 +35,45 @@ bool anyEntry(const Array<Array<int>>& lists) {
     for (size_t i = 0; i < used; ++i)
         if (!lists[i].empty()) return true;
     return false;
+}
+
+// The help text of a tool of the main view. The polygon tool names its key
+// commands only while a triangle is selected for them to work on.
+const char* helpOf(const String& tool) {
+    if (tool == "selectpolygons" && !anyEntry(selectedPolygons)) return "Select Tool\n\nmouse-l : Select Polygons";
+    return toolHelpText(tool);
+}
+
+// What a tool starts with. The vertex and edge tools drop the other
+// sub-object lists, which a drag would move first (the polygon tool drops the
+// edges and vertices on every frame it is active). Select-objects chosen by
+// its key starts with nothing selected, unless a held key sprang back to it
+// (what was selected meanwhile stays); chosen by its button it keeps the
+// selected objects and lights and drops only the sub-object lists.
+void startSelection(const String& tool, bool byKey) {
+    if (tool == "selectobjects") {
+        if (!byKey) {
+            clearEntries(selectedPolygons);
+            clearEntries(selectedEdges);
+            clearEntries(selectedVertices);
+        } else if (!editor.wasSticky()) {
+            editor.deselectMeshesAndLights();
+        }
+    } else if (tool == "selectvertices") {
+        clearEntries(selectedPolygons);
+        clearEntries(selectedEdges);
+    } else if (tool == "selectedges") {
+        clearEntries(selectedPolygons);
+        clearEntries(selectedVertices);
+    }
+}
+
+// A tool's switch by its key, with its help text and its selection.
+bool switchTo(const char* tool) {
+    if (!editor.activateTool(tool, "main")) return false;
+    toolCommandsStart = helpOf(tool);
+    startSelection(tool, true);
+    return true;
 }
 
 bool transformToolActive() { return active("translate") || active("scale") || active("rotate"); }
@@ -60,26 +92,14 @@ void refreshDraggedStatics() {
 }
 
 void switchTools() {
-    for (const char* tool : {"translate", "rotate", "scale"}) switchTo(tool);
-    // A key held and sprung back keeps what was selected meanwhile.
-    if (switchTo("selectobjects") && !editor.wasSticky()) editor.deselectMeshesAndLights();
-    switchTo("selectpolygons");
+    for (const char* tool : {"translate", "rotate", "scale", "selectobjects", "selectpolygons"}) switchTo(tool);
     if (active("selectpolygons")) {
-        toolCommandsStart = anyEntry(selectedPolygons)
-                                ? "Select Tool\n\nmouse-l : Select Polygons\nmouse-l : Marquee\n\nd : Duplicate "
-                                  "Polygon\ni : Invert Polygon\nb : Bridge Polygon\nn : Inset Polygon"
-                                : "Select Tool\n\nmouse-l : Select Polygons";
+        toolCommandsStart = helpOf("selectpolygons");
         clearEntries(selectedEdges);
         clearEntries(selectedVertices);
     }
-    if (switchTo("selectvertices")) {
-        clearEntries(selectedPolygons);
-        clearEntries(selectedEdges);
-    }
-    if (switchTo("selectedges")) {
-        clearEntries(selectedPolygons);
-        clearEntries(selectedVertices);
-    }
+    switchTo("selectvertices");
+    switchTo("selectedges");
 }
 
 void keyCommands() {
@@ -90,7 +110,8 @@ void keyCommands() {
     if (typed("s", true)) editor.saveLevel();
     if (typed("b", true)) buildAction();
     // Placed every frame, whatever has the input.
-    textAt(solomode)->pos.y = static_cast<float>(20 - conf->currentHeight);
+    // Just above the bottom bar, which would cover it.
+    textAt(solomode)->pos.y = barDepth + 20 - static_cast<float>(conf->currentHeight);
     if (typed("o")) soloAction();
     if (typed("a")) frameAllAction();
     if (typed("f")) frameSelectedAction();
@@ -117,6 +138,15 @@ void viewKeys() {
 }
 
 }  // namespace
+
+void Editor::chooseTool(String tool, bool keepSelection) {
+    forceActive(tool, "main");
+    // No key is held whose release could bring an earlier tool back.
+    previousTools["main"] = "";
+    sticky = false;
+    toolCommandsStart = helpOf(tool);
+    if (!keepSelection) startSelection(tool, false);
+}
 
 void Editor::tools() {
     dragSelection();

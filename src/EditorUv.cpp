@@ -81,7 +81,10 @@ void Editor::initUv() {
     uvFade = windowFade("uv");
     texturePanel = hiddenPanel("texturePanel", 0, 0, 91, Color(1, 1, 1, 0.5f), 0.75f, 0.75f, true);
     Panel* frame = panelAt(texturePanel);
-    frame->keepAspectRatio = true;
+    // Its scale already has the texture's proportions in the 4:3 area it is
+    // laid out in: kept to the proportions of the scale's two numbers, a
+    // square texture's frame grew taller than the window.
+    frame->keepAspectRatio = false;
     frame->center = true;
     frame->smartCenter = 4.0f / 3.0f;
 }

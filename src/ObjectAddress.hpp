@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <unordered_map>
 
 // The engine's one typed handle to a scene thing: a kind code and a pointer
 // that the code tells how to read. Scene kinds have no virtual operations;
@@ -50,38 +51,51 @@ struct ObjectAddress {
 // A resolved target an element keeps (a constraint slot, a skin bone, the
 // mesh of an instance): an address, or none before it is resolved. Held by
 // value, so a copy of the element has its own and nothing is freed by hand.
-// The number of targets held at once lets a removal skip the search for
-// targets that name the element when none is held.
+// How many addresses hold each target lets the removal of an element look
+// for the holders of its address only when it has any.
 class HeldAddress {
 public:
     HeldAddress() = default;
-    HeldAddress(const ObjectAddress& address) : held(address) { ++count; }
-    HeldAddress(const HeldAddress& other) : held(other.held) {
-        if (held) ++count;
-    }
+    HeldAddress(const ObjectAddress& address) : held(address) { hold(); }
+    HeldAddress(const HeldAddress& other) : held(other.held) { hold(); }
     HeldAddress& operator=(const HeldAddress& other) {
-        if (held) --count;
+        if (this == &other) return *this;
+        release();
         held = other.held;
-        if (held) ++count;
+        hold();
         return *this;
     }
-    ~HeldAddress() { reset(); }
+    ~HeldAddress() { release(); }
 
     void reset() {
-        if (held) --count;
+        release();
         held.reset();
     }
     bool has_value() const { return held.has_value(); }
     explicit operator bool() const { return held.has_value(); }
-    ObjectAddress& operator*() { return *held; }
     const ObjectAddress& operator*() const { return *held; }
-    ObjectAddress* operator->() { return &*held; }
     const ObjectAddress* operator->() const { return &*held; }
 
-    // How many addresses are held now, by every holder.
-    static size_t heldTargets() { return count; }
+    // How many addresses of the element at target are held now, by every holder.
+    static size_t heldOn(const void* target) {
+        auto found = holders().find(target);
+        return found == holders().end() ? 0 : found->second;
+    }
 
 private:
     std::optional<ObjectAddress> held;
-    inline static size_t count = 0;
+
+    // Never destroyed: elements that outlive the other statics still let go of their targets.
+    static std::unordered_map<const void*, size_t>& holders() {
+        static auto* counts = new std::unordered_map<const void*, size_t>;
+        return *counts;
+    }
+    void hold() const {
+        if (held) ++holders()[held->pointer];
+    }
+    void release() const {
+        if (!held) return;
+        auto found = holders().find(held->pointer);
+        if (found != holders().end() && --found->second == 0) holders().erase(found);
+    }
 };

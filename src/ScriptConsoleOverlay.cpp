@@ -7,7 +7,6 @@
 
 #include "HelperLibMath.hpp"
 #include "Text.hpp"
-#include "camera.hpp"
 #include "conf.hpp"
 #include "keyboardMac.hpp"
 #include "level.hpp"
@@ -112,8 +111,6 @@ ConsoleCursor& consoleCursor() {
     return cursor;
 }
 
-int consoleEye() { return level && level->camera ? level->camera->eye : 0; }
-
 bool consoleCommandKey(ScriptConsole& console, const TypedKey& key) {
     if (!key.ctrl) return false;
     if (key.code == 'p') {
@@ -166,8 +163,10 @@ void consoleHistoryForward(ScriptConsole& console) {
 
 void consoleTypedKey(ScriptConsole& console, ConsoleCursor& cursor, const TypedKey& key) {
     if (consoleCommandKey(console, key)) return;
+    // Each key sees the cursor inside the line, and leaves it there.
+    cursor.offset = clampedOffset(console, cursor);
     int length = static_cast<int>(console.input.size());
-    int offset = clampedOffset(console, cursor);
+    int offset = cursor.offset;
     switch (key.code) {
         case 13: {
             String line = console.input;
@@ -202,6 +201,7 @@ void consoleTypedKey(ScriptConsole& console, ConsoleCursor& cursor, const TypedK
                                 console.input.substr(length - offset);
             break;
     }
+    cursor.offset = clampedOffset(console, cursor);
 }
 
 String consoleVisiblePart(const String& text, float columns, float rows) {

@@ -7,6 +7,7 @@
 
 #include "HelperLibString.hpp"
 #include "ScriptConsole.hpp"
+#include "consoleKeys.hpp"
 #include "keyboardMac.hpp"
 
 // Lines of the message list drawn at most.
@@ -20,10 +21,6 @@ struct ConsoleCursor {
     float tick = 0;
 };
 ConsoleCursor& consoleCursor();
-
-// The eye index the console acts on: keys act only while it is 0. The current
-// level's camera decides; 0 while there is no level.
-int consoleEye();
 
 // ctrl-p pauses or resumes, ctrl-r reloads the level (lower-case letters only).
 // True when the key is one of them.

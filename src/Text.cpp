@@ -6,12 +6,7 @@
 
 Text text;
 
-namespace {
-
-// Drawing passes a text on up to its first zero byte.
-String upToZero(const String& s) { return String(s.c_str()); }
-
-}  // namespace
+String drawnText(const String& s) { return String(s.c_str()); }
 
 Text::~Text() {
     for (Font* font : fonts) font->clean();
@@ -59,7 +54,7 @@ int Text::leading(int index) {
 }
 
 void Text::draw2d(int index, float x, float y, String s) {
-    if (Font* found = font(index)) found->print(x, y, 0, upToZero(s));
+    if (Font* found = font(index)) found->print(x, y, 0, drawnText(s));
 }
 
 void Text::draw2d(float x, float y, String s) { draw2d(0, x, y, s); }
@@ -69,7 +64,7 @@ void Text::draw2dRescale(int index, float x, float y, float z, String s, FloatVe
     if (!found) return;
     const FloatVector2d kept = found->rescale;
     found->rescale = rescale;
-    found->print(x, y, z, upToZero(s));
+    found->print(x, y, z, drawnText(s));
     found->rescale = kept;
 }
 

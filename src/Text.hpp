@@ -72,3 +72,6 @@ private:
 
 // The font table.
 extern Text text;
+
+// A text as drawing passes it on: up to its first zero byte.
+String drawnText(const String& s);

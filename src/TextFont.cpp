@@ -12,6 +12,7 @@
 #include "ScriptConsole.hpp"
 #include "conf.hpp"
 #include "overlayProjection.hpp"
+#include "textLayout.hpp"
 
 FakeRasterize fr;
 
@@ -220,16 +221,19 @@ bool Font::remakeFontBitmap() {
         glyphs[c] = glyph;
     }
     compileLists();
+    ++revision;
     return true;
 }
 
 bool Font::remakeSpacing() {
     glListBase(0);
     compileLists();
+    ++revision;
     return true;
 }
 
 void Font::compileLists() {
+    listSpacing = spacing;
     // Without reserved lists the names from 1 up belong to others.
     if (listBase == 0) return;
     for (int c = 0; c < fontGlyphCount; ++c) {
@@ -265,8 +269,21 @@ void Font::clean() {
 
 void Font::print(float x, float y, float z, String text) {
     make();
-    const std::vector<std::string> lines = fontTextLines(text);
+    TextLayout layout;
+    layout.add(*this, text);
+    const FloatVector2d window = startPrinting();
+    const TextClip clip = currentTextClip(window.x, window.y);
+    float lineOffset = 0;
+    for (size_t line = 0; line < layout.lineCount(); ++line) {
+        layout.drawLine(line, whole(x), whole(y - lineOffset), z, rescale, clip);
+        lineOffset += tallestGlyph * leading * rescale.y;
+    }
+    float st[2];
+    if (layout.lastTexCoord(st)) glTexCoord2f(st[0], st[1]);
+    endPrinting();
+}
 
+FloatVector2d Font::startPrinting() {
     const int width = windowWidth();
     const int height = windowHeight();
     glViewport(0, 0, width, height);
@@ -290,18 +307,10 @@ void Font::print(float x, float y, float z, String text) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindTexture(GL_TEXTURE_2D, atlasTexture);
+    return FloatVector2d(static_cast<float>(width), static_cast<float>(height));
+}
 
-    float lineOffset = 0;
-    for (const std::string& line : lines) {
-        glPushMatrix();
-        glLoadIdentity();
-        glTranslatef(whole(x), whole(y - lineOffset), z);
-        glScalef(rescale.x, rescale.y, 1);
-        if (!line.empty()) glCallLists(static_cast<GLsizei>(line.size()), GL_UNSIGNED_BYTE, line.data());
-        glPopMatrix();
-        lineOffset += tallestGlyph * leading * rescale.y;
-    }
-
+void Font::endPrinting() {
     glDisable(GL_TEXTURE_2D);
     popOverlayProjection();
     glListBase(0);

@@ -80,6 +80,8 @@ public:
     unsigned int size = 10;       // requested; a change forces a full build
     float leading = 1.0f;
     float spacing = 1.0f;
+    float listSpacing = 1.0f;    // the spacing the lists' pen advance was made with
+    unsigned long revision = 0;  // counts the changes of the glyphs or of the lists' pen advance
     Path file{"fonts/arial.ttf"};
     String name;
 
@@ -96,9 +98,14 @@ public:
     void clean();
 
     // Draws text with its top-left at (x, y, z) in window pixels: origin at the
-    // window's top-left corner, y upward. Each line is one list call over its
-    // bytes, lines tallestGlyph x leading x rescale.y apart.
+    // window's top-left corner, y upward. Each line draws its glyphs as their
+    // lists would (laid out by a TextLayout), lines tallestGlyph x leading x
+    // rescale.y apart.
     void print(float x, float y, float z, String text);
+    // The drawing state of print set, and put back; between them a TextLayout
+    // of this font draws its lines (startPrinting gives the window's size).
+    FloatVector2d startPrinting();
+    void endPrinting();
     // The ink's size, blank lines at both ends trimmed.
     FloatVector2d getSize(String text);
     // How far the ink reaches right of and below the drawing point.

@@ -25,9 +25,9 @@ const Conf& blurSettings() {
 
 bool blurInit() {
     if (!hardware.fragmentProgram) return true;
+    // The two buffers of this side are made when a blur is first drawn
+    // (updateBlurBufferSize): a frame without one does not wait for them.
     rBlurTexX = rBlurTexY = 1024;
-    glRBlurBase = static_cast<GLuint>(EmptyTexture(1024, 1024));
-    glRBlurBuffer = static_cast<GLuint>(EmptyTexture(1024, 1024));
     fullblur = shader.addFragmentFile(Path("shaders/fullblur.fp"), "");
     simpleblend = shader.addFragmentFile(Path("shaders/simpleblend.fp"), "");
     return true;
@@ -35,6 +35,10 @@ bool blurInit() {
 
 void updateBlurBufferSize() {
     if (!hardware.fragmentProgram) return;
+    if (glRBlurBase == 0) {
+        glRBlurBase = static_cast<GLuint>(renderTargetTexture(rBlurTexX, rBlurTexY));
+        glRBlurBuffer = static_cast<GLuint>(renderTargetTexture(rBlurTexX, rBlurTexY));
+    }
     const int side = effectBufferSide(rBlurTexX, postEffectWidth(), postEffectHeight());
     if (side == rBlurTexX) return;
     remakeBuffers("blur buffer resized to ", side, glRBlurBase, &glRBlurBuffer);

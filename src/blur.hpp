@@ -17,9 +17,10 @@ extern int rBlurTexX, rBlurTexY;
 // Program indices.
 extern int fullblur, simpleblend;
 
-// Makes both textures at 1024 and loads the two programs; true.
+// Sizes both textures at 1024 and loads the two programs; true.
 bool blurInit();
-// Brings both textures to the window's size class, logging
+// Makes both textures at their size when they are not made yet (the first
+// blur drawn), then brings them to the window's size class, logging
 // "blur buffer resized to N" on a change.
 void updateBlurBufferSize();
 // The blurred quarter image and its copy, under the projection drawBlur sets.

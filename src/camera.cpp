@@ -38,7 +38,9 @@ void applyProjection(const Camera& camera) {
         else
             glOrtho(0, width, 0, height, camera.near, camera.far);
     } else if (c.widescreenOn) {
-        glLoadTransposeMatrixf(&riftProjection[eyeIndex(camera.eye)].M[0][0]);
+        // Multiplied onto what the caller set up, as the other projections
+        // are (the editor's tripod shifts the picture to a corner first).
+        glMultTransposeMatrixf(&riftProjection[eyeIndex(camera.eye)].M[0][0]);
     } else {
         gluPerspective(camera.fov, static_cast<float>(c.currentWidth) / static_cast<float>(c.currentHeight),
                        camera.near, camera.far);

@@ -5,8 +5,6 @@
 
 namespace {
 
-bool isZero(const DoubleVector3d& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
-
 DoubleVector3d dividedBy(const FloatVector3d& v, const DoubleVector3d& radius) {
     return DoubleVector3d(v.x / radius.x, v.y / radius.y, v.z / radius.z);
 }

@@ -16,7 +16,7 @@ void initDeveloperWatermark() {
     developerWatermarkId = textureLibrary.load(Path("developer.tga"));
 }
 
-void developerWatermark() {
+void developerWatermark(float rightInset) {
     if (!developerWatermarkInit) {
         initDeveloperWatermark();
         developerWatermarkInit = true;
@@ -35,7 +35,7 @@ void developerWatermark() {
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(developerWatermarkId));
     }
 
-    float x0 = width - 183;
+    float x0 = width - rightInset - 183;
     float x1 = x0 + 178;
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);

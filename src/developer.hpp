@@ -15,6 +15,8 @@ extern int developerWatermarkId;
 // Finds the library ("../tools/", "../../tools/", then the resource folder
 // itself), loads it and the picture; a missing library is reported once.
 void initDeveloperWatermark();
-// Draws the overlay; the first call runs initDeveloperWatermark. The OpenGL
-// state it sets is left as it is.
-void developerWatermark();
+// Draws the overlay, 5 pixels below the top edge and 5 pixels left of a
+// strip rightInset pixels wide along the right edge (the editor's right
+// button bar, while it shows); the first call runs initDeveloperWatermark.
+// The OpenGL state it sets is left as it is.
+void developerWatermark(float rightInset = 0);

@@ -4,6 +4,7 @@
 
 #include "BoxObject.hpp"
 #include "DrawArray.hpp"
+#include "DrawMaterials.hpp"
 #include "DrawMisc.hpp"
 #include "DrawModern.hpp"
 #include "DrawVBO.hpp"
@@ -78,6 +79,7 @@ void drawLevel() {
     // mirror pass the mirrored view its caller set.
     glMatrixMode(GL_MODELVIEW);
     if (level->camera && !mirrorPass) level->camera->transform();
+    keepLightView();
     glFrontFace(GL_CCW);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -85,7 +87,9 @@ void drawLevel() {
     glEnable(GL_CULL_FACE);
     glEnable(GL_NORMALIZE);
     glDisable(GL_BLEND);
-    level->fog.update();
+    // A level drawn before this one (levels drawn over each other) ends with
+    // the 2D passes' white ambient light.
+    level->applyLight();
 
     drawMeshes();
 

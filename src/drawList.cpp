@@ -9,11 +9,10 @@
 #include "instance.hpp"
 #include "level.hpp"
 #include "material.hpp"
+#include "meshRecording.hpp"
 #include "null.hpp"
 #include "objects.hpp"
 #include "shader.hpp"
-
-unsigned long meshListCompiles = 0;
 
 namespace {
 
@@ -112,6 +111,13 @@ void uploadBoneMatrices(const Object* mesh) {
     }
 }
 
+// At the origin, unturned and unscaled: its transform would leave the matrix as
+// it is, and is left out, so that such meshes' vertices can join one GL draw.
+bool unmoved(const Object* mesh) {
+    const FloatVector3d zero(0, 0, 0);
+    return mesh->pos == zero && mesh->rot == zero && mesh->scale == FloatVector3d(1, 1, 1);
+}
+
 void localRotation(const Object* mesh) {
     FloatVector3d zAxis = rotY(rotX(FloatVector3d(0, 0, 1), mesh->rot.x), mesh->rot.y);
     FloatVector3d yAxis = rotX(FloatVector3d(0, 1, 0), mesh->rot.x);
@@ -154,6 +160,7 @@ Matrix4d4d boneMatrix(const Object* mesh, int k) {
 }
 
 void bindObjectPrograms(Object* mesh) {
+    forgetPlayedState();
     const Material* material = meshMaterial(mesh);
     if (materialDisplace(material)) {
         shader.set(displaceFragmentShader);
@@ -188,8 +195,9 @@ void buildNonstaticList() {
     for (Object* mesh : level->nonstaticObjects) {
         if (mesh->renderListBuilt && !mesh->dirty) continue;
         if (mesh->pieceCount < 2) {
-            compileMeshList(mesh->renderList, mesh);
+            recordMesh(mesh);
         } else {
+            mesh->recording.reset();
             mesh->pieceLists.resize(static_cast<size_t>(mesh->pieceCount), 0);
             for (int piece = 0; piece < mesh->pieceCount; ++piece) {
                 mesh->currentPiece = piece;
@@ -198,10 +206,12 @@ void buildNonstaticList() {
         }
         mesh->renderListBuilt = true;
     }
+    compileDueLists();
 }
 
 void drawNonstaticList() {
     if (!level) return;
+    forgetPlayedState();
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
     for (int unit : {0, 2}) {
@@ -209,17 +219,19 @@ void drawNonstaticList() {
         textureGenerationOff(true);
     }
     glMatrixMode(GL_MODELVIEW);
+    beginRecordedBatch();
     if (!conf->sceneGraph) {
         for (Object* mesh : level->nonstaticObjects) drawNonstaticInner(mesh);
-        return;
+    } else {
+        SceneGraph& graph = level->sceneGraph;
+        graph.clearDrawList(nullptr);
+        for (Object* mesh : level->nonstaticObjects)
+            if (mesh->node) mesh->node->drawList = true;
+        for (Instance* instance : level->instances)
+            if (instance->node) instance->node->drawList = true;
+        graph.draw(drawNonstaticCallback, false);
     }
-    SceneGraph& graph = level->sceneGraph;
-    graph.clearDrawList(nullptr);
-    for (Object* mesh : level->nonstaticObjects)
-        if (mesh->node) mesh->node->drawList = true;
-    for (Instance* instance : level->instances)
-        if (instance->node) instance->node->drawList = true;
-    graph.draw(drawNonstaticCallback, false);
+    endRecordedBatch();
 }
 
 void drawNonstaticCallback(ObjectAddress address) {
@@ -235,10 +247,17 @@ void drawNonstaticCallback(ObjectAddress address) {
 }
 
 void drawNonstaticInner(Object* mesh) {
+    placeLights();
     bool programmed = meshProgrammed(mesh);
+    bool placed = !programmed && !unmoved(mesh);
+    bool nearRange = mesh->noclip;
+    bool pieces = mesh->pieceCount >= 2 && static_cast<size_t>(mesh->currentPiece) < mesh->pieceLists.size();
+    // Only a mesh drawn under the matrices as they are may leave its triangles in the batch.
+    bool inBatch = !programmed && !placed && !nearRange && !pieces;
+    if (!inBatch) forgetPlayedState();
     if (programmed) {
         bindObjectPrograms(mesh);
-    } else {
+    } else if (placed) {
         glPushMatrix();
         glTranslatef(mesh->pos.x, mesh->pos.y, mesh->pos.z);
         if (mesh->rotMode == "local") {
@@ -250,22 +269,22 @@ void drawNonstaticInner(Object* mesh) {
         }
         glScalef(mesh->scale.x, mesh->scale.y, mesh->scale.z);
     }
-    bool nearRange = mesh->noclip;
     if (nearRange) {
         float distance = cameraDistance(mesh), diagonal = boxDiagonal(mesh);
         float near = distance - diagonal;
         pushNearRange(near > 1 ? near : 1, 2 * diagonal + distance);
     }
     if (mesh->visible) {
-        bool pieces = mesh->pieceCount >= 2 && static_cast<size_t>(mesh->currentPiece) < mesh->pieceLists.size();
-        glCallList(pieces ? mesh->pieceLists[mesh->currentPiece] : mesh->renderList);
+        if (pieces)
+            glCallList(mesh->pieceLists[mesh->currentPiece]);
+        else
+            drawRecorded(mesh, inBatch);
     }
     if (nearRange) popNearRange();
-    if (!programmed) {
-        glPopMatrix();
-        return;
-    }
+    if (placed) glPopMatrix();
+    if (!programmed) return;
     const Material* material = meshMaterial(mesh);
     if (materialDisplaceSpecular(material) && !materialDisplace(material) && !slotSet(material, SLOT_BUMP))
         glDisable(GL_ALPHA_TEST);
+    forgetPlayedState();
 }

@@ -3,23 +3,23 @@
 // The per-object list path: one display list per nonstatic mesh (one per
 // skin piece for a mesh split into pieces), recorded by the immediate path
 // and called at draw time under the mesh's transform, or with the GPU
-// programs that place the mesh and the parameters they need.
+// programs that place the mesh and the parameters they need. A mesh's list is
+// made from its recording (meshRecording), or never for a small mesh, which
+// draws from its recording.
 
 #include "ObjectAddress.hpp"
 #include "Types.hpp"
 
 class Object;
 
-// Display lists compiled for single meshes since start (tests count them).
-extern unsigned long meshListCompiles;
-
 // Compiles the mesh's list anew into list: the old one deleted, a new name,
 // drawArray([mesh], false) recorded.
 void compileMeshList(unsigned int& list, Object* mesh);
-// The current level's nonstatic meshes whose list is missing or due.
+// Records the current level's nonstatic meshes whose list is missing or due,
+// and compiles the lists due from earlier recordings.
 void buildNonstaticList();
 // The current level's nonstatic meshes (and through the scene graph its
-// instances) from their lists.
+// instances) from their lists or recordings.
 void drawNonstaticList();
 void drawNonstaticInner(Object* mesh);
 void drawNonstaticCallback(ObjectAddress address);

@@ -10,6 +10,7 @@
 #include "drawList.hpp"
 #include "level.hpp"
 #include "material.hpp"
+#include "meshRecording.hpp"
 #include "objects.hpp"
 #include "shader.hpp"
 #include "sort.hpp"
@@ -48,7 +49,9 @@ void plainTextureUnits() {
 }
 
 void drawFromList(Object* mesh) {
+    forgetPlayedState();
     plainTextureUnits();
+    placeLights();
     glPushMatrix();
     applyObjectTransform(mesh);
     if (mesh->noclip) {
@@ -56,7 +59,7 @@ void drawFromList(Object* mesh) {
         float near = distance - diagonal;
         pushNearRange(near > 1 ? near : 1, diagonal + distance);
     }
-    glCallList(mesh->renderList);
+    drawRecorded(mesh, false);
     if (mesh->noclip) popNearRange();
     glPopMatrix();
 }
@@ -67,7 +70,7 @@ void buildTransparentList() {
     for (Object* mesh : level->transparentObjects) {
         bool due = !mesh->renderListBuilt || (!(mesh->flags & OBJECT_FLAG_STATIC) && mesh->dirty);
         if (!due) continue;
-        compileMeshList(mesh->renderList, mesh);
+        recordMesh(mesh);
         mesh->renderListBuilt = true;
     }
 }

@@ -2,12 +2,21 @@
 
 #include "gl.hpp"
 
+#include <algorithm>
+#include <unordered_set>
+#include <vector>
+
+#include "EditorMaterial.hpp"
 #include "Polygon2d.hpp"
 #include "camera.hpp"
 #include "developerLibrary.hpp"
 #include "editorButtons.hpp"
+#include "elementHolders.hpp"
 #include "level.hpp"
+#include "light.hpp"
 #include "line2d.hpp"
+#include "null.hpp"
+#include "objects.hpp"
 #include "panel.hpp"
 #include "textpanel.hpp"
 
@@ -21,6 +30,69 @@ Array<NullObject*> selectedNulls;
 Array<Array<int>> selectedPolygons;
 Array<Array<int>> selectedEdges;
 Array<Array<int>> selectedVertices;
+
+namespace {
+
+// Keeps the entries of the list whose index drop does not name, in order.
+template <class List>
+void keepUndropped(List& list, const std::vector<bool>& drop) {
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i < drop.size() && drop[i]) continue;
+        if (kept != i) list[kept] = std::move(list[i]);
+        ++kept;
+    }
+    list.erase(list.begin() + static_cast<long>(kept), list.end());
+}
+
+template <class Element, class Gone>
+void dropEvery(Array<Element*>& list, Gone gone) {
+    list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
+}
+
+// Every selected mesh, light and null for which gone is true leaves the
+// selection, a mesh with its sub-object entries; one pass over each list.
+template <class Gone>
+void dropSelected(Gone gone) {
+    std::vector<bool> drop(selectedObjects.size());
+    bool any = false;
+    for (size_t i = 0; i < selectedObjects.size(); ++i) any |= drop[i] = gone(selectedObjects[i]);
+    if (any) {
+        keepUndropped(selectedObjects, drop);
+        for (Array<Array<int>>* entries : {&selectedPolygons, &selectedEdges, &selectedVertices})
+            keepUndropped(*entries, drop);
+    }
+    dropEvery(selectedLights, gone);
+    dropEvery(selectedNulls, gone);
+}
+
+// The editor holds the current level's elements in its selection and solo
+// state: it lets go of one that is deleted, and of a level's when that level
+// goes or another becomes current. The material window's thumbnails show the
+// textures of the level's images: they let go of one that is deleted.
+// Defined after the lists, so it goes before them at the end of the run.
+class EditorHolder : public ElementHolder {
+public:
+    void letGo(const void* element) override { editor.letGo(element); }
+    void letGoOfTexture(unsigned int name) override { materialLetGoOfTexture(name); }
+
+    void letGoOfLevel(const Level& gone) override {
+        if (selectedObjects.empty() && selectedLights.empty() && selectedNulls.empty() && !editor.soloing()) return;
+        std::unordered_set<const void*> elements;
+        for (const Object* mesh : gone.objects) elements.insert(mesh);
+        for (const Light* light : gone.lights) elements.insert(light);
+        for (const NullObject* null : gone.nulls) elements.insert(null);
+        const auto there = [&elements](const void* element) { return elements.count(element) > 0; };
+        if (std::any_of(editor.soloObjects.begin(), editor.soloObjects.end(), there) ||
+            std::any_of(editor.soloLights.begin(), editor.soloLights.end(), there))
+            editor.endSolo();
+        dropSelected(there);
+    }
+};
+
+EditorHolder editorHolder;
+
+}  // namespace
 
 Array<ObjectAddress> buttonsL, buttonsLB, buttonsLI, buttonsR, buttonsRB, buttonsRI;
 Array<ObjectAddress> buttonsT, buttonsTB, buttonsTI, buttonsB, buttonsBB, buttonsBI;
@@ -268,6 +340,11 @@ void Editor::postCamera() {
 void Editor::clearSelection() {
     deselectMeshesAndLights();
     selectedNulls.clear();
+}
+
+void Editor::letGo(const void* element) {
+    dropSelected([element](const void* selected) { return selected == element; });
+    forgetSoloState(element);
 }
 
 void Editor::deselectMeshesAndLights() {

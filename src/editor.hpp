@@ -68,6 +68,8 @@ public:
     // Makes the editor visible.
     void show();
     bool isVisible();
+    // The button bars show: the editor is shown and not in expert mode.
+    bool barsShown() const { return visible && !expertMode; }
     // Registers the Lua table editor: the field visible and the functions
     // select, deselectAll and add (editor_script.cpp); always true.
     bool scriptInit();
@@ -129,6 +131,12 @@ public:
     String previousTool(String gui);
     // Makes the tool the GUI's active one, nothing else.
     void forceActive(String tool, String gui);
+    // The main view's tool chosen by its button (EditorTools.cpp): as a tap
+    // of its key, the tool's help text and the sub-object lists it does not
+    // work on dropped (all of them for select-objects, which keeps the
+    // selected objects; none when asked, as a creation keeps its new object
+    // selected), and no earlier tool for a key's release to spring back to.
+    void chooseTool(String tool, bool keepSelection = false);
     // Polled by a window every frame after deactivateGui said no: true on the
     // frame the window opens (its key with ctrl, or a forceGui request), the
     // selection allowing.
@@ -159,6 +167,8 @@ public:
     void updateMarquee();
     // The pending lightmap rebuild (renderLMMode) of every selected mesh at
     // its size in lmSizes (editorLightmapRebuild.cpp); clears the request.
+    // With no mesh selected the feed says "Can't build lightmap, no object
+    // selected".
     void rebuildSelectedLightmaps();
     // The side windows' frames, each window's step of the side-window pattern
     // (stepSideWindow) and its work while shown: the scene explorer
@@ -193,6 +203,12 @@ public:
     // Places the camera on its orbit: orbitDistance back from orbitCenter
     // along its view direction (not in "top").
     void updateCamera();
+    // The view a level opens with (editorOpenLevel.cpp): the orbit about the
+    // origin at openingDistance, the camera turned by openingRotation. The
+    // second gives where the camera then stands.
+    static const float openingDistance;
+    static const DoubleVector3d openingRotation;
+    static DoubleVector3d openingPosition();
     // A mouse motion in pixels (y up) in world units of the top view; (0, 0)
     // in any other view.
     FloatVector2d remapScreenWorld(float dx, float dy);
@@ -241,7 +257,7 @@ public:
     // over the scene; the held button brightens its part (left x, right z,
     // middle y). Moving arrows (10 units in the top view), arrows ending in
     // cubes, rings; and the tripod of the world axes at orbitCenter, shifted
-    // to the lower-left corner of the view.
+    // to the lower-left corner of the view, clear of the bars.
     void drawArrowTranslate(FloatVector3d position);
     void drawArrowScale(FloatVector3d position);
     void drawArrowRotate(FloatVector3d position);
@@ -287,9 +303,17 @@ public:
     // Begins solo mode with the selection (only it shown, "Solo Mode" label),
     // or ends it, every mesh and light getting its earlier flag back.
     void toggleSolo();
-    // A mesh or light about to leave the level loses its saved solo flag.
-    void forgetSoloState(const Object* object);
-    void forgetSoloState(const Light* light);
+    // Whether solo mode is on; its end, every mesh and light it hid getting
+    // its earlier flag back.
+    bool soloing() const;
+    void endSolo();
+    // A mesh or light about to be deleted leaves the solo lists and loses its
+    // saved flag; with the last soloed one gone, solo mode ends.
+    void forgetSoloState(const void* element);
+    // An element about to be deleted leaves the selection (with its
+    // sub-object entries) and the solo state; the current level's windows
+    // read nothing else of it (editor.cpp).
+    void letGo(const void* element);
     // The question whether to save the open level before the process ends,
     // or, with none open, the end at once (editorQuit.hpp).
     void quit();
@@ -350,7 +374,8 @@ extern Editor editor;
 
 // The script console or the projects dialog shows and takes the keyboard:
 // typing there must not run tool keys, window keys, key commands or reach a
-// side window's fields (editorStateMachine.cpp).
+// side window's fields or a text box (editorStateMachine.cpp). Escape is no
+// text: it quits from behind the dialog, though not from the console.
 bool keysTakenElsewhere();
 
 // The element behind a handle made by Editor::add.
@@ -373,6 +398,10 @@ extern Array<Array<int>> selectedVertices;
 extern Array<ObjectAddress> buttonsL, buttonsLB, buttonsLI, buttonsR, buttonsRB, buttonsRI;
 extern Array<ObjectAddress> buttonsT, buttonsTB, buttonsTI, buttonsB, buttonsBB, buttonsBI;
 
+// The button bars lie along the window's four edges, this many pixels deep;
+// the side windows and the labels keep to the area between them.
+constexpr float barDepth = 50;
+
 // Handles of the chrome elements made by init.
 extern ObjectAddress editorLeftBkg, editorRightBkg, editorTopBkg, editorBottomBkg;
 extern ObjectAddress tooltipText, tooltipBkg, scriptBkg, scriptText;
@@ -380,10 +409,6 @@ extern ObjectAddress toolCommands, stickyToolCommands, solomode, marqueeBkg, vie
 extern String toolCommandsStart;  // help text of the current tool
 // The help text of a tool of the main view ("" for another name).
 const char* toolHelpText(const String& tool);
-// The script console and the projects dialog take the keyboard while they
-// show: typing there must not run tool keys, window keys, key commands or
-// reach a text box.
-bool keysTakenElsewhere();
 
 // The display lists of the unit cube (corners at +-1) and the unit ring band
 // of the manipulators, -1 until made on first use by genCubeList and

@@ -1,10 +1,13 @@
 // The button bars on every shown frame: laid out from the window size, lit
 // under the pointer with the hover text beside it, the active tool's button
-// tinted, and a press that began on a button remembered so that it does not
-// also pick in the 3D view. The hover flags are the overlay picking's of the
-// frame before.
+// tinted, and a press that began on a button (or on another element of the
+// editor's own) remembered so that it does not also pick in the 3D view. The
+// hover flags are the overlay picking's of the frame before.
 
 #include "editorButtons.hpp"
+
+#include <algorithm>
+#include <iterator>
 
 #include "conf.hpp"
 #include "mouseMac.hpp"
@@ -91,10 +94,19 @@ void placeTooltip(float width, float height) {
     text->pos.y = my - 32 + lift;
 }
 
-bool anyFaceHovered() {
-    for (int bar = 0; bar < 4; ++bar)
-        for (const ObjectAddress& face : *barArrays(bar).faces)
-            if (face.pointer != nullptr && panelAt(face)->mouseover) return true;
+// A shown element of the editor's own under the pointer, which the overlay's
+// picking marked (the topmost one only): a button, the left bar, a window's
+// field, the help text, a label, the feed. A press there is the element's,
+// not the 3D view's. The right, top and bottom bars' backgrounds let the
+// press through to the view.
+bool ownElementHovered() {
+    const Panel* throughs[] = {panelAt(editorRightBkg), panelAt(editorTopBkg), panelAt(editorBottomBkg)};
+    for (const Panel* panel : editorPanels)
+        if (panel->visible && panel->mouseover &&
+            std::find(std::begin(throughs), std::end(throughs), panel) == std::end(throughs))
+            return true;
+    for (const TextPanel* text : editorTextpanels)
+        if (text->visible && text->mouseover) return true;
     return false;
 }
 
@@ -122,8 +134,8 @@ void Editor::updateButtonBars() {
     otherBar(2, [](Panel*, Panel*, Panel*) {});
     placeTooltip(width, height);
 
-    // A press on a button or the left bar's background picks nothing until
-    // its release; the other backgrounds do not hold it.
+    // A press on one of the editor's own elements picks nothing until its
+    // release.
     if (mouse.lUp) editorButtonDownHack = false;
-    if (mouse.lDown && (panelAt(editorLeftBkg)->mouseover || anyFaceHovered())) editorButtonDownHack = true;
+    if (mouse.lDown && ownElementHovered()) editorButtonDownHack = true;
 }

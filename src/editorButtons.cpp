@@ -179,14 +179,14 @@ void addBarButtons(int bar) {
 
 // The actions. Those that forward to parts of the editor not built yet do
 // nothing until those parts come.
-void setNavigate() { editor.forceActive("navigate", "main"); }
-void setObjects() { editor.forceActive("selectobjects", "main"); }
-void setEdges() { editor.forceActive("selectedges", "main"); }
-void setPolys() { editor.forceActive("selectpolygons", "main"); }
-void setVertices() { editor.forceActive("selectvertices", "main"); }
-void setTranslate() { editor.forceActive("translate", "main"); }
-void setRotate() { editor.forceActive("rotate", "main"); }
-void setScale() { editor.forceActive("scale", "main"); }
+void setNavigate() { editor.chooseTool("navigate"); }
+void setObjects() { editor.chooseTool("selectobjects"); }
+void setEdges() { editor.chooseTool("selectedges"); }
+void setPolys() { editor.chooseTool("selectpolygons"); }
+void setVertices() { editor.chooseTool("selectvertices"); }
+void setTranslate() { editor.chooseTool("translate"); }
+void setRotate() { editor.chooseTool("rotate"); }
+void setScale() { editor.chooseTool("scale"); }
 void showProperties() { editor.forceGui("properties", true); }
 void showMaterialEditor() { editor.forceGui("material", true); }
 void showUVEditor() { editor.forceGui("uv", true); }

@@ -119,7 +119,7 @@ Object* addMesh(const char* base, void (*fill)(Object*)) {
     }
     selectedObjects.clear();
     selectedObjects.push_back(mesh);
-    editor.forceActive("selectobjects", "main");
+    editor.chooseTool("selectobjects", true);
     editor.centerSelected();
     return mesh;
 }

@@ -11,6 +11,7 @@
 #include "conf.hpp"
 #include "editorLightmapRebuild.hpp"
 #include "keyboardMac.hpp"
+#include "level.hpp"
 #include "line.hpp"
 #include "mouseMac.hpp"
 #include "panel.hpp"
@@ -33,8 +34,7 @@ void forEachBarEntry(Visit visit) {
         for (const ObjectAddress& entry : *bar) visit(entry);
 }
 
-void showChrome(bool shown, bool expert) {
-    const bool bars = shown && !expert;
+void showChrome(bool bars) {
     for (const ObjectAddress* background : {&editorLeftBkg, &editorRightBkg, &editorTopBkg, &editorBottomBkg})
         setShown(*background, bars);
     forEachBarEntry([bars](const ObjectAddress& entry) { setShown(entry, bars); });
@@ -59,6 +59,23 @@ void placeTitleAndHelp(bool shown, bool expert) {
     help->visible = title->visible = true;
     title->pos.x = width * 0.5f - 0.5f * title->scale.x;
     help->pos.x = held->pos.x = width - (expert ? 10 : 60);
+}
+
+// With several visible levels the shell runs the pass once for each. The
+// keys, the mouse's drags and the side windows are taken in one of them only,
+// that of the level drawn last (on top: the first loaded of the visible
+// ones), so a command runs once and acts on that level; run twice, a toggle
+// (solo, a window's key) would undo itself. A pass for a level the shell
+// does not list takes them too.
+bool takesInput(const Level* drawn) {
+    const Level* top = nullptr;
+    bool listed = false;
+    for (const Level* loaded : loadedLevels) {
+        if (!loaded->visible) continue;
+        if (top == nullptr) top = loaded;
+        if (loaded == drawn) listed = true;
+    }
+    return !listed || drawn == top;
 }
 
 // The game's cursor texture and size are saved once per shown period. A flag
@@ -144,7 +161,7 @@ void Editor::draw() {
 
     for (const ObjectAddress& line : gridLines) static_cast<Line3d*>(line.pointer)->visible = visible;
     placeTitleAndHelp(visible, expertMode);
-    showChrome(visible, expertMode);
+    showChrome(barsShown());
 
     const bool banner = visible && scriptBannerVisible;
     setShown(scriptBkg, banner);
@@ -153,15 +170,17 @@ void Editor::draw() {
 
     if (!visible && !hidingFrame) return;
 
-    tools();
-    drawProjects();
-    drawExplorer();
-    drawAlerts();
-    drawUv();
-    drawScript();
-    drawProperties();
-    drawMaterial();
-    drawNew();
+    if (takesInput(level)) {
+        tools();
+        drawProjects();
+        drawExplorer();
+        drawAlerts();
+        drawUv();
+        drawScript();
+        drawProperties();
+        drawMaterial();
+        drawNew();
+    }
     // The hiding frame, or the input handler hid the editor.
     if (!visible) return;
 

@@ -7,6 +7,12 @@
 #include "HelperLibString.hpp"
 #include "ObjectAddress.hpp"
 #include "Types.hpp"
+#include "editor.hpp"
+
+// Where a side window's elements begin: right of the left bar, and below the
+// top bar and the view's title under it.
+constexpr float windowLeft = barDepth + 10;
+constexpr float windowTop = -barDepth - 35;
 
 // A white text panel with its text; the release callback runs on a click.
 ObjectAddress hiddenText(const char* name, float x, float y, float z, const char* text, void (*onRelease)() = nullptr);

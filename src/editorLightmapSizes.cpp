@@ -1,6 +1,8 @@
 #include "editorLightmapSizes.hpp"
 
+#include <algorithm>
 #include <fstream>
+#include <string>
 
 #include "LittleEndian.hpp"
 #include "editor.hpp"
@@ -10,27 +12,51 @@
 namespace {
 
 // The smallest entry: an empty name's length field, the width and the height.
-const std::streamoff smallestEntry = 12;
+const size_t smallestEntry = 12;
 
-std::streamoff bytesLeft(std::istream& in) {
+// What is left of the stream, read in one go.
+std::string restOf(std::istream& in) {
     const std::streamoff here = in.tellg();
     in.seekg(0, std::ios::end);
     const std::streamoff end = in.tellg();
     in.seekg(here);
-    return here < 0 || end < here ? 0 : end - here;
+    std::string bytes;
+    if (here < 0 || end <= here) return bytes;
+    bytes.resize(static_cast<size_t>(end - here));
+    in.read(&bytes[0], static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
 }
 
-// A name record whose length fits in what is left of the file; the stream
-// stands before the record again when it is refused.
-bool readName(std::istream& in, String& name) {
-    const std::streamoff start = in.tellg();
-    int32_t length = 0;
-    if (!readInt32(&in, length)) return false;
-    // The text and its zero byte must be there, besides the width and height.
-    if (length < 0 || (length > 0 && static_cast<std::streamoff>(length) + 1 + 8 > bytesLeft(in))) return false;
-    in.seekg(start);
-    return name.read(&in);
-}
+// Walks the bytes of the file held in memory.
+struct Cursor {
+    const unsigned char* at;
+    size_t left;
+
+    bool int32(int32_t& n) {
+        if (left < 4) return false;
+        n = static_cast<int32_t>(uint32At(at));
+        skip(4);
+        return true;
+    }
+    void skip(size_t bytes) {
+        at += bytes;
+        left -= bytes;
+    }
+    // A name record (the length, then the text and its zero byte) whose
+    // width and height follow within the bytes left. The text ends at its
+    // first zero byte, as a string record read from a stream does.
+    bool entry(String& name, int32_t& width, int32_t& height) {
+        int32_t length = 0;
+        if (!int32(length) || length < 0) return false;
+        const size_t text = length > 0 ? static_cast<size_t>(length) + 1 : 0;
+        if (text > left || left - text < 8) return false;
+        const char* chars = reinterpret_cast<const char*>(at);
+        name.assign(chars, std::find(chars, chars + length, '\0'));
+        skip(text);
+        return int32(width) && int32(height);
+    }
+};
 
 }  // namespace
 
@@ -45,18 +71,22 @@ void writeLightmapSizes(std::ostream& out, const Map<String, IntVector2d>& sizes
 }
 
 bool readLightmapSizes(std::istream& in, Map<String, IntVector2d>& sizes) {
-    char magic[4];
-    uint32_t count = 0;
-    if (!in.read(magic, 4) || !readUint32(&in, count)) return false;
-    const bool wholeCount = count <= static_cast<uint64_t>(bytesLeft(in) / smallestEntry);
-    const uint64_t entries = wholeCount ? count : static_cast<uint64_t>(bytesLeft(in) / smallestEntry);
+    const std::string bytes = restOf(in);
+    Cursor file{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()};
+    int32_t count = 0;
+    if (file.left < 4) return false;
+    file.skip(4);  // the magic
+    if (!file.int32(count)) return false;
+    const uint64_t claimed = static_cast<uint32_t>(count);
+    const uint64_t fitting = file.left / smallestEntry;
+    const uint64_t entries = claimed <= fitting ? claimed : fitting;
     for (uint64_t i = 0; i < entries; ++i) {
         String name;
         int32_t width = 0, height = 0;
-        if (!readName(in, name) || !readInt32(&in, width) || !readInt32(&in, height)) return false;
+        if (!file.entry(name, width, height)) return false;
         sizes[name] = IntVector2d{width, height};
     }
-    return wholeCount;
+    return claimed <= fitting;
 }
 
 String lightmapSizesFileName() {

@@ -9,6 +9,8 @@
 
 #include "gl.hpp"
 
+#include <algorithm>
+
 #include "HelperLibMath.hpp"
 #include "camera.hpp"
 #include "level.hpp"
@@ -160,11 +162,22 @@ void Editor::drawArrowRotate(FloatVector3d position) {
 void Editor::drawArrowCamera() {
     if (!level || !level->camera || !quadric) return;
     glDisable(GL_CULL_FACE);
-    // The whole picture shifted towards the lower-left corner.
+    // The whole picture shifted so that the orbit centre, which the free view
+    // has in its middle, shows near the lower-left corner: a fixed distance
+    // inside the left and the bottom bar and inside the view (letterbox bars
+    // may leave it smaller than the window), so the tripod is neither taken
+    // for a manipulator nor hidden under a bar.
+    GLint view[4];
+    glGetIntegerv(GL_VIEWPORT, view);
+    if (view[2] <= 0 || view[3] <= 0) return;
+    const float inset = 70, bars = barsShown() ? barDepth : 0;
+    const float x = std::max(bars, static_cast<float>(view[0])) + inset;
+    const float y = std::max(bars, static_cast<float>(view[1])) + inset;
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glTranslatef(-0.75f, -0.85f, 0);
+    glTranslatef(2 * (x - static_cast<float>(view[0])) / static_cast<float>(view[2]) - 1,
+                 2 * (y - static_cast<float>(view[1])) / static_cast<float>(view[3]) - 1, 0);
     level->camera->projectionMatrix();
     const float s = 0.5f * sizeAt(orbitCenter);
     begin(orbitCenter);

@@ -245,20 +245,11 @@ void Editor::deleteSelection() {
         return;
     }
     if (!level) return;
-    // The names first: an element listed twice is then not read after its
-    // first removal.
+    // The names first: each removal takes its element out of the selection.
     Array<String> names;
-    for (Object* object : selectedObjects) {
-        forgetSoloState(object);
-        names.push_back(object->name);
-    }
-    for (Light* light : selectedLights) {
-        forgetSoloState(light);
-        names.push_back(light->name);
-    }
+    for (Object* object : selectedObjects) names.push_back(object->name);
+    for (Light* light : selectedLights) names.push_back(light->name);
     for (NullObject* null : selectedNulls) names.push_back(null->name);
     for (const String& name : names) level->remove(name);
-    selectedObjects.clear();
-    selectedLights.clear();
-    selectedNulls.clear();
+    clearSelection();
 }

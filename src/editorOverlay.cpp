@@ -13,6 +13,7 @@
 #include "Audio.hpp"
 #include "AudioSource.hpp"
 #include "HelperLibMath.hpp"
+#include "clientArrays.hpp"
 #include "editor.hpp"
 #include "editorMeshEdit.hpp"
 #include "editorSubObjects.hpp"
@@ -51,32 +52,75 @@ void applyPlacement(const Object& mesh) {
 
 String mainTool() { return editor.activeGui == "main" ? editor.activeTools["main"] : String(); }
 
-void vertex(const Object& mesh, int index) {
-    const FloatVector3d& p = mesh.getVertexRaw(index).pos;
-    glVertex3f(p.x, p.y, p.z);
+// Vertices gathered for one GL draw from arrays: positions, and a colour for
+// each when coloured.
+class Vertices {
+public:
+    // Room for about that many vertices.
+    explicit Vertices(int room) {
+        positions_.reserve(3 * static_cast<size_t>(room));
+        colours_.reserve(4 * static_cast<size_t>(room));
+    }
+    void add(const Object& mesh, int index) {
+        const FloatVector3d& p = mesh.getVertexRaw(index).pos;
+        for (float c : {p.x, p.y, p.z}) positions_.push_back(c);
+    }
+    void add(const Object& mesh, int index, const FloatVector4d& c) {
+        add(mesh, index);
+        for (float k : {c.x, c.y, c.z, c.w}) colours_.push_back(k);
+    }
+    // Draws them as mode; the last vertex's colour stays current, as it
+    // would after the same vertices sent one by one.
+    void draw(GLenum mode) const {
+        if (positions_.empty()) return;
+        ClientArrays arrays;
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, positions_.data());
+        if (!colours_.empty()) {
+            glEnableClientState(GL_COLOR_ARRAY);
+            glColorPointer(4, GL_FLOAT, 0, colours_.data());
+        }
+        glDrawArrays(mode, 0, static_cast<GLsizei>(positions_.size() / 3));
+        glDisableClientState(GL_VERTEX_ARRAY);
+        if (colours_.empty()) return;
+        glDisableClientState(GL_COLOR_ARRAY);
+        glColor4fv(colours_.data() + colours_.size() - 4);
+    }
+
+private:
+    Array<float> positions_, colours_;
+};
+
+// Whether each vertex (or edge) of a mesh of count vertices is listed.
+Array<char> listedOf(const Array<int>& listed, int count) {
+    Array<char> flags(static_cast<size_t>(count), 0);
+    for (int i : listed)
+        if (i >= 0 && i < count) flags[i] = 1;
+    return flags;
 }
 
 // Every edge of the complete triangles, each coloured by its selection.
 void drawWireframe(const Object& mesh, const String& tool, const Array<int>& edges, SubObjectKinds held) {
     const int count = mesh.verticesInUse();
-    glBegin(GL_LINES);
+    const Array<char> selected = listedOf(edges, count);
+    const FloatVector4d plain = wireEdgeColour(tool, false, held), chosen = wireEdgeColour(tool, true, held);
+    Vertices lines(count / 3 * 6);
     for (int v = 0; v + 2 < count; v += 3)
         for (int e = v; e < v + 3; ++e) {
-            colour(wireEdgeColour(tool, edges.contains(e), held));
-            vertex(mesh, e);
-            vertex(mesh, edgeEnd(e));
+            const FloatVector4d& c = selected[e] ? chosen : plain;
+            lines.add(mesh, e, c);
+            lines.add(mesh, edgeEnd(e), c);
         }
-    glEnd();
+    lines.draw(GL_LINES);
 }
 
 void drawVertexPoints(const Object& mesh, const Array<int>& vertices) {
     glPointSize(10);
-    glBegin(GL_POINTS);
-    for (int v = 0, count = mesh.verticesInUse(); v < count; ++v) {
-        colour(vertices.contains(v) ? red : blue);
-        vertex(mesh, v);
-    }
-    glEnd();
+    const int count = mesh.verticesInUse();
+    const Array<char> selected = listedOf(vertices, count);
+    Vertices points(count);
+    for (int v = 0; v < count; ++v) points.add(mesh, v, selected[v] ? red : blue);
+    points.draw(GL_POINTS);
     glPointSize(1);
 }
 
@@ -196,11 +240,11 @@ void Editor::drawSelectedPolygons() {
         const int count = mesh.verticesInUse();
         glPushMatrix();
         applyPlacement(mesh);
-        glBegin(GL_TRIANGLES);
+        Vertices triangles(3 * static_cast<int>(selectionEntry(selectedPolygons, k).size()));
         for (int t : selectionEntry(selectedPolygons, k))
             if (t >= 0 && t < count / 3)
-                for (int corner = 0; corner < 3; ++corner) vertex(mesh, 3 * t + corner);
-        glEnd();
+                for (int corner = 0; corner < 3; ++corner) triangles.add(mesh, 3 * t + corner);
+        triangles.draw(GL_TRIANGLES);
         glPopMatrix();
     }
     glDisable(GL_POLYGON_STIPPLE);

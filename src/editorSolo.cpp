@@ -26,30 +26,19 @@ void hideAllBut(const Array<Element*>& all, const Array<Element*>& kept, Map<Ele
     }
 }
 
-// Only what the level still holds gets its flag back: nothing removed since
-// is reached through a saved key.
+// Every saved flag back: the holder rule keeps removed elements out of the
+// maps (Editor::letGo).
 template <class Element>
-void restore(const Array<Element*>& all, Map<Element*, bool>& saved) {
-    for (Element* element : all) {
-        auto found = saved.find(element);
-        if (found != saved.end()) shownFlag(element) = found->second;
-    }
+void restore(Map<Element*, bool>& saved) {
+    for (const auto& entry : saved) shownFlag(entry.first) = entry.second;
     saved.clear();
 }
 
 }  // namespace
 
 void Editor::toggleSolo() {
-    if (!soloObjects.empty() || !soloLights.empty()) {
-        setShown(solomode, false);
-        soloObjects.clear();
-        soloLights.clear();
-        if (level) {
-            restore(level->objects, soloObjectVisibility);
-            restore(level->lights, soloLightVisibility);
-        }
-        soloObjectVisibility.clear();
-        soloLightVisibility.clear();
+    if (soloing()) {
+        endSolo();
         return;
     }
     if (selectedObjects.empty() && selectedLights.empty()) {
@@ -64,6 +53,22 @@ void Editor::toggleSolo() {
     hideAllBut(level->lights, soloLights, soloLightVisibility);
 }
 
-void Editor::forgetSoloState(const Object* object) { soloObjectVisibility.erase(const_cast<Object*>(object)); }
+bool Editor::soloing() const { return !soloObjects.empty() || !soloLights.empty(); }
 
-void Editor::forgetSoloState(const Light* light) { soloLightVisibility.erase(const_cast<Light*>(light)); }
+void Editor::endSolo() {
+    setShown(solomode, false);
+    soloObjects.clear();
+    soloLights.clear();
+    restore(soloObjectVisibility);
+    restore(soloLightVisibility);
+}
+
+void Editor::forgetSoloState(const void* element) {
+    if (!soloing()) return;
+    soloObjects.erase(std::remove(soloObjects.begin(), soloObjects.end(), element), soloObjects.end());
+    soloLights.erase(std::remove(soloLights.begin(), soloLights.end(), element), soloLights.end());
+    soloObjectVisibility.erase(static_cast<Object*>(const_cast<void*>(element)));
+    soloLightVisibility.erase(static_cast<Light*>(const_cast<void*>(element)));
+    // With the last soloed element gone, the others are shown as before.
+    if (!soloing()) endSolo();
+}

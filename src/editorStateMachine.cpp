@@ -5,6 +5,7 @@
 #include "editor.hpp"
 
 #include "ScriptConsole.hpp"
+#include "consoleKeys.hpp"
 #include "editorProjects.hpp"
 #include "keyboardMac.hpp"
 #include "textpanel.hpp"
@@ -16,8 +17,10 @@ namespace {
 const double springSeconds = 0.4;
 
 // A tool's key (without ctrl): a letter, or ' ' for the space bar; and the
-// help text the input handler shows when the tool becomes active (kept as
-// the users know it, though some lines name other keys than the handler's).
+// help text the input handler shows when the tool becomes active. Each line
+// names the button or key that does what it says: the right button orbits,
+// r bridges (b builds lightmaps, n shows normals), and only the
+// select-objects tool draws a marquee.
 struct ToolKey {
     const char* tool;
     char key;
@@ -27,11 +30,10 @@ const ToolKey toolKeys[] = {
     {"translate", 'v', "Translate Tool\n\nmouse-l : Translate X\nmouse-m : Translate Y\nmouse-r : Translate Z"},
     {"rotate", 'c', "Rotate Tool\n\nmouse-l : Rotate X\nmouse-m : Rotate Y\nmouse-r : Rotate Z"},
     {"scale", 'x', "Scale Tool\n\nmouse-l : Scale X\nmouse-m : Scale Y\nmouse-r : Scale Z"},
-    {"navigate", 's', "Navigate Tool\n\nmouse-l : Move\nmouse-m : Zoom\nmouse-z : Orbit"},
+    {"navigate", 's', "Navigate Tool\n\nmouse-l : Move\nmouse-m : Zoom\nmouse-r : Orbit"},
     {"selectobjects", ' ', "Select Tool\n\nmouse-l : Select Objects\nmouse-r : Marquee"},
     {"selectpolygons", 'u',
-     "Select Tool\n\nmouse-l : Select Polygons\nmouse-r : Marquee\n\ni : Invert Polygon\nd : Duplicate "
-     "Polygon\nb : Bridge Polygon"},
+     "Select Tool\n\nmouse-l : Select Polygons\n\nd : Duplicate Polygon\ni : Invert Polygon\nr : Bridge Polygon"},
     {"selectedges", 'e', "Select Tool\n\nmouse-l : Select Edges"},
     {"selectvertices", 't', "Select Tool\n\nmouse-l : Select Vertices"},
 };
@@ -79,7 +81,7 @@ bool sameKey(const String& typed, const String& asked) {
 
 }  // namespace
 
-bool keysTakenElsewhere() { return console()->visible || projectsVisible; }
+bool keysTakenElsewhere() { return consoleTakesKeys() || projectsVisible; }
 
 const char* toolHelpText(const String& tool) {
     const ToolKey* key = toolKey(tool);
@@ -92,7 +94,9 @@ bool Editor::toolActive(String tool, String gui) {
 }
 
 bool Editor::activateEvent(String key, bool ctrl, String gui) {
-    return gui == activeGui && !keysTakenElsewhere() && keyboard.ctrl == ctrl && sameKey(keyboard.keyDownExtended, key);
+    // The projects dialog takes typed text; escape is none, so it still quits.
+    const bool taken = key == "escape" ? console()->visible : keysTakenElsewhere();
+    return gui == activeGui && !taken && keyboard.ctrl == ctrl && sameKey(keyboard.keyDownExtended, key);
 }
 
 bool Editor::unstick() { return engineTime.getTimerSingle("sticky") > springSeconds; }

@@ -226,7 +226,8 @@ void Draw() {
     glPassCheck("editor status");
     console()->draw();
     glPassCheck("console");
-    developerWatermark();
+    // Clear of the editor's right bar, whose first button it would cover.
+    developerWatermark(editor.barsShown() ? barDepth : 0);
     glPassCheck("developer overlay");
     engineTime.endTimer("console", false);
 

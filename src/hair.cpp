@@ -206,7 +206,7 @@ HairStrand Hair::generateTheHair(int k, float e, float h, Array<HairTri>& tris) 
     }
     const Color base = plus(colorBase, colorBaseRandom, randomUnit());
     const Color tip = plus(colorTip, colorTipRandom, randomUnit());
-    const int count = points();
+    const int count = static_cast<int>(points());
     const float step = length / static_cast<float>(count) + randomUnit() * lengthRandom;
     strand.points.reserve(static_cast<size_t>(count));
     strand.colors.reserve(static_cast<size_t>(count));
@@ -226,6 +226,13 @@ HairStrand Hair::generateTheHair(int k, float e, float h, Array<HairTri>& tris) 
 
 void Hair::generate() {
     if (!object) return;
+    const long wanted = number > 0 ? number : 0;
+    if (!withinDrawLimit("Hair", wanted, points(), "strands of " + String(points()) + " points")) {
+        // The strands stay, and so do the numbers they were grown from.
+        number = static_cast<int>(strands.size());
+        if (grown) segments = grownFrom.segments;
+        return;
+    }
     try {
         Array<HairTri> found = meshTriangles(object);
         float total = 0;

@@ -78,8 +78,9 @@ public:
     // Neither grows the strands again.
     bool loadWindMap(String path);
     bool loadDensityMap(String path);
-    // Triangles, total area and every strand anew. Strands that cannot be
-    // allocated give a console line and leave the hair as it was.
+    // Triangles, total area and every strand anew. Strands past the draw
+    // limit (particleShared.hpp) or that cannot be allocated give a console
+    // line and leave the hair as it was.
     void generate();
     HairStrand generateTheHair(int k, float e, float h, Array<HairTri>& tris);
     // Whether the density map keeps a root at (k, e, h).
@@ -105,5 +106,5 @@ private:
     bool grown = false;
 
     Shape shape() const;
-    int points() const { return segments + 1 > 2 ? segments + 1 : 2; }
+    long points() const { return segments >= 2 ? segments + 1L : 2; }
 };

@@ -40,6 +40,21 @@ bool ImageTools::thumbnail(Path source, String target, int size) {
     if (name < 0 || record.width < 1 || record.height < 1 || size < 1) return false;
     const float windowWidth = static_cast<float>(conf->currentWidth);
     const float windowHeight = static_cast<float>(conf->currentHeight);
+    const float w = static_cast<float>(record.width), h = static_cast<float>(record.height);
+    float thumbWidth, thumbHeight;
+    if (w > h) {
+        thumbWidth = static_cast<float>(size);
+        thumbHeight = h / w * static_cast<float>(size);
+    } else {
+        thumbWidth = w / h * static_cast<float>(size);
+        thumbHeight = static_cast<float>(size);
+    }
+    // The thumbnail is drawn into the window and read back from it: a larger
+    // one would read what the window does not hold.
+    if (thumbWidth > windowWidth || thumbHeight > windowHeight) {
+        console()->write("thumbnail error: size " + String(size) + " is larger than the window");
+        return false;
+    }
 
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -63,15 +78,6 @@ bool ImageTools::thumbnail(Path source, String target, int size) {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(name));
 
-    const float w = static_cast<float>(record.width), h = static_cast<float>(record.height);
-    float thumbWidth, thumbHeight;
-    if (w > h) {
-        thumbWidth = static_cast<float>(size);
-        thumbHeight = h / w * static_cast<float>(size);
-    } else {
-        thumbWidth = w / h * static_cast<float>(size);
-        thumbHeight = static_cast<float>(size);
-    }
     glColor4f(1, 1, 1, 1);
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);

@@ -69,6 +69,45 @@ long memoryBudget() {
     return side * side * 4 * 2 + (64L << 20);
 }
 
+// The bytes of the file not yet read: what the library holds in its buffer
+// and what the stream holds past its position (the stream may be a span of
+// a larger file, which ends where the span does); -1 when it cannot tell.
+long bytesLeft(const Decode& decode, std::FILE* file) {
+    const long here = std::ftell(file);
+    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0) return -1;
+    const long end = std::ftell(file);
+    if (std::fseek(file, here, SEEK_SET) != 0 || end < here) return -1;
+    return end - here + static_cast<long>(decode.info.src->bytes_in_buffer);
+}
+
+// Whether the file is too short to hold its first scan. A sequential
+// Huffman-coded scan codes every block of its components with a DC and an AC
+// code of a bit at least each, so a file with fewer bytes than a quarter of
+// the scan's blocks ends inside it, and the library would fill the rest in
+// and warn only after the decode made its whole-image buffers. Progressive
+// and arithmetic-coded files can code blocks in less (or leave scans out), and
+// are left to the library.
+bool tooShortForItsScan(const Decode& decode, std::FILE* file) {
+    const jpeg_decompress_struct& info = decode.info;
+    if (info.progressive_mode || info.arith_code || info.comps_in_scan < 1) return false;
+    uint64_t blocks = 0;
+    if (info.comps_in_scan == 1) {
+        const jpeg_component_info& c = *info.cur_comp_info[0];
+        blocks = static_cast<uint64_t>(c.width_in_blocks) * c.height_in_blocks;
+    } else {
+        const uint64_t mcuWidth = static_cast<uint64_t>(info.max_h_samp_factor) * DCTSIZE;
+        const uint64_t mcuHeight = static_cast<uint64_t>(info.max_v_samp_factor) * DCTSIZE;
+        uint64_t perMcu = 0;
+        for (int i = 0; i < info.comps_in_scan; ++i)
+            perMcu +=
+                static_cast<uint64_t>(info.cur_comp_info[i]->h_samp_factor) * info.cur_comp_info[i]->v_samp_factor;
+        blocks =
+            (info.image_width + mcuWidth - 1) / mcuWidth * ((info.image_height + mcuHeight - 1) / mcuHeight) * perMcu;
+    }
+    const long left = bytesLeft(decode, file);
+    return left >= 0 && static_cast<uint64_t>(left) < blocks / 4;
+}
+
 // Steps that may jump back to the recovery point.
 void decodeInto(Decode& decode, std::FILE* file, bool headerOnly) {
     jpeg_create_decompress(&decode.info);
@@ -83,6 +122,13 @@ void decodeInto(Decode& decode, std::FILE* file, bool headerOnly) {
         takeSizes(decode);
         decode.image.loaded = true;
         jpeg_destroy_decompress(&decode.info);
+        return;
+    }
+    // Refused as the decode would refuse it in the end (its warning), before
+    // the library's whole-image buffers and the picture's are made.
+    if (tooShortForItsScan(decode, file)) {
+        jpeg_destroy_decompress(&decode.info);
+        decode.image.error = "corrupt data in jpg";
         return;
     }
     jpeg_start_decompress(&decode.info);

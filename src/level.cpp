@@ -4,12 +4,15 @@
 
 #include <lua.hpp>
 
+#include <set>
+
 #include "BoxObject.hpp"
 #include "SphereObject.hpp"
 #include "camera.hpp"
 #include "circle.hpp"
 #include "curve.hpp"
 #include "disk.hpp"
+#include "elementHolders.hpp"
 #include "gl.hpp"
 #include "hair.hpp"
 #include "ikchain.hpp"
@@ -25,6 +28,7 @@
 #include "point.hpp"
 #include "script.hpp"
 #include "textpanel.hpp"
+#include "texture.hpp"
 #include "thumbnails.hpp"
 #include "videopanel.hpp"
 
@@ -58,12 +62,23 @@ void deleteAll(Array<Element*>& elements) {
     elements.clear();
 }
 
-void deleteTextureNames(const Array<TextureImage>& images, unsigned int count) {
-    for (size_t i = 0; i < images.size() && i < count; ++i) {
-        if (!images[i].glNameSet()) continue;
-        const GLuint name = images[i].glName();
-        glDeleteTextures(1, &name);
-    }
+bool holdsTexture(const Array<TextureImage>& images, GLuint name) {
+    for (const TextureImage& image : images)
+        if (image.glNameSet() && image.glName() == name) return true;
+    return false;
+}
+
+// Whether an image of another loaded level holds the texture.
+bool heldByOtherLevel(const Level& owner, GLuint name) {
+    for (const Level* other : loadedLevels)
+        if (other != &owner && (holdsTexture(other->textures, name) || holdsTexture(other->lightmaps, name)))
+            return true;
+    return false;
+}
+
+void deleteTextureOfImages(GLuint name) {
+    letGoOfTexture(name);
+    texture.release(name);
 }
 
 // Cameras read from a level file belong to no list: only their nodes hold them.
@@ -71,13 +86,6 @@ void deleteFileCameras(SceneGraphNode& node) {
     for (SceneGraphNode* child : node.children) {
         if (child->address.type == OBJECT_CAMERA) delete static_cast<Camera*>(child->address.pointer);
         deleteFileCameras(*child);
-    }
-}
-
-void deleteMeshLists(const Array<Object*>& meshes) {
-    for (Object* mesh : meshes) {
-        if (mesh->renderList) glDeleteLists(mesh->renderList, 1);
-        if (mesh->pickingList) glDeleteLists(mesh->pickingList, 1);
     }
 }
 
@@ -105,6 +113,9 @@ void dropGlobalTable(const Level* owner, LuaType*& record) {
 }  // namespace
 
 Level::~Level() {
+    // The holders that keep a level's elements in one list let go of them
+    // all in one pass.
+    letGoOfLevel(*this);
     // A level is destroyed while another is current, so these records name
     // its set-aside tables (obj + name, mat + name). Its camera table stays in
     // Lua but loses its bindings: the camera goes with the level. At the end
@@ -117,11 +128,11 @@ Level::~Level() {
         script()->run("collectgarbage('collect')");
     }
 
+    // Each mesh takes its own display lists along; what others hold of it
+    // (its vertex buffer) goes first.
+    for (Object* mesh : objects) letGoOf(mesh);
     if (staticList) glDeleteLists(staticList, 1);
-    deleteMeshLists(nonstaticObjects);
-    deleteMeshLists(transparentObjects);
-    deleteTextureNames(textures, textureCount);
-    deleteTextureNames(lightmaps, lightmapCount);
+    releaseTextures();
 
     deleteAll(objects);
     deleteAll(panels);
@@ -150,10 +161,14 @@ Level::~Level() {
     deleteAll(instances);
 }
 
-void Level::update() {
+void Level::applyLight() {
     fog.update();
     const GLfloat light[] = {ambient.x, ambient.y, ambient.z, 1};
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, light);
+}
+
+void Level::update() {
+    applyLight();
     // Lengths are read again at every step: an update may change the lists.
     for (size_t i = 0; i < materials.size(); ++i) {
         Material* material = materials[i];
@@ -189,16 +204,59 @@ void followErase(int& index, int erased) {
 }  // namespace
 
 void Level::eraseTexture(int index) {
+    const TextureImage gone = textures[static_cast<size_t>(index)];
     textures.erase(index);
     if (textureCount > 0) textureCount--;
     for (Material* material : materials)
         for (int& slot : material->textureSlots) followErase(slot, index);
+    releaseTexture(gone);
+    staticGeometryChanged = true;
 }
 
 void Level::eraseLightmap(int index) {
+    const TextureImage gone = lightmaps[static_cast<size_t>(index)];
     lightmaps.erase(index);
     if (lightmapCount > 0) lightmapCount--;
     for (Object* mesh : objects) followErase(mesh->lightmap, index);
+    releaseTexture(gone);
+    staticGeometryChanged = true;
+}
+
+void Level::giveLightmap(Object& mesh, TextureImage entry) {
+    const int index = mesh.lightmap;
+    bool own = index >= 0 && static_cast<size_t>(index) < lightmaps.size() &&
+               lightmaps[static_cast<size_t>(index)].absolutePath == entry.absolutePath;
+    for (size_t i = 0; own && i < objects.size(); ++i) own = objects[i] == &mesh || objects[i]->lightmap != index;
+    if (own) {
+        TextureImage& replaced = lightmaps[static_cast<size_t>(index)];
+        const TextureImage gone = replaced;
+        entry.name = replaced.name;
+        replaced = entry;
+        releaseTexture(gone);
+    } else {
+        lightmaps.pushBack(entry);
+        lightmapCount++;
+        mesh.lightmap = static_cast<int>(lightmaps.size()) - 1;
+    }
+    mesh.renderListBuilt = false;
+    staticGeometryChanged = true;
+}
+
+bool Level::releaseTexture(const TextureImage& gone) {
+    if (!gone.glNameSet()) return false;
+    const GLuint name = gone.glName();
+    if (holdsTexture(textures, name) || holdsTexture(lightmaps, name) || heldByOtherLevel(*this, name)) return false;
+    deleteTextureOfImages(name);
+    return true;
+}
+
+void Level::releaseTextures() {
+    std::set<GLuint> names;
+    for (const Array<TextureImage>* images : {&textures, &lightmaps})
+        for (const TextureImage& image : *images)
+            if (image.glNameSet()) names.insert(image.glName());
+    for (GLuint name : names)
+        if (!heldByOtherLevel(*this, name)) deleteTextureOfImages(name);
 }
 
 int Level::luaUpload(Camera*) { return 0; }

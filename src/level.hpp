@@ -47,9 +47,10 @@ class VideoPanel;
 class Level {
 public:
     unsigned int staticList = 0;  // display list of the static meshes
-    // Set when static meshes went away (a removal, a clear): the scene pass
-    // then compiles staticList anew and marks the nonstatic meshes' lists due
-    // before it draws this level.
+    // Set when static meshes went away (a removal, a clear) or a texture of the
+    // level's images did (an image erased, a lightmap given anew): the scene
+    // pass then compiles staticList anew and marks the nonstatic meshes' lists
+    // due before it draws this level.
     bool staticGeometryChanged = false;
     // Binding records of the level's Lua tables (see scriptInit).
     LuaType* luaMat = nullptr;
@@ -153,6 +154,9 @@ public:
     // materials in use or published, the nonstatic then the transparent
     // meshes, the inverse-kinematics effectors and roots, the nulls.
     void update();
+    // The level's fog and ambient light as OpenGL state: each level is drawn
+    // in its own, whichever level drew before it.
+    void applyLight();
     // The level's background before it is drawn.
     void perFrame();
     // Whether a mesh, null, light, image or text panel, instance or IK node
@@ -181,8 +185,9 @@ public:
     bool remove(String name);
     // Gives a level without materials the material "default"; true.
     bool defaultMaterial();
-    // Before an element is deleted: the constraint and envelope targets that
-    // resolved to it are cleared, and its node leaves the graph's name map.
+    // Before an element is deleted: the holders outside the level let go of
+    // it, the constraint and envelope targets that resolved to it are
+    // cleared, and its node leaves the graph's name map.
     void forgetReferencesTo(const void* element, SceneGraphNode* node);
 
     // ---- level file ----
@@ -247,9 +252,24 @@ public:
 
     // A texture or lightmap image leaves its array; the material slots and
     // mesh lightmap indices that named it become -1 and later ones move down
-    // with their images.
+    // with their images. Its GL texture goes unless another image holds it,
+    // and the display lists are made again.
     void eraseTexture(int index);
     void eraseLightmap(int index);
+    // The mesh's lightmap becomes entry. When the mesh's entry came from the
+    // same file and no other mesh uses it, entry takes its place (keeping the
+    // name scripts know it by) and its texture goes; otherwise entry is
+    // appended. The mesh's display lists are made again.
+    void giveLightmap(Object& mesh, TextureImage entry);
+    // The images own their GL textures, which images may share (a cube map's
+    // faces, the images of one file): a texture is deleted with the last
+    // image of a loaded level that holds it, once, after whatever shows it
+    // let go. releaseTexture takes an image that left its array; true when
+    // its texture was deleted.
+    bool releaseTexture(const TextureImage& gone);
+    // Every texture of the level's images that no other loaded level holds,
+    // before the images go (the level's end, its reload).
+    void releaseTextures();
 
     // The start picture of a load: a red quad over the window, not swapped.
     void loadingScreen();
@@ -303,6 +323,12 @@ extern bool currentlyLoading;
 // "unnamed", or the first of "unnamed0", "unnamed1", ... that is free, on the
 // current level; its address goes to made. False when it could not be made.
 bool createObjDefaultObj(ObjectAddress* made);
+// The most face corners (vertices) one OBJ import makes; past it the import
+// stops with a console line, keeping what it made. Tests lower it.
+extern size_t objCornerLimit;
+// The longest line an OBJ import reads (no line it accepts needs a fraction
+// of it); a longer one stops the import with a console line.
+constexpr size_t objLineLimit = size_t(1) << 20;
 
 // A new empty level becomes current; the old one's tables are set aside.
 bool newLevel();

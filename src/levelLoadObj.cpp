@@ -49,18 +49,25 @@ void skipSpace(std::string_view& text) {
 }
 
 // The lines of a file, read a block at a time: each line is seen once, in a
-// buffer that holds a block and the line running over its end, so memory
-// follows the longest line rather than the file. A line ends at a newline
-// character (a carriage return before it stays part of it); a last line
-// without one counts, an empty end does not.
+// buffer that holds a block and the line running over its end. A line ends at
+// a newline character (a carriage return before it stays part of it); a last
+// line without one counts, an empty end does not. A line longer than
+// objLineLimit ends the reading, so the buffer never holds more than the limit
+// and two blocks, whatever the file.
 class LineReader {
 public:
     explicit LineReader(int fd) : fd(fd), buffer(blockBytes) {}
 
-    // The next line, or false at the end of the file (a read error ends it too).
+    // The next line, or false at the end of the file (a read error ends it
+    // too) or at a line longer than the limit (tooLong() tells).
     bool next(std::string_view& line) {
         for (;;) {
             const char* newline = static_cast<const char*>(std::memchr(buffer.data() + begin, '\n', end - begin));
+            const size_t length = newline ? static_cast<size_t>(newline - (buffer.data() + begin)) : end - begin;
+            if (length > objLineLimit) {
+                overLimit = true;
+                return false;
+            }
             if (newline) {
                 const size_t at = static_cast<size_t>(newline - buffer.data());
                 line = std::string_view(buffer.data() + begin, at - begin);
@@ -76,6 +83,7 @@ public:
             fill();
         }
     }
+    bool tooLong() const { return overLimit; }
 
 private:
     static constexpr size_t blockBytes = size_t(1) << 18;
@@ -83,6 +91,7 @@ private:
     std::vector<char> buffer;
     size_t begin = 0, end = 0;  // the bytes not yet taken
     bool atEnd = false;
+    bool overLimit = false;
 
     // Keeps the unfinished line at the front and reads a block after it,
     // growing the buffer only when that line fills it.
@@ -298,6 +307,7 @@ private:
     BlockList<FloatVector2d> coordinates;
     Object* current = nullptr;
     int counter = 0;
+    size_t corners = 0;  // of every mesh of the import
     // The corners of the current mesh's faces not yet made vertices.
     BlockList<Corner> pending;
 
@@ -422,7 +432,12 @@ private:
             }
         }
         if (dropped) return true;
-        if (counter > INT_MAX - visitCount) throw std::bad_alloc();
+        if (corners + static_cast<size_t>(visitCount) > objCornerLimit) {
+            console()->write("obj file stopped: its faces have more than " + String(static_cast<int>(objCornerLimit)) +
+                             " corners");
+            return false;
+        }
+        corners += static_cast<size_t>(visitCount);
         for (int i = 0; i < visitCount; ++i) pending.push_back(reads[visits[i]].corner);
         counter += visitCount;
         return true;
@@ -430,6 +445,12 @@ private:
 };
 
 }  // namespace
+
+// Each face corner becomes a vertex record of 136 bytes, and a corner takes
+// two bytes of a file ("f 1 2 3 4" makes six): an import makes no more than
+// 2^23 vertices (about 1.1 GB), so that a file of a few hundred megabytes
+// fails with its console line rather than asking for tens of gigabytes.
+size_t objCornerLimit = size_t(1) << 23;
 
 bool createObjDefaultObj(ObjectAddress* made) {
     String name = "unnamed";
@@ -459,11 +480,18 @@ bool Level::loadObj(Path path) {
         LineReader lines(file.fd);
         ObjImport import(*this);
         std::string_view line;
-        for (int number = 1; lines.next(line); ++number) {
+        int number = 1;
+        for (; lines.next(line); ++number) {
             if (!import.line(line, number)) {
                 import.stop();
                 return false;
             }
+        }
+        if (lines.tooLong()) {
+            console()->write("obj file stopped: line " + String(number) + " is longer than " +
+                             String(static_cast<int>(objLineLimit)) + " bytes");
+            import.stop();
+            return false;
         }
         import.close();
         return true;

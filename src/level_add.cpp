@@ -13,6 +13,7 @@
 #include "circle.hpp"
 #include "curve.hpp"
 #include "disk.hpp"
+#include "elementHolders.hpp"
 #include "hair.hpp"
 #include "ikchain.hpp"
 #include "instance.hpp"
@@ -30,6 +31,7 @@
 #include "projectDatabase.hpp"
 #include "textpanel.hpp"
 #include "thumbnails.hpp"
+#include "toolsAsset.hpp"
 #include "videopanel.hpp"
 
 namespace {
@@ -224,8 +226,9 @@ bool Level::applyMaterial(String meshName, String materialName) {
 }
 
 void Level::forgetReferencesTo(const void* element, SceneGraphNode* node) {
-    // While no element holds a target, no element is searched.
-    if (HeldAddress::heldTargets() > 0) {
+    letGoOf(element);
+    // Only the holders of an address of this element are looked for, and only when there are any.
+    if (HeldAddress::heldOn(element) > 0) {
         clearConstraints(objects, element);
         clearConstraints(nulls, element);
         clearConstraints(ikRoots, element);
@@ -316,7 +319,10 @@ bool Level::defaultMaterial() {
         const String folder = e.projects[e.currentProject] + "/" + e.projectLevels[e.currentProject][e.currentLevel];
         texturePath = folder + "/default.bmp";
         if (!os()->folderExists(Path(folder))) os()->mkdir(Path(folder));
-        if (!os()->fileExists(Path(texturePath))) os()->copy(Path("../tools/default.bmp"), Path(texturePath));
+        Path shipped;
+        if (!os()->fileExists(Path(texturePath)) &&
+            findToolsAsset("default.bmp", shipped, ToolsAssetOrder::toolsFoldersOnly))
+            os()->copy(shipped, Path(texturePath));
     }
     add("default", "material");
     Material* first = materials[0];

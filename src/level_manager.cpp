@@ -6,6 +6,7 @@
 
 #include "ScriptConsole.hpp"
 #include "conf.hpp"
+#include "elementHolders.hpp"
 #include "gl.hpp"
 #include "level.hpp"
 #include "objects.hpp"
@@ -72,6 +73,7 @@ int findLevel(const String& name, bool last) {
 }  // namespace
 
 bool newLevel() {
+    letGoOfLevel(*level);
     setAsideCurrentTables();
     level = new Level;
     loadedLevels.pushBack(level);
@@ -89,6 +91,7 @@ bool showLevel(String name) {
     }
     Level* shown = loadedLevels[index];
     shown->visible = true;
+    if (shown != level) letGoOfLevel(*level);
     setAsideCurrentTables();
     level = shown;
     shown->scriptInit(true);
@@ -152,8 +155,9 @@ bool reloadLevel() {
                                  &l->collideObjects, &l->physicsObjects, &l->objects})
         list->clear();
     l->textureCount = 0;
-    // The images go with their counts, so that what the file brings is
-    // indexed from 0 again.
+    // The images go with their counts and their textures, so that what the
+    // file brings is indexed from 0 again.
+    l->releaseTextures();
     l->textures.clear();
     l->lightmaps.clear();
     l->staticGeometryChanged = true;

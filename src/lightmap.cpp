@@ -4,7 +4,6 @@
 #include "HelperLibMath.hpp"
 #include "ScriptConsole.hpp"
 #include "bmp.hpp"
-#include "draw.hpp"
 #include "level.hpp"
 #include "light.hpp"
 #include "lightmapFilter.hpp"
@@ -70,26 +69,28 @@ void drawPoint(const FloatVector3d& position, const FloatVector3d& normal, IntVe
 }
 
 void rasterize(const Vertex& A, const Vertex& B, const Vertex& C, int width, int height, unsigned char* image,
-               const ShadowMasks& masks) {
-    walkTexels(A, B, C, width, height,
-               [&](const FloatVector3d& position, const FloatVector3d& normal, IntVector2d texel) {
-                   drawPoint(position, normal, texel, width, image, masks);
-               });
+               const ShadowMasks& masks, Band band) {
+    walkTexels(
+        A, B, C, width, height,
+        [&](const FloatVector3d& position, const FloatVector3d& normal, IntVector2d texel) {
+            drawPoint(position, normal, texel, width, image, masks);
+        },
+        band);
 }
 
-Array<unsigned char> bakeLightmap(Object& mesh, int width, int height) {
+Array<unsigned char> bakeLightmap(Object& mesh, int width, int height, int threads) {
     if (!level || !bakeableSides(width, height)) return Array<unsigned char>();
     Array<unsigned char> image(static_cast<size_t>(width) * height * 3, 0);
     const Array<Light*>& lights = level->lights;
     ShadowMasks masks(lights.size());
     for (size_t i = 0; i < lights.size(); ++i)
-        if (lights[i]->shadow) masks[i] = shadowMask(*lights[i], mesh, width / 4, height / 4);
-    // A vertex or two after the last whole triangle are left out.
-    for (int k = 0, n = mesh.verticesInUse(); k + 2 < n; k += 3) {
-        const Vertex A = mesh.getVertex(k), B = mesh.getVertex(k + 1), C = mesh.getVertex(k + 2);
-        rasterize(A, B, C, width, height, image.data(), masks);
-    }
-    postprocess(image.data(), width, height);
+        if (lights[i]->shadow) masks[i] = shadowMask(*lights[i], mesh, width / 4, height / 4, threads);
+    const Array<Vertex> corners = triangleCorners(mesh);
+    forBands(height, threads, [&](Band band) {
+        for (size_t k = 0; k + 2 < corners.size(); k += 3)
+            rasterize(corners[k], corners[k + 1], corners[k + 2], width, height, image.data(), masks, band);
+    });
+    postprocess(image.data(), width, height, threads);
     return image;
 }
 
@@ -129,10 +130,8 @@ bool Lightmap::build(Object* object, int width, int height) {
     entry.width = width;
     entry.height = height;
     entry.bytesPerPixel = 3;
-    level->lightmaps.push_back(entry);
-    level->lightmapCount++;
-    object->lightmap = static_cast<int>(level->lightmaps.size()) - 1;
-    object->renderListBuilt = false;
-    drawRefreshAll();
+    // A mesh baked again takes the place of its earlier bake, whose texture
+    // goes: a game that bakes again and again keeps one entry per mesh.
+    level->giveLightmap(*object, entry);
     return true;
 }

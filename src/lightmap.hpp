@@ -36,8 +36,10 @@ extern Lightmap lightmap;
 
 // The lightmap image of the mesh: width x height texels of red, green and
 // blue, row 0 (v = 0) first, every light of the current level applied and
-// the image filtered. Nothing is written or changed.
-Array<unsigned char> bakeLightmap(Object& mesh, int width, int height);
+// the image filtered. Nothing is written or changed. The rows are baked on
+// that many threads, which join before it returns; the image is the same on
+// any number.
+Array<unsigned char> bakeLightmap(Object& mesh, int width, int height, int threads = bakeThreads());
 
 // The texel action of the lightmap: the sum of every light's term at the
 // point (each channel at most 1) stored as bytes at the texel of the image of
@@ -46,9 +48,10 @@ Array<unsigned char> bakeLightmap(Object& mesh, int width, int height);
 void drawPoint(const FloatVector3d& position, const FloatVector3d& normal, IntVector2d texel, int width,
                unsigned char* image, const ShadowMasks& masks);
 
-// The texel walk of one triangle over the width x height lightmap.
+// The texel walk of one triangle over the width x height lightmap (over the
+// band's rows of it).
 void rasterize(const Vertex& A, const Vertex& B, const Vertex& C, int width, int height, unsigned char* image,
-               const ShadowMasks& masks);
+               const ShadowMasks& masks, Band band = Band());
 
 // Where the current level keeps the lightmap of the mesh of that name,
 // relative to the resource folder: the level file's path without its

@@ -6,6 +6,7 @@
 #include "level.hpp"
 #include "light.hpp"
 #include "lightmapFilter.hpp"
+#include "lightmapOccluders.hpp"
 #include "lightmapWalk.hpp"
 
 int objOptiListCnt = 0;
@@ -14,6 +15,9 @@ Array<int> vertOptiListCnt;
 Array<Array<Vertex>> vertOptiList;
 
 namespace {
+
+// The listed triangles of the occluder lists, for the shadow rays.
+OccluderTree occluderTree;
 
 // Meshes this small are cheaper to test triangle by triangle than through
 // the 12 triangles of their box.
@@ -38,8 +42,10 @@ void genOptiList(const Light& light, const String& objectName) {
     for (Object* mesh : level->objects) {
         if (!mesh->visible || mesh->name == objectName || !withinReach(light, *mesh)) continue;
         Array<Vertex> listed;
-        for (int k = 0, n = mesh->verticesInUse(); k + 2 < n; k += 3) {
-            const Vertex a = mesh->getVertex(k), b = mesh->getVertex(k + 1), c = mesh->getVertex(k + 2);
+        const int whole = mesh->verticesInUse() / 3 * 3;
+        listed.reserve(static_cast<size_t>(whole > 0 ? whole : 0));
+        for (int k = 0; k < whole; k += 3) {
+            const Vertex &a = mesh->getVertex(k), &b = mesh->getVertex(k + 1), &c = mesh->getVertex(k + 2);
             if (!facesLight(light, a) && !facesLight(light, b) && !facesLight(light, c)) continue;
             listed.push_back(a);
             listed.push_back(b);
@@ -50,6 +56,14 @@ void genOptiList(const Light& light, const String& objectName) {
         vertOptiList.push_back(std::move(listed));
     }
     objOptiListCnt = static_cast<int>(objOptiList.size());
+    std::vector<OccluderTree::Triangle> listed;
+    size_t corners = 0;
+    for (int count : vertOptiListCnt) corners += static_cast<size_t>(count);
+    listed.reserve(corners / 3);
+    for (int k = 0; k < objOptiListCnt; ++k)
+        for (int i = 0; i + 2 < vertOptiListCnt[k]; i += 3)
+            listed.push_back({vertOptiList[k][i].pos, vertOptiList[k][i + 1].pos, vertOptiList[k][i + 2].pos, k});
+    occluderTree.build(std::move(listed));
 }
 
 void releaseOptiList() {
@@ -57,6 +71,7 @@ void releaseOptiList() {
     objOptiList.clear();
     vertOptiListCnt.clear();
     vertOptiList.clear();
+    occluderTree.clear();
 }
 
 bool boxIntersect(const Object& mesh, const FloatVector3d& point, const FloatVector3d& direction) {
@@ -83,15 +98,13 @@ float getShadowOcclusion(const Light& light, const FloatVector3d& point) {
     const FloatVector3d direction = toLight.normalized();
     if (objOptiListCnt <= 0) return 1;
     const float lightDistance = toLight.magnitude();
-    for (int k = 0; k < objOptiListCnt; ++k) {
-        if (!boxIntersect(*objOptiList[k], point, direction)) continue;
-        const Array<Vertex>& corners = vertOptiList[k];
-        for (int i = 0; i + 2 < vertOptiListCnt[k]; i += 3) {
-            const float t = castRay(direction, point, corners[i], corners[i + 1], corners[i + 2]);
-            if (t > 0 && lightDistance > t) return 0;
-        }
-    }
-    return 1;
+    // A triangle counts only where the ray also passes its mesh's box, which
+    // is worth testing once a triangle is hit.
+    const bool blocked = occluderTree.any(point, direction, lightDistance, [&](const OccluderTree::Triangle& t) {
+        const float hit = rayTriangleDistance(direction, point, t.a, t.b, t.c);
+        return hit > 0 && lightDistance > hit && boxIntersect(*objOptiList[t.occluder], point, direction);
+    });
+    return blocked ? 0 : 1;
 }
 
 void drawPointShadow(const Light& light, const FloatVector3d& position, const FloatVector3d&, IntVector2d texel,
@@ -102,21 +115,25 @@ void drawPointShadow(const Light& light, const FloatVector3d& position, const Fl
 }
 
 void rasterizeShadow(const Light& light, const Vertex& A, const Vertex& B, const Vertex& C, int width, int height,
-                     unsigned char* mask) {
-    walkTexels(A, B, C, width, height,
-               [&](const FloatVector3d& position, const FloatVector3d& normal, IntVector2d texel) {
-                   drawPointShadow(light, position, normal, texel, width, mask);
-               });
+                     unsigned char* mask, Band band) {
+    walkTexels(
+        A, B, C, width, height,
+        [&](const FloatVector3d& position, const FloatVector3d& normal, IntVector2d texel) {
+            drawPointShadow(light, position, normal, texel, width, mask);
+        },
+        band);
 }
 
-Array<unsigned char> shadowMask(const Light& light, Object& mesh, int maskWidth, int maskHeight) {
+Array<unsigned char> shadowMask(const Light& light, Object& mesh, int maskWidth, int maskHeight, int threads) {
     genOptiList(light, mesh.name);
     Array<unsigned char> mask(static_cast<size_t>(maskWidth) * maskHeight, 0);
-    for (int k = 0, n = mesh.verticesInUse(); k + 2 < n; k += 3) {
-        const Vertex A = mesh.getVertex(k), B = mesh.getVertex(k + 1), C = mesh.getVertex(k + 2);
-        rasterizeShadow(light, A, B, C, maskWidth, maskHeight, mask.data());
-    }
-    postprocessShadow(mask.data(), maskWidth, maskHeight);
+    const Array<Vertex> corners = triangleCorners(mesh);
+    forBands(maskHeight, threads, [&](Band band) {
+        for (size_t k = 0; k + 2 < corners.size(); k += 3)
+            rasterizeShadow(light, corners[k], corners[k + 1], corners[k + 2], maskWidth, maskHeight, mask.data(),
+                            band);
+    });
+    postprocessShadow(mask.data(), maskWidth, maskHeight, threads);
     releaseOptiList();
     return mask;
 }

@@ -11,10 +11,12 @@
 // visible meshes within the light's reach other than the baked one, and of
 // those only the triangles with a corner facing the light. Meshes of 24
 // vertices or more are first tested against the 12 triangles of their box.
+// The listed triangles are kept in a bounding-volume hierarchy for the rays.
 
 #include "Containers.hpp"
 #include "HelperLibString.hpp"
 #include "Types.hpp"
+#include "lightmapBands.hpp"
 #include "objects.hpp"
 #include "vectormath.hpp"
 
@@ -32,11 +34,11 @@ extern Array<Object*> objOptiList;
 extern Array<int> vertOptiListCnt;
 extern Array<Array<Vertex>> vertOptiList;
 
-// Fills the occluder lists for the light from the current level's meshes; a
-// mesh named objectName (the baked one) is never an occluder. A mesh counts
-// when it is visible and falloff.stop exceeds its distance from the light less
-// the diagonal of its world box; it stays listed even with no triangle facing
-// the light.
+// Fills the occluder lists (and their tree) for the light from the current
+// level's meshes; a mesh named objectName (the baked one) is never an
+// occluder. A mesh counts when it is visible and falloff.stop exceeds its
+// distance from the light less the diagonal of its world box; it stays listed
+// even with no triangle facing the light.
 void genOptiList(const Light& light, const String& objectName);
 // Empties the occluder lists.
 void releaseOptiList();
@@ -64,14 +66,16 @@ float getShadowOcclusion(const Light& light, const FloatVector3d& point);
 void drawPointShadow(const Light& light, const FloatVector3d& position, const FloatVector3d& normal, IntVector2d texel,
                      int maskWidth, unsigned char* mask);
 
-// The texel walk of one triangle over a width x height mask.
+// The texel walk of one triangle over a width x height mask (over the band's
+// rows of it).
 void rasterizeShadow(const Light& light, const Vertex& A, const Vertex& B, const Vertex& C, int width, int height,
-                     unsigned char* mask);
+                     unsigned char* mask, Band band = Band());
 
 // The whole shadow stage of one light for the mesh: occluder lists, the walk
-// of every triangle of the mesh over a maskWidth x maskHeight mask, the
-// filter; the lists are released again.
-Array<unsigned char> shadowMask(const Light& light, Object& mesh, int maskWidth, int maskHeight);
+// of every triangle of the mesh over a maskWidth x maskHeight mask (its rows
+// on that many threads), the filter; the lists are released again.
+Array<unsigned char> shadowMask(const Light& light, Object& mesh, int maskWidth, int maskHeight,
+                                int threads = bakeThreads());
 
 // The shadow factor of the light at lightIndex of the current level's light
 // list for a texel of the lightmap of the given width (whose masks are a

@@ -30,6 +30,14 @@ FloatVector3d normalOnTri(const Vertex& A, const Vertex& B, const Vertex& C, flo
     return blendOnTri(A, B, C, u, v, A.normal, B.normal, C.normal);
 }
 
+Array<Vertex> triangleCorners(Object& mesh) {
+    Array<Vertex> corners;
+    const int whole = mesh.verticesInUse() / 3 * 3;
+    corners.reserve(static_cast<size_t>(whole > 0 ? whole : 0));
+    for (int k = 0; k < whole; ++k) corners.push_back(mesh.getVertex(k));
+    return corners;
+}
+
 bool insideUvTriangle(const Vertex& A, const Vertex& B, const Vertex& C, float x, float y) {
     const float u0 = A.uv.x, v0 = A.uv.y, u1 = B.uv.x, v1 = B.uv.y, u2 = C.uv.x, v2 = C.uv.y;
     // Half the signed areas of (B, C, p), (C, A, p) and (A, B, p).

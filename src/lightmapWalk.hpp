@@ -7,7 +7,9 @@
 // passes its own texel action. Images are row by row from row 0, which holds
 // v = 0; column 0 holds u = 0.
 
+#include "Containers.hpp"
 #include "Types.hpp"
+#include "lightmapBands.hpp"
 #include "objects.hpp"
 
 // The world position (or the vertex normal, not normalised) at the lightmap
@@ -21,13 +23,20 @@ FloatVector3d normalOnTri(const Vertex& A, const Vertex& B, const Vertex& C, flo
 // either winding; points on an edge count, within a tolerance of 0.0001.
 bool insideUvTriangle(const Vertex& A, const Vertex& B, const Vertex& C, float u, float v);
 
+// The world-space corners of the mesh's whole triangles, three a triangle in
+// the mesh's order: a vertex or two after the last whole triangle are left out.
+Array<Vertex> triangleCorners(Object& mesh);
+
 // Calls action(position, normal, texel) for every sample of the triangle on a
 // width x height image. The grid starts at the footprint's own lower corner and
 // steps by one texel's size, in single precision; samples never reach u = 1
 // or v = 1, so the last column and row get none from a footprint that spans
-// the square. A footprint without width or height gives no samples.
+// the square. A footprint without width or height gives no samples. With a
+// band of rows, only the samples in them: the grid is the same, so they are the
+// same samples in the same order.
 template <class Action>
-void walkTexels(const Vertex& A, const Vertex& B, const Vertex& C, int width, int height, Action action) {
+void walkTexels(const Vertex& A, const Vertex& B, const Vertex& C, int width, int height, Action action,
+                Band rows = Band()) {
     auto low = [](float a, float b, float c) { return a < b ? (a < c ? a : c) : (b < c ? b : c); };
     auto high = [](float a, float b, float c) { return a > b ? (a > c ? a : c) : (b > c ? b : c); };
     float vmin = low(A.uv.y, B.uv.y, C.uv.y), vmax = high(A.uv.y, B.uv.y, C.uv.y);
@@ -40,9 +49,14 @@ void walkTexels(const Vertex& A, const Vertex& B, const Vertex& C, int width, in
     if (!(vmax > vmin) || !(umax > umin)) return;
     const float du = 1.0f / static_cast<float>(width);
     const float dv = 1.0f / static_cast<float>(height);
+    const float lastRow = static_cast<float>(height - 1);
+    // The rows grow with v: a footprint wholly outside them has nothing in it.
+    if (static_cast<int>(lastRow * vmax) < rows.first || static_cast<int>(lastRow * vmin) >= rows.end) return;
     for (float v = vmin; v < vmax; v += dv) {
         IntVector2d texel;
-        texel.y = static_cast<int>(static_cast<float>(height - 1) * v);
+        texel.y = static_cast<int>(lastRow * v);
+        if (texel.y < rows.first) continue;
+        if (texel.y >= rows.end) break;
         for (float u = umin; u < umax; u += du) {
             if (!insideUvTriangle(A, B, C, u, v)) continue;
             texel.x = static_cast<int>(static_cast<float>(width - 1) * u);

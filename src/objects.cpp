@@ -40,7 +40,18 @@ void line(const FloatVector3d& a, const FloatVector3d& b) {
     glEnd();
 }
 
+// A display list the mesh named, deleted.
+void deleteList(unsigned int list) {
+    if (list != 0) glDeleteLists(list, 1);
+}
+
 }  // namespace
+
+Object::~Object() {
+    for (unsigned int list : {renderList, pickingList, editorFaceList, editorEdgeList, editorVertexList})
+        deleteList(list);
+    for (unsigned int list : pieceLists) deleteList(list);
+}
 
 VertexTransform::VertexTransform(FloatVector3d pos, FloatVector3d rot, FloatVector3d scale) : pos(pos), scale(scale) {
     const float degrees[3] = {rot.x, rot.y, rot.z};

@@ -7,6 +7,7 @@
 // Lights and nulls borrow the mesh's record form through a temporary Object.
 
 #include <iosfwd>
+#include <memory>
 
 #include "ConstraintSlot.hpp"
 #include "Containers.hpp"
@@ -17,6 +18,7 @@
 #include "animation.hpp"
 #include "levelFile.hpp"
 
+class MeshRecording;
 struct TCollisionPacket;
 class SceneGraphNode;
 
@@ -139,8 +141,13 @@ public:
     // envelope resolution of a load.
     Array<float> weightTable;
 
-    // Display lists, built by the renderer and the editor.
+    // Display lists, built by the renderer and the editor; the mesh owns
+    // them and deletes them when it goes.
     unsigned int renderList = 0;
+    // The renderer's recording of the drawing its list would hold, played in
+    // place of a list (a small mesh's for good, a larger one's until its list
+    // is compiled from it); null while the list, or nothing, stands.
+    std::shared_ptr<MeshRecording> recording;
     unsigned int pickingList = 0;
     unsigned int editorFaceList = 0;
     bool editorFaceListBuilt = false;
@@ -182,6 +189,7 @@ public:
     String rotMode = "global";  // or "local"
 
     Object() = default;
+    ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 

@@ -246,11 +246,10 @@ int luaLightmap(lua_State* L) {
     image.absolutePath = args[1].text;
     image.name = textureNameFromPath(args[1].text);
     // Loaded at once, so the record is drawn with a texture it received, or
-    // (no such image) with none.
+    // (no such image) with none. Given again the same file, the mesh keeps
+    // one entry, read again.
     loadTextureFile(Path(args[1].text), image);
-    level->lightmaps.pushBack(image);
-    level->lightmapCount++;
-    mesh->lightmap = static_cast<int>(level->lightmapCount) - 1;
+    level->giveLightmap(*mesh, image);
     return 0;
 }
 

@@ -62,6 +62,10 @@ void Particle::remake(ParticleState* state) {
 }
 
 void Particle::resize(int wanted, int held) {
+    if (!withinDrawLimit("Particle", wanted, particleVertices, "particles")) {
+        number = static_cast<float>(held);
+        return;
+    }
     if (wanted > capacity) {
         std::unique_ptr<ParticleState[]> fresh(newPool<ParticleState>(wanted, "Particle"));
         std::unique_ptr<FloatVector3d[]> vertices;

@@ -34,6 +34,10 @@ void Particle2d::remake(Particle2dState* state) {
 
 void Particle2d::rebuild() {
     const int wanted = number > 0 ? number : 0;
+    if (!withinDrawLimit("Particle2d", wanted, particleVertices, "particles")) {
+        number = poolSize;
+        return;
+    }
     Particle2dState* fresh = newPool<Particle2dState>(wanted, "Particle2d");
     if (fresh == nullptr) {
         number = poolSize;

@@ -12,12 +12,24 @@
 // The next number of the engine's generator, in [0, 1), as a float.
 float randomUnit();
 
+// The most vertices one particle system or hair draws in a frame: 2^18, as
+// many as a 512 x 512 area has pixels. More could not show one by one, and
+// drawing them would cost a frame seconds; a count past it is refused.
+const long drawnVertexLimit = 1L << 18;
+// A particle draws four vertices at most (a sprite's quad).
+const long particleVertices = 4;
+
+// Whether count records of verticesEach vertices stay within the limit;
+// when not, the console line "<kind> error: <count> <what> are more than the
+// <limit / verticesEach> a frame draws".
+bool withinDrawLimit(const char* kind, long count, long verticesEach, const String& what);
+
 // The console line of a pool of count records that could not be had: "<kind>
 // error: no memory for <count> <what>".
 void reportNoMemory(const char* kind, long count, const char* what);
 
 // count records, value-initialised; null, after the console line above, when
-// memory runs out. No cap: any count the allocator grants is taken.
+// memory runs out. The callers keep counts within the draw limit first.
 template <class Record>
 Record* newPool(long count, const char* kind, const char* what = "particles") {
     Record* pool = nullptr;

@@ -42,7 +42,7 @@ void remakeBuffers(const char* logText, int side, GLuint& first, GLuint* second)
     for (GLuint* name : {&first, second}) {
         if (!name) continue;
         if (*name != 0) glDeleteTextures(1, name);
-        *name = static_cast<GLuint>(EmptyTexture(side, side));
+        *name = static_cast<GLuint>(renderTargetTexture(side, side));
     }
 }
 

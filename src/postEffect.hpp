@@ -39,8 +39,9 @@ private:
     bool reported = false;
 };
 
-// Buffer textures of side x side in place of first and second (each deleted
-// when it was one), with the one line logText + side in the renderer log.
+// Buffer textures (render targets) of side x side in place of first and
+// second (each deleted when it was one), with the one line logText + side in
+// the renderer log.
 void remakeBuffers(const char* logText, int side, GLuint& first, GLuint* second = nullptr);
 
 // Clamp-to-edge wrapping and linear filtering on the texture bound to unit 0.

@@ -3,48 +3,105 @@
 #include <fstream>
 #include <string>
 
+#include "ScriptConsole.hpp"
 #include "replaceFile.hpp"
 
 namespace {
 
 const char databaseFile[] = "projects.dat";
 
-// The value behind key when the line begins with it, exactly in this case.
-bool entry(const std::string& line, const char* key, String& value) {
-    const size_t length = std::char_traits<char>::length(key);
-    if (line.size() < length || line.compare(0, length, key) != 0) return false;
-    value = line.substr(length);
-    return true;
+// The next line without its line feed into line; false at the end. A line
+// longer than the limit is passed over whole, with *tooLong set, so that no
+// line costs more memory than the limit.
+bool boundedLine(std::istream& in, std::string& line, bool* tooLong) {
+    line.clear();
+    *tooLong = false;
+    std::streambuf* bytes = in.rdbuf();
+    bool any = false;
+    for (int c; (c = bytes->sbumpc()) != std::char_traits<char>::eof();) {
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() < projectDatabaseLineLimit)
+            line += static_cast<char>(c);
+        else
+            *tooLong = true;
+    }
+    return any;
+}
+
+enum class Key { none, project, level, mainScript, script, packer, misc };
+
+struct KeyWord {
+    Key key;
+    const char* word;
+};
+
+const KeyWord keyWords[] = {{Key::project, "project:"}, {Key::level, "level:"},      {Key::mainScript, "mainscript:"},
+                            {Key::script, "script:"},   {Key::packer, "kxtpacker:"}, {Key::misc, "misc:"}};
+
+// The key the line begins with, exactly in this case, and the value behind it.
+Key keyOf(const std::string& line, String& value) {
+    for (const KeyWord& k : keyWords) {
+        const size_t length = std::char_traits<char>::length(k.word);
+        if (line.size() < length || line.compare(0, length, k.word) != 0) continue;
+        value = line.substr(length);
+        return k.key;
+    }
+    return Key::none;
 }
 
 }  // namespace
 
 void readProjectDatabase(std::istream& in, ProjectDatabase& into) {
     bool mainScriptOpen = false;  // the last project read has no main script yet
+    size_t entries = 0;           // a project's own main script is not counted: a rewrite writes one for each
     std::string line;
     String value;
-    while (std::getline(in, line)) {
-        if (entry(line, "project:", value)) {
-            into.projects.push_back(value);
-            into.projectLevels.push_back(Array<String>());
-            into.mainScripts.push_back(String());
-            mainScriptOpen = true;
-        } else if (entry(line, "level:", value)) {
-            if (!into.projectLevels.empty()) into.projectLevels.back().push_back(value);
-        } else if (entry(line, "mainscript:", value)) {
-            into.scripts.push_back(value);
-            if (mainScriptOpen && !into.mainScripts.empty())
-                into.mainScripts.back() = value;
-            else
+    bool tooLong = false;
+    while (boundedLine(in, line, &tooLong)) {
+        if (tooLong) {
+            console()->write("projects.dat: a line longer than " + String(static_cast<int>(projectDatabaseLineLimit)) +
+                             " bytes is left out");
+            continue;
+        }
+        const Key key = keyOf(line, value);
+        if (key == Key::none) continue;
+        const bool ownMainScript = key == Key::mainScript && mainScriptOpen && !into.mainScripts.empty();
+        if (!ownMainScript && ++entries > projectDatabaseEntryLimit) {
+            console()->write("projects.dat: more than " + String(static_cast<int>(projectDatabaseEntryLimit)) +
+                             " entries, the rest is left out");
+            return;
+        }
+        switch (key) {
+            case Key::project:
+                into.projects.push_back(value);
+                into.projectLevels.push_back(Array<String>());
+                into.mainScripts.push_back(String());
+                mainScriptOpen = true;
+                break;
+            case Key::level:
+                if (!into.projectLevels.empty()) into.projectLevels.back().push_back(value);
+                break;
+            case Key::mainScript:
+                into.scripts.push_back(value);
+                if (ownMainScript)
+                    into.mainScripts.back() = value;
+                else
+                    into.scriptEntries.push_back(value);
+                mainScriptOpen = false;
+                break;
+            case Key::script:
+                into.scripts.push_back(value);
                 into.scriptEntries.push_back(value);
-            mainScriptOpen = false;
-        } else if (entry(line, "script:", value)) {
-            into.scripts.push_back(value);
-            into.scriptEntries.push_back(value);
-        } else if (entry(line, "kxtpacker:", value)) {
-            into.kxtpackerEntries.push_back(value);
-        } else if (entry(line, "misc:", value)) {
-            into.miscEntries.push_back(value);
+                break;
+            case Key::packer:
+                into.kxtpackerEntries.push_back(value);
+                break;
+            case Key::misc:
+                into.miscEntries.push_back(value);
+                break;
+            case Key::none:
+                break;
         }
     }
 }

@@ -10,6 +10,7 @@
 //   misc:<list>         a list of project files the release build copies
 // Any other line is ignored.
 
+#include <cstddef>
 #include <istream>
 #include <ostream>
 
@@ -41,10 +42,20 @@ struct ProjectDatabase {
 // project's folder from it.
 ProjectDatabase& projectDatabase();
 
+// The file is outside input. A line names a folder or a file, which no path
+// longer than Linux's 4096 bytes can; the projects dialog shows a row per
+// project and per level, about twenty at a time, so 10,000 entries are far
+// more than it can offer to choose from.
+const size_t projectDatabaseLineLimit = 4096;
+const size_t projectDatabaseEntryLimit = 10000;
+
 // Applies every line of in to the database fields of into, appending. A
 // "level:" before any "project:" is ignored; every project gets one main
 // script ("" when its block names none); a further "mainscript:" of a block
-// is kept as a script entry, so that a rewrite keeps it in scripts.
+// is kept as a script entry, so that a rewrite keeps it in scripts. A line
+// past the line limit is left out and reading stops at the entry past the
+// entry limit (a project's own main script not counted), each with a console
+// line.
 void readProjectDatabase(std::istream& in, ProjectDatabase& into);
 // The project blocks (project, levels, main script, an empty line), then the
 // script, packer and misc entries, each line ended by a line feed.

@@ -4,10 +4,12 @@
 #include <cstring>
 #include <memory>
 
+#include "GlRecording.hpp"
 #include "Log.hpp"
 #include "ScriptConsole.hpp"
 #include "hardware.hpp"
 #include "md5.hpp"
+#include "toolsAsset.hpp"
 
 Shader shader;
 unsigned long programReloads = 0;
@@ -16,29 +18,48 @@ namespace {
 
 LogFile& rendererLog() { return logs()[logRenderer]; }
 
-// The add operations' search: the path, then "../tools/" + path, then
-// "../../tools/" + path without a test.
-Path searchProgram(const Path& given) {
-    if (os()->fileExists(given)) return given;
-    Path tools("../tools/" + given.getRelative());
-    if (os()->fileExists(tools)) return tools;
-    return Path("../" + tools.getRelative());
+bool isAbsolute(const Path& path) { return path.set() && path.getRelative().empty(); }
+
+// Where a program file is: at the path in the resource folder, else in the
+// tools folders (toolsAsset). One found nowhere becomes missingPrefix + path:
+// the adds log and open "../../tools/" + path, the reloads look for
+// "../tools/" + path, which no entry has.
+Path searchProgram(const Path& given, const char* missingPrefix) {
+    Path found;
+    if (isAbsolute(given)) return given;
+    if (findToolsAsset(given.getRelative(), found, ToolsAssetOrder::resourceFolderFirst)) return found;
+    return Path(missingPrefix + given.getRelative());
 }
 
-// The reloads' search: one step only.
-Path searchReload(const Path& given) {
-    if (os()->fileExists(given)) return given;
-    return Path("../tools/" + given.getRelative());
+// Said once, in the renderer log and on the console, for a program file that
+// is in none of the places searched.
+void reportMissing(const Path& given) {
+    String places;
+    const Array<Path> searched = isAbsolute(given)
+                                     ? Array<Path>{given}
+                                     : toolsAssetPlaces(given.getRelative(), ToolsAssetOrder::resourceFolderFirst);
+    for (const Path& place : searched) places += (places.empty() ? "" : ", ") + place.getAbsolute();
+    const String message = "GPU program '" + shownPath(given) + "' not found in " + places;
+    rendererLog().write(message);
+    console()->write(message);
 }
 
-// The whole file, or false when it cannot be opened.
+// The whole file, or false when it cannot be opened or is past the size
+// limit (with a console line).
 bool readWhole(const String& absolute, String& into) {
     FILE* file = std::fopen(absolute.c_str(), "rb");
     if (!file) return false;
-    String content;
-    char block[16384];
-    size_t got;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) content.append(block, got);
+    long size = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+    std::rewind(file);
+    if (size < 0 || static_cast<unsigned long>(size) > programFileLimit) {
+        console()->write("shader file '" + absolute + "' is larger than " + String(static_cast<int>(programFileLimit)) +
+                         " bytes: not read");
+        std::fclose(file);
+        return false;
+    }
+    String content(static_cast<size_t>(size), '\0');
+    content.resize(std::fread(&content[0], 1, content.size(), file));
     std::fclose(file);
     into = std::move(content);
     return true;
@@ -62,11 +83,11 @@ void testDigest(const String& bytes, const String& expected, const String& absol
         rendererLog().write("shader " + absolute + " different from expected!");
 }
 
-// The first entry that came from a file with this path text; programs made
-// from text have no path and are never found.
-ShaderData* findByPath(Array<ShaderData>& programs, const String& text) {
+// The first entry that came from a file with this path text, relative or
+// absolute alike; programs made from text have no path and are never found.
+ShaderData* findByPath(Array<ShaderData>& programs, const Path& path) {
     for (ShaderData& entry : programs)
-        if (entry.path.set() && entry.path.getRelative() == text) return &entry;
+        if (entry.path.set() && entry.path == path) return &entry;
     return nullptr;
 }
 
@@ -76,10 +97,10 @@ bool& kindFlag(GLenum target) {
 
 // One local parameter of the program bound to target, while that kind is available.
 void parameter(GLenum target, unsigned int index, float x, float y, float z, float w) {
-    if (kindFlag(target)) glProgramLocalParameter4fARB(target, index, x, y, z, w);
+    if (kindFlag(target)) glRec::ProgramLocalParameter4fARB(target, index, x, y, z, w);
 }
 void parameter(GLenum target, unsigned int index, const double* p) {
-    if (kindFlag(target)) glProgramLocalParameter4dvARB(target, index, p);
+    if (kindFlag(target)) glRec::ProgramLocalParameter4dvARB(target, index, p);
 }
 
 String infoLog(GLhandleARB object) {
@@ -96,9 +117,9 @@ int Shader::append() {
     return static_cast<int>(programs.size()) - 1;
 }
 
-int Shader::addFragmentFile(Path path, String expectedDigest) {
-    path = searchProgram(path);
-    rendererLog().write("adding fragment shader " + path.getRelative());
+int Shader::addFragmentFile(Path given, String expectedDigest) {
+    const Path path = searchProgram(given, "../../tools/");
+    rendererLog().write("adding fragment shader " + shownPath(path));
     if (!hardware.fragmentProgram) {
         rendererLog().write("No support for fragment programs");
         return -1;
@@ -116,13 +137,13 @@ int Shader::addFragmentFile(Path path, String expectedDigest) {
         rendererLog().write("Bad file type " + extension);
         return -1;
     }
-    return loadFile(index, path, expectedDigest, true);
+    return loadFile(index, given, path, expectedDigest, true);
 }
 
-int Shader::addVertexFile(Path path, String expectedDigest) {
+int Shader::addVertexFile(Path given, String expectedDigest) {
     if (!hardware.vertexProgram) return -1;
-    path = searchProgram(path);
-    rendererLog().write("adding vertex shader " + path.getRelative());
+    const Path path = searchProgram(given, "../../tools/");
+    rendererLog().write("adding vertex shader " + shownPath(path));
     int index = append();
     ShaderData& entry = programs[index];
     String extension = path.getExtension();
@@ -140,10 +161,10 @@ int Shader::addVertexFile(Path path, String expectedDigest) {
         rendererLog().write("Bad file type " + extension);
         return -1;
     }
-    return loadFile(index, path, expectedDigest, false);
+    return loadFile(index, given, path, expectedDigest, false);
 }
 
-int Shader::loadFile(int index, const Path& path, const String& expectedDigest, bool fragment) {
+int Shader::loadFile(int index, const Path& given, const Path& path, const String& expectedDigest, bool fragment) {
     ShaderData& entry = programs[index];
     entry.path = path;
     createShader(entry);
@@ -154,11 +175,12 @@ int Shader::loadFile(int index, const Path& path, const String& expectedDigest, 
     String absolute = path.getAbsolute();
     if (!readSource(entry, fragment, absolute)) {
         rendererLog().write("Could not open file '" + absolute + "'");
+        if (!os()->fileExists(path)) reportMissing(given);
         return -1;
     }
     if (!expectedDigest.empty())
         testDigest(fragment ? entry.fragmentSource : entry.vertexSource, expectedDigest, absolute);
-    uploadShader(entry);
+    if (!shareCompiled(entry)) uploadShader(entry);
     return index;
 }
 
@@ -175,8 +197,36 @@ int Shader::addFragment(String text) {
     createShader(entry);
     entry.fragmentSource = text;
     entry.fragmentLength = static_cast<int>(text.size());
-    uploadShader(entry);
+    if (!shareCompiled(entry)) uploadShader(entry);
     return index;
+}
+
+bool Shader::shareCompiled(ShaderData& entry) {
+    if (entry.kind != arbKind || entry.arbProgram == 0) return false;
+    const bool fragment = entry.target == GL_FRAGMENT_PROGRAM_ARB;
+    const String& text = fragment ? entry.fragmentSource : entry.vertexSource;
+    const auto compiled = compiledArb.find({entry.target, text});
+    if (compiled == compiledArb.end()) return false;
+    // The name createShader made is not used by anything yet.
+    glDeleteProgramsARB(1, &entry.arbProgram);
+    entry.arbProgram = compiled->second;
+    glBindProgramARB(entry.target, entry.arbProgram);
+    return true;
+}
+
+// Before a reload gives the entry new text under its name: the name no longer
+// stands for its old text, and other entries that shared it for that text get
+// a program of their own (one for all of them).
+void Shader::letGoOfCompiledText(ShaderData& entry) {
+    const GLuint name = entry.arbProgram;
+    for (auto compiled = compiledArb.begin(); compiled != compiledArb.end();)
+        compiled = compiled->second == name ? compiledArb.erase(compiled) : std::next(compiled);
+    for (ShaderData& other : programs) {
+        if (&other == &entry || other.arbProgram != name) continue;
+        other.arbProgram = 0;
+        createShader(other);
+        if (!shareCompiled(other)) uploadShader(other);
+    }
 }
 
 void Shader::createShader(ShaderData& entry) {
@@ -192,7 +242,9 @@ void Shader::createShader(ShaderData& entry) {
     bool vertex = entry.target == GL_VERTEX_PROGRAM_ARB && hardware.vertexProgram;
     bool fragment = entry.target == GL_FRAGMENT_PROGRAM_ARB && hardware.fragmentProgram;
     if (!vertex && !fragment) return;
-    glGenProgramsARB(1, &entry.arbProgram);
+    // A reload keeps the entry's program name: lists and callers that hold it
+    // stay good, and no name is left behind.
+    if (entry.arbProgram == 0) glGenProgramsARB(1, &entry.arbProgram);
     glBindProgramARB(entry.target, entry.arbProgram);
 }
 
@@ -243,7 +295,11 @@ bool Shader::uploadShader(ShaderData& entry) {
                            entry.fragmentSource.data());
     }
     const GLubyte* error = glGetString(GL_PROGRAM_ERROR_STRING_ARB);
-    if (error == nullptr || *error == 0) return true;
+    if (error == nullptr || *error == 0) {
+        const bool fragment = entry.target == GL_FRAGMENT_PROGRAM_ARB;
+        compiledArb[{entry.target, fragment ? entry.fragmentSource : entry.vertexSource}] = entry.arbProgram;
+        return true;
+    }
     rendererLog().write("[Shader][ERROR] " + String(reinterpret_cast<const char*>(error)));
     kindFlag(entry.target) = false;
     if (hardware.shaderObjects) glUseProgramObjectARB(0);
@@ -255,22 +311,25 @@ bool Shader::uploadShader(ShaderData& entry) {
 
 void Shader::set(int index) {
     if (index == -1) {
-        rendererLog().write("Shader error, no shader");
+        // Said once: draw code asks for a program that failed to load on
+        // every object of every frame.
+        if (!noProgramReported) rendererLog().write("Shader error, no shader");
+        noProgramReported = true;
         return;
     }
     const ShaderData& entry = programs[index];
     if (entry.kind == glslKind) {
-        if (hardware.shaderObjects) glUseProgramObjectARB(entry.glslProgram);
+        if (hardware.shaderObjects) glRec::UseProgramObjectARB(entry.glslProgram);
         return;
     }
-    glEnable(entry.target);
-    glBindProgramARB(entry.target, entry.arbProgram);
+    glRec::Enable(entry.target);
+    glRec::BindProgramARB(entry.target, entry.arbProgram);
 }
 
 bool Shader::reset() {
-    if (hardware.shaderObjects) glUseProgramObjectARB(0);
-    glDisable(GL_FRAGMENT_PROGRAM_ARB);
-    glDisable(GL_VERTEX_PROGRAM_ARB);
+    if (hardware.shaderObjects) glRec::UseProgramObjectARB(0);
+    glRec::Disable(GL_FRAGMENT_PROGRAM_ARB);
+    glRec::Disable(GL_VERTEX_PROGRAM_ARB);
     return true;
 }
 
@@ -304,16 +363,15 @@ void Shader::localParameterVertex(unsigned int index, float f) { parameter(GL_VE
 void Shader::localParameterVertex(unsigned int index, const double* p) { parameter(GL_VERTEX_PROGRAM_ARB, index, p); }
 
 bool Shader::reload(String text) {
-    if (!os()->fileExists(Path(text))) text = "../tools/" + text;
-    rendererLog().write("reload shader " + text);
-    ShaderData* entry = findByPath(programs, text);
+    const Path path = searchProgram(Path(text), "../tools/");
+    rendererLog().write("reload shader " + shownPath(path));
+    ShaderData* entry = findByPath(programs, path);
     if (!entry) {
-        console()->write("shader '" + text + "' not found");
+        console()->write("shader '" + shownPath(path) + "' not found");
         return false;
     }
     if (entry->kind == glslKind) return reloadGlsl(*entry);
-    bool reloaded =
-        entry->target == GL_FRAGMENT_PROGRAM_ARB ? reloadFragmentFile(Path(text)) : reloadVertexFile(Path(text));
+    bool reloaded = entry->target == GL_FRAGMENT_PROGRAM_ARB ? reloadFragmentFile(path) : reloadVertexFile(path);
     ++programReloads;
     return reloaded;
 }
@@ -332,13 +390,19 @@ bool Shader::reloadVertexFile(Path path) { return reloadArb(path, GL_VERTEX_PROG
 bool Shader::reloadArb(Path path, GLenum target) {
     bool fragment = target == GL_FRAGMENT_PROGRAM_ARB;
     if (!kindFlag(target)) return true;
-    path = searchReload(path);
-    rendererLog().write((fragment ? "reload fragment shader " : "reload vertex shader ") + path.getRelative());
-    ShaderData* entry = findByPath(programs, path.getRelative());
+    path = searchProgram(path, "../tools/");
+    rendererLog().write((fragment ? "reload fragment shader " : "reload vertex shader ") + shownPath(path));
+    ShaderData* entry = findByPath(programs, path);
     if (!entry) {
-        console()->write("shader '" + path.getRelative() + "' not found");
+        console()->write("shader '" + shownPath(path) + "' not found");
         return false;
     }
+    // A program name belongs to one target: one of the other kind goes.
+    if (entry->arbProgram != 0 && (entry->target != target || entry->kind != arbKind)) {
+        glDeleteProgramsARB(1, &entry->arbProgram);
+        entry->arbProgram = 0;
+    }
+    if (entry->arbProgram != 0) letGoOfCompiledText(*entry);
     entry->target = target;
     entry->kind = arbKind;
     createShader(*entry);

@@ -6,7 +6,14 @@
 // program's index stays valid for the life of the process; -1 means none.
 // Draw code binds by index, sets local parameters of the bound assembly
 // programs and unbinds everything with reset. Messages go to the renderer log;
-// those for script authors to the console.
+// those for script authors to the console. An assembly program whose text
+// was compiled before (the same file added twice) shares the program that
+// text made, and with it the local parameters, instead of being compiled
+// again: draw code sets the parameters after binding anyway.
+
+#include <map>
+#include <string>
+#include <utility>
 
 #include "gl.hpp"
 
@@ -14,6 +21,11 @@
 #include "HelperLibString.hpp"
 #include "Types.hpp"
 #include "os.h"
+
+// The largest program file read: an assembly program is limited to some
+// thousands of instructions (Mesa allows 16384) of a few dozen bytes each,
+// so a file of a megabyte is far past any program a card runs.
+const size_t programFileLimit = size_t(1) << 20;
 
 // One program: an assembly program (kind 1) or a GLSL program object with
 // one shader (kind 2).
@@ -38,18 +50,21 @@ public:
 
     Array<ShaderData> programs;
 
-    // A ".fp" or ".glf" file, looked for at the path, then under "../tools/",
-    // then opened as "../../tools/" + path. expectedDigest is empty or the
-    // file's MD5 in lower-case hex; a difference is logged, nothing more.
+    // A ".fp" or ".glf" file, looked for at the path in the resource folder,
+    // then in the tools folders (toolsAsset); one found nowhere is opened as
+    // "../../tools/" + path, and said once with the places searched.
+    // expectedDigest is empty or the file's MD5 in lower-case hex; a
+    // difference is logged, nothing more.
     int addFragmentFile(Path path, String expectedDigest);
     // A ".vp" or ".glv" file, the same way.
     int addVertexFile(Path path, String expectedDigest);
     // An assembly fragment program from its text.
     int addFragment(String text);
 
-    // Binds the program at an index an add returned (not range-checked), or
-    // logs for -1. The other kind's binding is left as it is.
+    // Binds the program at an index an add returned (not range-checked); -1
+    // is logged the first time only. The other kind's binding is left as it is.
     void set(int index);
+    bool noProgramReported = false;
     // Unbinds every program; always true.
     bool reset();
 
@@ -88,11 +103,18 @@ private:
     int append();
     // The rest of an add once the entry is typed: store the path, make the
     // GL objects, read the file, test its digest, upload.
-    int loadFile(int index, const Path& path, const String& expectedDigest, bool fragment);
+    int loadFile(int index, const Path& given, const Path& path, const String& expectedDigest, bool fragment);
     // A file reload that makes the entry an assembly program of that target.
     bool reloadArb(Path path, GLenum target);
     bool reloadGlsl(ShaderData& entry);
     bool compileGlsl(ShaderData& entry, GLhandleARB shader, const String& source, const char* errorLabel);
+    // Gives an assembly entry, whose text is read and whose program name is
+    // fresh, the program an earlier upload made of the same text for the same
+    // target, bound as an upload leaves it; false when there is none.
+    void letGoOfCompiledText(ShaderData& entry);
+    bool shareCompiled(ShaderData& entry);
+    // The assembly programs uploaded without an error, by target and text.
+    std::map<std::pair<GLenum, std::string>, GLuint> compiledArb;
 };
 extern Shader shader;
 // Reloads of a program from its file (Shader::reload) since start: the scene

@@ -2,6 +2,8 @@
 
 #include "gl.hpp"
 
+#include <malloc.h>
+
 #include <cstdlib>
 
 #include "Audio.hpp"
@@ -282,7 +284,13 @@ int openWindowAndRun(int argc, char** argv) {
     return 0;
 }
 
+void keepFreedMemory() {
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+}
+
 int runEngine(int argc, char** argv) {
+    keepFreedMemory();
     if (!startEngine(argc, argv)) return 0;
     return openWindowAndRun(argc, argv);
 }

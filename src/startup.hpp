@@ -6,6 +6,15 @@
 
 class Conf;
 
+// Memory the process frees stays with it for what it allocates next, instead
+// of going back to the system: a game that makes and drops thousands of
+// elements, or a level's vertex lists, each frame would otherwise unmap pages
+// and fault them in again every frame (the C library trims the top of its
+// heap above 128 KB and maps blocks from 128 KB up on their own, unmapping
+// them when freed). Blocks of 32 MB and more are still mapped on their own
+// and given back when freed. The first thing the program does.
+void keepFreedMemory();
+
 // The program's entry algorithm. Returns 0 after a failed start; after a
 // successful one the GLUT main loop runs until the process ends.
 int runEngine(int argc, char** argv);

@@ -2,6 +2,8 @@
 
 #include "gl.hpp"
 
+#include <cmath>
+
 #include "Log.hpp"
 #include "ScriptConsole.hpp"
 #include "Text.hpp"
@@ -58,6 +60,44 @@ TextPanel::Box TextPanel::layout(float width, float height, FloatVector2d measur
     return box;
 }
 
+namespace {
+
+enum Alignment { alignLeft, alignCenter, alignRight };
+
+Alignment alignmentOf(const String& align) {
+    return align == "center" ? alignCenter : align == "right" ? alignRight : alignLeft;
+}
+
+}  // namespace
+
+const TextPanel::Laid& TextPanel::laidOut(int fontIndex, Font& font, int alignment) {
+    font.make();
+    if (laid.made && laid.font == &font && laid.revision == font.revision && laid.spacing == font.spacing &&
+        laid.leading == font.leading && laid.alignment == alignment && laid.caption == caption)
+        return laid;
+    laid.made = true;
+    laid.font = &font;
+    laid.revision = font.revision;
+    laid.spacing = font.spacing;
+    laid.leading = font.leading;
+    laid.alignment = alignment;
+    laid.caption = caption;
+    laid.lines.clear();
+    laid.lineWidths.clear();
+    laid.measured = text.getSize(fontIndex, caption);
+    laid.smart = alignment == alignCenter ? text.getSizeSmart(fontIndex, caption) : FloatVector2d();
+    if (alignment == alignRight) {
+        // Each line drawn on its own, from its own width left of the box's edge.
+        for (const String& line : caption.explode("\n")) {
+            laid.lineWidths.push_back(text.getSize(fontIndex, line).x);
+            laid.lines.add(font, drawnText(line));
+        }
+    } else {
+        laid.lines.add(font, drawnText(caption));
+    }
+    return laid;
+}
+
 void TextPanel::draw() {
     if (!visible || color.a <= 0) return;
     if (text.fontCount() == 0) {
@@ -66,7 +106,7 @@ void TextPanel::draw() {
     }
     int font = measuringFont();
     if (!text.font(font)) font = text.getLuaDefaultFont();
-    const Font& chosen = *text.font(font);
+    Font& chosen = *text.font(font);
     // A spacing or leading changed from Lua measures the text again.
     if (!(chosen.spacing == measuredSpacing)) {
         setText(caption);
@@ -79,30 +119,46 @@ void TextPanel::draw() {
 
     const float width = static_cast<float>(windowWidth()), height = static_cast<float>(windowHeight());
     if (scissorOn) applyScissor(scissorBox(scissorRect, percent, smartCenter, width, height, false));
-    const FloatVector2d measured = text.getSize(font, caption);
+    const Alignment alignment = alignmentOf(align);
+    const Laid& drawn = laidOut(font, chosen, alignment);
+    const FloatVector2d measured = drawn.measured;
     const Box box = layout(width, height, measured);
     const FloatVector2d rescale(box.w / measured.x, box.h / measured.y);
     glColor4f(color.r, color.g, color.b, color.a);
 
-    if (align == "center") {
-        const FloatVector2d smart = text.getSizeSmart(font, caption);
-        const FloatVector2d drawn(smart.x * rescale.x, smart.y * rescale.y);
-        const float left = box.x - drawn.x / 2, top = box.y + drawn.y / 2;
-        text.draw2dRescale(font, left, top, pos.z, caption, rescale);
-        screenPos = FloatVector3d(left, top, pos.z);
-        screenSize = drawn;
-    } else if (align == "right") {
+    // The lines as Font::print draws them, all between one setting and
+    // putting back of its state.
+    const FloatVector2d window = chosen.startPrinting();
+    const TextClip clip = currentTextClip(window.x, window.y);
+    auto whole = [](float v) { return std::trunc(v); };
+    if (alignment == alignRight) {
         float lineY = 0;
-        for (const String& line : caption.explode("\n")) {
-            text.draw2dRescale(font, box.x - text.getSize(font, line).x, box.y - lineY, pos.z, line, rescale);
+        for (size_t line = 0; line < drawn.lines.lineCount(); ++line) {
+            drawn.lines.drawLine(line, whole(box.x - drawn.lineWidths[line]), whole(box.y - lineY), pos.z, rescale,
+                                 clip);
             lineY += static_cast<float>(text.leading(font)) * rescale.y;
         }
         screenPos = FloatVector3d(box.x - box.w, box.y, pos.z);
         screenSize = FloatVector2d(box.w, box.h);
     } else {
-        text.draw2dRescale(font, box.x, box.y, pos.z, caption, rescale);
-        screenPos = FloatVector3d(box.x, box.y, pos.z);
-        screenSize = FloatVector2d(box.w, box.h);
+        // Centred text records the box it drew, centred on the panel's place.
+        float x = box.x, y = box.y;
+        FloatVector2d size(box.w, box.h);
+        if (alignment == alignCenter) {
+            size = FloatVector2d(drawn.smart.x * rescale.x, drawn.smart.y * rescale.y);
+            x -= size.x / 2;
+            y += size.y / 2;
+        }
+        float lineOffset = 0;
+        for (size_t line = 0; line < drawn.lines.lineCount(); ++line) {
+            drawn.lines.drawLine(line, whole(x), whole(y - lineOffset), pos.z, rescale, clip);
+            lineOffset += chosen.tallestGlyph * chosen.leading * rescale.y;
+        }
+        screenPos = FloatVector3d(x, y, pos.z);
+        screenSize = size;
     }
+    float st[2];
+    if (drawn.lines.lastTexCoord(st)) glTexCoord2f(st[0], st[1]);
+    chosen.endPrinting();
     if (scissorOn) glDisable(GL_SCISSOR_TEST);
 }

@@ -9,9 +9,14 @@
 // Window pixels: W x H is the current window size, x from 0 at the left edge,
 // y from 0 at the top edge down to -H (the frame text is drawn in).
 
+#include <vector>
+
 #include "HelperLibString.hpp"
 #include "Types.hpp"
 #include "screenLayout.hpp"
+#include "textLayout.hpp"
+
+class Font;
 
 class TextPanel {
 public:
@@ -56,4 +61,20 @@ public:
         float x, y, w, h;
     };
     Box layout(float width, float height, FloatVector2d measured) const;
+
+private:
+    // The text laid out, and measured, for the font, the text and the
+    // alignment it was made for; made again when any of them changed.
+    struct Laid {
+        bool made = false;
+        const Font* font = nullptr;
+        unsigned long revision = 0;
+        float spacing = 0, leading = 0;
+        String caption;
+        int alignment = 0;
+        TextLayout lines;
+        FloatVector2d measured, smart;
+        std::vector<float> lineWidths;  // of each line with "right" alignment
+    } laid;
+    const Laid& laidOut(int fontIndex, Font& font, int alignment);
 };

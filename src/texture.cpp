@@ -223,6 +223,11 @@ bool Texture::load(TextureImage* image) {
 
 ImageData Texture::info(int name) { return images.valueOr(name, ImageData()); }
 
+void Texture::release(unsigned int name) {
+    glDeleteTextures(1, &name);
+    images.erase(static_cast<int>(name));
+}
+
 int loadTextureOrSay(const String& path) {
     // The failure record holds this load's reason alone.
     texture.images[-1] = ImageData();
@@ -231,14 +236,31 @@ int loadTextureOrSay(const String& path) {
     return made;
 }
 
+namespace {
+
+bool blankSides(int width, int height) {
+    return width >= 1 && height >= 1 && width <= imageSideLimit() && height <= imageSideLimit();
+}
+
+}  // namespace
+
 int EmptyTexture(int width, int height) {
     const GLuint name = newTexture(GL_TEXTURE_2D, GL_LINEAR);
     // Sides no texture can have make a name without an image.
-    if (width < 1 || height < 1 || width > imageSideLimit() || height > imageSideLimit()) return static_cast<int>(name);
+    if (!blankSides(width, height)) return static_cast<int>(name);
     std::vector<unsigned char> zeros(static_cast<size_t>(width) * height * 4, 0);
     ++leaks[LeakSite::emptyTextureData];
     glTexImage2D(GL_TEXTURE_2D, 0, 4, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
     --leaks[LeakSite::emptyTextureData];
+    return static_cast<int>(name);
+}
+
+int renderTargetTexture(int width, int height) {
+    const GLuint name = newTexture(GL_TEXTURE_2D, GL_LINEAR);
+    // The driver gives the image memory of its own: filling a copy here first
+    // would only be copied over it.
+    if (blankSides(width, height))
+        glTexImage2D(GL_TEXTURE_2D, 0, 4, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     return static_cast<int>(name);
 }
 

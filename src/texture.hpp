@@ -3,8 +3,8 @@
 // OpenGL textures from image files and from level texture images. The global
 // texture keeps, for every texture it made from a file, the image record
 // (pixels released) under the texture's name; -1 holds the record of the most
-// recent failure. Nothing deletes the textures made here, and every upload
-// adds its pixel bytes to hardware.textureMemoryUsed.
+// recent failure. The owner of a texture deletes it with release, and every
+// upload adds its pixel bytes to hardware.textureMemoryUsed.
 
 #include "Containers.hpp"
 #include "FileIo.hpp"
@@ -32,6 +32,9 @@ public:
     // A copy of the record kept under the name; an empty record for a name
     // never made (the lookup adds nothing).
     ImageData info(int name);
+    // Deletes the texture and forgets its record, so that a later texture
+    // given the same name is not taken for it.
+    void release(unsigned int name);
 
     // The upload of a read image record, shared with the texture libraries:
     // mipmapped, or padded without mipmaps. The pixels are released and the
@@ -54,8 +57,13 @@ extern Texture texture;
 // + path + "', " + the reason of this load alone, and -1.
 int loadTextureOrSay(const String& path);
 
-// A blank RGBA texture (the render target of the screen effects); its name.
+// A blank RGBA texture, transparent black; its name.
 int EmptyTexture(int width, int height);
+// An RGBA texture whose texels are left to the driver until something is
+// copied into it, made like EmptyTexture without filling a blank image first:
+// the render target of a screen effect, which each pass copies the frame into
+// before it reads it; its name.
+int renderTargetTexture(int width, int height);
 // A named blank image for scripts: a zeroed record of that depth in
 // loadedImages with its entry in the Lua table image, and a blank RGBA
 // texture, which the record does not follow; the texture's name, or -1 for

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "GlRecording.hpp"
+
 int textureUnitCount() {
     static GLint units = 0;
     if (units == 0) {
@@ -15,21 +17,21 @@ int textureUnitCount() {
 
 bool activeUnit(int unit) {
     if (unit >= textureUnitCount()) return false;
-    glActiveTextureARB(GL_TEXTURE0_ARB + unit);
+    glRec::ActiveTextureARB(GL_TEXTURE0_ARB + unit);
     return true;
 }
 
 void unitOff(int unit, bool cubeMap, bool texture2d) {
     if (!activeUnit(unit)) return;
-    if (cubeMap) glDisable(GL_TEXTURE_CUBE_MAP);
-    if (texture2d) glDisable(GL_TEXTURE_2D);
+    if (cubeMap) glRec::Disable(GL_TEXTURE_CUBE_MAP);
+    if (texture2d) glRec::Disable(GL_TEXTURE_2D);
 }
 
 void textureGenerationOff(bool q) {
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
-    glDisable(GL_TEXTURE_GEN_R);
-    if (q) glDisable(GL_TEXTURE_GEN_Q);
+    glRec::Disable(GL_TEXTURE_GEN_S);
+    glRec::Disable(GL_TEXTURE_GEN_T);
+    glRec::Disable(GL_TEXTURE_GEN_R);
+    if (q) glRec::Disable(GL_TEXTURE_GEN_Q);
 }
 
 void texture2dOff(int first, int last) {

@@ -10,6 +10,8 @@ DoubleVector3d cross(const DoubleVector3d& a, const DoubleVector3d& b) {
     return DoubleVector3d(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
 
+bool isZero(const DoubleVector3d& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
+
 bool isFinite(const DoubleVector3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 FloatVector3d toFloat(const DoubleVector3d& v) {
@@ -70,6 +72,30 @@ bool CheckPointInTriangle(DoubleVector3d point, DoubleVector3d a, DoubleVector3d
     total += angleBetween(ub, uc);
     total += angleBetween(uc, ua);
     return std::fabs(total - 6.2831853) <= 0.005;
+}
+
+namespace {
+
+// For a point outside the triangle the three directions to the corners lie within half a turn, so
+// the angle sum is twice the largest angle between two of them, the one under which the point sees
+// an edge. The angle sum passes when that angle reaches this many radians.
+const double edgeAngleLimit = (6.2831853 - 0.005) / 2;
+
+}  // namespace
+
+bool pointInTriangleOnPlane(const DoubleVector3d& point, const DoubleVector3d& a, const DoubleVector3d& b,
+                            const DoubleVector3d& c) {
+    const DoubleVector3d pa = point - a, pb = point - b, pc = point - c;
+    // A corner under the point has no direction (the angle sum is not a number there).
+    if (isZero(pa) || isZero(pb) || isZero(pc)) return false;
+    const DoubleVector3d n = cross(b - a, c - a);
+    // The point on the inner side of all three edges; a triangle without area has no inside.
+    const bool sided = !isZero(n);
+    if (sided && dot(cross(b - a, pa), n) >= 0 && dot(cross(c - b, pb), n) >= 0 && dot(cross(a - c, pc), n) >= 0)
+        return true;
+    static const double edgeCosineLimit = std::cos(edgeAngleLimit);
+    const DoubleVector3d ua = unit(pa), ub = unit(pb), uc = unit(pc);
+    return dot(ua, ub) <= edgeCosineLimit || dot(ub, uc) <= edgeCosineLimit || dot(uc, ua) <= edgeCosineLimit;
 }
 
 DoubleVector3d closestPointOnLine(DoubleVector3d& a, DoubleVector3d& b, DoubleVector3d& p) {
@@ -133,7 +159,7 @@ float rayTriangleDistance(const FloatVector3d& direction, const FloatVector3d& o
     // Rejects hits behind or at the origin, the parallel -1 and NaN alike.
     if (!(t > 0)) return 0;
     FloatVector3d hit(origin.x + direction.x * t, origin.y + direction.y * t, origin.z + direction.z * t);
-    return CheckPointInTriangle(DoubleVector3d(hit), DoubleVector3d(a), DoubleVector3d(b), DoubleVector3d(c)) ? t : 0;
+    return pointInTriangleOnPlane(DoubleVector3d(hit), DoubleVector3d(a), DoubleVector3d(b), DoubleVector3d(c)) ? t : 0;
 }
 
 bool Box3d::intersect(const FloatVector3d& origin, const FloatVector3d& direction) const {

@@ -7,6 +7,8 @@
 
 double dot(const DoubleVector3d& a, const DoubleVector3d& b);
 DoubleVector3d cross(const DoubleVector3d& a, const DoubleVector3d& b);
+// Every component exactly 0.
+bool isZero(const DoubleVector3d& v);
 // No component is infinite or NaN.
 bool isFinite(const DoubleVector3d& v);
 // Each component rounded to single precision.
@@ -22,6 +24,11 @@ double intersectRaySphere(DoubleVector3d rayOrigin, DoubleVector3d rayVector, Do
                           double sphereRadius);
 // point is expected in the triangle's plane; the angles around it must sum to a full turn.
 bool CheckPointInTriangle(DoubleVector3d point, DoubleVector3d a, DoubleVector3d b, DoubleVector3d c);
+// The same answer as CheckPointInTriangle for a point in the triangle's plane, without its three
+// arc cosines: inside the triangle, or outside but seeing one of its edges at an angle so close to
+// half a turn that the angle sum comes within the same tolerance. A point on a corner is not inside.
+bool pointInTriangleOnPlane(const DoubleVector3d& point, const DoubleVector3d& a, const DoubleVector3d& b,
+                            const DoubleVector3d& c);
 DoubleVector3d closestPointOnLine(DoubleVector3d& a, DoubleVector3d& b, DoubleVector3d& p);
 // Nearest point on the triangle's edges; on equal distances the earlier edge (ab, bc, ca) wins.
 DoubleVector3d closestPointOnTriangle(DoubleVector3d a, DoubleVector3d b, DoubleVector3d c, DoubleVector3d p);

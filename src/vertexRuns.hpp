@@ -8,6 +8,7 @@
 
 #include "gl.hpp"
 
+#include "GlRecording.hpp"
 #include "objects.hpp"
 
 template <class At, class Send>
@@ -16,17 +17,17 @@ void issueVertexRuns(int count, At at, Send send) {
     for (int i = 0; i < count; ++i) {
         const Vertex& v = at(i);
         if (v.marker == 3 || v.marker == 4) {
-            if (open) glEnd();
-            glBegin(v.marker == 4 ? GL_TRIANGLE_STRIP : GL_TRIANGLES);
+            if (open) glRec::End();
+            glRec::Begin(v.marker == 4 ? GL_TRIANGLE_STRIP : GL_TRIANGLES);
             open = true;
         }
         send(v);
         if (open && (v.marker == 1 || v.marker == 2)) {
-            glEnd();
+            glRec::End();
             open = false;
         }
     }
-    if (open) glEnd();
+    if (open) glRec::End();
 }
 
 // The mesh's own vertices in use, in order.

@@ -21,10 +21,21 @@ const String cameraPrefix = "camera:";
 
 bool startsWith(const String& text, const String& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
 
+// Whether number n (at least 1) of what names one a panel can draw with;
+// when not, a console line.
+bool withinLimit(int n, int limit, const char* what) {
+    if (n <= limit) return true;
+    console()->write(String("VideoPanel error: ") + what + " " + String(n) + " is past the " + String(limit) + " " +
+                     what + "s a panel draws with");
+    return false;
+}
+
 // Grows a list to n entries (n at least 1); false, with a console line naming
-// what, when the storage cannot be had. The list stays as it was then.
+// what, when n is past the limit or the storage cannot be had. The list stays
+// as it was then.
 template <class Item>
-bool grow(Array<Item>& list, int n, const char* what) {
+bool grow(Array<Item>& list, int n, int limit, const char* what) {
+    if (!withinLimit(n, limit, what)) return false;
     const size_t wanted = static_cast<size_t>(n);
     if (list.size() >= wanted) return true;
     try {
@@ -32,7 +43,7 @@ bool grow(Array<Item>& list, int n, const char* what) {
         return true;
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {}
-    console()->write("VideoPanel error: no memory for " + String(n) + " " + what);
+    console()->write("VideoPanel error: no memory for " + String(n) + " " + what + "s");
     return false;
 }
 
@@ -47,9 +58,9 @@ VideoPanel::VideoPanel() { videoBlank(); }
 
 VideoPanel::~VideoPanel() = default;
 
-bool VideoPanel::growSlots(int n) { return grow(slots, n, "slots"); }
+bool VideoPanel::growSlots(int n) { return grow(slots, n, videoPanelSlotLimit, "slot"); }
 
-bool VideoPanel::growParameters(int n) { return grow(shaderParameters, n, "parameters"); }
+bool VideoPanel::growParameters(int n) { return grow(shaderParameters, n, videoPanelParameterLimit, "parameter"); }
 
 bool VideoPanel::load(int n, String text) {
     if (n < 1 || !growSlots(n)) return false;
@@ -122,7 +133,9 @@ bool VideoPanel::loadShader(String text) {
 
 FloatVector4d VideoPanel::shaderParameter(int n) {
     if (n < 1) n = 1;
-    if (!growParameters(n)) return FloatVector4d(0, 0, 0, 0);
+    // A parameter never set reads as zeros; reading it makes nothing.
+    if (!withinLimit(n, videoPanelParameterLimit, "parameter") || static_cast<size_t>(n) > shaderParameters.size())
+        return FloatVector4d(0, 0, 0, 0);
     return shaderParameters[static_cast<size_t>(n - 1)];
 }
 
@@ -132,7 +145,8 @@ void VideoPanel::shaderParameter(int n, FloatVector4d value) {
 }
 
 VideoSource* VideoPanel::slotSource(int n) {
-    if (n < 1 || !growSlots(n)) return nullptr;
+    // A slot past the list is empty: it has no source, and asking makes none.
+    if (n < 1 || !withinLimit(n, videoPanelSlotLimit, "slot") || static_cast<size_t>(n) > slots.size()) return nullptr;
     auto found = sources.find(slots[static_cast<size_t>(n - 1)]);
     return found == sources.end() ? nullptr : found->second.video.get();
 }

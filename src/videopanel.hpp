@@ -22,6 +22,13 @@ class VideoSource;
 const size_t videoBlankBytes = 1024 * 512 * 3;
 const unsigned char* videoBlank();
 
+// Slot n draws on texture unit n - 1, and GL names 32 units; parameter n
+// reaches the fragment program as local parameter n - 1, of which drivers
+// give a program some hundreds (Mesa 4096). Past these a number reaches
+// nothing, and would only cost memory.
+const int videoPanelSlotLimit = 32;
+const int videoPanelParameterLimit = 4096;
+
 class VideoPanel {
 public:
     String name;
@@ -43,18 +50,23 @@ public:
     VideoPanel& operator=(const VideoPanel&) = delete;
 
     // Fills slot n (from 1) with a source text ("" empties it); false when n
-    // is below 1, the slots cannot grow to n, or the source cannot be used
-    // (with its console line; the slot keeps the text).
+    // is below 1, the slots cannot grow to n (past the limit, or no memory),
+    // or the source cannot be used (with its console line; the slot keeps the
+    // text).
     bool load(int n, String text);
     // Selects the fragment program by its text, made once per text; "" keeps
     // the current one.
     bool loadShader(String text);
-    // Parameter n (numbers below 1 count as 1); the list grows with zeros
-    // until it exists. A list that cannot grow writes a console line and
-    // stays as it was (the getter then gives zeros).
+    // Parameter n (numbers below 1 count as 1). The setter grows the list
+    // with zeros until it exists; a list that cannot grow (past the limit, or
+    // no memory) writes a console line and stays as it was. The getter gives
+    // zeros for a parameter past the list (with a console line past the
+    // limit) and grows nothing.
     FloatVector4d shaderParameter(int n);
     void shaderParameter(int n, FloatVector4d value);
-    // Settings of slot n's video source; slots without one ignore them.
+    // Settings of slot n's video source; slots without one (slots past the
+    // list among them) ignore them, and none of these grows the slots. A slot
+    // number past the limit gives a console line, here and in the getters.
     void autoplay(int n, bool on);
     void frame(int n, float value);
     void fps(int n, float value);
@@ -80,7 +92,7 @@ private:
     // The streaming texture of an opened source, after its first frame; none
     // for an empty frame or one that would read past the blank buffer.
     void makeTexture(Source& source);
-    // The video source of slot n, or null (n below 1 or slots that cannot grow
-    // give null too).
+    // The video source of slot n, or null (n below 1 or past the slots give
+    // null too).
     VideoSource* slotSource(int n);
 };

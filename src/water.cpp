@@ -1,6 +1,8 @@
 #include "water.hpp"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "DrawArray.hpp"
 #include "DrawMaterials.hpp"
@@ -98,26 +100,43 @@ void bindSlotOrOff(int unit, const Material* material, int slot) {
     glBindTexture(GL_TEXTURE_2D, textureName(material->textureSlots[slot]));
 }
 
+// For each prefix of the pattern, the length of its longest proper prefix
+// that is also its suffix: where a match goes on after a mismatch.
+std::vector<size_t> partialMatches(const std::string& pattern) {
+    std::vector<size_t> table(pattern.size(), 0);
+    for (size_t i = 1, k = 0; i < pattern.size(); ++i) {
+        while (k > 0 && pattern[i] != pattern[k]) k = table[k - 1];
+        if (pattern[i] == pattern[k]) ++k;
+        table[i] = k;
+    }
+    return table;
+}
+
 }  // namespace
 
 String withoutDepthLine(const String& text) {
+    // One pass: each character joins the result, and a result that ends in
+    // the depth line loses it at once. A removal can join the text around it
+    // into a new occurrence; the matched length kept for every character of
+    // the result finds it without looking back.
+    const std::string depth = waterDepthLine;
+    const std::vector<size_t> fallback = partialMatches(depth);
     String lines;
     lines.reserve(text.size() + 1);
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == String::npos) end = text.size();
-        lines.append(text, at, end - at);
-        lines += '\n';
-        at = end + 1;
-    }
-    const String depth = waterDepthLine;
-    // A removal can join the text around it into a new occurrence: look
-    // again from where such a one could begin.
-    for (size_t found = lines.find(depth); found != String::npos;) {
-        lines.erase(found, depth.size());
-        found = lines.find(depth, found < depth.size() ? 0 : found - depth.size());
-    }
+    std::vector<size_t> matched;  // matched[i]: how much of depth the result ends in after its character i
+    matched.reserve(text.size() + 1);
+    const auto append = [&](char c) {
+        size_t k = matched.empty() ? 0 : matched.back();
+        while (k > 0 && depth[k] != c) k = fallback[k - 1];
+        if (depth[k] == c) ++k;
+        lines += c;
+        matched.push_back(k);
+        if (k < depth.size()) return;
+        lines.resize(lines.size() - depth.size());
+        matched.resize(matched.size() - depth.size());
+    };
+    for (char c : text) append(c);
+    if (!text.empty() && text.back() != '\n') append('\n');
     return lines;
 }
 

@@ -55,7 +55,7 @@ TEST_F(DrawObjectsGl, RedTriangleAtOnceAndFromItsList) {
     mesh->visible = false;
     mesh->renderListBuilt = false;
     buildNonstaticList();
-    EXPECT_TRUE(mesh->renderListBuilt && glIsList(mesh->renderList));
+    EXPECT_TRUE(mesh->renderListBuilt && mesh->recording) << "a triangle draws from its recording";
     drawNonstaticList();
     p = centre();
     EXPECT_TRUE(p.r == 0 && p.g == 0 && p.b == 0) << "an invisible mesh draws nothing";

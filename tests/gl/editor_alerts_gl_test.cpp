@@ -34,19 +34,17 @@ TEST(EditorAlertsGl, TheFeedShowsItsRedLineInTheBottomRightCornerAfterAResize) {
     EditorHarness h;
     if (!h.ready()) GTEST_SKIP() << "no display";
     closeAll();
-    // The bottom bar lies over the corner; expert mode takes the bars away.
-    editor.expertMode = true;
     editor.editorError("something went wrong");
     for (const auto& size : {std::pair<int, int>{800, 600}, {640, 400}}) {
         h.resize(size.first, size.second);
         const EditorHarness::Shot shot = h.shot();
-        const int right = size.first - 60, top = 30 - size.second;
-        // The right-aligned line ends at x = W - 60, its top 30 pixels above the bottom edge.
+        const int right = size.first - 60, top = 80 - size.second;
+        // The right-aligned line ends at x = W - 60, its top 30 pixels above the bottom bar; the
+        // view's right half holds nothing else red (the bars' icons have some).
         EXPECT_GT(shot.count(right - 250, top, right + 1, top - 20, reddish), 30) << size.first;
-        EXPECT_EQ(shot.count(right + 4, top, size.first - 1, top - 20, reddish), 0) << size.first;
-        EXPECT_EQ(shot.count(0, 0, size.first - 1, top + 4, reddish), 0) << size.first;
+        EXPECT_EQ(shot.count(right + 4, top, size.first - 51, top - 20, reddish), 0) << size.first;
+        EXPECT_EQ(shot.count(size.first / 2, -51, size.first - 51, top + 4, reddish), 0) << size.first;
     }
-    editor.expertMode = false;
     closeAll();
 }
 

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
+#include "EditorAlerts.hpp"
 #include "editorButtons.hpp"
 #include "editor_harness.hpp"
+#include "objects.hpp"
 #include "panel.hpp"
 #include "textpanel.hpp"
 
@@ -23,6 +27,8 @@ protected:
         editorButtonDownHack = false;
         h.moveTo(400, -300);  // over no button
     }
+    // The selection lets go of the meshes the harness's level takes with it.
+    void TearDown() override { editor.clearSelection(); }
     EditorHarness h;
 };
 
@@ -123,6 +129,105 @@ TEST_F(EditorBarsGl, APressOnAButtonOrTheLeftBarIsKeptFromTheView) {
         EXPECT_FALSE(editorButtonDownHack) << c.what;
     }
     h.resize(EditorHarness::startWidth, EditorHarness::startHeight);
+}
+
+// The left bar's tool buttons, in their order, with their tools.
+const char* const toolButtons[] = {"navigate",       "selectobjects", "selectedges", "selectpolygons",
+                                   "selectvertices", "translate",     "rotate",      "scale"};
+
+void clickToolButton(EditorHarness& h, const char* tool) {
+    for (size_t n = 0; n < 8; ++n)
+        if (String(toolButtons[n]) == tool) h.click(25, -25 - 50.0f * static_cast<float>(n));
+}
+
+// A mesh of the harness's level whose triangles face the camera looking
+// down -z.
+Object* facingMesh(EditorHarness& h, const char* name, std::initializer_list<FloatVector3d> corners) {
+    Object* made = static_cast<Object*>(h.scene.add(name, "mesh").pointer);
+    for (const FloatVector3d& corner : corners) {
+        Vertex v;
+        v.pos = corner;
+        v.normal = FloatVector3d(0, 0, 1);
+        made->addVertex(v);
+    }
+    made->setVertexCount(static_cast<int>(corners.size()));
+    made->update();
+    return made;
+}
+
+TEST_F(EditorBarsGl, ToolButtonsChooseTheirToolAsTheirKeysDo) {
+    for (const char* tool : toolButtons) {
+        h.key('v');  // another tool first, and its help
+        if (String(tool) == "translate") h.key('c');
+        clickToolButton(h, tool);
+        h.frame();  // the action ran in the release frame's picking; the help reaches the panel next
+        EXPECT_EQ(editor.activeTools["main"], tool);
+        const String help =
+            String(tool) == "selectpolygons" ? "Select Tool\n\nmouse-l : Select Polygons" : String(toolHelpText(tool));
+        EXPECT_EQ(toolCommandsStart, help) << tool;
+        EXPECT_EQ(textAt(toolCommands)->caption, help) << tool;
+        // A tap of the tool's own key later keeps it: no earlier tool to spring back to.
+        EXPECT_EQ(editor.previousTools["main"], "") << tool;
+    }
+}
+
+// A triangle picked with the polygon tool, then the vertex tool chosen from
+// the bar and a corner picked: a drag with the translate tool (from the bar
+// too) moves that corner alone, not the triangle picked before.
+TEST_F(EditorBarsGl, AVertexToolChosenFromTheBarDragsItsVertexAlone) {
+    h.plainCamera();
+    h.scene.camera->freeze = true;
+    // Corners (-2, -2), (2, -2), (0, 2) at depth -10: on the 800 x 600 window
+    // they show at (340, -360), (460, -360) and (400, -240).
+    Object* tri = facingMesh(h, "tri", {{-2, -2, -10}, {2, -2, -10}, {0, 2, -10}});
+    h.click(400, -330);  // select-objects: the triangle
+    ASSERT_EQ(selectedObjects.size(), 1u);
+    clickToolButton(h, "selectpolygons");
+    h.click(400, -330);
+    ASSERT_EQ(selectedPolygons[0], Array<int>{0});
+    clickToolButton(h, "selectvertices");
+    EXPECT_TRUE(selectedPolygons[0].empty()) << "the triangle picked with the other tool let go";
+    h.click(400, -240);
+    ASSERT_EQ(selectedVertices[0], Array<int>{2});
+    clickToolButton(h, "translate");
+    EXPECT_EQ(editor.activeTools["main"], "translate");
+    h.moveTo(400, -300);
+    h.press();
+    h.moveTo(480, -300);  // a tenth of the window: 5 units along x
+    h.release();
+    EXPECT_NEAR(tri->getVertexRaw(2).pos.x, 5, 1e-4);
+    EXPECT_EQ(tri->getVertexRaw(0).pos.x, -2);
+    EXPECT_EQ(tri->getVertexRaw(1).pos.x, 2);
+
+    // Select-objects from the bar: the triangle stays selected, its corner
+    // no longer (a drag moves it whole).
+    clickToolButton(h, "selectobjects");
+    EXPECT_EQ(selectedObjects, Array<Object*>{tri});
+    EXPECT_TRUE(selectedVertices[0].empty());
+}
+
+// A click on the editor's help text, the view's title or the message feed
+// lying over a mesh belongs to them: nothing behind them is picked.
+TEST_F(EditorBarsGl, AClickOnALabelOverTheViewPicksNothingBehindIt) {
+    h.plainCamera();
+    h.scene.camera->freeze = true;
+    // Two triangles at depth -5, far wider than the view.
+    Object* wall = facingMesh(
+        h, "wall", {{-50, -50, -5}, {50, -50, -5}, {50, 50, -5}, {-50, -50, -5}, {50, 50, -5}, {-50, 50, -5}});
+    editor.editorWarning("A message in the feed");
+    h.frame();
+    const struct {
+        const char* what;
+        const ObjectAddress* label;
+    } labels[] = {{"the tool help", &toolCommands}, {"the view's title", &viewTitle}, {"the feed", &editorErrorT}};
+    for (const auto& l : labels) {
+        const TextPanel* t = textAt(*l.label);
+        ASSERT_TRUE(t->visible) << l.what;
+        h.click(t->screenPos.x + t->screenSize.x / 2, t->screenPos.y - t->screenSize.y / 2);
+        EXPECT_TRUE(selectedObjects.empty()) << l.what;
+    }
+    h.click(200, -400);
+    EXPECT_EQ(selectedObjects, Array<Object*>{wall}) << "the wall itself";
 }
 
 TEST_F(EditorBarsGl, ExpertModeButtonHidesTheBars) {

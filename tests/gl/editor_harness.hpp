@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "Clock.hpp"
+#include "EditorAlerts.hpp"
 #include "FileIo.hpp"
 #include "GlutMac.hpp"
 #include "ScriptConsole.hpp"
@@ -163,8 +164,11 @@ public:
         frame();
     }
     // The editor on its main view with nothing selected, hidden and shown
-    // again: no side window open and no held key left over from before.
+    // again: no side window, question or file list open and no held key left
+    // over from before.
     void restartEditor() {
+        cancelCallback();
+        openCancelCallback();
         editor.activeGui = "main";
         editor.clearSelection();
         key('`');
@@ -193,6 +197,20 @@ public:
         key('`');
         key('`');
         key(' ');
+    }
+
+    // The harness's level current and shown again, every other loaded level
+    // destroyed (for tests that make levels of their own).
+    void keepOnlyOwnLevel() {
+        level = &scene;
+        scene.visible = true;
+        // Each leaves the list before it goes: a level's end reads the others in it.
+        while (!loadedLevels.empty()) {
+            Level* made = loadedLevels.back();
+            loadedLevels.pop_back();
+            if (made != &scene) delete made;
+        }
+        loadedLevels.pushBack(&scene);
     }
 
     // The level's camera at the origin looking along -z with a vertical field

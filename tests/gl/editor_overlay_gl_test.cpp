@@ -71,10 +71,12 @@ TEST_F(EditorOverlayGl, ASelectedMeshShowsItsWireframeArrowsAndTheTripod) {
     selectedMesh("odd", FloatVector3d(-6, 4, -10), {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
 
     EditorHarness::Shot shot = h.shot();
-    EXPECT_GT(around(shot, 400, -360, 3, white), 0);       // the bottom edge
-    EXPECT_EQ(around(shot, 450, -300, 4, red), 0);         // no arrows with the select tool
-    EXPECT_GT(shot.count(100, -520, 160, -560, red), 0);   // the tripod's x arrow ...
-    EXPECT_GT(shot.count(96, -500, 104, -554, green), 0);  // ... and its y arrow
+    EXPECT_GT(around(shot, 400, -360, 3, white), 0);  // the bottom edge
+    EXPECT_EQ(around(shot, 450, -300, 4, red), 0);    // no arrows with the select tool
+    // The tripod 70 pixels in from the lower-left corner: its x arrow to the
+    // right, its y arrow upwards.
+    EXPECT_GT(shot.count(78, -522, 118, -538, red), 0);
+    EXPECT_GT(shot.count(64, -488, 76, -522, green), 0);
 
     h.key('v');
     shot = h.shot();

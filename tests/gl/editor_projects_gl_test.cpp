@@ -1,6 +1,7 @@
 // The projects dialog in the real frame: its layout, choosing projects and
 // levels with clicks, typing names, making projects and levels, and opening a
-// level for editing with the save question's three answers.
+// level for editing with the save question's three answers, and escape's
+// quit question from behind the dialog.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "EditorAlerts.hpp"
 #include "camera.hpp"
 #include "editorProjects.hpp"
+#include "editorQuit.hpp"
 #include "editor_harness.hpp"
 #include "panel.hpp"
 #include "projectPaths.hpp"
@@ -37,12 +39,7 @@ public:
     ~DialogRun() {
         reset();
         cancelCallback();
-        level = &h.scene;
-        h.scene.visible = true;
-        for (Level* made : loadedLevels)
-            if (made != &h.scene) delete made;
-        loadedLevels.clear();
-        loadedLevels.pushBack(&h.scene);
+        h.keepOnlyOwnLevel();
         h.frame();
     }
     DialogRun(const DialogRun&) = delete;
@@ -212,7 +209,8 @@ TEST(EditorProjectsGl, TheDialogIsLaidOutChoosesAndTakesNames) {
     EXPECT_EQ(editor.projects[3], "forest");
     EXPECT_EQ(editor.mainScripts[3], "main.lua");
     EXPECT_EQ(editor.mainScriptName, "main.lua");
-    EXPECT_EQ(editor.scripts.size(), 3u) << "not in scripts until the next start";
+    ASSERT_EQ(editor.scripts.size(), 4u) << "compiled by a release built before the next start";
+    EXPECT_EQ(editor.scripts[3], "main.lua");
     EXPECT_EQ(d.tree.read("forest/main.lua"), defaultMain);
     EXPECT_NE(d.tree.read("projects.dat").find("project:forest"), std::string::npos);
     EXPECT_EQ(enterProjectString, "");
@@ -230,6 +228,23 @@ TEST(EditorProjectsGl, TheDialogIsLaidOutChoosesAndTakesNames) {
     EXPECT_FALSE(std::filesystem::exists(d.tree.res + "/forest/glade"));
     h.frame();
     EXPECT_EQ(shownRows(levelListT), std::vector<std::string>{"glade"});
+
+    // The first level goes into the untouched default main script: its main()
+    // loads it and shows it from where the editor opens it. A script that no
+    // longer is the default keeps its text.
+    const std::string loadingGlade = std::string(defaultMain)
+                                         .replace(std::string(defaultMain).find("\tlevel.load()\n"), 14,
+                                                  "\tlevel.load(\"glade/glade.kxl\")\n"
+                                                  "\tfog.color.r, fog.color.g, fog.color.b = 0, 0, 0\n"
+                                                  "\tcamera.fly = true\n"
+                                                  "\tcamera.pos.x, camera.pos.y, camera.pos.z = 5, 0, 5\n"
+                                                  "\tcamera.rot.y = 45\n");
+    EXPECT_EQ(d.tree.read("forest/main.lua"), loadingGlade);
+    d.clickLevelField();
+    d.typeInOneFrame("meadow");
+    d.clickNewLevel();
+    EXPECT_EQ(editor.projectLevels[3].size(), 2u);
+    EXPECT_EQ(d.tree.read("forest/main.lua"), loadingGlade);
 }
 
 TEST(EditorProjectsGl, NamesThatWouldLeaveTheProjectFolderAreRefused) {
@@ -337,6 +352,30 @@ TEST(EditorProjectsGl, OpeningALevelAsksToSaveTheOpenOneAndRunsTheMainScript) {
         hideProjects();
     }
     EXPECT_EQ(scripttest::eval("opened"), "3") << "run once per opening";
+
+    // Escape quits from behind the dialog as from the main view: with a level
+    // open it asks first, and Cancel leaves the editor and the dialog as they were.
+    {
+        void (*savedExit)(int) = editorExit;
+        static int exits;
+        exits = 0;
+        editorExit = [](int) { ++exits; };
+        editor.showProjects();
+        h.frame();
+        ASSERT_FALSE(textAt(alertText)->visible);
+        Key(27, 0, 0);
+        h.frame();
+        KeyUp(27, 0, 0);
+        h.frame();
+        EXPECT_TRUE(textAt(alertText)->visible);
+        EXPECT_EQ(textAt(alertText)->caption, "Save level 'glade' in project 'forest'?");
+        cancelCallback();
+        h.frame();
+        EXPECT_EQ(exits, 0);
+        EXPECT_TRUE(projectsVisible);
+        editorExit = savedExit;
+        hideProjects();
+    }
 
     // A save that fails keeps the open level and the dialog.
     editorErrorBuffer.clear();

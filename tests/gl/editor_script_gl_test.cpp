@@ -63,7 +63,8 @@ TEST_F(EditorScriptGl, ShowsTheMainScriptAndEditsItWhileOpen) {
     EXPECT_EQ(textAt(textbox.textPanel)->caption, "a\nx = 1\n");
     // The white text shows over the backdrop.
     const EditorHarness::Shot shot = h.shot();
-    EXPECT_GT(shot.count(150, -30, 300, -80, [](overlaygl::Rgb p) { return p.r > 200 && p.g > 200 && p.b > 200; }), 0);
+    EXPECT_GT(shot.count(160, -105, 310, -155, [](overlaygl::Rgb p) { return p.r > 200 && p.g > 200 && p.b > 200; }),
+              0);
 
     ctrlPlus();
     EXPECT_EQ(textbox.font, editor.smallFont);

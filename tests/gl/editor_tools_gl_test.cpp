@@ -11,6 +11,7 @@
 #include "EditorAlerts.hpp"
 #include "camera.hpp"
 #include "editor_harness.hpp"
+#include "level.hpp"
 #include "light.hpp"
 #include "objects.hpp"
 #include "panel.hpp"
@@ -70,7 +71,7 @@ TEST_F(EditorToolsGl, ToolKeysSwitchToolsAndTheirHelpReachesThePanel) {
         {'v', "translate", "Translate Tool\n\nmouse-l : Translate X\nmouse-m : Translate Y\nmouse-r : Translate Z"},
         {'c', "rotate", "Rotate Tool\n\nmouse-l : Rotate X\nmouse-m : Rotate Y\nmouse-r : Rotate Z"},
         {'x', "scale", "Scale Tool\n\nmouse-l : Scale X\nmouse-m : Scale Y\nmouse-r : Scale Z"},
-        {'s', "navigate", "Navigate Tool\n\nmouse-l : Move\nmouse-m : Zoom\nmouse-z : Orbit"},
+        {'s', "navigate", "Navigate Tool\n\nmouse-l : Move\nmouse-m : Zoom\nmouse-r : Orbit"},
         // The polygon tool's own help gives way at once to the one for the selection.
         {'u', "selectpolygons", "Select Tool\n\nmouse-l : Select Polygons"},
         {'e', "selectedges", "Select Tool\n\nmouse-l : Select Edges"},
@@ -135,9 +136,10 @@ TEST_F(EditorToolsGl, SubObjectToolsKeepOnlyTheirOwnKindSelected) {
     selectedPolygons.pop_back();
     fill();
     h.frame();
+    // Each key it names is the one that does it: r bridges (b builds lightmaps, n shows normals).
     EXPECT_EQ(toolCommandsStart,
-              "Select Tool\n\nmouse-l : Select Polygons\nmouse-l : Marquee\n\nd : Duplicate Polygon\ni : Invert "
-              "Polygon\nb : Bridge Polygon\nn : Inset Polygon");
+              "Select Tool\n\nmouse-l : Select Polygons\n\nd : Duplicate Polygon\ni : Invert Polygon\nr : Bridge "
+              "Polygon");
     ASSERT_EQ(selectedEdges.size(), 1u);
     EXPECT_TRUE(selectedEdges[0].empty() && selectedVertices[0].empty());
     EXPECT_EQ(selectedPolygons[0].size(), 1u);
@@ -201,6 +203,18 @@ TEST_F(EditorToolsGl, KeyCommandsActInTheMainViewOnly) {
     KeyUp('b', 0, 0);
     h.frame();
     EXPECT_FALSE(renderLMMode);
+    EXPECT_TRUE(editorErrorBuffer.empty());
+    // With nothing selected the feed says why nothing was built.
+    editor.clearSelection();
+    h.key('b');
+    ASSERT_EQ(editorErrorBuffer.size(), 1u);
+    EXPECT_EQ(editorErrorBuffer[0], "Can't build lightmap, no object selected");
+    EXPECT_EQ(editorErrorType[0], 1);
+    h.frame();
+    EXPECT_TRUE(textAt(editorErrorT)->visible);
+    EXPECT_EQ(textAt(editorErrorT)->caption, "Can't build lightmap, no object selected");
+    editorErrorBuffer.clear();
+    editorErrorType.clear();
 
     h.ctrlKey('b');
     EXPECT_TRUE(textAt(alertText)->visible);
@@ -223,9 +237,29 @@ TEST_F(EditorToolsGl, TheSoloLabelFollowsTheBottomEdgeWhateverHasTheInput) {
     for (const auto& size : {std::pair<int, int>{640, 400}, {800, 600}}) {
         h.resize(size.first, size.second);
         h.frame();
-        EXPECT_EQ(textAt(solomode)->pos.y, 20.0f - size.second);
+        EXPECT_EQ(textAt(solomode)->pos.y, 70.0f - size.second) << "just above the bottom bar";
     }
     editor.activeGui = "main";
+}
+
+// Two visible levels: the editor's frame runs for each, its keys and windows
+// once. A toggle run twice in a frame would undo itself.
+TEST_F(EditorToolsGl, AKeyActsOnceWithTwoVisibleLevels) {
+    Level other;
+    loadedLevels.pushBack(&other);
+    Object* a = mesh("a", FloatVector3d(0, 0, -10));
+    select(a);
+    h.key('o');
+    EXPECT_EQ(editor.soloObjects.size(), 1u) << "solo begun, once";
+    EXPECT_TRUE(textAt(solomode)->visible);
+    h.key('o');
+    EXPECT_TRUE(editor.soloObjects.empty());
+    h.ctrlKey('e');
+    EXPECT_EQ(editor.activeGui, "explorer") << "the window opened, and not closed again in the same frame";
+    h.ctrlKey('e');
+    EXPECT_EQ(editor.activeGui, "main");
+    loadedLevels.erase(1);
+    level = &h.scene;
 }
 
 // The camera at the origin looks down -z through a plain perspective of 90

@@ -28,10 +28,7 @@ protected:
         h.restartEditor();
     }
     void TearDown() override {
-        if (!h.ready()) return;
-        cancelCallback();
-        openCancelCallback();
-        h.restartEditor();
+        if (h.ready()) h.restartEditor();
     }
 
     // A triangle with the uvs (0, 0), (1, 0), (0.5, 1), using material 0.
@@ -151,10 +148,14 @@ TEST_F(EditorSideWindowsGl, TheMaterialWindowEditsTheSelectedMeshsMaterial) {
     for (size_t i = 1; i < 5; ++i) EXPECT_EQ(textAt(soPanel[i])->color, Color(1, 1, 1, 1)) << i;
     const Array<ObjectAddress>& titles = optTitle["Standard"];
     ASSERT_EQ(titles.size(), 6u);
+    // The first title below the kind buttons, each thumbnail under its title.
+    EXPECT_FLOAT_EQ(textAt(titles[0])->pos.x, 170.0f);
+    EXPECT_FLOAT_EQ(textAt(titles[0])->pos.y, -115.0f);
     for (size_t j = 0; j < titles.size(); ++j) {
         EXPECT_TRUE(textAt(titles[j])->visible);
-        EXPECT_FLOAT_EQ(textAt(titles[j])->pos.y, -40.0f - 100.0f * static_cast<float>(j));
-        EXPECT_FLOAT_EQ(panelAt(optBitmaps["Standard"][j])->pos.y, -70.0f - 100.0f * static_cast<float>(j));
+        const Panel* thumbnail = panelAt(optBitmaps["Standard"][j]);
+        EXPECT_FLOAT_EQ(thumbnail->pos.x, textAt(titles[j])->pos.x + 20) << j;
+        EXPECT_FLOAT_EQ(thumbnail->pos.y, textAt(titles[j])->pos.y - 30) << j;
     }
     EXPECT_EQ(textAt(titles[5])->caption, "Shinyness");
     EXPECT_FALSE(textAt(optTitle["Multitexturing"][0])->visible);

@@ -9,8 +9,10 @@
 #include <sstream>
 #include <string>
 
+#include "EditorAlerts.hpp"
 #include "EditorExplorer.hpp"
 #include "EditorProperties.hpp"
+#include "editorLightmapRebuild.hpp"
 #include "editorLightmapSizes.hpp"
 #include "editor_harness.hpp"
 #include "editor_test_support.hpp"
@@ -47,11 +49,21 @@ protected:
 };
 
 TEST_F(EditorWindowsGl, TheBannerShowsOnTheFrameOfTheRequestOnly) {
+    // The wall selected and its bake a stand-in; an empty feed, which shows
+    // nothing.
+    selectedObjects.push_back(wall);
+    for (Array<Array<int>>* entries : {&selectedPolygons, &selectedEdges, &selectedVertices})
+        entries->push_back(Array<int>());
+    bool (*const bake)(Object*, int, int) = bakeMeshLightmap;
+    bakeMeshLightmap = [](Object*, int, int) { return true; };
+    editorErrorBuffer.clear();
+    editorErrorType.clear();
     const EditorHarness::Shot before = h.shot();
     const EditorHarness::Shot asked = shotWithKeyDown('b');
     EXPECT_TRUE(renderLMMode);
     const EditorHarness::Shot after = h.shot();
-    EXPECT_FALSE(renderLMMode) << "nothing selected: the request is cleared";
+    EXPECT_FALSE(renderLMMode) << "carried out on the next frame";
+    bakeMeshLightmap = bake;
 
     // 190 x 50 pixels, centred, 50 pixels above the bottom edge.
     const int left = EditorHarness::startWidth / 2 - 95, top = 100 - EditorHarness::startHeight;
@@ -101,6 +113,16 @@ TEST_F(EditorWindowsGl, SizeFieldPressedAndTypedIntoIsSavedOnEnter) {
     h.click(heightBox->pos.x + 40, heightBox->pos.y - 8);
     EXPECT_FALSE(lmTagWActive);
     EXPECT_TRUE(lmTagHActive);
+
+    // The field's rim and its digits take the press as well as its inner box.
+    const Panel* widthRim = panelAt(lmTagWBkg);
+    h.click(widthRim->pos.x + 1, widthRim->pos.y - 13);
+    EXPECT_TRUE(lmTagWActive) << "the rim";
+    EXPECT_FALSE(lmTagHActive);
+    const TextPanel* heightDigits = textAt(lmTagH);
+    h.click(heightDigits->screenPos.x + 3, heightDigits->screenPos.y - heightDigits->screenSize.y / 2);
+    EXPECT_FALSE(lmTagWActive);
+    EXPECT_TRUE(lmTagHActive) << "the digits";
 
     for (char key : {'\b', '\b', '\b', '5', '1', '2'}) h.key(static_cast<unsigned char>(key));
     EXPECT_EQ(lmSizes["wall"].y, 512);

@@ -1,6 +1,7 @@
 // Bakes through the Lua table lightmap on a real driver: the sizes a call
-// asks for, the file and the new lightmap entry, refusals and failures that
-// change nothing, and lightmap.delete with the meshes' indices.
+// asks for, the file and the mesh's lightmap entry (new, or replaced by a bake
+// again), refusals and failures that change nothing, and lightmap.delete with
+// the meshes' indices.
 
 #include <gtest/gtest.h>
 
@@ -86,16 +87,21 @@ TEST_F(LightmapGl, RenderRoundsTheSidesAndAppendsALightmapForTheMesh) {
     EXPECT_EQ(first.name, "");
     EXPECT_FALSE(first.external);
 
-    // Numbers are truncated first; a second bake adds an entry and the mesh shows it.
+    // Numbers are truncated first; a bake again takes the place of the mesh's
+    // earlier bake, whose texture goes.
     std::filesystem::remove(scripttest::resources() + "levels/castle_wall.bmp");
     lua("lightmap.render('wall', 100.9, 3)");
     EXPECT_EQ(bmpSides("levels/castle_wall.bmp"), std::make_pair(128, 16));
+    ASSERT_EQ(scene.lightmaps.size(), 1u);
+    EXPECT_FALSE(glIsTexture(first.glName())) << "the earlier texture is gone";
+    EXPECT_TRUE(glIsTexture(scene.lightmaps[0].glName()));
     lua("lightmap.render('wall', 3000, 16)");
     EXPECT_EQ(bmpSides("levels/castle_wall.bmp"), std::make_pair(4096, 16));
-    ASSERT_EQ(scene.lightmaps.size(), 3u);
-    EXPECT_EQ(scene.lightmaps[0].glName(), first.glName()) << "the earlier entry stays";
-    EXPECT_EQ(scene.lightmaps[2].absolutePath, "levels/castle_wall.bmp");
-    EXPECT_EQ(wall->lightmap, 2);
+    ASSERT_EQ(scene.lightmaps.size(), 1u);
+    EXPECT_EQ(scene.lightmapCount, 1u);
+    EXPECT_EQ(scene.lightmaps[0].width, 4096);
+    EXPECT_EQ(scene.lightmaps[0].absolutePath, "levels/castle_wall.bmp");
+    EXPECT_EQ(wall->lightmap, 0);
 }
 
 TEST_F(LightmapGl, MisuseRefusalsAndFailedWritesChangeNothing) {
@@ -137,8 +143,9 @@ TEST_F(LightmapGl, MisuseRefusalsAndFailedWritesChangeNothing) {
 }
 
 TEST_F(LightmapGl, DeleteRemovesTheFirstOfItsNameAndKeepsTheMeshesIndicesRight) {
+    Object* door = quad("door");
     Object* gate = quad("gate");
-    lua("lightmap.render('wall', 16, 16)");
+    lua("lightmap.render('door', 16, 16)");
     lua("lightmap.render('wall', 16, 16)");
     lua("lightmap.render('gate', 16, 16)");
     ASSERT_EQ(scene.lightmaps.size(), 3u);
@@ -150,6 +157,7 @@ TEST_F(LightmapGl, DeleteRemovesTheFirstOfItsNameAndKeepsTheMeshesIndicesRight) 
     EXPECT_EQ(console(), "");
     ASSERT_EQ(scene.lightmaps.size(), 2u);
     EXPECT_EQ(scene.lightmapCount, 2u);
+    EXPECT_EQ(door->lightmap, -1);
     EXPECT_EQ(wall->lightmap, 0) << "moved down with its entry";
     EXPECT_EQ(gate->lightmap, 1);
 

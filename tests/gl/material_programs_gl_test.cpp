@@ -306,9 +306,7 @@ TEST_F(MaterialProgramsGl, SkinnedMeshBendsWithItsBone) {
             materialMesh(mesh, 0, {});
             mesh->baseScale = FloatVector3d(1, 1, 1);
             mesh->envelopes.emplace_back();
-            mesh->envelopes.back().target = ObjectAddress();
-            mesh->envelopes.back().target->type = c.targetType;
-            mesh->envelopes.back().target->pointer = null;
+            mesh->envelopes.back().target = ObjectAddress(c.targetType, null);
             std::vector<std::array<float, 4>> corners = square(-0.8f, -0.1f, 0, 0.1f);
             for (const auto& corner : square(0, -0.1f, 0.8f, 0.1f)) corners.push_back(corner);
             addTriangles(*mesh, corners);

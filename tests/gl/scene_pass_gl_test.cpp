@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DrawMaterials.hpp"
@@ -22,11 +23,14 @@
 #include "feedback_gl_support.hpp"
 #include "level_load_support.hpp"
 #include "level_test_support.hpp"
+#include "light.hpp"
 #include "line.hpp"
+#include "meshRecording.hpp"
 #include "objects.hpp"
 #include "overlay_gl_support.hpp"
 #include "rift.hpp"
 #include "shader.hpp"
+#include "texture_image.hpp"
 
 namespace {
 
@@ -44,7 +48,6 @@ protected:
     }
     void TearDown() override {
         if (!scene) return;
-        for (Object* mesh : current().objects) forgetVBO(mesh);
         scene.reset();
         glDisable(GL_BLEND);
         glDisable(GL_LIGHTING);
@@ -244,6 +247,44 @@ TEST_F(ScenePassGl, LoadedStaticMeshAwayFromTheOriginIsDrawn) {
     }
 }
 
+// Lit meshes moved and scaled away from the origin, one opaque and one
+// transparent, are lit by the level's light where it stands whichever path
+// draws them: the lists of the culled paths and of the transparent pass are
+// played under the mesh's own transform, which must not carry the light along.
+TEST_F(ScenePassGl, LightsStayWhereTheyStandWhateverPathDrawsTheMesh) {
+    GLuint white = 0;
+    const unsigned char texel[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white);
+    glBindTexture(GL_TEXTURE_2D, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    TextureImage lightmap;
+    lightmap.glName(white);
+    current().lightmaps.push_back(lightmap);
+    Light* light = new Light;
+    light->color = FloatVector3d(1, 1, 1);
+    light->pos = FloatVector3d(-1, 0, 1);
+    current().lights.push_back(light);
+    Object* opaque = square(FloatVector3d(1, 0, 0), 0.2f, FloatVector4d(1, 1, 1, 1));
+    Object* glass = square(FloatVector3d(-1, 0, 0), 0.2f, FloatVector4d(1, 1, 1, 0.5f), false, true);
+    for (Object* mesh : {opaque, glass}) {
+        mesh->scale = FloatVector3d(2, 2, 2);
+        mesh->lightmap = 0;
+    }
+    std::vector<std::pair<int, int>> seen;
+    for (const char* mode : {"none", "modern", "list"}) {
+        scene->settings.optimize = mode;
+        frame();
+        seen.emplace_back(at(1, 0).r, at(-1, 0).r);
+    }
+    for (size_t k = 1; k < seen.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(seen[k].first, seen[0].first, 2) << "the opaque mesh";
+        EXPECT_NEAR(seen[k].second, seen[0].second, 2) << "the transparent mesh";
+    }
+    glDeleteTextures(1, &white);
+}
+
 // How often each path compiles lists or fills buffers.
 TEST_F(ScenePassGl, CompileCounts) {
     Object* first = square(FloatVector3d(-1, 0, 0), 0.4f, FloatVector4d(1, 0, 0, 1), true);
@@ -268,12 +309,14 @@ TEST_F(ScenePassGl, CompileCounts) {
     EXPECT_FALSE(current().staticGeometryChanged);
 
     scene->settings.optimize = "modern";
-    before = meshListCompiles;
+    before = meshRecordings;
+    unsigned long compiledBefore = meshListCompiles;
     for (int i = 0; i < 3; ++i) frame();
-    EXPECT_EQ(meshListCompiles - before, 2u);
+    EXPECT_EQ(meshRecordings - before, 2u);
+    EXPECT_EQ(meshListCompiles - compiledBefore, 0u) << "a square draws from its recording";
     first->renderListBuilt = false;
     frame();
-    EXPECT_EQ(meshListCompiles - before, 3u);
+    EXPECT_EQ(meshRecordings - before, 3u);
 
     scene->settings.optimize = "vbo";
     before = vboFills;

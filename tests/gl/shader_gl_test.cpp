@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "LuaGl.hpp"
+#include "ResourceFolder.hpp"
 #include "draw.hpp"
 #include "hardware.hpp"
 #include "md5.hpp"
@@ -112,13 +113,28 @@ TEST_F(ShaderGl, FragmentProgramDrawsAndReloadsFromLua) {
     write("reloaded.fp", greenProgram);
     const unsigned long reloads = programReloads;
     overlaygl::RendererLogTail log;
+    const GLuint name = shader.programs[index].arbProgram;
     ASSERT_TRUE(script()->run("shader.reload('reloaded.fp')"));
     EXPECT_EQ(programReloads, reloads + 1) << "the static display list is due again";
+    EXPECT_EQ(shader.programs[index].arbProgram, name) << "the program keeps its name";
     shader.set(index);
     EXPECT_TRUE(green(drawQuad()));
     EXPECT_EQ(log.lines(),
               (std::vector<std::string>{"reload shader reloaded.fp", "reload fragment shader reloaded.fp"}));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A program file past the size limit is not read: its console line, and the
+// add fails as for a file that cannot be opened.
+TEST_F(ShaderGl, AProgramFilePastTheSizeLimitIsNotRead) {
+    write("huge.fp", std::string(programFileLimit + 1, '#'));
+    EXPECT_EQ(shader.addFragmentFile(Path("huge.fp"), ""), -1);
+    EXPECT_EQ(scripttest::lastMessage(), "shader file '" + game() + "huge.fp' is larger than 1048576 bytes: not read");
+    const std::string head = "!!ARBfp1.0\n#", tail = "\nMOV result.color, {1, 0, 0, 1};\nEND\n";
+    write("limit.fp", head + std::string(programFileLimit - head.size() - tail.size(), ' ') + tail);
+    const int index = shader.addFragmentFile(Path("limit.fp"), "");
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(shader.programs[index].fragmentSource.size(), programFileLimit);
 }
 
 TEST_F(ShaderGl, GlslProgramReloadsIntoTheSameProgramObject) {
@@ -146,40 +162,50 @@ TEST_F(ShaderGl, GlslProgramReloadsIntoTheSameProgramObject) {
         << "the info log follows";
 }
 
-// Where an add looks, what it logs and opens, and what a reload finds.
+// Where an add looks, what it logs and opens, and what a reload finds: the
+// resource folder, ../tools, ../../tools, then the tools folder beside the
+// program (the engine case game-anywhere finds the engine's own there); a
+// program found nowhere is said once, with the places searched.
 TEST_F(ShaderGl, FileSearch) {
     write("here.fp", redProgram);
     scripttest::writeFile(root + "/a/b/tools/near.fp", redProgram);
     scripttest::writeFile(root + "/a/tools/far.fp", redProgram);
+    const std::string own = programToolsFolder();
+    ASSERT_FALSE(own.empty());
     struct Case {
-        const char* given;
-        const char* logged;
+        std::string given;
+        std::string logged;
         bool loads;
-        bool reloads;
     } cases[] = {
-        {"here.fp", "here.fp", true, true},
-        {"near.fp", "../tools/near.fp", true, true},
-        {"far.fp", "../../tools/far.fp", true, false},
-        {"none.fp", "../../tools/none.fp", false, false},
+        {"here.fp", "here.fp", true},
+        {"near.fp", "../tools/near.fp", true},
+        {"far.fp", "../../tools/far.fp", true},
+        {"none.fp", "../../tools/none.fp", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.given);
         overlaygl::RendererLogTail log;
+        scripttest::clearConsole();
         size_t before = shader.programs.size();
         int index = shader.addFragmentFile(Path(c.given), "");
         EXPECT_EQ(shader.programs.size(), before + 1) << "an index is used up either way";
-        std::vector<std::string> expected = {std::string("adding fragment shader ") + c.logged};
+        std::vector<std::string> expected = {"adding fragment shader " + c.logged};
         if (c.loads) {
             EXPECT_EQ(index, static_cast<int>(before));
             EXPECT_EQ(shader.programs[index].path.getRelative(), c.logged);
+            EXPECT_TRUE(consoleTexts().empty());
         } else {
             EXPECT_EQ(index, -1);
+            const std::string missing = "GPU program 'none.fp' not found in " + game() + "none.fp, " + game() +
+                                        "../tools/none.fp, " + game() + "../../tools/none.fp, " + own + "none.fp";
             expected.push_back("Could not open file '" + game() + c.logged + "'");
+            expected.push_back(missing);
+            EXPECT_EQ(consoleTexts(), std::vector<std::string>{missing});
         }
         EXPECT_EQ(log.lines(), expected);
         scripttest::clearConsole();
-        EXPECT_EQ(shader.reload(c.given), c.reloads);
-        if (!c.reloads) {
+        EXPECT_EQ(shader.reload(c.given), c.loads);
+        if (!c.loads) {
             EXPECT_EQ(consoleTexts(),
                       (std::vector<std::string>{std::string("shader '../tools/") + c.given + "' not found"}));
         }
@@ -249,6 +275,35 @@ TEST_F(ShaderGl, DigestMismatchOnlyLogs) {
     EXPECT_TRUE(red(drawQuad()));
 }
 
+// The same text is compiled once: a file added twice (as the water adds its
+// vertex program) and the same text given as code take one program, other
+// text its own. A reload gives the first entry of the path a program of the
+// new text; the second keeps the text it read.
+TEST_F(ShaderGl, TheSameTextIsCompiledOnce) {
+    write("twice.fp", redProgram);
+    write("other.fp", greenProgram);
+    const int first = shader.addFragmentFile(Path("twice.fp"), "");
+    const int second = shader.addFragmentFile(Path("twice.fp"), "");
+    const int code = shader.addFragment(redProgram);
+    const int other = shader.addFragmentFile(Path("other.fp"), "");
+    ASSERT_TRUE(first >= 0 && second > first && code > second && other > code);
+    EXPECT_EQ(shader.programs[second].arbProgram, shader.programs[first].arbProgram);
+    EXPECT_EQ(shader.programs[code].arbProgram, shader.programs[first].arbProgram);
+    EXPECT_NE(shader.programs[other].arbProgram, shader.programs[first].arbProgram);
+    shader.set(second);
+    EXPECT_TRUE(red(drawQuad()));
+    shader.set(other);
+    EXPECT_TRUE(green(drawQuad()));
+
+    write("twice.fp", greenProgram);
+    EXPECT_TRUE(shader.reload("twice.fp"));
+    shader.set(first);
+    EXPECT_TRUE(green(drawQuad()));
+    shader.set(second);
+    EXPECT_TRUE(red(drawQuad()));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // Programs made from text have no file: no reload reaches them.
 TEST_F(ShaderGl, ProgramFromTextIsNeverReloaded) {
     int index = shader.addFragment(redProgram);
@@ -260,11 +315,13 @@ TEST_F(ShaderGl, ProgramFromTextIsNeverReloaded) {
     EXPECT_TRUE(red(drawQuad()));
 }
 
-TEST_F(ShaderGl, SetMinusOneLogsEveryTime) {
+// Draw code asks for a program that did not load on every frame: said once.
+TEST_F(ShaderGl, SetMinusOneLogsOnce) {
+    shader.noProgramReported = false;
     overlaygl::RendererLogTail log;
     shader.set(-1);
     shader.set(-1);
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Shader error, no shader", "Shader error, no shader"}));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Shader error, no shader"}));
 }
 
 // Each form against what GL reads back from the bound target; with the

@@ -146,11 +146,14 @@ TEST_F(VideoPanelGl, ProgramAndParameters) {
     draw(panel);
     EXPECT_TRUE(whole(red));
 
-    // Parameter 0 counts as 1; reading parameter 3 extends the list with zeros.
+    // Parameter 0 counts as 1; reading parameter 3 gives zeros and makes
+    // nothing; setting it extends the list with zeros.
     ASSERT_TRUE(panel.loadShader(showParameter0));
     panel.shaderParameter(0, FloatVector4d(0, 1, 0, 1));
     const FloatVector4d third = panel.shaderParameter(3);
     EXPECT_EQ(third.x + third.y + third.z + third.w, 0);
+    EXPECT_EQ(panel.shaderParameters.size(), 1u) << "a getter grows nothing";
+    panel.shaderParameter(3, FloatVector4d(0, 0, 0, 0));
     ASSERT_EQ(panel.shaderParameters.size(), 3u);
     shader.set(panel.fragmentProgram);
     glProgramLocalParameter4fARB(GL_FRAGMENT_PROGRAM_ARB, 2, 1, 1, 1, 1);
@@ -216,7 +219,7 @@ TEST_F(VideoPanelGl, VideoSourcesWithEmptyFramesDrawNothing) {
     EXPECT_FALSE(camera->autoplay);
     EXPECT_EQ(panel.frame(5), 0) << "a slot without a source";
     EXPECT_EQ(panel.fps(0), 0);
-    EXPECT_EQ(panel.slots.size(), 5u) << "the getters grow the slots";
+    EXPECT_EQ(panel.slots.size(), 4u) << "a getter grows nothing";
 
     // Their empty frames get no texture: nothing is bound and no GL error.
     draw(panel);

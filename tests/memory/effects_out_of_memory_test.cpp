@@ -15,9 +15,10 @@
 
 namespace {
 
-// A system of 10 particles asked for number of them while allocations of 8 MB
-// and more are refused: that console line, and the pool and the number as
-// they were; a number that fits is taken afterwards.
+// A system of 10 particles asked for number of them (within the draw limit)
+// while allocations of 256 KB and more are refused: that console line, and
+// the pool and the number as they were; a number that fits is taken
+// afterwards.
 template <class System>
 void expectPoolKept(double number, const char* line) {
     System system;
@@ -27,7 +28,7 @@ void expectPoolKept(double number, const char* line) {
     const auto* pool = system.pool.get();
     scripttest::clearConsole();
     {
-        RefuseAllocations refuse(size_t(8) << 20);
+        RefuseAllocations refuse(size_t(256) << 10);
         system.number = static_cast<decltype(system.number)>(number);
         system.draw();
         EXPECT_GT(RefuseAllocations::refused(), 0u);
@@ -45,9 +46,8 @@ void expectPoolKept(double number, const char* line) {
 
 TEST(EffectsOutOfMemory, ParticlesKeepTheirPoolAndNumber) {
     hardware.vbo = false;
-    expectPoolKept<Particle2d>(1e6, "Particle2d error: no memory for 1000000 particles");
-    expectPoolKept<Particle>(1e6, "Particle error: no memory for 1000000 particles");
-    expectPoolKept<Particle>(1e30, "Particle error: no memory for 2147483647 particles");
+    expectPoolKept<Particle2d>(60000, "Particle2d error: no memory for 60000 particles");
+    expectPoolKept<Particle>(60000, "Particle error: no memory for 60000 particles");
 }
 
 TEST(EffectsOutOfMemory, HairKeepsItsStrandsAndNumber) {
@@ -62,11 +62,11 @@ TEST(EffectsOutOfMemory, HairKeepsItsStrandsAndNumber) {
     const FloatVector3d root = hair.strands[0].points[0];
     scripttest::clearConsole();
     {
-        RefuseAllocations refuse(size_t(8) << 20);
-        hair.number = 10000000;
+        RefuseAllocations refuse(size_t(256) << 10);
+        hair.number = 60000;
         hair.draw();
     }
-    EXPECT_EQ(scripttest::lastMessage(), "Hair error: no memory for 10000000 strands");
+    EXPECT_EQ(scripttest::lastMessage(), "Hair error: no memory for 60000 strands");
     EXPECT_EQ(hair.number, 10);
     ASSERT_EQ(hair.strands.size(), 10u);
     EXPECT_TRUE(hair.strands[0].points[0] == root);

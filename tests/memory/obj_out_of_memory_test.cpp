@@ -1,5 +1,6 @@
 // The OBJ import when memory runs out: the load fails with its message, what
 // it made stays in the level, and the engine goes on (the next import works).
+// A line without an end costs no more than the line limit.
 
 #include <gtest/gtest.h>
 
@@ -34,4 +35,21 @@ TEST(ObjOutOfMemory, TheLoadFailsWithItsMessageAndTheEngineGoesOn) {
     EXPECT_TRUE(current.scene.load(Path("small.obj")));
     ASSERT_NE(current.scene.objectMap.valueOr("small", nullptr), nullptr);
     EXPECT_EQ(current.scene.objectMap["small"]->getVertexCount(), 3);
+}
+
+TEST(ObjOutOfMemory, ALineWithoutAnEndStopsTheImportWithinTheLineLimit) {
+    leveltest::CurrentLevel current;
+    scripttest::writeFile(scripttest::resources() + "long.obj",
+                          "v 0 0 0\nv 1 0 0\nv 1 1 0\ng kept\nf 1 2 3\n#" + std::string(size_t(16) << 20, 'x'));
+    scripttest::clearConsole();
+    {
+        RefuseAllocations refuse(objLineLimit + (size_t(1) << 20));
+        EXPECT_FALSE(current.scene.load(Path("long.obj")));
+        EXPECT_EQ(RefuseAllocations::refused(), 0u);
+    }
+    ASSERT_FALSE(console()->messages.empty());
+    EXPECT_EQ(console()->messages.back().text, "obj file stopped: line 6 is longer than 1048576 bytes");
+    const Object* kept = current.scene.objectMap.valueOr("kept", nullptr);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->vertices.size(), 3u);
 }

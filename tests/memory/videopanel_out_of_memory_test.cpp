@@ -1,5 +1,6 @@
-// A video panel asked for a slot or parameter number whose storage cannot be
-// allocated: one console line, the panel as it was, and the engine goes on.
+// A video panel asked for a slot or parameter number within its limits whose
+// storage cannot be allocated: one console line, the panel as it was, and the
+// engine goes on.
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,12 @@ TEST(VideoPanelOutOfMemory, SlotsAndParametersStay) {
     panel.shaderParameter(2, FloatVector4d(1, 2, 3, 4));
     scripttest::clearConsole();
     {
-        RefuseAllocations refuse(size_t(8) << 20);
-        EXPECT_FALSE(panel.load(1000000000, ""));
-        EXPECT_EQ(scripttest::lastMessage(), "VideoPanel error: no memory for 1000000000 slots");
-        EXPECT_EQ(panel.frame(2000000000), 0);
-        panel.shaderParameter(1000000000, FloatVector4d(1, 1, 1, 1));
-        EXPECT_EQ(scripttest::lastMessage(), "VideoPanel error: no memory for 1000000000 parameters");
-        const FloatVector4d read = panel.shaderParameter(2147483647);
-        EXPECT_EQ(read.x + read.y + read.z + read.w, 0);
+        // Small blocks: the lists at their limits are a kilobyte and 64 KB.
+        RefuseAllocations refuse(512);
+        EXPECT_FALSE(panel.load(videoPanelSlotLimit, ""));
+        EXPECT_EQ(scripttest::lastMessage(), "VideoPanel error: no memory for 32 slots");
+        panel.shaderParameter(videoPanelParameterLimit, FloatVector4d(1, 1, 1, 1));
+        EXPECT_EQ(scripttest::lastMessage(), "VideoPanel error: no memory for 4096 parameters");
         EXPECT_GT(RefuseAllocations::refused(), 0u);
     }
     EXPECT_EQ(panel.slots.size(), 2u);

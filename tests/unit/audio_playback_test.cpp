@@ -2,6 +2,9 @@
 // and the shared pool of sources.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "audio_test_support.hpp"
 #include "camera.hpp"
 #include "level.hpp"
@@ -151,6 +154,44 @@ TEST_F(AudioPlayback, RangeGain) {
     sound->pos = FloatVector3d(0, 100, 0);
     frames.run(1);
     EXPECT_FLOAT_EQ(gainOf(sound), 0.8f);
+}
+
+TEST_F(AudioPlayback, ASoundStartsAtItsOwnGainBeforeItsFirstFrame) {
+    // The device mixes between play and the next frame: what it mixes then must already be
+    // at the range and fade gain, whatever gain the source was left with.
+    struct Case {
+        const char* name;
+        void (*before)(AudioSource&, Frames&);  // a run before, ended by a stop
+        void (*set)(AudioSource&);
+    };
+    const auto runAtFullGain = [](AudioSource& sound, Frames& frames) {
+        sound.play();
+        frames.run(2);
+        sound.stop();
+    };
+    const auto nothing = [](AudioSource&, Frames&) {};
+    const auto beyondRange = [](AudioSource& sound) {
+        sound.range = 10;
+        sound.pos = FloatVector3d(0, 12, 0);
+    };
+    const auto fadingIn = [](AudioSource& sound) { sound.fadeTime = 1; };
+    for (const Case& c : {Case{"beyond its range", nothing, beyondRange}, Case{"fading in", nothing, fadingIn},
+                          Case{"beyond its range after a run", runAtFullGain, beyondRange},
+                          Case{"fading in after a run", runAtFullGain, fadingIn}}) {
+        AudioSource* sound = loadWav("play_first_gain.wav");
+        ASSERT_NE(sound, nullptr);
+        c.before(*sound, frames);
+        c.set(*sound);
+        sound->play();
+        EXPECT_EQ(gainOf(sound), 0) << c.name;
+        // A tenth of a second: the tone at full gain peaks at half the range.
+        int peak = 0;
+        for (int16_t sample : device.render(4410)) peak = std::max(peak, std::abs(int(sample)));
+        EXPECT_LT(peak, 100) << c.name;
+        frames.run(1);
+        EXPECT_EQ(gainOf(sound), 0) << c.name;
+        sound->stop();
+    }
 }
 
 TEST_F(AudioPlayback, Fades) {

@@ -41,11 +41,59 @@ TEST(Collision, CheckPointInTriangle) {
         {{0.5003, 0.5003, 0}, true},  // outside by a hair, within the angle-sum tolerance
         {{0.502, 0.502, 0}, false},
     };
-    for (const Case& k : cases) EXPECT_EQ(CheckPointInTriangle(k.p, a, b, c), k.inside) << k.p.x << "," << k.p.y;
+    for (const Case& k : cases) {
+        EXPECT_EQ(CheckPointInTriangle(k.p, a, b, c), k.inside) << k.p.x << "," << k.p.y;
+        EXPECT_EQ(pointInTriangleOnPlane(k.p, a, b, c), k.inside) << k.p.x << "," << k.p.y;
+    }
     // On the diagonal edge of a square's half, where the cosine of the angle
     // between the edge's two ends rounds to just below -1.
     EXPECT_TRUE(CheckPointInTriangle({0.25, 10, 0.25}, {-3, 10, -3}, {3, 10, -3}, {3, 10, 3}));
     EXPECT_TRUE(CheckPointInTriangle({0.25, 10, 0.25}, {-3, 10, -3}, {3, 10, 3}, {-3, 10, 3}));
+    EXPECT_TRUE(pointInTriangleOnPlane({0.25, 10, 0.25}, {-3, 10, -3}, {3, 10, -3}, {3, 10, 3}));
+    // A triangle without area has no inside, only the tolerance along its edges.
+    EXPECT_FALSE(pointInTriangleOnPlane({0.5, 0.5, 0}, a, b, {2, 0, 0}));
+    EXPECT_TRUE(pointInTriangleOnPlane({0.5, 0.0001, 0}, a, b, {2, 0, 0}));
+}
+
+// The test without arc cosines answers as the angle sum does for points in
+// the triangle's plane: inside, on and near the edges (where the tolerance
+// lets a point just outside pass) and far out, for triangles of any shape,
+// size and place, both windings.
+TEST(Collision, PointInTriangleOnPlaneAnswersAsTheAngleSum) {
+    unsigned state = 12345;
+    auto random = [&](double low, double high) {
+        state = state * 1103515245u + 12345u;
+        return low + (high - low) * ((state >> 8) & 0xffff) / 65535.0;
+    };
+    int outsideButPassing = 0, mismatches = 0;
+    for (int shape = 0; shape < 40; ++shape) {
+        const double scale = shape % 2 ? 0.01 : 300;
+        DoubleVector3d a(random(-1, 1), random(-1, 1), random(-1, 1)), b(random(-1, 1), random(-1, 1), random(-1, 1)),
+            c(random(-1, 1), random(-1, 1), random(-1, 1));
+        a = a * scale;
+        b = b * scale;
+        c = c * scale;
+        if (shape % 3 == 0) std::swap(b, c);
+        const DoubleVector3d corners[3] = {a, b, c};
+        for (int edge = 0; edge < 3; ++edge) {
+            const DoubleVector3d p = corners[edge], q = corners[(edge + 1) % 3], r = corners[(edge + 2) % 3];
+            // Out from the edge away from the third corner, in the plane.
+            const DoubleVector3d along = q - p;
+            DoubleVector3d out = cross(cross(along, r - p), along);
+            out = out * (along.magnitude() / out.magnitude());
+            for (int k = 0; k < 200; ++k) {
+                const double s = random(-0.05, 1.05);
+                // Most points within a thousandth of the edge's length of it.
+                const double d = k % 4 ? random(-0.001, 0.001) : random(-0.2, 0.2);
+                const DoubleVector3d point = p + along * s + out * d;
+                const bool sum = CheckPointInTriangle(point, a, b, c);
+                if (sum && d > 0.0001) ++outsideButPassing;
+                if (pointInTriangleOnPlane(point, a, b, c) != sum) ++mismatches;
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(outsideButPassing, 0) << "no point tried the tolerance beyond the edges";
 }
 
 TEST(Collision, ClosestPointOnLineClampsToSegment) {

@@ -82,7 +82,7 @@ TEST_F(EditorAlerts, FeedShowsEachMessageInTurnForOneHundredFramesAtSixty) {
             editor.drawAlerts();
             ASSERT_TRUE(line->visible);
             EXPECT_EQ(line->pos.x, 740.0f);
-            EXPECT_EQ(line->pos.y, -570.0f);
+            EXPECT_EQ(line->pos.y, -520.0f);  // just above the bottom bar
             if (line->color.a <= 0) continue;
             const bool red = line->color.g == 0 && line->color.b == 0 && line->color.r == 1;
             if (seen.empty() || seen.back().text != line->caption) seen.push_back({line->caption, red, 0});
@@ -111,7 +111,7 @@ TEST_F(EditorAlerts, FeedFollowsTheWindowsBottomRightCorner) {
     settings.currentHeight = 768;
     editor.drawAlerts();
     EXPECT_EQ(textAt(editorErrorT)->pos.x, 964.0f);
-    EXPECT_EQ(textAt(editorErrorT)->pos.y, -738.0f);
+    EXPECT_EQ(textAt(editorErrorT)->pos.y, -688.0f);  // 30 pixels above the bottom bar
 }
 
 int yesRuns = 0;

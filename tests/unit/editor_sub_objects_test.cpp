@@ -184,6 +184,29 @@ TEST(SubObjectMove, EveryMoveMarksTheMeshEvenWhenNothingMoves) {
     editor.clearSelection();
 }
 
+// Move after move of one selection, as a drag makes them: each gathers what a
+// gathering of the positions as they are then takes, a vertex that a move
+// brought under a corner, or an edit put there, included.
+TEST(SubObjectMove, RepeatedMovesGatherFromThePositionsAsTheyAre) {
+    Object mesh;
+    row(mesh, 2);
+    selectedObjects = {&mesh};
+    selectedPolygons = {{0}};
+    selectedEdges = {{}};
+    selectedVertices = {{}};
+    editor.movePolygons(0, 1, 0, 0);  // corner 1 now lies on vertex 3, at (2, 0, 0)
+    EXPECT_EQ(mesh.vertices[3].pos, FloatVector3d(2, 0, 0));
+    editor.movePolygons(0, 0, 0, 1);
+    EXPECT_EQ(mesh.vertices[1].pos, FloatVector3d(2, 0, 1));
+    EXPECT_EQ(mesh.vertices[3].pos, FloatVector3d(2, 0, 1)) << "met by a move";
+    mesh.vertices[5].pos = mesh.vertices[0].pos;
+    editor.scalePolygons(0, 1, 1, 2);
+    EXPECT_EQ(mesh.vertices[5].pos, mesh.vertices[0].pos) << "put there by an edit";
+    EXPECT_EQ(mesh.vertices[0].pos, FloatVector3d(1, 0, 2));
+    EXPECT_EQ(mesh.vertices[4].pos, FloatVector3d(3, 0, 0)) << "never met";
+    editor.clearSelection();
+}
+
 TEST(LineLineIntersect, ClosestPointsOrNoAnswer) {
     struct Case {
         const char* name;

@@ -70,7 +70,7 @@ TEST_F(EditorWindows, ExplorerListsTheTreeIndentedByDepthAndColouredBySelection)
     EXPECT_TRUE(panelAt(explorerFade)->visible);
     EXPECT_EQ(explorerLine(0)->caption, "Scene Root");
     EXPECT_EQ(explorerLine(0)->pos.x, 300);
-    EXPECT_EQ(explorerLine(0)->pos.y, -5);
+    EXPECT_EQ(explorerLine(0)->pos.y, -85) << "below the top bar and the view's title";
 
     Object wall, hiddenWall;
     wall.name = "wall";
@@ -111,7 +111,7 @@ TEST_F(EditorWindows, ExplorerListsTheTreeIndentedByDepthAndColouredBySelection)
         const TextPanel* t = explorerLine(i);
         EXPECT_EQ(t->caption, expected[i].caption) << i;
         EXPECT_EQ(t->pos.x, 300 + 20 * expected[i].depth) << i;
-        EXPECT_EQ(t->pos.y, -5 - line * static_cast<float>(i)) << i;
+        EXPECT_EQ(t->pos.y, -85 - line * static_cast<float>(i)) << i;
         EXPECT_EQ(t->color, expected[i].color) << i;
         EXPECT_TRUE(t->visible) << i;
         EXPECT_EQ(t->pos.z, 91) << i;
@@ -251,9 +251,9 @@ TEST_F(PropertiesWindow, ShowsTheSelectedMeshWithTheDefaultSize) {
     EXPECT_EQ(textAt(lmTag)->caption, "Lightmap Size:");
     EXPECT_EQ(textAt(propStatic)->caption, "Static");
     EXPECT_TRUE(panelAt(propertiesFade)->visible);
-    // The size row sits at the bottom of the window.
-    EXPECT_EQ(textAt(lmTagW)->pos.y, 25.0f - static_cast<float>(conf->currentHeight));
-    EXPECT_EQ(panelAt(lmTagHBkgTop)->pos.y, 26.0f - static_cast<float>(conf->currentHeight));
+    // The size row sits at the bottom of the window, above the bottom bar and the solo label.
+    EXPECT_EQ(textAt(lmTagW)->pos.y, 105.0f - static_cast<float>(conf->currentHeight));
+    EXPECT_EQ(panelAt(lmTagHBkgTop)->pos.y, 106.0f - static_cast<float>(conf->currentHeight));
     EXPECT_FALSE(panelAt(propCollideChecked)->visible);
 
     // With no mesh or two, the window shows nothing.

@@ -152,6 +152,18 @@ TEST(JpgReader, OddSidesProgressiveScansAndRestartMarkers) {
 }
 
 // The largest amount of memory this process has held so far, in KiB.
+// The file with both sides of its frame (marker "\xff\xc0" baseline,
+// "\xff\xc2" progressive) set to side; "" when it has no such frame.
+std::string withSides(std::string file, const char* marker, int side) {
+    const size_t frame = file.find(marker);  // then length, precision, height, width
+    if (frame == std::string::npos) return std::string();
+    for (size_t at : {frame + 5, frame + 7}) {
+        file[at] = static_cast<char>(side >> 8);
+        file[at + 1] = static_cast<char>(side & 0xff);
+    }
+    return file;
+}
+
 long peakKilobytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -164,13 +176,8 @@ long peakKilobytes() {
 // progressive picture of allowed sides decodes within the library's budget.
 TEST(JpgReader, ProgressiveFilesOfHugeSidesAreRefusedFromTheirHeader) {
     const std::vector<unsigned char> grey(8 * 8, 90);
-    std::string huge = encodeJpeg(grey, 8, 8, 1, 10, true);
-    const size_t frame = huge.find("\xff\xc2");  // start of a progressive frame: length, precision, height, width
-    ASSERT_NE(frame, std::string::npos);
-    for (size_t at : {frame + 5, frame + 7}) {
-        huge[at] = static_cast<char>(30000 >> 8);
-        huge[at + 1] = static_cast<char>(30000 & 0xff);
-    }
+    const std::string huge = withSides(encodeJpeg(grey, 8, 8, 1, 10, true), "\xff\xc2", 30000);
+    ASSERT_FALSE(huge.empty());
     const long before = peakKilobytes();
     for (bool headerOnly : {true, false}) {
         Bytes none;
@@ -189,6 +196,27 @@ TEST(JpgReader, ProgressiveFilesOfHugeSidesAreRefusedFromTheirHeader) {
     ASSERT_TRUE(image.loaded) << image.error;
     EXPECT_TRUE(near(&pixels[0], blue, 3));
     EXPECT_TRUE(near(&pixels[(47 * 64 + 63) * 3], red, 3));
+}
+
+// A sequential file codes every block of its scan in two bits at least: a
+// file of a few hundred bytes that declares 16384 x 16384 cannot hold its
+// scan, and is refused as a cut file is, before any whole-image buffer.
+TEST(JpgReader, SequentialFilesFarTooShortForTheirSidesAreRefusedEarly) {
+    for (int components : {1, 3}) {
+        SCOPED_TRACE(components);
+        const std::string grey = encodeJpeg(std::vector<unsigned char>(8 * 8 * components, 90), 8, 8, components, 10);
+        const std::string huge = withSides(grey, "\xff\xc0", 16384);
+        ASSERT_FALSE(huge.empty());
+        const long before = peakKilobytes();
+        Bytes none;
+        ImageData image = loadBytes(huge, none);
+        EXPECT_FALSE(image.loaded);
+        EXPECT_EQ(image.error, "corrupt data in jpg");
+        EXPECT_TRUE(none.empty());
+        EXPECT_LT(peakKilobytes() - before, 64 * 1024);
+        Bytes header;
+        EXPECT_TRUE(loadBytes(huge, header, true).loaded) << "the header alone is read as before";
+    }
 }
 
 TEST(JpgReader, ReadsFromTheStreamsPositionAndClosesIt) {

@@ -6,9 +6,11 @@
 
 #include <cmath>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "HelperLibMath.hpp"
 #include "level.hpp"
 #include "level_test_support.hpp"
 #include "light.hpp"
@@ -36,11 +38,14 @@ struct Sample {
     IntVector2d texel;
 };
 
-std::vector<Sample> walk(const Vertex& a, const Vertex& b, const Vertex& c, int width, int height) {
+std::vector<Sample> walk(const Vertex& a, const Vertex& b, const Vertex& c, int width, int height, Band band = Band()) {
     std::vector<Sample> samples;
-    walkTexels(a, b, c, width, height, [&](const FloatVector3d& position, const FloatVector3d&, IntVector2d texel) {
-        samples.push_back({position, texel});
-    });
+    walkTexels(
+        a, b, c, width, height,
+        [&](const FloatVector3d& position, const FloatVector3d&, IntVector2d texel) {
+            samples.push_back({position, texel});
+        },
+        band);
     return samples;
 }
 
@@ -124,6 +129,35 @@ TEST(LightmapWalk, BothWindingsGiveTheSameSamples) {
         EXPECT_EQ(one[i].texel.y, other[i].texel.y);
         EXPECT_NEAR(one[i].position.x, other[i].position.x, 1e-5f);
         EXPECT_NEAR(one[i].position.z, other[i].position.z, 1e-5f);
+    }
+}
+
+// A band of rows gets exactly the samples of the whole walk that fall in its
+// rows, in the same order, whatever its size and wherever it starts.
+TEST(LightmapWalk, ABandOfRowsGetsTheWholeWalksSamplesInItsRows) {
+    const Vertex a = flat(0.05f, 0.1f), b = flat(0.95f, 0.35f), c = flat(0.3f, 0.9f);
+    const int width = 40, height = 37;
+    const std::vector<Sample> whole = walk(a, b, c, width, height);
+    ASSERT_FALSE(whole.empty());
+    for (int rows : {1, 3, 7, 50}) {
+        size_t seen = 0;
+        for (int first = 0; first < height; first += rows) {
+            Band band;
+            band.first = first;
+            band.end = first + rows;
+            std::vector<Sample> expected;
+            for (const Sample& s : whole)
+                if (s.texel.y >= band.first && s.texel.y < band.end) expected.push_back(s);
+            const std::vector<Sample> got = walk(a, b, c, width, height, band);
+            ASSERT_EQ(got.size(), expected.size()) << rows << " rows from " << first;
+            for (size_t i = 0; i < got.size(); ++i) {
+                EXPECT_EQ(got[i].texel.x, expected[i].texel.x);
+                EXPECT_EQ(got[i].texel.y, expected[i].texel.y);
+                EXPECT_EQ(got[i].position.x, expected[i].position.x);
+            }
+            seen += got.size();
+        }
+        EXPECT_EQ(seen, whole.size()) << rows << " rows a band";
     }
 }
 
@@ -333,6 +367,79 @@ TEST(LightmapShadow, RaysAreBlockedOnlyBetweenThePointAndTheLight) {
     releaseOptiList();
 }
 
+// What a shadow ray finds, by the rule itself: every listed triangle of every
+// occluder whose box the ray passes, in list order.
+float occlusionByEveryTriangle(const Light& light, const FloatVector3d& point) {
+    const FloatVector3d toLight = light.pos - point, direction = toLight.normalized();
+    for (int k = 0; k < objOptiListCnt; ++k) {
+        if (!boxIntersect(*objOptiList[k], point, direction)) continue;
+        for (int i = 0; i + 2 < vertOptiListCnt[k]; i += 3) {
+            const float t =
+                castRay(direction, point, vertOptiList[k][i], vertOptiList[k][i + 1], vertOptiList[k][i + 2]);
+            if (t > 0 && toLight.magnitude() > t) return 0;
+        }
+    }
+    return 1;
+}
+
+// The rays go through the occluders' tree, which must find what testing
+// every listed triangle finds: also for rays that graze an edge, where the
+// ray test lets a hit just outside the triangle count, and with a mesh whose
+// box test fails although its triangles are hit (its box is stale).
+TEST(LightmapShadow, TheOccludersTreeFindsWhatEveryTriangleFinds) {
+    leveltest::CurrentLevel l;
+    Light* lamp = light(l.scene, "lamp", FloatVector3d(3, 40, -2));
+    mesh(l.scene, "floor", square(0, 30));
+    unsigned state = 99;
+    auto random = [&](float low, float high) {
+        state = state * 1103515245u + 12345u;
+        return low + (high - low) * static_cast<float>((state >> 8) & 0xffff) / 65535.0f;
+    };
+    for (int m = 0; m < 6; ++m) {
+        // Loose triangles, some meshes under 24 corners and some over.
+        std::vector<Vertex> corners;
+        const int triangles = m % 2 ? 5 : 40;
+        for (int t = 0; t < triangles; ++t) {
+            const FloatVector3d centre(random(-15, 15), random(5, 30), random(-15, 15));
+            for (int k = 0; k < 3; ++k)
+                corners.push_back(corner(centre + FloatVector3d(random(-4, 4), random(-1, 1), random(-4, 4)), 0, 0));
+        }
+        mesh(l.scene, ("occluder" + std::to_string(m)).c_str(), corners);
+    }
+    Object* stale = mesh(l.scene, "stale", cube(FloatVector3d(0, 20, 0), 2));
+    stale->getVertex(0);                   // its world corners as it stands
+    stale->pos = FloatVector3d(40, 0, 0);  // its box moves, its world corners stay until the next update
+    genOptiList(*lamp, "floor");
+    ASSERT_GT(objOptiListCnt, 6);
+
+    int shadowed = 0, grazing = 0, tried = 0;
+    auto check = [&](const FloatVector3d& point) {
+        const float expected = occlusionByEveryTriangle(*lamp, point);
+        EXPECT_EQ(getShadowOcclusion(*lamp, point), expected) << point.x << " " << point.y << " " << point.z;
+        shadowed += expected == 0;
+        ++tried;
+    };
+    for (int k = 0; k < 400; ++k) check(FloatVector3d(random(-30, 30), 0, random(-30, 30)));
+    // Rays through points at and just beside the listed triangles' edges.
+    for (int k = 0; k < objOptiListCnt; ++k)
+        for (int i = 0; i + 2 < vertOptiListCnt[k]; i += 3) {
+            const FloatVector3d a = vertOptiList[k][i].pos, b = vertOptiList[k][i + 1].pos,
+                                c = vertOptiList[k][i + 2].pos;
+            const FloatVector3d n = math.crossProduct(b - a, c - a).normalized();
+            const FloatVector3d out = math.crossProduct(b - a, n).normalized() * (b - a).magnitude();
+            for (float share : {0.0f, 0.0003f, 0.0006f, 0.0007f, -0.0003f}) {
+                const FloatVector3d edgePoint = a + (b - a) * random(0.1f, 0.9f) + out * share;
+                const FloatVector3d point = lamp->pos + (edgePoint - lamp->pos) * 1.5f;
+                const int before = shadowed;
+                check(point);
+                grazing += shadowed > before && share != 0;
+            }
+        }
+    releaseOptiList();
+    EXPECT_GT(shadowed, 20) << "of " << tried;
+    EXPECT_GT(grazing, 0) << "no ray passed beside an edge and still hit";
+}
+
 TEST(LightmapShadow, OnlyMeshesOf24VerticesOrMoreTakeTheBoxTest) {
     leveltest::CurrentLevel l;
     Object* quad = mesh(l.scene, "quad", square(10, 2));
@@ -392,6 +499,31 @@ TEST(LightmapBake, AnOccluderDarkensThePatchUnderItUnlessTheUmbraIsOne) {
     lamp->umbra = 0;
     const Array<unsigned char> top = bakeLightmap(*roof, side, side);
     EXPECT_GT(red(top, 32, 32), 200);
+}
+
+// The rows are baked on several threads; the image is the one a single
+// thread bakes, byte for byte, also where triangles overlap in the lightmap
+// (the later one's value stays) and for sides that do not split evenly.
+TEST(LightmapBake, AnyNumberOfThreadsBakesTheSameImage) {
+    leveltest::CurrentLevel l;
+    Light* lamp = light(l.scene, "lamp", FloatVector3d(2, 20, 1));
+    lamp->falloffStop = 1000;
+    lamp->shadow = true;
+    lamp->umbra = 0.2f;
+    light(l.scene, "fill", FloatVector3d(-5, 8, 3))->falloffStop = 50;
+    std::vector<Vertex> corners = square(0, 10);
+    // A tilted triangle laid over the square's lightmap a second time.
+    corners.push_back(corner(FloatVector3d(-10, 0, -10), 0.1f, 0.2f, FloatVector3d(0.3f, 1, 0)));
+    corners.push_back(corner(FloatVector3d(10, 3, -10), 0.9f, 0.3f, FloatVector3d(0, 1, 0.2f)));
+    corners.push_back(corner(FloatVector3d(0, 1, 10), 0.4f, 0.95f, FloatVector3d(-0.2f, 1, 0)));
+    Object* floor = mesh(l.scene, "floor", corners);
+    mesh(l.scene, "roof", square(10, 3));
+    mesh(l.scene, "box", cube(FloatVector3d(-4, 3, 4), 1.5f));
+    for (const auto& side : {std::make_pair(64, 64), std::make_pair(104, 40)}) {
+        const Array<unsigned char> one = bakeLightmap(*floor, side.first, side.second, 1);
+        ASSERT_FALSE(one.empty());
+        for (int threads : {2, 7}) EXPECT_EQ(bakeLightmap(*floor, side.first, side.second, threads), one) << threads;
+    }
 }
 
 TEST(LightmapBake, SidesOutside8To4096AndTrailingCornersBakeNothing) {

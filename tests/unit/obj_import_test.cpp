@@ -165,6 +165,7 @@ TEST(ObjImport, LinesThatStopTheImport) {
         {"v 0 0 0\nf 1 1 1 1 1\n", "Error: non-triangle polygon, has 5 sides"},
         {"f 1 1\n", "Error: non-triangle polygon, has 2 sides"},
         {"g door\ng door\n", "error, coulden't open obj because object 'door' already exists"},
+        {"g a\n#" + std::string(objLineLimit, 'x') + "\n", "obj file stopped: line 2 is longer than 1048576 bytes"},
     };
     for (const Case& c : cases) {
         Importing i;
@@ -219,4 +220,19 @@ TEST(ObjImport, ALongDroppedCornerIsCutInItsMessage) {
     ASSERT_TRUE(i.import(std::string(square) + "g m\nf 1 2 " + corner + "\n"));
     EXPECT_EQ(i.console(),
               std::vector<std::string>{"face dropped, corner " + std::string(40, '7') + "... names no position"});
+}
+
+// Past the corner limit of an import (lowered here) the import stops with its
+// line; the faces before the one past it stay, over every mesh of the file.
+TEST(ObjImport, TheCornerLimitStopsTheImport) {
+    const size_t saved = objCornerLimit;
+    objCornerLimit = 12;
+    Importing i;
+    EXPECT_FALSE(i.import(std::string(square) + "g a\nf 1 2 3 4\ng b\nf 1 2 3\nf 1 2 3\nf 1 2 3\n"));
+    objCornerLimit = saved;
+    EXPECT_FALSE(currentlyLoading);
+    ASSERT_FALSE(i.console().empty());
+    EXPECT_EQ(i.console().back(), "obj file stopped: its faces have more than 12 corners");
+    EXPECT_EQ(i.mesh("a")->getVertexCount(), 6);
+    EXPECT_EQ(i.mesh("b")->vertices.size(), 6u);
 }

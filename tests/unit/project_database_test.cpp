@@ -95,6 +95,33 @@ TEST(ProjectDatabase, RewriteKeepsWhatTheFileHeld) {
 
 // The file in the working folder: a missing one empties only the project
 // lists; a save replaces it whole, and one that cannot be written changes nothing.
+// A line past the line limit is left out with its line; the entry past the
+// entry limit ends the read with its line. A project's own main script is no
+// entry of its own, so what a rewrite writes reads back whole.
+TEST(ProjectDatabase, LongLinesAndTooManyEntriesAreLeftOut) {
+    scripttest::clearConsole();
+    Editor e;
+    read("project:" + std::string(projectDatabaseLineLimit, 'x') + "\nproject:kept\n", e);
+    EXPECT_EQ(texts(e.projects), (Lines{"kept"}));
+    EXPECT_EQ(scripttest::lastMessage(), "projects.dat: a line longer than 4096 bytes is left out");
+
+    std::string many;
+    for (size_t k = 0; k < projectDatabaseEntryLimit / 2; ++k)
+        many += "project:p" + std::to_string(k) + "\nmainscript:m.lua\nlevel:l\n";
+    many += "project:past\n";
+    scripttest::clearConsole();
+    Editor full;
+    read(many, full);
+    EXPECT_EQ(full.projects.size(), projectDatabaseEntryLimit / 2);
+    EXPECT_EQ(full.projects.back(), "p4999");
+    EXPECT_EQ(scripttest::lastMessage(), "projects.dat: more than 10000 entries, the rest is left out");
+    scripttest::clearConsole();
+    Editor again;
+    read(written(full), again);
+    EXPECT_TRUE(console()->messages.empty());
+    EXPECT_EQ(written(again), written(full));
+}
+
 TEST(ProjectDatabase, LoadAndSaveInTheWorkingFolder) {
     ProjectTree tree;
     editor.projects = {"Old"};

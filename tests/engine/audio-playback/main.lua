@@ -14,6 +14,7 @@
 -- rate takes other steps.)
 engine.limitFps = 15
 dofile("verdict.lua")
+dofile("wave.lua")
 
 local beep, loop, clock
 local at = {} -- the device time at which each step ran
@@ -32,26 +33,8 @@ function main()
 	clock:play()
 end
 
--- The samples written so far (the header is not final while the device is open).
-local function samples()
-	local file = io.open("out.wav", "rb")
-	local bytes = file:read("*a")
-	file:close()
-	local data = string.find(bytes, "data", 13, true)
-	local first = data + 8
-	local count = math.floor((#bytes - first + 1) / 2)
-	local values = {}
-	for i = 0, count - 1 do
-		local lo, hi = string.byte(bytes, first + 2 * i, first + 2 * i + 1)
-		local v = lo + 256 * hi
-		if v >= 32768 then v = v - 65536 end
-		values[i + 1] = v
-	end
-	return values
-end
-
 local function measure()
-	local s = samples()
+	local s = waveSamples("out.wav")
 	local start
 	for i = 1, #s do
 		if math.abs(s[i]) > 1000 then start = i break end

@@ -51,8 +51,8 @@ function propertiesBoxes(path)
 	local shot, why = readShot(path)
 	if not shot then return why end
 	local height = shot.height
-	local field = count(shot, 174, 24 - height, 226, 6 - height, 51, 77, 51)
-	local collide = count(shot, 60, -50, 79, -51, 51, 128, 51)
+	local field = count(shot, 174, 104 - height, 226, 86 - height, 51, 77, 51)
+	local collide = count(shot, 60, -85, 79, -86, 51, 128, 51)
 	if field > 300 and collide > 15 then return "shown" end
 	return "field " .. field .. " collide " .. collide
 end
@@ -62,6 +62,6 @@ end
 function newMenuBox(path)
 	local shot, why = readShot(path)
 	if not shot then return why end
-	local grey = count(shot, 190, -55, 240, -90, 128, 128, 128)
+	local grey = count(shot, 190, -90, 240, -125, 128, 128, 128)
 	return grey > 51 * 36 * 0.9 and "shown" or "not shown"
 end

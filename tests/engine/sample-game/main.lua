@@ -32,6 +32,8 @@ local function expectRunning(when)
 	expect(obj.tilesLight and obj.tilesLight.collide and obj.wall and obj.terrace and obj.pedestal,
 		"the ground is missing " .. when)
 	expect(obj.orb and obj.star180 and obj.comet0 and obj.mapYou, "the shapes are missing " .. when)
+	expect(obj.sunSparks and obj.grass and obj.grassBed, "the sparks or the grass are missing " .. when)
+	expect(obj.sign and obj.signBoard, "the sign is missing " .. when)
 	expect(obj.pool and obj.polishedSlab, "the pool from pool.kxl is missing " .. when)
 	-- The floor's light, baked when its tiles were made (beside the level file).
 	expect(os.fileExists("pool_tilesLight.bmp") and os.fileExists("pool_tilesDark.bmp"),

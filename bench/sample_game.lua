@@ -1,0 +1,76 @@
+-- The main.lua of bench_sample_game: runs the sample game (its own main.lua, brought in as
+-- sample-main.lua) without a frame limit and, once it has run a while, measures its frame time;
+-- then adds extra one-triangle meshes in front of the camera, measures the frame time again, and
+-- deletes them all in one frame. Writes what it measured to "bench-result.txt" and exits.
+
+dofile("sample-main.lua")
+engine.limitFps = 100000
+
+local extra = 10000
+local settle, measured = 60, 150
+local names = {}
+for i = 1, extra do names[i] = "benchExtra" .. i end
+
+-- Wall-clock seconds from the frame clock, as the game keeps them; read every frame, so that no
+-- fall back of the clock is missed.
+local closed, last = 0, 0
+local function elapsed()
+	if frameTime < last then closed = closed + last end
+	last = frameTime
+	return closed + frameTime
+end
+
+-- A 100-wide grid of small triangles between the camera's start and the orrery.
+local function corner(x, y)
+	return {pos = {x = x, y = y, z = 40}, normal = {x = 0, y = 0, z = 1}, uv = {x = 0, y = 0}}
+end
+local function addMeshes()
+	for i = 1, extra do
+		level.add(names[i], "mesh")
+		local x, y = (i - 1) % 100 * 0.4 - 20, math.floor((i - 1) / 100) * 0.2 + 2
+		obj[names[i]]:addPolygon({corner(x, y), corner(x + 0.3, y), corner(x, y + 0.15)})
+	end
+end
+
+local results = {}
+local function write()
+	local file = io.open("bench-result.txt", "w")
+	for key, value in pairs(results) do file:write(key, " ", string.format("%.6f", value), "\n") end
+	file:close()
+	os.exit()
+end
+
+local gameMain, gamePerframe = main, perframe
+function main()
+	gameMain()
+	physics.gravity.y = 0
+end
+
+local phase, phaseFrame, phaseStart, now = "settle", 0, 0, 0
+local function nextPhase(name)
+	phase, phaseFrame, phaseStart = name, 0, now
+end
+
+function perframe()
+	gamePerframe()
+	now = elapsed()
+	phaseFrame = phaseFrame + 1
+	if phase == "settle" and phaseFrame == settle then
+		nextPhase("plain")
+	elseif phase == "plain" and phaseFrame == measured then
+		results.plainFrameSeconds = (now - phaseStart) / measured
+		local before = os.clock()
+		addMeshes()
+		results.addSeconds = os.clock() - before
+		nextPhase("settleExtra")
+	elseif phase == "settleExtra" and phaseFrame == settle then
+		nextPhase("extra")
+	elseif phase == "extra" and phaseFrame == measured then
+		results.extraFrameSeconds = (now - phaseStart) / measured
+		local before = os.clock()
+		for i = 1, extra do level.delete(names[i]) end
+		results.deleteSeconds = os.clock() - before
+		results.extraMeshes = extra
+		write()
+	end
+end

@@ -1,0 +1,327 @@
+#include "meshRecording.hpp"
+
+#include "gl.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "DrawArray.hpp"
+#include "GlRecording.hpp"
+#include "clientArrays.hpp"
+#include "level.hpp"
+#include "objects.hpp"
+
+unsigned long meshRecordings = 0;
+unsigned long meshListCompiles = 0;
+
+// A mesh's drawing as drawArray([mesh], false) issues it: the state calls
+// before its first vertex, shared by every recording that begins with the
+// same calls, then the vertices and whatever follows them, the vertices
+// packed instead when they are all there is, in runs of triangles.
+class MeshRecording {
+public:
+    std::shared_ptr<const GlCalls> state;
+    GlCalls rest;
+    bool restSetsState = false;  // rest holds more than vertex calls
+    int vertices = 0;
+    bool listDue = false;      // a list is to be compiled from it
+    unsigned long madeIn = 0;  // the compileDueLists round it was made in
+    // Position, normal, uv 0, uv 1, tangent and binormal of each vertex, in
+    // place of rest when rest was triangles alone; tangents: rest sent the last two.
+    std::vector<float> packed;
+    bool tangents = false;
+
+    ~MeshRecording();
+};
+
+namespace {
+
+// Recordings whose list is still to be compiled.
+int recordingsAwaitingList = 0;
+
+// Meshes of at most this many vertices are drawn from their recording for good.
+const int smallMeshVertices = 96;
+// The vertices whose lists one compileDueLists makes at most (at least one list).
+const int listVerticesPerRound = 1 << 14;
+// compileDueLists calls so far: a recording is compiled in a later round than
+// the one it was made in, so that a frame does not pay for both.
+unsigned long compileRound = 0;
+
+const int packedFloats = 16;
+enum PackedAt { positionAt = 0, normalAt = 3, uv0At = 6, uv1At = 8, tangentAt = 10, binormalAt = 13 };
+
+// The state calls recorded, one shared copy of each.
+std::shared_ptr<const GlCalls> sharedState(const GlCalls& calls) {
+    static std::unordered_multimap<size_t, std::weak_ptr<const GlCalls>> known;
+    static size_t sweepAt = 64;
+    const size_t hash = calls.hash();
+    auto range = known.equal_range(hash);
+    for (auto entry = range.first; entry != range.second; ++entry)
+        if (std::shared_ptr<const GlCalls> held = entry->second.lock())
+            if (*held == calls) return held;
+    if (known.size() >= sweepAt) {
+        for (auto entry = known.begin(); entry != known.end();)
+            entry = entry->second.expired() ? known.erase(entry) : std::next(entry);
+        sweepAt = 2 * known.size() + 64;
+    }
+    std::shared_ptr<const GlCalls> made = std::make_shared<const GlCalls>(calls);
+    known.emplace(hash, made);
+    return made;
+}
+
+// Reads calls[at] as the next call of a vertex when it is op on unit; moves on.
+bool take(const GlCall* calls, size_t size, size_t& at, GlCall::Op op, GLenum unit = 0) {
+    if (at >= size || calls[at].op != op || (unit != 0 && calls[at].e[0] != unit)) return false;
+    ++at;
+    return true;
+}
+
+// The vertices of the calls packed, when they are runs of whole GL_TRIANGLES
+// whose vertices each send what the immediate path sends (the tangent and
+// binormal with every vertex or with none); false otherwise.
+bool packTriangles(const GlCall* calls, size_t size, std::vector<float>& packed, bool& tangents) {
+    tangents = size > 5 && calls[4].op == GlCall::multiTexCoord3f;
+    size_t at = 0;
+    while (at < size) {
+        if (calls[at].op != GlCall::begin || calls[at].e[0] != GL_TRIANGLES) return false;
+        ++at;
+        int run = 0;
+        while (at < size && calls[at].op != GlCall::end) {
+            const size_t first = at;
+            if (!take(calls, size, at, GlCall::normal3f) ||
+                !take(calls, size, at, GlCall::multiTexCoord2f, GL_TEXTURE0_ARB) ||
+                !take(calls, size, at, GlCall::multiTexCoord2f, GL_TEXTURE1_ARB))
+                return false;
+            if (tangents && (!take(calls, size, at, GlCall::multiTexCoord3f, GL_TEXTURE3_ARB) ||
+                             !take(calls, size, at, GlCall::multiTexCoord3f, GL_TEXTURE4_ARB)))
+                return false;
+            if (!take(calls, size, at, GlCall::vertex3f)) return false;
+            const float* v[6] = {calls[at - 1].f,
+                                 calls[first].f,
+                                 calls[first + 1].f,
+                                 calls[first + 2].f,
+                                 tangents ? calls[first + 3].f : nullptr,
+                                 tangents ? calls[first + 4].f : nullptr};
+            const int sizes[6] = {3, 3, 2, 2, 3, 3};
+            for (int k = 0; k < 6; ++k)
+                for (int c = 0; c < sizes[k]; ++c) packed.push_back(v[k] ? v[k][c] : 0);
+            ++run;
+        }
+        // A run's last incomplete triangle is not drawn; in a batch it would take the next mesh's vertices.
+        if (at == size || run % 3 != 0) return false;
+        ++at;
+    }
+    return true;
+}
+
+// What drawRecorded played last: the state and the modelview matrix it was played under.
+struct PlayedState {
+    std::shared_ptr<const GlCalls> state;
+    GLfloat modelview[16];
+} played;
+
+// Triangles kept back, drawn under the played state and their modelview matrix.
+struct Batch {
+    bool open = false;
+    std::vector<float> packed;
+    bool tangents = false;
+    GLfloat modelview[16];
+} batch;
+
+// Draws vertices packed as the recordings pack them, as GL_TRIANGLES from
+// arrays, and leaves the last one's attributes current, as after the vertex
+// calls themselves.
+void drawPacked(const std::vector<float>& packed, bool tangents) {
+    if (packed.empty()) return;
+    ClientArrays arrays;
+    const float* data = packed.data();
+    const GLsizei stride = packedFloats * sizeof(float);
+    struct Coordinates {
+        GLenum unit;
+        GLint size;
+        int at;
+    };
+    const Coordinates all[4] = {{GL_TEXTURE0_ARB, 2, uv0At},
+                                {GL_TEXTURE1_ARB, 2, uv1At},
+                                {GL_TEXTURE3_ARB, 3, tangentAt},
+                                {GL_TEXTURE4_ARB, 3, binormalAt}};
+    const int sets = tangents ? 4 : 2;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, stride, data + positionAt);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glNormalPointer(GL_FLOAT, stride, data + normalAt);
+    for (int k = 0; k < sets; ++k) {
+        glClientActiveTextureARB(all[k].unit);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(all[k].size, GL_FLOAT, stride, data + all[k].at);
+    }
+    const GLsizei count = static_cast<GLsizei>(packed.size() / packedFloats);
+    glDrawArrays(GL_TRIANGLES, 0, count);
+    for (int k = 0; k < sets; ++k) {
+        glClientActiveTextureARB(all[k].unit);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    const float* last = data + (count - 1) * packedFloats;
+    glNormal3fv(last + normalAt);
+    for (int k = 0; k < sets; ++k) {
+        if (all[k].size == 2)
+            glMultiTexCoord2fvARB(all[k].unit, last + all[k].at);
+        else
+            glMultiTexCoord3fvARB(all[k].unit, last + all[k].at);
+    }
+}
+
+void drawBatch() {
+    if (batch.packed.empty()) return;
+    GLfloat now[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, now);
+    // The scene graph may have moved on to a child's matrix since.
+    const bool elsewhere = std::memcmp(now, batch.modelview, sizeof now) != 0;
+    GLint mode = GL_MODELVIEW;
+    if (elsewhere) {
+        glGetIntegerv(GL_MATRIX_MODE, &mode);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadMatrixf(batch.modelview);
+    }
+    drawPacked(batch.packed, batch.tangents);
+    if (elsewhere) {
+        glPopMatrix();
+        glMatrixMode(static_cast<GLenum>(mode));
+    }
+    batch.packed.clear();
+}
+
+// The recording's calls after its state: its packed vertices, or the calls themselves.
+void playRest(const MeshRecording& recording) {
+    if (recording.packed.empty())
+        recording.rest.play();
+    else
+        drawPacked(recording.packed, recording.tangents);
+}
+
+void compileFromRecording(Object* mesh) {
+    const MeshRecording& recording = *mesh->recording;
+    mesh->renderList = glGenLists(1);
+    glNewList(mesh->renderList, GL_COMPILE);
+    recording.state->play();
+    playRest(recording);
+    glEndList();
+    ++meshListCompiles;
+    mesh->recording.reset();
+}
+
+}  // namespace
+
+MeshRecording::~MeshRecording() {
+    if (listDue) --recordingsAwaitingList;
+}
+
+void recordMesh(Object* mesh) {
+    if (mesh->renderList != 0) glDeleteLists(mesh->renderList, 1);
+    mesh->renderList = 0;
+    // Recorded into buffers kept from one recording to the next, and copied out at their size.
+    static GlCalls whole, state;
+    whole.clear();
+    whole.calls.reserve(static_cast<size_t>(mesh->verticesInUse()) * 8 + 128);
+    {
+        GlCapture capture(whole);
+        Array<Object*> one(1, mesh);
+        drawArray(&one, false);
+    }
+    ++meshRecordings;
+
+    auto recording = std::make_shared<MeshRecording>();
+    const auto first =
+        std::find_if(whole.calls.begin(), whole.calls.end(), [](const GlCall& c) { return c.vertexCall(); });
+    state.calls.assign(whole.calls.begin(), first);
+    // The double arguments keep their places: the state has them all, and the
+    // rare rest that needs them too.
+    state.doubles = whole.doubles;
+    recording->state = sharedState(state);
+    bool restDoubles = false;
+    for (auto call = first; call != whole.calls.end(); ++call) {
+        recording->restSetsState |= !call->vertexCall();
+        recording->vertices += call->op == GlCall::vertex3f;
+        restDoubles |= call->op == GlCall::programLocalParameter4dv;
+    }
+    // Vertices alone, in runs of triangles, are kept packed: drawn from arrays, they cost GL one draw.
+    const size_t restSize = static_cast<size_t>(whole.calls.end() - first);
+    if (!recording->restSetsState && recording->vertices > 0) {
+        recording->packed.reserve(static_cast<size_t>(recording->vertices) * packedFloats);
+        if (!packTriangles(&*first, restSize, recording->packed, recording->tangents))
+            recording->packed = std::vector<float>();
+    }
+    if (recording->packed.empty()) {
+        recording->rest.calls.assign(first, whole.calls.end());
+        if (restDoubles) recording->rest.doubles = whole.doubles;
+    }
+    if (recording->vertices > smallMeshVertices) {
+        recording->listDue = true;
+        recording->madeIn = compileRound;
+        ++recordingsAwaitingList;
+    }
+    mesh->recording = std::move(recording);
+    // The room of a mesh of over 200,000 vertices is not kept for the next.
+    if (whole.calls.capacity() > (1u << 21)) whole = GlCalls();
+}
+
+void compileDueLists() {
+    const unsigned long round = compileRound++;
+    if (recordingsAwaitingList == 0 || !level) return;
+    int budget = listVerticesPerRound;
+    for (Object* mesh : level->objects) {
+        if (!mesh->recording || !mesh->recording->listDue || mesh->recording->madeIn == round) continue;
+        if (budget <= 0) return;
+        budget -= mesh->recording->vertices;
+        compileFromRecording(mesh);
+    }
+}
+
+void forgetPlayedState() {
+    drawBatch();
+    played.state.reset();
+}
+
+void beginRecordedBatch() { batch.open = true; }
+
+void endRecordedBatch() {
+    drawBatch();
+    batch.open = false;
+}
+
+bool recordedBatchOpen() { return batch.open; }
+
+void drawRecorded(Object* mesh, bool inBatch) {
+    if (!mesh->recording) {
+        forgetPlayedState();
+        glCallList(mesh->renderList);
+        return;
+    }
+    const MeshRecording& recording = *mesh->recording;
+    GLfloat modelview[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    if (played.state != recording.state || std::memcmp(modelview, played.modelview, sizeof modelview) != 0) {
+        drawBatch();
+        recording.state->play();
+        played.state = recording.state;
+        std::memcpy(played.modelview, modelview, sizeof modelview);
+    }
+    const bool batched = inBatch && batch.open && !recording.packed.empty() && recording.vertices <= smallMeshVertices;
+    if (batched && (batch.packed.empty() || batch.tangents == recording.tangents)) {
+        if (batch.packed.empty()) {
+            batch.tangents = recording.tangents;
+            std::memcpy(batch.modelview, modelview, sizeof modelview);
+        }
+        batch.packed.insert(batch.packed.end(), recording.packed.begin(), recording.packed.end());
+        return;
+    }
+    drawBatch();
+    playRest(recording);
+    if (recording.restSetsState) played.state.reset();
+}
