@@ -128,7 +128,11 @@ void panelPicker() {
 
 void drawPanels() {
     glClear(GL_DEPTH_BUFFER_BIT);
-    windowPixelProjection(overlayWidth(), overlayHeight());
+    // Until the head-mounted set-up has sized the overlay (a level that main()
+    // loads shows its progress before it), the window's size stands in: a box
+    // of no size is no projection, and GL refuses it.
+    const bool sized = overlayWidth() > 0 && overlayHeight() > 0;
+    windowPixelProjection(sized ? overlayWidth() : windowPixelWidth(), sized ? overlayHeight() : windowPixelHeight());
     flatDrawingState();
     glEnable(GL_DEPTH_TEST);
 
