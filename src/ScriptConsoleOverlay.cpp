@@ -114,6 +114,8 @@ ConsoleCursor& consoleCursor() {
 
 int consoleEye() { return level && level->camera ? level->camera->eye : 0; }
 
+bool consoleTakesKeys() { return console()->visible || (keyboard.tabUp && consoleEye() == 0); }
+
 bool consoleCommandKey(ScriptConsole& console, const TypedKey& key) {
     if (!key.ctrl) return false;
     if (key.code == 'p') {

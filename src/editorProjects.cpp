@@ -7,7 +7,7 @@
 
 #include "EditorAlerts.hpp"
 #include "MacOs.hpp"
-#include "ScriptConsole.hpp"
+#include "ScriptConsoleOverlay.hpp"
 #include "Text.hpp"
 #include "conf.hpp"
 #include "editor.hpp"
@@ -217,8 +217,8 @@ void Editor::drawProjects() {
     // Keys typed into the script console are the console's.
     const bool keysUnread = typedInFrame != engineTime.frame;
     typedInFrame = engineTime.frame;
-    if (keysUnread && enterProject && !console()->visible) typeInto(enterProjectString, projectsNewProjectT);
-    if (keysUnread && enterLevel && !console()->visible) typeInto(enterLevelString, projectsNewLevelT);
+    if (keysUnread && enterProject && !consoleTakesKeys()) typeInto(enterProjectString, projectsNewProjectT);
+    if (keysUnread && enterLevel && !consoleTakesKeys()) typeInto(enterLevelString, projectsNewLevelT);
     // A press anywhere ends the typing; a release on a field starts it again.
     if (mouse.lDown) enterProject = enterLevel = false;
     showAll(true);

@@ -4,7 +4,7 @@
 
 #include "editor.hpp"
 
-#include "ScriptConsole.hpp"
+#include "ScriptConsoleOverlay.hpp"
 #include "editorProjects.hpp"
 #include "keyboardMac.hpp"
 #include "textpanel.hpp"
@@ -79,7 +79,7 @@ bool sameKey(const String& typed, const String& asked) {
 
 }  // namespace
 
-bool keysTakenElsewhere() { return console()->visible || projectsVisible; }
+bool keysTakenElsewhere() { return consoleTakesKeys() || projectsVisible; }
 
 const char* toolHelpText(const String& tool) {
     const ToolKey* key = toolKey(tool);

@@ -252,23 +252,30 @@ TEST_F(EditorStateMachine, ShortcutTestMatchesKeyAndCtrlExactlyAndIgnoresShift) 
         int modifiers;
         const char* gui;
         bool console;
+        bool tab;         // typed in the same frame: it shows or hides the console at the frame's end
         bool fires;       // as ctrl-z
         bool firesPlain;  // as z
     };
     const Case cases[] = {
-        {"ctrl-z", 26, GLUT_ACTIVE_CTRL, "main", false, true, false},
-        {"ctrl-shift-z", 26, GLUT_ACTIVE_CTRL | GLUT_ACTIVE_SHIFT, "main", false, true, false},
-        {"plain z", 'z', 0, "main", false, false, true},
-        {"shift-z", 'Z', GLUT_ACTIVE_SHIFT, "main", false, false, true},
-        {"ctrl-z for a GUI without the input", 26, GLUT_ACTIVE_CTRL, "uv", false, false, false},
-        {"ctrl-z with the console shown", 26, GLUT_ACTIVE_CTRL, "main", true, false, false},
-        {"ctrl-y", 25, GLUT_ACTIVE_CTRL, "main", false, false, false},
+        {"ctrl-z", 26, GLUT_ACTIVE_CTRL, "main", false, false, true, false},
+        {"ctrl-shift-z", 26, GLUT_ACTIVE_CTRL | GLUT_ACTIVE_SHIFT, "main", false, false, true, false},
+        {"plain z", 'z', 0, "main", false, false, false, true},
+        {"shift-z", 'Z', GLUT_ACTIVE_SHIFT, "main", false, false, false, true},
+        {"ctrl-z for a GUI without the input", 26, GLUT_ACTIVE_CTRL, "uv", false, false, false, false},
+        {"ctrl-z with the console shown", 26, GLUT_ACTIVE_CTRL, "main", true, false, false, false},
+        {"z in the frame whose tab shows the console", 'z', 0, "main", false, true, false, false},
+        {"z in the frame whose tab hides the console", 'z', 0, "main", true, true, false, false},
+        {"ctrl-y", 25, GLUT_ACTIVE_CTRL, "main", false, false, false, false},
     };
     for (const Case& c : cases) {
         SetUp();
         static int modifiers;
         modifiers = c.modifiers;
         setModifierReader([] { return modifiers; });
+        if (c.tab) {
+            Key('\t', 0, 0);
+            KeyUp('\t', 0, 0);
+        }
         Key(c.sent, 0, 0);
         keyboard.update();
         console()->visible = c.console;

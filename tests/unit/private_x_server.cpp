@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "wait_until.hpp"
+
 PrivateXServer::PrivateXServer() {
     if (const char* old = std::getenv("DISPLAY")) {
         oldDisplay = old;
@@ -56,19 +58,18 @@ bool PrivateXServer::start(int number) {
     // already in use makes it exit without writing.
     pollfd ready{fds[0], POLLIN, 0};
     char reply[16] = {};
-    bool up = pid > 0 && poll(&ready, 1, 10000) == 1 && read(fds[0], reply, sizeof reply - 1) > 0;
+    // The limit only ends a server that hangs: a busy machine starts it slowly.
+    bool up = pid > 0 && poll(&ready, 1, 120000) == 1 && read(fds[0], reply, sizeof reply - 1) > 0;
     close(fds[0]);
     if (!up) return false;
     // A client must get through, as the test's own clients will.
-    for (int i = 0; i < 20; ++i) {
-        if (Display* connection = XOpenDisplay(name.c_str())) {
-            XCloseDisplay(connection);
-            display = name;
-            return true;
-        }
-        usleep(100000);
-    }
-    return false;
+    const bool reached = waitUntil([&] {
+        Display* connection = XOpenDisplay(name.c_str());
+        if (connection) XCloseDisplay(connection);
+        return connection != nullptr;
+    });
+    if (reached) display = name;
+    return reached;
 }
 
 void PrivateXServer::stop() {

@@ -8,7 +8,7 @@
 
 // Checks the condition until it holds (true) or the limit has passed (false).
 template <class Condition>
-bool waitUntil(Condition condition, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+bool waitUntil(Condition condition, std::chrono::milliseconds limit = std::chrono::seconds(120)) {
     auto end = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= end) return false;

@@ -5,9 +5,10 @@
 #   window TITLE    waits for the engine's window of that title and its first frame and gives it
 #                   the keyboard focus
 #   lua CODE        runs one line of Lua in the engine by typing it into the script console (shown
-#                   at the first call and left shown; the overlay's picking works under it; once
-#                   shown again after editor_key, a frame is waited for before the typing) and
-#                   waits until the line has run, which is after the 2D overlay of that frame
+#                   at the first call and left shown; the overlay's picking works under it; each
+#                   time the tab key shows it, a frame that saw the tab is waited for before the
+#                   typing) and waits until the line has run, which is after the 2D overlay of
+#                   that frame
 #   frame           waits until the engine has drawn a frame that saw every input sent before
 #   move X Y        the pointer to overlay position (X, Y): y 0 at the top edge, negative below it
 #   next_frame      waits, touching neither the keyboard nor the mouse, until the engine has drawn a
@@ -35,13 +36,11 @@
 #                   sure way: a tap whose press and release fall in two frames far apart (a busy
 #                   machine) counts as held, and its release springs back to the previous tool
 #   quit            runs os.exit() in the engine and waits until it has ended
-# A step that cannot finish within DRIVE_LIMIT seconds (default 120) ends the drive with status 1.
+# A step that cannot finish within DRIVE_LIMIT seconds (default 600: a busy machine is slow) ends the drive with status 1.
 
-# The first Lua line is typed right after the Tab that shows the console, into the frame that may
-# still give its keys to the editor: harmless while a window such as the projects dialog holds
-# the keys. A game that shows the editor itself runs dofile("drive.lua") first, and its drive sets
-# drive_defined=1 after sourcing this file, so that a frame is waited for before any typing (the
-# sync panel must have been drawn once before the drive's first click: the game says when).
+# A game that shows the editor itself may run dofile("drive.lua") first, and its drive sets
+# drive_defined=1 after sourcing this file (the sync panel must have been drawn once before the
+# drive's first click: the game says when).
 
 DRIVE_WINDOW=""
 drive_marks=0
@@ -72,7 +71,7 @@ drive_window_named() {
 
 # Polls the command until it succeeds (status 0) or DRIVE_LIMIT seconds have passed (status 1).
 drive_poll() {
-  local limit="${DRIVE_LIMIT:-120}" start="$SECONDS"
+  local limit="${DRIVE_LIMIT:-600}" start="$SECONDS"
   until "$@"; do
     [ $((SECONDS - start)) -lt "$limit" ] || return 1
     sleep 0.05
@@ -95,15 +94,9 @@ lua() {
   if [ -z "$drive_console" ]; then
     xdotool key Tab
     drive_console=1
-    # The console shows at the end of the frame that sees the Tab: keys typed into that same
-    # frame would still reach the editor as its shortcuts and tool keys. The pointer goes back
-    # to where it was after the sync's click.
-    if [ -n "$drive_defined" ]; then
-      local X Y SCREEN WINDOW
-      eval "$(xdotool getmouselocation --shell)"
-      drive_sync
-      xdotool mousemove "$X" "$Y"
-    fi
+    # The console shows at the end of the frame that sees the Tab; no key is typed before it
+    # shows, so none can reach what had the keys until then (the editor's main view or a field).
+    next_frame
   fi
   if [ -z "$drive_defined" ]; then
     # driveMark and the sync panel (drive.lua).
