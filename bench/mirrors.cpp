@@ -110,7 +110,10 @@ int main(int argc, char** argv) {
     conf = &settings;
     for (ovrPosef& pose : EyeRenderPose) pose = OVR::Posef();
     glGetIntegerv(GL_MAX_LIGHTS, &maxLights);
+    // The shipped programs, found as shaders/... from the build's tools folder
+    // taken as the resource folder, wherever the benchmark is started.
     os()->resourceBase = ORRERY_BUILD_TOOLS;
+    os()->resourceBaseKnown = true;
     drawInit();
     waterInit();
     reflectiveObjectsInit();

@@ -101,7 +101,10 @@ int main(int argc, char** argv) {
     settings.currentHeight = height;
     settings.widescreenOn = false;
     conf = &settings;
+    // The shipped programs, found as shaders/... from the build's tools folder
+    // taken as the resource folder, wherever the benchmark is started.
     os()->resourceBase = ORRERY_BUILD_TOOLS;
+    os()->resourceBaseKnown = true;
     glowInit();
     blurInit();
     if (fastblur < 0 || exposure < 0 || fullblur < 0 || simpleblend < 0) {

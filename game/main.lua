@@ -1,8 +1,8 @@
 -- Orrery sample game: a round plaza at dusk with an orrery turning on its
 -- pedestal, a comet on a path round the sky, a singing orb and music.
--- Walk with the arrow keys (up and down walk, left and right turn, page up
--- and down look up and down, comma and period step sideways, shift or ctrl
--- to hurry); the mouse turns and its buttons walk too.
+-- Walk with the arrow keys (up and down walk, left and right turn, comma
+-- and period step sideways, shift or ctrl to hurry); the mouse turns and its
+-- buttons walk too.
 -- Press tab for the console (frame statistics, messages, a Lua prompt).
 --
 -- Each part of the scene is a file of its own: start() (where it has one)
@@ -79,7 +79,7 @@ local lastReport = 0
 function main()
 	print("Welcome to " .. engine.title .. " (engine " .. engine.version .. ")")
 	print("press tab to show or hide this console")
-	print("arrows walk and turn, page up and down look, comma and period step sideways, shift hurries")
+	print("arrows walk and turn, comma and period step sideways, shift hurries")
 	if not hardware.audio then print("no sound device: running silent") end
 
 	-- The name levelManager.show finds the level by.

@@ -75,7 +75,9 @@ void drawLevel() {
     glEnable(GL_CULL_FACE);
     glEnable(GL_NORMALIZE);
     glDisable(GL_BLEND);
-    level->fog.update();
+    // A level drawn before this one (levels drawn over each other) ends with
+    // the 2D passes' white ambient light.
+    level->applyLight();
 
     drawMeshes();
 

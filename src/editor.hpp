@@ -209,6 +209,12 @@ public:
     // Places the camera on its orbit: orbitDistance back from orbitCenter
     // along its view direction (not in "top").
     void updateCamera();
+    // The view a level opens with (editorOpenLevel.cpp): the orbit about the
+    // origin at openingDistance, the camera turned by openingRotation. The
+    // second gives where the camera then stands.
+    static const float openingDistance;
+    static const DoubleVector3d openingRotation;
+    static DoubleVector3d openingPosition();
     // A mouse motion in pixels (y up) in world units of the top view; (0, 0)
     // in any other view.
     FloatVector2d remapScreenWorld(float dx, float dy);

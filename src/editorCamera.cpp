@@ -58,10 +58,11 @@ void fixedOrthographicView(Editor& e, Camera& camera, const char* mode, const ch
     setTitle(title);
 }
 
-void placeOnOrbit(const Editor& e, Camera& camera) {
-    const FloatVector3d back = viewDirection(camera.rot) * e.orbitDistance;
-    camera.pos = toDouble(e.orbitCenter - back);
+DoubleVector3d onOrbit(const FloatVector3d& center, float distance, const DoubleVector3d& rot) {
+    return toDouble(center - viewDirection(rot) * distance);
 }
+
+void placeOnOrbit(const Editor& e, Camera& camera) { camera.pos = onOrbit(e.orbitCenter, e.orbitDistance, camera.rot); }
 
 // The pitch of the camera as a head pose turned about x.
 ovrQuatf pitchAbout(double degrees) {
@@ -107,6 +108,11 @@ void Editor::rightCamera() {
     if (Camera* camera = viewCamera())
         fixedOrthographicView(*this, *camera, "right", "Right", DoubleVector3d(20, 0, 0), DoubleVector3d(0, 90, 0));
 }
+
+const float Editor::openingDistance = 10.0f;
+const DoubleVector3d Editor::openingRotation(-45, 45, 0);
+
+DoubleVector3d Editor::openingPosition() { return onOrbit(FloatVector3d(0, 0, 0), openingDistance, openingRotation); }
 
 void Editor::updateCamera() {
     Camera* camera = viewCamera();

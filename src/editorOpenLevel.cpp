@@ -119,8 +119,8 @@ void loadLevelInner() {
     projectsVisible = false;
 
     editor.orbitCenter = FloatVector3d(0, 0, 0);
-    editor.orbitDistance = 10.0f;
-    level->camera->rot.x = -45;
-    level->camera->rot.y = 45;
+    editor.orbitDistance = Editor::openingDistance;
+    level->camera->rot.x = Editor::openingRotation.x;
+    level->camera->rot.y = Editor::openingRotation.y;
     editor.updateCamera();
 }

@@ -4,6 +4,7 @@
 #include "editorProjects.hpp"
 
 #include <fstream>
+#include <iterator>
 
 #include "EditorAlerts.hpp"
 #include "MacOs.hpp"
@@ -17,6 +18,8 @@
 #include "mouseMac.hpp"
 #include "panel.hpp"
 #include "projectPaths.hpp"
+#include "replaceFile.hpp"
+#include "script.hpp"
 #include "textpanel.hpp"
 #include "timeingMac.hpp"
 
@@ -252,10 +255,40 @@ bool acceptedName(const String& name, const char* what) {
     return false;
 }
 
-const char* const defaultMainScript =
-    "function perframe()\n\tif keyboard.escape then\n\t\tos.exit()\n\tend\nend\n\nfunction main()\n"
-    "\tlevel.load()\n"
-    "end\n";
+const char* const mainScriptStart =
+    "function perframe()\n\tif keyboard.escape then\n\t\tos.exit()\n\tend\nend\n\nfunction main()\n";
+
+// A new project's main script: its main() names no level yet.
+const String defaultMainScript = String(mainScriptStart) + "\tlevel.load()\n" + "end\n";
+
+// The default main script once its project has a first level: main() loads
+// it (the release folder holds it as "<level>/<level>.kxl", as does the
+// project folder) and shows it from where the editor opens it, on the
+// editor's black background, with a camera that stays where it is put. A
+// game's view stays level (its pitch comes from a headset alone), so the
+// camera looks the editor's way at the height of the origin the editor looks at.
+String mainScriptLoading(const String& levelName) {
+    const DoubleVector3d pos = Editor::openingPosition();
+    return String(mainScriptStart) + "\tlevel.load(" + luaQuote(levelName + "/" + levelName + ".kxl") + ")\n" +
+           "\tfog.color.r, fog.color.g, fog.color.b = 0, 0, 0\n" + "\tcamera.fly = true\n" +
+           "\tcamera.pos.x, camera.pos.y, camera.pos.z = " + String(pos.x) + ", 0, " + String(pos.z) + "\n" +
+           "\tcamera.rot.y = " + String(Editor::openingRotation.y) + "\n" + "end\n";
+}
+
+// A project's main script as New Project wrote it gets the level's name;
+// one that was edited, or that cannot be read, stays as it is.
+void giveDefaultScriptItsLevel(int project, const String& levelName) {
+    const String& name = editor.mainScripts[project];
+    if (!safeRelativePath(name)) return;
+    const String file = editor.projects[project] + "/" + name;
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text != defaultMainScript) return;
+    replaceFile(file, [&levelName](std::ostream& out) {
+        out << mainScriptLoading(levelName);
+        return true;
+    });
+}
 
 }  // namespace
 
@@ -266,6 +299,9 @@ void makeNewProject() {
     editor.projectLevels.pushBack(Array<String>());
     editor.mainScripts.pushBack("main.lua");
     editor.mainScriptName = "main.lua";
+    // The script compiler's list, as reading the database at the next start
+    // makes it: a release built before then needs the main script too.
+    editor.scripts.pushBack(editor.mainScriptName);
     editor.saveProjectDatabase();
     os()->mkdir(Path(name));
     std::ofstream(name + "/" + editor.mainScriptName, std::ios::binary | std::ios::trunc) << defaultMainScript;
@@ -277,6 +313,8 @@ void makeNewLevel() {
     if (!acceptedName(enterLevelString, "level")) return;
     editor.projectLevels[selectedProject].pushBack(enterLevelString);
     editor.saveProjectDatabase();
+    if (static_cast<size_t>(selectedProject) < editor.mainScripts.size())
+        giveDefaultScriptItsLevel(selectedProject, enterLevelString);
     enterLevelString = "";
 }
 

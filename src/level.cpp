@@ -138,10 +138,14 @@ Level::~Level() {
     deleteAll(instances);
 }
 
-void Level::update() {
+void Level::applyLight() {
     fog.update();
     const GLfloat light[] = {ambient.x, ambient.y, ambient.z, 1};
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, light);
+}
+
+void Level::update() {
+    applyLight();
     // Lengths are read again at every step: an update may change the lists.
     for (size_t i = 0; i < materials.size(); ++i) {
         Material* material = materials[i];

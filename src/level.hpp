@@ -149,6 +149,9 @@ public:
     // materials in use or published, the nonstatic then the transparent
     // meshes, the inverse-kinematics effectors and roots, the nulls.
     void update();
+    // The level's fog and ambient light as OpenGL state: each level is drawn
+    // in its own, whichever level drew before it.
+    void applyLight();
     // The level's background before it is drawn.
     void perFrame();
     // Whether a mesh, null, light, image or text panel, instance or IK node

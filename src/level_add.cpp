@@ -33,6 +33,7 @@
 #include "projectDatabase.hpp"
 #include "textpanel.hpp"
 #include "thumbnails.hpp"
+#include "toolsAsset.hpp"
 #include "videopanel.hpp"
 
 namespace {
@@ -320,7 +321,10 @@ bool Level::defaultMaterial() {
         const String folder = e.projects[e.currentProject] + "/" + e.projectLevels[e.currentProject][e.currentLevel];
         texturePath = folder + "/default.bmp";
         if (!os()->folderExists(Path(folder))) os()->mkdir(Path(folder));
-        if (!os()->fileExists(Path(texturePath))) os()->copy(Path("../tools/default.bmp"), Path(texturePath));
+        Path shipped;
+        if (!os()->fileExists(Path(texturePath)) &&
+            findToolsAsset("default.bmp", shipped, ToolsAssetOrder::toolsFoldersOnly))
+            os()->copy(shipped, Path(texturePath));
     }
     add("default", "material");
     Material* first = materials[0];

@@ -14,11 +14,11 @@
 #include "projectDatabase.hpp"
 #include "projectPaths.hpp"
 #include "replaceFile.hpp"
+#include "toolsAsset.hpp"
 
 namespace {
 
 const String buildsFolder = "../builds/";
-const String toolsFolder = "../tools/";
 
 void buildError(const String& message) { editor.editorError("Build Error: " + message); }
 
@@ -36,11 +36,18 @@ void writeTextFile(const String& name, const String& text) {
     });
 }
 
+// "../tools", or another folder the engine finds its own files in.
+bool toolsFolderFound() {
+    for (const Path& folder : toolsFolders())
+        if (os()->folderExists(folder)) return true;
+    return false;
+}
+
 void makeFolder(const String& folder) {
     if (!os()->folderExists(Path(folder))) os()->mkdir(Path(folder));
 }
 
-// What the engine finds in "../tools/" and, in a release, beside its scripts.
+// What the engine finds in a tools folder and, in a release, beside its scripts.
 const char* const engineFiles[] = {
     "socket", "shaders", "developer.kxf", "developer.kxt", "editorMonoSmall.kxf", "editorMonoLarge.kxf", "default.bmp"};
 // Runtime files of another platform: nothing here needs them.
@@ -53,16 +60,16 @@ void copyEngine(const String& project, const String& release) {
         releaseLog("could not copy the engine " + engine.getAbsolute());
     for (const char* name : foreignFiles) releaseLog(String(name) + " is not needed on this platform, skipped");
     for (const char* name : engineFiles) {
-        const Path source(toolsFolder + name);
-        if (os()->fileExists(source)) os()->copy(source, Path(release + name));
+        Path source;
+        if (findToolsAsset(name, source, ToolsAssetOrder::toolsFoldersOnly)) os()->copy(source, Path(release + name));
     }
 }
 
-// Runs one of the tools in "../tools/" in the resource folder; a missing one is skipped.
+// Runs one of the programs of a tools folder in the resource folder; a missing one is skipped.
 void runTool(const char* tool, const String& argument) {
-    const Path program(toolsFolder + tool);
-    if (!os()->fileExists(program)) {
-        releaseLog(String(tool) + " not found in " + toolsFolder + ", skipped");
+    Path program;
+    if (!findToolsAsset(tool, program, ToolsAssetOrder::toolsFoldersOnly)) {
+        releaseLog(String(tool) + " not found in a tools folder, skipped");
         return;
     }
     const std::string output = os()->execute(program.getAbsolute(), argument, os()->resourceFolder);
@@ -129,7 +136,7 @@ void buildFinal() {
         return;
     }
     if (!os()->folderExists(Path("../builds"))) buildError("Builds folder doesn't exist");
-    if (!os()->folderExists(Path("../tools"))) buildError("Tools folder not found");
+    if (!toolsFolderFound()) buildError("Tools folder not found");
     const String release = buildsFolder + project + "/";
     makeFolder(buildsFolder + project);
     copyEngine(project, release);

@@ -9,6 +9,7 @@
 #include "draw.hpp"
 #include "hardware.hpp"
 #include "md5.hpp"
+#include "toolsAsset.hpp"
 
 Shader shader;
 
@@ -16,19 +17,30 @@ namespace {
 
 LogFile& rendererLog() { return logs()[logRenderer]; }
 
-// The add operations' search: the path, then "../tools/" + path, then
-// "../../tools/" + path without a test.
-Path searchProgram(const Path& given) {
-    if (os()->fileExists(given)) return given;
-    Path tools("../tools/" + given.getRelative());
-    if (os()->fileExists(tools)) return tools;
-    return Path("../" + tools.getRelative());
+bool isAbsolute(const Path& path) { return path.set() && path.getRelative().empty(); }
+
+// Where a program file is: at the path in the resource folder, else in the
+// tools folders (toolsAsset). One found nowhere becomes missingPrefix + path:
+// the adds log and open "../../tools/" + path, the reloads look for
+// "../tools/" + path, which no entry has.
+Path searchProgram(const Path& given, const char* missingPrefix) {
+    Path found;
+    if (isAbsolute(given)) return given;
+    if (findToolsAsset(given.getRelative(), found, ToolsAssetOrder::resourceFolderFirst)) return found;
+    return Path(missingPrefix + given.getRelative());
 }
 
-// The reloads' search: one step only.
-Path searchReload(const Path& given) {
-    if (os()->fileExists(given)) return given;
-    return Path("../tools/" + given.getRelative());
+// Said once, in the renderer log and on the console, for a program file that
+// is in none of the places searched.
+void reportMissing(const Path& given) {
+    String places;
+    const Array<Path> searched = isAbsolute(given)
+                                     ? Array<Path>{given}
+                                     : toolsAssetPlaces(given.getRelative(), ToolsAssetOrder::resourceFolderFirst);
+    for (const Path& place : searched) places += (places.empty() ? "" : ", ") + place.getAbsolute();
+    const String message = "GPU program '" + shownPath(given) + "' not found in " + places;
+    rendererLog().write(message);
+    console()->write(message);
 }
 
 // The whole file, or false when it cannot be opened or is past the size
@@ -70,11 +82,11 @@ void testDigest(const String& bytes, const String& expected, const String& absol
         rendererLog().write("shader " + absolute + " different from expected!");
 }
 
-// The first entry that came from a file with this path text; programs made
-// from text have no path and are never found.
-ShaderData* findByPath(Array<ShaderData>& programs, const String& text) {
+// The first entry that came from a file with this path text, relative or
+// absolute alike; programs made from text have no path and are never found.
+ShaderData* findByPath(Array<ShaderData>& programs, const Path& path) {
     for (ShaderData& entry : programs)
-        if (entry.path.set() && entry.path.getRelative() == text) return &entry;
+        if (entry.path.set() && entry.path == path) return &entry;
     return nullptr;
 }
 
@@ -104,9 +116,9 @@ int Shader::append() {
     return static_cast<int>(programs.size()) - 1;
 }
 
-int Shader::addFragmentFile(Path path, String expectedDigest) {
-    path = searchProgram(path);
-    rendererLog().write("adding fragment shader " + path.getRelative());
+int Shader::addFragmentFile(Path given, String expectedDigest) {
+    const Path path = searchProgram(given, "../../tools/");
+    rendererLog().write("adding fragment shader " + shownPath(path));
     if (!hardware.fragmentProgram) {
         rendererLog().write("No support for fragment programs");
         return -1;
@@ -124,13 +136,13 @@ int Shader::addFragmentFile(Path path, String expectedDigest) {
         rendererLog().write("Bad file type " + extension);
         return -1;
     }
-    return loadFile(index, path, expectedDigest, true);
+    return loadFile(index, given, path, expectedDigest, true);
 }
 
-int Shader::addVertexFile(Path path, String expectedDigest) {
+int Shader::addVertexFile(Path given, String expectedDigest) {
     if (!hardware.vertexProgram) return -1;
-    path = searchProgram(path);
-    rendererLog().write("adding vertex shader " + path.getRelative());
+    const Path path = searchProgram(given, "../../tools/");
+    rendererLog().write("adding vertex shader " + shownPath(path));
     int index = append();
     ShaderData& entry = programs[index];
     String extension = path.getExtension();
@@ -148,10 +160,10 @@ int Shader::addVertexFile(Path path, String expectedDigest) {
         rendererLog().write("Bad file type " + extension);
         return -1;
     }
-    return loadFile(index, path, expectedDigest, false);
+    return loadFile(index, given, path, expectedDigest, false);
 }
 
-int Shader::loadFile(int index, const Path& path, const String& expectedDigest, bool fragment) {
+int Shader::loadFile(int index, const Path& given, const Path& path, const String& expectedDigest, bool fragment) {
     ShaderData& entry = programs[index];
     entry.path = path;
     createShader(entry);
@@ -162,6 +174,7 @@ int Shader::loadFile(int index, const Path& path, const String& expectedDigest, 
     String absolute = path.getAbsolute();
     if (!readSource(entry, fragment, absolute)) {
         rendererLog().write("Could not open file '" + absolute + "'");
+        if (!os()->fileExists(path)) reportMissing(given);
         return -1;
     }
     if (!expectedDigest.empty())
@@ -297,7 +310,10 @@ bool Shader::uploadShader(ShaderData& entry) {
 
 void Shader::set(int index) {
     if (index == -1) {
-        rendererLog().write("Shader error, no shader");
+        // Said once: draw code asks for a program that failed to load on
+        // every object of every frame.
+        if (!noProgramReported) rendererLog().write("Shader error, no shader");
+        noProgramReported = true;
         return;
     }
     const ShaderData& entry = programs[index];
@@ -346,16 +362,15 @@ void Shader::localParameterVertex(unsigned int index, float f) { parameter(GL_VE
 void Shader::localParameterVertex(unsigned int index, const double* p) { parameter(GL_VERTEX_PROGRAM_ARB, index, p); }
 
 bool Shader::reload(String text) {
-    if (!os()->fileExists(Path(text))) text = "../tools/" + text;
-    rendererLog().write("reload shader " + text);
-    ShaderData* entry = findByPath(programs, text);
+    const Path path = searchProgram(Path(text), "../tools/");
+    rendererLog().write("reload shader " + shownPath(path));
+    ShaderData* entry = findByPath(programs, path);
     if (!entry) {
-        console()->write("shader '" + text + "' not found");
+        console()->write("shader '" + shownPath(path) + "' not found");
         return false;
     }
     if (entry->kind == glslKind) return reloadGlsl(*entry);
-    bool reloaded =
-        entry->target == GL_FRAGMENT_PROGRAM_ARB ? reloadFragmentFile(Path(text)) : reloadVertexFile(Path(text));
+    bool reloaded = entry->target == GL_FRAGMENT_PROGRAM_ARB ? reloadFragmentFile(path) : reloadVertexFile(path);
     rebuildLists();
     return reloaded;
 }
@@ -374,11 +389,11 @@ bool Shader::reloadVertexFile(Path path) { return reloadArb(path, GL_VERTEX_PROG
 bool Shader::reloadArb(Path path, GLenum target) {
     bool fragment = target == GL_FRAGMENT_PROGRAM_ARB;
     if (!kindFlag(target)) return true;
-    path = searchReload(path);
-    rendererLog().write((fragment ? "reload fragment shader " : "reload vertex shader ") + path.getRelative());
-    ShaderData* entry = findByPath(programs, path.getRelative());
+    path = searchProgram(path, "../tools/");
+    rendererLog().write((fragment ? "reload fragment shader " : "reload vertex shader ") + shownPath(path));
+    ShaderData* entry = findByPath(programs, path);
     if (!entry) {
-        console()->write("shader '" + path.getRelative() + "' not found");
+        console()->write("shader '" + shownPath(path) + "' not found");
         return false;
     }
     // A program name belongs to one target: one of the other kind goes.

@@ -50,18 +50,21 @@ public:
 
     Array<ShaderData> programs;
 
-    // A ".fp" or ".glf" file, looked for at the path, then under "../tools/",
-    // then opened as "../../tools/" + path. expectedDigest is empty or the
-    // file's MD5 in lower-case hex; a difference is logged, nothing more.
+    // A ".fp" or ".glf" file, looked for at the path in the resource folder,
+    // then in the tools folders (toolsAsset); one found nowhere is opened as
+    // "../../tools/" + path, and said once with the places searched.
+    // expectedDigest is empty or the file's MD5 in lower-case hex; a
+    // difference is logged, nothing more.
     int addFragmentFile(Path path, String expectedDigest);
     // A ".vp" or ".glv" file, the same way.
     int addVertexFile(Path path, String expectedDigest);
     // An assembly fragment program from its text.
     int addFragment(String text);
 
-    // Binds the program at an index an add returned (not range-checked), or
-    // logs for -1. The other kind's binding is left as it is.
+    // Binds the program at an index an add returned (not range-checked); -1
+    // is logged the first time only. The other kind's binding is left as it is.
     void set(int index);
+    bool noProgramReported = false;
     // Unbinds every program; always true.
     bool reset();
 
@@ -100,7 +103,7 @@ private:
     int append();
     // The rest of an add once the entry is typed: store the path, make the
     // GL objects, read the file, test its digest, upload.
-    int loadFile(int index, const Path& path, const String& expectedDigest, bool fragment);
+    int loadFile(int index, const Path& given, const Path& path, const String& expectedDigest, bool fragment);
     // A file reload that makes the entry an assembly program of that target.
     bool reloadArb(Path path, GLenum target);
     bool reloadGlsl(ShaderData& entry);

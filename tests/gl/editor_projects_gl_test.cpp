@@ -209,7 +209,8 @@ TEST(EditorProjectsGl, TheDialogIsLaidOutChoosesAndTakesNames) {
     EXPECT_EQ(editor.projects[3], "forest");
     EXPECT_EQ(editor.mainScripts[3], "main.lua");
     EXPECT_EQ(editor.mainScriptName, "main.lua");
-    EXPECT_EQ(editor.scripts.size(), 3u) << "not in scripts until the next start";
+    ASSERT_EQ(editor.scripts.size(), 4u) << "compiled by a release built before the next start";
+    EXPECT_EQ(editor.scripts[3], "main.lua");
     EXPECT_EQ(d.tree.read("forest/main.lua"), defaultMain);
     EXPECT_NE(d.tree.read("projects.dat").find("project:forest"), std::string::npos);
     EXPECT_EQ(enterProjectString, "");
@@ -227,6 +228,23 @@ TEST(EditorProjectsGl, TheDialogIsLaidOutChoosesAndTakesNames) {
     EXPECT_FALSE(std::filesystem::exists(d.tree.res + "/forest/glade"));
     h.frame();
     EXPECT_EQ(shownRows(levelListT), std::vector<std::string>{"glade"});
+
+    // The first level goes into the untouched default main script: its main()
+    // loads it and shows it from where the editor opens it. A script that no
+    // longer is the default keeps its text.
+    const std::string loadingGlade = std::string(defaultMain)
+                                         .replace(std::string(defaultMain).find("\tlevel.load()\n"), 14,
+                                                  "\tlevel.load(\"glade/glade.kxl\")\n"
+                                                  "\tfog.color.r, fog.color.g, fog.color.b = 0, 0, 0\n"
+                                                  "\tcamera.fly = true\n"
+                                                  "\tcamera.pos.x, camera.pos.y, camera.pos.z = 5, 0, 5\n"
+                                                  "\tcamera.rot.y = 45\n");
+    EXPECT_EQ(d.tree.read("forest/main.lua"), loadingGlade);
+    d.clickLevelField();
+    d.typeInOneFrame("meadow");
+    d.clickNewLevel();
+    EXPECT_EQ(editor.projectLevels[3].size(), 2u);
+    EXPECT_EQ(d.tree.read("forest/main.lua"), loadingGlade);
 }
 
 TEST(EditorProjectsGl, NamesThatWouldLeaveTheProjectFolderAreRefused) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "LuaGl.hpp"
+#include "ResourceFolder.hpp"
 #include "draw.hpp"
 #include "hardware.hpp"
 #include "md5.hpp"
@@ -161,40 +162,50 @@ TEST_F(ShaderGl, GlslProgramReloadsIntoTheSameProgramObject) {
         << "the info log follows";
 }
 
-// Where an add looks, what it logs and opens, and what a reload finds.
+// Where an add looks, what it logs and opens, and what a reload finds: the
+// resource folder, ../tools, ../../tools, then the tools folder beside the
+// program (the engine case game-anywhere finds the engine's own there); a
+// program found nowhere is said once, with the places searched.
 TEST_F(ShaderGl, FileSearch) {
     write("here.fp", redProgram);
     scripttest::writeFile(root + "/a/b/tools/near.fp", redProgram);
     scripttest::writeFile(root + "/a/tools/far.fp", redProgram);
+    const std::string own = programToolsFolder();
+    ASSERT_FALSE(own.empty());
     struct Case {
-        const char* given;
-        const char* logged;
+        std::string given;
+        std::string logged;
         bool loads;
-        bool reloads;
     } cases[] = {
-        {"here.fp", "here.fp", true, true},
-        {"near.fp", "../tools/near.fp", true, true},
-        {"far.fp", "../../tools/far.fp", true, false},
-        {"none.fp", "../../tools/none.fp", false, false},
+        {"here.fp", "here.fp", true},
+        {"near.fp", "../tools/near.fp", true},
+        {"far.fp", "../../tools/far.fp", true},
+        {"none.fp", "../../tools/none.fp", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.given);
         overlaygl::RendererLogTail log;
+        scripttest::clearConsole();
         size_t before = shader.programs.size();
         int index = shader.addFragmentFile(Path(c.given), "");
         EXPECT_EQ(shader.programs.size(), before + 1) << "an index is used up either way";
-        std::vector<std::string> expected = {std::string("adding fragment shader ") + c.logged};
+        std::vector<std::string> expected = {"adding fragment shader " + c.logged};
         if (c.loads) {
             EXPECT_EQ(index, static_cast<int>(before));
             EXPECT_EQ(shader.programs[index].path.getRelative(), c.logged);
+            EXPECT_TRUE(consoleTexts().empty());
         } else {
             EXPECT_EQ(index, -1);
+            const std::string missing = "GPU program 'none.fp' not found in " + game() + "none.fp, " + game() +
+                                        "../tools/none.fp, " + game() + "../../tools/none.fp, " + own + "none.fp";
             expected.push_back("Could not open file '" + game() + c.logged + "'");
+            expected.push_back(missing);
+            EXPECT_EQ(consoleTexts(), std::vector<std::string>{missing});
         }
         EXPECT_EQ(log.lines(), expected);
         scripttest::clearConsole();
-        EXPECT_EQ(shader.reload(c.given), c.reloads);
-        if (!c.reloads) {
+        EXPECT_EQ(shader.reload(c.given), c.loads);
+        if (!c.loads) {
             EXPECT_EQ(consoleTexts(),
                       (std::vector<std::string>{std::string("shader '../tools/") + c.given + "' not found"}));
         }
@@ -304,11 +315,13 @@ TEST_F(ShaderGl, ProgramFromTextIsNeverReloaded) {
     EXPECT_TRUE(red(drawQuad()));
 }
 
-TEST_F(ShaderGl, SetMinusOneLogsEveryTime) {
+// Draw code asks for a program that did not load on every frame: said once.
+TEST_F(ShaderGl, SetMinusOneLogsOnce) {
+    shader.noProgramReported = false;
     overlaygl::RendererLogTail log;
     shader.set(-1);
     shader.set(-1);
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Shader error, no shader", "Shader error, no shader"}));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Shader error, no shader"}));
 }
 
 // Each form against what GL reads back from the bound target; with the

@@ -250,7 +250,7 @@ TEST(ReleaseBuild, MissingBuildsAndToolsFolders) {
     EXPECT_EQ(feed(), (Lines{"Build Error: Builds folder doesn't exist", "Build Error: Tools folder not found",
                              "Level save error"}));
     EXPECT_EQ(tree.read("P/kxscompiler.txt"), "DEST:../builds/P/\nmain.lua\n");
-    EXPECT_TRUE(has(mainLogSince(logMark), "Release build: kxscompiler.exe not found in ../tools/, skipped"));
+    EXPECT_TRUE(has(mainLogSince(logMark), "Release build: kxscompiler.exe not found in a tools folder, skipped"));
 }
 
 // What a build refuses or reports instead of making: each row a database and

@@ -11,10 +11,8 @@ end
 -- "moved" when the 3D view between the bars of two saved frames differs in
 -- more than a few sampled pixels, "same" otherwise.
 function compareViews(first, second)
-	local a, why = readShot(first)
-	if not a then return why end
-	local b, why2 = readShot(second)
-	if not b then return why2 end
+	local a, b = readShots(first, second)
+	if not a then return b end
 	local changed = 0
 	for y = 60, a.height - 60, 4 do
 		for x = 60, a.width - 60, 4 do

@@ -1,5 +1,5 @@
 -- Shooting a scene and reading the frame back. dofile("shot.lua") gives
--- plainView and readShot.
+-- plainView, readShot and readShots.
 
 -- A picture to shoot: no glow, no widescreen bars, a black background and a
 -- camera that stays at (0, 0, z) looking down -z.
@@ -32,4 +32,13 @@ function readShot(path)
 		return r, g, b
 	end
 	return shot
+end
+
+-- The shots in two files, or nil and the reason the first missing one is missing.
+function readShots(firstPath, secondPath)
+	local first, why = readShot(firstPath)
+	if not first then return nil, why end
+	local second, why2 = readShot(secondPath)
+	if not second then return nil, why2 end
+	return first, second
 end
