@@ -360,13 +360,26 @@ namespace {
 
 GLfloat lightView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 // The GL lights stand where the kept view places them: true until a mesh drawn
-// at once places them by its own modelview matrix, or a new view is kept.
+// at once places them by its own modelview matrix, a new view is kept, or
+// forgetLightPlaces says they may have moved.
 bool lightsAtView = false;
 
 // The GL lights the level's lights become: the first eight, as GL has them.
 size_t glLightCount() {
     size_t lightCount = level ? level->lights.size() : 0;
     return std::min(lightCount, static_cast<size_t>(std::max(0, std::min(maxLights, 8))));
+}
+
+// The state a mesh's material takes, in the order the cases win.
+enum class MaterialCase { mixer, displaceSpecular, displace, specular, envelope, standard };
+
+MaterialCase materialCase(const Object* mesh, const Material* material) {
+    if (materialMixer(material)) return MaterialCase::mixer;
+    if (materialDisplaceSpecular(material)) return MaterialCase::displaceSpecular;
+    if (materialDisplace(material)) return MaterialCase::displace;
+    if (materialSpecular(material)) return MaterialCase::specular;
+    if (!mesh->envelopes.empty()) return MaterialCase::envelope;
+    return MaterialCase::standard;
 }
 
 void placeLight(size_t i) {
@@ -418,6 +431,15 @@ void placeLights() {
     glPopMatrix();
 }
 
+void forgetLightPlaces() { lightsAtView = false; }
+
+bool materialSetsSun(const Object* mesh) {
+    const Material* material = meshMaterial(mesh);
+    if (!material) return false;
+    const MaterialCase kind = materialCase(mesh, material);
+    return kind == MaterialCase::displaceSpecular || kind == MaterialCase::specular;
+}
+
 void updateMaterial(Object* mesh, bool transform) {
     const Material* material = meshMaterial(mesh);
     if (shadReset || !transform) resetState(mesh, material, transform);
@@ -426,17 +448,25 @@ void updateMaterial(Object* mesh, bool transform) {
     colours(mesh, material);
 
     bool bound = true;
-    if (materialMixer(material))
-        mixerCase(mesh, material);
-    else if (materialDisplaceSpecular(material))
-        displaceSpecularCase(mesh, material, transform);
-    else if (materialDisplace(material))
-        displaceCase(mesh, material, transform);
-    else if (materialSpecular(material))
-        specularCase(mesh, material, transform);
-    else if (!mesh->envelopes.empty())
-        standardEnvelopeCase(mesh, material);
-    else
-        bound = standardCase(mesh, material);
+    switch (materialCase(mesh, material)) {
+        case MaterialCase::mixer:
+            mixerCase(mesh, material);
+            break;
+        case MaterialCase::displaceSpecular:
+            displaceSpecularCase(mesh, material, transform);
+            break;
+        case MaterialCase::displace:
+            displaceCase(mesh, material, transform);
+            break;
+        case MaterialCase::specular:
+            specularCase(mesh, material, transform);
+            break;
+        case MaterialCase::envelope:
+            standardEnvelopeCase(mesh, material);
+            break;
+        case MaterialCase::standard:
+            bound = standardCase(mesh, material);
+            break;
+    }
     if (bound) shadReset = true;
 }

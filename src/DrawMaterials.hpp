@@ -48,6 +48,13 @@ void keepLightView();
 // The level's first eight lights placed by the kept view, whatever the
 // modelview matrix is now (a mesh's, an instance's, a parent's transform).
 void placeLights();
+// The GL lights may no longer stand where the kept view places them (a pass
+// begins after others, or a mesh's state put the sun on light 0): the next
+// placeLights places them again.
+void forgetLightPlaces();
+// Whether the mesh's material state puts the sun on light 0 (the specular
+// programs light by it), which then no longer stands where placeLights put it.
+bool materialSetsSun(const Object* mesh);
 // The mesh's material state; transform false while recording a display list.
 void updateMaterial(Object* mesh, bool transform);
 

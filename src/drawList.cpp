@@ -212,6 +212,7 @@ void buildNonstaticList() {
 void drawNonstaticList() {
     if (!level) return;
     forgetPlayedState();
+    forgetLightPlaces();
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
     for (int unit : {0, 2}) {
@@ -287,4 +288,5 @@ void drawNonstaticInner(Object* mesh) {
     if (materialDisplaceSpecular(material) && !materialDisplace(material) && !slotSet(material, SLOT_BUMP))
         glDisable(GL_ALPHA_TEST);
     forgetPlayedState();
+    if (materialSetsSun(mesh)) forgetLightPlaces();
 }

@@ -60,6 +60,7 @@ void drawFromList(Object* mesh) {
         pushNearRange(near > 1 ? near : 1, diagonal + distance);
     }
     drawRecorded(mesh, false);
+    if (materialSetsSun(mesh)) forgetLightPlaces();
     if (mesh->noclip) popNearRange();
     glPopMatrix();
 }
@@ -93,6 +94,7 @@ void drawTransparent(float splitY, bool above, bool all) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     shader.reset();
+    forgetLightPlaces();
     const String& mode = conf->optimize;
     if (mode == "none") {
         for (int i : order) {

@@ -211,6 +211,10 @@ void Deinitialize() {
     // A finalizer that ends the process while the state closes leaves it
     // open; the levels then stay to the end.
     if (!host->state) deleteAllLevels();
+    // The window system's own exit handler closes the window before the GL context, and the
+    // context's teardown flushes what is still queued (the loading screen's quad when a script
+    // loads a level and exits in one frame) onto a window that is gone.
+    glFinish();
 }
 
 bool startEngine(int argc, char** argv) {

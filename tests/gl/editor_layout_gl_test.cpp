@@ -130,6 +130,8 @@ protected:
 
 TEST_F(EditorLayoutGl, EveryWindowAndLabelStaysBetweenTheBars) {
     Object* box = crate();
+    // Clicks pick with the select-objects tool, which an earlier test may or may not have left chosen.
+    h.startInMainView();
     h.plainCamera();
     editor.mainScriptText = "function perframe()\n\tprint(\"tick\")\nend\n";
     // What a designer opens, each in turn, and how it closes again.

@@ -1,7 +1,8 @@
 // The engine's material programs on Mesa: they load and upload cleanly, and
 // the scenes they draw: mixer layers by their masks, the specular highlight,
 // the object matrix against the fixed path's transform, the alpha cut of
-// displacement with specular, and skinning by a bone.
+// displacement with specular, skinning by a bone, and the sun a specular mesh
+// puts on light 0 left out of the next mesh's lighting.
 
 #include <gtest/gtest.h>
 #include "gl.hpp"
@@ -15,6 +16,7 @@
 #include "drawList.hpp"
 #include "draw_scene_gl_support.hpp"
 #include "hardware.hpp"
+#include "light.hpp"
 #include "null.hpp"
 #include "os.h"
 
@@ -193,6 +195,44 @@ TEST_F(MaterialProgramsGl, SpecularHighlightWhereTheSunIsReflected) {
         EXPECT_LT(brightness(farSide), 300);
         EXPECT_TRUE(drawn(farSide));
     }
+}
+
+// A specular mesh's recorded state puts the sun on light 0; the plain mesh
+// drawn after it in the same pass is still lit by the level's light where it
+// stands, exactly as when drawn alone.
+TEST_F(MaterialProgramsGl, TheSunOfASpecularMeshLeavesTheNextMeshLitByTheLevelsLight) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(90, static_cast<double>(windowWidth) / windowHeight, 0.5, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    keepLightView();
+    settings.sunPos = FloatVector3d(0, 0, -1);  // behind both squares
+    maxLights = 8;
+    Light* light = new Light;
+    light->color = FloatVector3d(1, 1, 1);
+    light->pos = FloatVector3d(0, 0, 10);  // in front of them
+    current().lights.push_back(light);
+    Object* shiny = nullptr;
+    materialMesh(shiny, 8, {{SLOT_DIFFUSE, white}, {SLOT_SPECULAR, white}});
+    Object* plain = nullptr;
+    materialMesh(plain, 0, {});
+    plain->lightmap = addLightmap();
+    for (Object* mesh : {shiny, plain}) {
+        addTriangles(*mesh, square(-0.4f, -0.4f, 0.4f, 0.4f));
+        mesh->pos = FloatVector3d(mesh == shiny ? -0.5f : 0.5f, 0, -2);
+    }
+    const GLfloat ambient[] = {0.2f, 0.2f, 0.2f, 1};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    auto plainPixel = [&] {
+        draw(true);
+        return brightness(at(0.25f * windowHeight / windowWidth, 0));  // the plain square's centre
+    };
+    const int afterShiny = plainPixel();
+    shiny->visible = false;
+    const int alone = plainPixel();
+    EXPECT_GT(alone, 600) << "lit from the front";
+    EXPECT_NEAR(afterShiny, alone, 3);
 }
 
 // Flat displacement and specular maps: a turned, scaled and moved mesh under

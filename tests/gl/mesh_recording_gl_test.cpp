@@ -1,6 +1,6 @@
 // Meshes drawn from their recordings instead of display lists: a recording
-// leaves the GL state and the picture its list leaves, keeps the state it was
-// recorded with, draws small meshes of one state in one batch wherever the
+// leaves the GL state and the picture its list leaves, is lit by the level's
+// lights where they stand, draws small meshes of one state in one batch wherever the
 // scene graph puts them, and gives a larger mesh its list in a later round.
 
 #include <gtest/gtest.h>
@@ -188,9 +188,10 @@ TEST_F(MeshRecordingGl, RecordingLeavesWhatItsListLeaves) {
     }
 }
 
-// A light moved after the recording leaves the mesh lit as it was, until the
-// mesh is due again.
-TEST_F(MeshRecordingGl, RecordingKeepsTheLightItWasRecordedWith) {
+// The scene pass places the level's lights where they stand, not the
+// recording: a light moved after a mesh was recorded lights it from its new
+// place at the next drawing, and recording the mesh again changes nothing.
+TEST_F(MeshRecordingGl, AMovedLightLightsTheRecordingFromWhereItStands) {
     maxLights = 8;
     Light* light = new Light;
     light->color = FloatVector3d(1, 1, 1);
@@ -198,6 +199,8 @@ TEST_F(MeshRecordingGl, RecordingKeepsTheLightItWasRecordedWith) {
     current().lights.push_back(light);
     Object* mesh = triangleMesh(FloatVector4d(1, 1, 1, 1));
     mesh->lightmap = addLightmap();
+    // The view the lights are placed by, as the scene pass keeps it; each drawing is a pass of its own.
+    keepLightView();
     auto drawn = [&] {
         glClear(GL_COLOR_BUFFER_BIT);
         glEnable(GL_LIGHTING);
@@ -205,15 +208,18 @@ TEST_F(MeshRecordingGl, RecordingKeepsTheLightItWasRecordedWith) {
         const GLfloat ambient[] = {0.2f, 0.2f, 0.2f, 1};
         glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
         drawNonstaticList();
-        return centre();
+        return centre().r;
     };
     buildNonstaticList();
-    const overlaygl::Rgb lit = drawn();
+    const int lit = drawn();
     light->pos = FloatVector3d(0, 0, -10);  // behind the triangle
-    EXPECT_EQ(drawn().r, lit.r) << "the recording holds the light where it was";
+    const int behind = drawn();
+    EXPECT_LT(behind, lit) << "the light behind, the recording kept";
     mesh->renderListBuilt = false;
     buildNonstaticList();
-    EXPECT_LT(drawn().r, lit.r) << "recorded again, with the light behind";
+    EXPECT_EQ(drawn(), behind) << "recorded again, with the light behind";
+    light->pos = FloatVector3d(0, 0, 10);
+    EXPECT_EQ(drawn(), lit) << "the light back in front";
 }
 
 // Two small meshes of one state, one at the root and one under a moved null,
