@@ -34,20 +34,12 @@ public:
 ::testing::Environment* const displayRequired = ::testing::AddGlobalTestEnvironment(new DisplayRequired);
 
 #ifdef ORRERY_GL_CHECKS
-// A known fault not yet mended, which would fail every frame test: the overlay
-// pass leaves GL_INVALID_VALUE in the frames of FrameGl (two levels, glow on).
-// It is still written to the renderer log; remove this once it is found.
-bool knownOpenFault(const GlPassError& left) {
-    return std::string(left.pass) == "panels" && left.error == GL_INVALID_VALUE;
-}
-
 // A test during which a pass of the frame left an OpenGL error fails, naming the pass.
 class PassErrors : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override { clearGlPassErrors(); }
     void OnTestEnd(const ::testing::TestInfo&) override {
         for (const GlPassError& left : glPassErrors())
-            if (!knownOpenFault(left))
-                ADD_FAILURE() << "the pass \"" << left.pass << "\" left OpenGL error 0x" << std::hex << left.error;
+            ADD_FAILURE() << "the pass \"" << left.pass << "\" left OpenGL error 0x" << std::hex << left.error;
         clearGlPassErrors();
     }
 };
