@@ -36,7 +36,7 @@
 #include "rift.hpp"
 #include "script.hpp"
 #include "shader.hpp"
-#include "textureLibrary.hpp"
+#include "texture.hpp"
 #include "water.hpp"
 #include "water_script.hpp"
 
@@ -70,8 +70,7 @@ const Step registrations[] = {
     {[] { return Shader::scriptInit(); }, "shader init success", "shader script error: init error"},
     {[] { return Lightmap::scriptInit(); }, "lightmap init success", "lightmap script error: init error"},
     {[] { return mouse.scriptInit(); }, "mouse init success", "mouse script error: init error"},
-    {[] { return TextureLibrary::scriptInit(); }, "textureLibrary init success",
-     "textureLibrary script error: init error"},
+    {[] { return Texture::scriptInit(); }, "textureLibrary init success", "textureLibrary script error: init error"},
     {[] { return keyboard.scriptInit(); }, "keyboard init success", "keyboard script error: init error"},
     {[] { return hardware.scriptInit(); }, "hardware init success", "hardware script error: init error"},
     {[] { return SceneGraph::scriptInit(); }, "scene graph init success", "scene graph script error: init error"},

@@ -15,6 +15,9 @@ class Texture {
 public:
     Map<int, ImageData> images;
 
+    // Registers the Lua tables texture and image; always true.
+    static bool scriptInit();
+
     // A mipmapped texture of a BMP, TGA or JPG file ("jpg" only, case
     // included); its texture name, or -1. A path whose file name has four
     // characters or fewer gives -1 and touches nothing.

@@ -30,8 +30,6 @@ class TextureLibrary {
 public:
     Array<KXT> libraries;
 
-    // Registers the Lua tables texture and image; always true.
-    static bool scriptInit();
     // True when a library of that path text was loaded (the kind of path is not compared).
     bool libraryLoaded(Path file);
     // Reads a library's directory and appends it; false, with a console

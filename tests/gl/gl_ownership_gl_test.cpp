@@ -26,7 +26,6 @@
 #include "script_test_support.hpp"
 #include "shader.hpp"
 #include "texture.hpp"
-#include "textureLibrary.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's runtime gives it; its header does not come with every compiler.
@@ -210,7 +209,7 @@ void lua(const std::string& code) { script()->run(String(code)); }
 // textures, and the thumbnail shows a texture only while it lives.
 TEST_F(GlOwnership, AnImagesTextureGoesWithTheLastImageHoldingIt) {
     Lightmap::scriptInit();
-    TextureLibrary::scriptInit();
+    Texture::scriptInit();
     enum Gone { none = 0, bakedGoes = 1, sharedGoes = 2, ownGoes = 4, all = 7 };
     struct Way {
         const char* name;
@@ -289,7 +288,7 @@ TEST_F(GlOwnership, MemoryStaysFlatOver200Bakes) {
 // gives and deletes one, keeps its memory.
 TEST_F(GlOwnership, MemoryStaysFlatOver200LightmapsGivenAgainOrDeleted) {
     Lightmap::scriptInit();
-    TextureLibrary::scriptInit();
+    Texture::scriptInit();
     const char* const rounds[] = {
         "obj.wall:lightmap('owned_wall.bmp')",
         "obj.floor:lightmap('owned_wall.bmp') lightmap.delete('owned_wall')",

@@ -1,4 +1,5 @@
-// The Lua tables texture and image.
+// The Lua face of the textures: the tables texture (images read for pixel access, texture
+// libraries) and image.
 
 #include "FileIo.hpp"
 #include "FileIo_script.hpp"
@@ -13,14 +14,7 @@ namespace {
 // texture.loadLibrary(path): reads a library's directory; the result is not passed back.
 int luaTextureLibraryLoad(lua_State* L) {
     LuaArgs args = Script::getArgs(L);
-    if (args.size() != 1) {
-        console()->write("Error: loadLibrary takes one argument");
-        return 0;
-    }
-    if (args[0].type != LuaType::STRING) {
-        console()->write("Error: loadLibrary bad arguments");
-        return 0;
-    }
+    if (!checkArgs(args, "s", "Error: loadLibrary takes one argument", "Error: loadLibrary bad arguments")) return 0;
     textureLibrary.loadLibrary(Path(args[0].text));
     return 0;
 }
@@ -29,14 +23,7 @@ int luaTextureLibraryLoad(lua_State* L) {
 // current level's texture and lightmap arrays, and its image entry goes.
 int luaTextureDelete(lua_State* L) {
     LuaArgs args = Script::getArgs(L);
-    if (args.size() != 1) {
-        console()->write("Error: delete takes one argument");
-        return 0;
-    }
-    if (args[0].type != LuaType::STRING) {
-        console()->write("Error: delete bad arguments");
-        return 0;
-    }
+    if (!checkArgs(args, "s", "Error: delete takes one argument", "Error: delete bad arguments")) return 0;
     const String& name = args[0].text;
     const int textureIndex = level ? firstNamed(level->textures, name) : -1;
     const int lightmapIndex = level ? firstNamed(level->lightmaps, name) : -1;
@@ -79,15 +66,7 @@ int luaTextureLoad(lua_State* L) {
 // its texture; the numbers are truncated toward zero.
 int luaTextureAdd(lua_State* L) {
     LuaArgs args = Script::getArgs(L);
-    if (args.size() != 4) {
-        console()->write("Error: add takes four arguments");
-        return 0;
-    }
-    if (args[0].type != LuaType::STRING || args[1].type != LuaType::NUMBER || args[2].type != LuaType::NUMBER ||
-        args[3].type != LuaType::NUMBER) {
-        console()->write("Error: add bad arguments");
-        return 0;
-    }
+    if (!checkArgs(args, "snnn", "Error: add takes four arguments", "Error: add bad arguments")) return 0;
     auto whole = [](const LuaType& number) { return static_cast<unsigned int>(luaNumberToInt(number.value.number)); };
     EmptyTexture(args[0].text, whole(args[1]), whole(args[2]), whole(args[3]));
     return 0;
@@ -95,7 +74,7 @@ int luaTextureAdd(lua_State* L) {
 
 }  // namespace
 
-bool TextureLibrary::scriptInit() {
+bool Texture::scriptInit() {
     //: texture: image files as named images for pixel access (see image), and texture libraries.
     LuaType* table = script()->add(String("texture"));
     //: texture.loadLibrary(path): opens the texture library path (string, relative to the resource folder; a ".kxt"
