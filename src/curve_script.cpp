@@ -13,19 +13,11 @@
 
 int luaGetCurvePos(lua_State* L) {
     LuaArgs args = Script::getArgs(L);
-    if (args.size() != 2) {
-        console()->write("Curve error: bad arguments, should be 2 arguments");
+    if (!checkArgs(args, "t.", "Curve error: bad arguments, should be 2 arguments",
+                   "Curve error: bad arguments, should be accessed as a class") ||
+        !checkArgs(args, ".n", "Curve error: bad arguments"))
         return 0;
-    }
-    if (args[0].type != LuaType::TABLE) {
-        console()->write("Curve error: bad arguments, should be accessed as a class");
-        return 0;
-    }
     const String name = elementName(args[0]);
-    if (args[1].type != LuaType::NUMBER) {
-        console()->write("Curve error: bad arguments");
-        return 0;
-    }
     float x = luaNumberToFloat(args[1].value.number);
     Curve* curve = level ? level->curveMap.valueOr(name, nullptr) : nullptr;
     if (!curve) {

@@ -25,10 +25,7 @@ Instance* calledOn(const LuaType& self) {
 
 int luaInstanceLink(lua_State* L) {
     LuaArgs args = Script::getArgs(L);
-    if (args.size() != 2) {
-        console()->write("link error, bad args");
-        return 0;
-    }
+    if (!checkArgs(args, "..", "link error, bad args")) return 0;
     Instance* instance = calledOn(args[0]);
     if (!instance) return 0;
     instance->link(args[1].type == LuaType::STRING ? args[1].text : String());

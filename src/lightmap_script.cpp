@@ -15,11 +15,7 @@ namespace {
 // rounded to a power of two (targetPowerOf2).
 int luaRenderLightmap(lua_State* L) {
     LuaArgs args = Script::getArgs(L);
-    if (args.size() != 3 || args[0].type != LuaType::STRING || args[1].type != LuaType::NUMBER ||
-        args[2].type != LuaType::NUMBER) {
-        console()->write("Lightmap error: bad arguments");
-        return 0;
-    }
+    if (!checkArgs(args, "snn", "Lightmap error: bad arguments")) return 0;
     const String& name = args[0].text;
     Object* mesh = level ? level->objectMap.valueOr(name, nullptr) : nullptr;
     if (!mesh) {
@@ -35,10 +31,7 @@ int luaRenderLightmap(lua_State* L) {
 // meshes that used it have none, and later indices move down with theirs.
 int luaDeleteLightmap(lua_State* L) {
     LuaArgs args = Script::getArgs(L);
-    if (args.size() != 1 || args[0].type != LuaType::STRING) {
-        console()->write("Lightmap error: bad arguments");
-        return 0;
-    }
+    if (!checkArgs(args, "s", "Lightmap error: bad arguments")) return 0;
     const String& name = args[0].text;
     const int index = level ? firstNamed(level->lightmaps, name) : -1;
     if (index < 0) {

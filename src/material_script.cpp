@@ -12,15 +12,10 @@
 
 namespace {
 
-bool isString(const LuaType& arg) { return arg.type == LuaType::STRING; }
-
 // mat:addTexture(kind, path)
 int luaAddTexture(lua_State* L) {
     LuaArgs args = Script::getArgs(L);
-    if (args.size() != 3 || args[0].type != LuaType::TABLE || !isString(args[1]) || !isString(args[2])) {
-        console()->write("add texture error, bad arguments");
-        return 0;
-    }
+    if (!checkArgs(args, "tss", "add texture error, bad arguments")) return 0;
     const String name = elementName(args[0]);
     if (name.empty()) {
         console()->write("eror, material name bad");
@@ -38,10 +33,7 @@ int luaAddTexture(lua_State* L) {
 // mat:deleteTexture(kind)
 int luaDeleteTexture(lua_State* L) {
     LuaArgs args = Script::getArgs(L);
-    if (args.size() != 2 || args[0].type != LuaType::TABLE || !isString(args[1])) {
-        console()->write("add texture error, bad arguments");
-        return 0;
-    }
+    if (!checkArgs(args, "ts", "add texture error, bad arguments")) return 0;
     Material* material = level->materialMap.valueOr(elementName(args[0]), nullptr);
     if (material) material->deleteTexture(args[1].text);
     return 0;
@@ -50,10 +42,7 @@ int luaDeleteTexture(lua_State* L) {
 // mat:shader("builtin", "multitexturing")
 int luaMaterialShader(lua_State* L) {
     LuaArgs args = Script::getArgs(L);
-    if (args.size() != 3 || args[0].type != LuaType::TABLE || !isString(args[1]) || !isString(args[2])) {
-        console()->write("shader set error, bad arguments");
-        return 0;
-    }
+    if (!checkArgs(args, "tss", "shader set error, bad arguments")) return 0;
     Material* material = level->materialMap.valueOr(elementName(args[0]), nullptr);
     if (!material) {
         console()->write("eror, material not found");
@@ -137,27 +126,17 @@ MaterialControl material;
 
 namespace {
 
-const LuaType* oneString(const LuaArgs& args) {
-    return args.size() == 1 && args[0].type == LuaType::STRING ? &args[0] : nullptr;
-}
-
 // material.add(name)
 int luaAddMaterial(lua_State* L) {
     LuaArgs args = Script::getArgs(L);
-    if (const LuaType* name = oneString(args))
-        material.add(name->text);
-    else
-        console()->write("add material bad args");
+    if (checkArgs(args, "s", "add material bad args")) material.add(args[0].text);
     return 0;
 }
 
 // material.delete(name)
 int luaDeleteMaterial(lua_State* L) {
     LuaArgs args = Script::getArgs(L);
-    if (const LuaType* name = oneString(args))
-        material.deleteMaterial(name->text);
-    else
-        console()->write("delete material bad args");
+    if (checkArgs(args, "s", "delete material bad args")) material.deleteMaterial(args[0].text);
     return 0;
 }
 

@@ -55,11 +55,7 @@ FloatVector3d vectorField(const LuaType& table, const char* name) {
 // mesh:getVertexCount()
 int luaGetVertexCount(lua_State* L) {
     LuaArgs args = Script::getMethodArgs(L);
-    if (args.size() != 1) {
-        console()->write("ERROR: must be accessed as a class");
-        return 0;
-    }
-    if (args[0].type != LuaType::TABLE) return 0;
+    if (!checkArgs(args, "t", "ERROR: must be accessed as a class", nullptr)) return 0;
     Object* mesh = meshOf(args[0]);
     if (!mesh) return 0;
     Script::result(L, mesh->getVertexCount());
@@ -69,11 +65,7 @@ int luaGetVertexCount(lua_State* L) {
 // mesh:getVertex(id) -> {pos = {x, y, z}}
 int luaGetVertex(lua_State* L) {
     LuaArgs args = Script::getMethodArgs(L);
-    if (args.size() != 2) {
-        console()->write("ERROR: must be accessed as a class");
-        return 0;
-    }
-    if (args[0].type != LuaType::TABLE || args[1].type != LuaType::NUMBER) return 0;
+    if (!checkArgs(args, "tn", "ERROR: must be accessed as a class", nullptr)) return 0;
     size_t index = 0;
     Object* mesh = meshVertex(args[0], args[1], index);
     if (!mesh) return 0;
@@ -86,18 +78,10 @@ int luaGetVertex(lua_State* L) {
 // mesh:setVertex(id, {pos = {x = , y = , z = }})
 int luaSetVertex(lua_State* L) {
     LuaArgs args = Script::getMethodArgs(L);
-    if (args.size() != 3 || args[0].type != LuaType::TABLE) {
-        console()->write("ERROR: bad arguments.  must be accessed as a class");
+    if (!checkArgs(args, "t..", "ERROR: bad arguments.  must be accessed as a class") ||
+        !checkArgs(args, ".n.", "ERROR: bad arguments. no vertex id") ||
+        !checkArgs(args, "..t", "ERROR: bad arguments. third argument should be a table."))
         return 0;
-    }
-    if (args[1].type != LuaType::NUMBER) {
-        console()->write("ERROR: bad arguments. no vertex id");
-        return 0;
-    }
-    if (args[2].type != LuaType::TABLE) {
-        console()->write("ERROR: bad arguments. third argument should be a table.");
-        return 0;
-    }
     FloatVector3d position;
     if (const LuaType* pos = args[2].child(String("pos"))) {
         if (pos->type != LuaType::TABLE) {
@@ -162,10 +146,7 @@ void tangentFrame(Vertex (&corners)[3]) {
 // mesh:addPolygon({[1] = vertex, [2] = vertex, [3] = vertex})
 int luaAddPolygon(lua_State* L) {
     LuaArgs args = Script::getMethodArgs(L);
-    if (args.size() != 2) {
-        console()->write("add polygon should be accessed as a class!");
-        return 0;
-    }
+    if (!checkArgs(args, "..", "add polygon should be accessed as a class!")) return 0;
     const String name = elementName(args[0]);
     if (name.empty()) {
         console()->write("error, name not specified!");
@@ -216,10 +197,7 @@ int luaMaterial(lua_State* L) {
         Script::result(L, level->materials[mesh->material]->name);
         return 1;
     }
-    if (args.size() != 2) {
-        console()->write("Error, material() bad arguments, must be accessed as a class");
-        return 0;
-    }
+    if (!checkArgs(args, "..", "Error, material() bad arguments, must be accessed as a class")) return 0;
     const String wanted = args[1].type == LuaType::STRING ? args[1].text : String();
     if (!level->materialMap.count(wanted)) {
         console()->write("Error, material '" + wanted + "' not found");
@@ -232,10 +210,7 @@ int luaMaterial(lua_State* L) {
 // mesh:lightmap(path)
 int luaLightmap(lua_State* L) {
     LuaArgs args = Script::getMethodArgs(L);
-    if (args.size() != 2 || args[0].type != LuaType::TABLE || args[1].type != LuaType::STRING) {
-        console()->write("lightmap error, bad arguments");
-        return 0;
-    }
+    if (!checkArgs(args, "ts", "lightmap error, bad arguments")) return 0;
     Object* mesh = meshOf(args[0]);
     if (!mesh) {
         console()->write("eror, object not found");
@@ -256,10 +231,7 @@ int luaLightmap(lua_State* L) {
 // mesh:deleteLightmap()
 int luaDeleteLightmap(lua_State* L) {
     LuaArgs args = Script::getMethodArgs(L);
-    if (args.size() != 1 || args[0].type != LuaType::TABLE) {
-        console()->write("lightmap error, bad arguments");
-        return 0;
-    }
+    if (!checkArgs(args, "t", "lightmap error, bad arguments")) return 0;
     if (Object* mesh = meshOf(args[0])) mesh->lightmap = -1;
     return 0;
 }

@@ -25,10 +25,7 @@ String selfName(const LuaArgs& args) {
 // message (none for null).
 int loadSlot(lua_State* L, int slot, const char* message) {
     LuaArgs args = Script::getArgs(L);
-    if (args.size() != 2) {
-        console()->write("Panel Error: Bad arguments");
-        return 0;
-    }
+    if (!checkArgs(args, "..", "Panel Error: Bad arguments")) return 0;
     const String name = selfName(args);
     String path;
     if (args[1].type == LuaType::STRING)
@@ -48,11 +45,9 @@ int luaPanelLoadMouseover(lua_State* L) { return loadSlot(L, 1, "LOL"); }
 // its line.
 int mouseoverSwitch(lua_State* L, bool enable) {
     LuaArgs args = Script::getArgs(L);
-    if (args.size() != 1) {
-        console()->write(enable ? "Panel Error: Bad arguments"
-                                : "Panel DisableMouseover Error: Bad arguments, should be 1");
+    if (!checkArgs(args, ".",
+                   enable ? "Panel Error: Bad arguments" : "Panel DisableMouseover Error: Bad arguments, should be 1"))
         return 0;
-    }
     const String name = selfName(args);
     if (name.empty()) {
         console()->write("panel error (internal): no name given");
@@ -78,14 +73,9 @@ int luaPanelScissor(lua_State* L) {
 
 int luaPanelScissorOff(lua_State* L) {
     LuaArgs args = Script::getArgs(L);
-    if (args.size() != 1) {
-        console()->write("Panel Scissor Error: Bad arguments (should be accessed as a class and have 0 arguments)");
+    if (!checkArgs(args, "t", "Panel Scissor Error: Bad arguments (should be accessed as a class and have 0 arguments)",
+                   "Panel Scissor Error: bad arguments (should be accessed as a class)"))
         return 0;
-    }
-    if (args[0].type != LuaType::TABLE) {
-        console()->write("Panel Scissor Error: bad arguments (should be accessed as a class)");
-        return 0;
-    }
     const String name = elementName(args[0]);
     if (name.empty()) panelWithoutName(L, nullptr);
     if (Panel* panel = panelNamed(name)) panel->scissorOff();
@@ -95,23 +85,13 @@ int luaPanelScissorOff(lua_State* L) {
 }  // namespace
 
 bool scissorArguments(const LuaArgs& args, String& name, ScissorRect& rect) {
-    if (args.size() != 5) {
-        console()->write("Panel Scissor Error: Bad arguments (should be accessed as a class and have 4 arguments)");
+    if (!checkArgs(args, "t....",
+                   "Panel Scissor Error: Bad arguments (should be accessed as a class and have 4 arguments)",
+                   "Panel Scissor Error: bad arguments (should be accessed as a class)") ||
+        !checkArgs(args, ".nnnn", "Panel error: bad arguments"))
         return false;
-    }
-    if (args[0].type != LuaType::TABLE) {
-        console()->write("Panel Scissor Error: bad arguments (should be accessed as a class)");
-        return false;
-    }
     float values[4];
-    for (int i = 0; i < 4; ++i) {
-        const LuaType& value = args[static_cast<size_t>(i) + 1];
-        if (value.type != LuaType::NUMBER) {
-            console()->write("Panel error: bad arguments");
-            return false;
-        }
-        values[i] = luaNumberToFloat(value.value.number);
-    }
+    for (size_t i = 0; i < 4; ++i) values[i] = luaNumberToFloat(args[i + 1].value.number);
     name = elementName(args[0]);
     rect = {values[0], values[1], values[2], values[3]};
     return true;

@@ -187,6 +187,16 @@ extern Array<LuaType*>* scriptVariableRemap;
 // text form gives "script error, unknown err (NULL)".
 String popLuaError(lua_State* L);
 
+// Whether the arguments of a Lua-facing function are what it takes: as many as the letters of
+// types, each of its letter's type ('t' table, 's' string, 'n' number, 'b' boolean, '.' any).
+// When not, the console gets countLine (a wrong count, checked first) or typeLine (a wrong
+// type); a null line writes nothing.
+bool checkArgs(const LuaArgs& args, const char* types, const char* countLine, const char* typeLine);
+// checkArgs with one line for either fault.
+inline bool checkArgs(const LuaArgs& args, const char* types, const char* line) {
+    return checkArgs(args, types, line, line);
+}
+
 // The one text argument of a Lua-facing function, taken from its getArgs array; null after
 // the console message "Error, incorrect arguments" (not exactly one argument) or
 // "Error, incorrect arguments, bad type" (not a string).

@@ -1,5 +1,6 @@
 // Arguments and results of Lua-facing C functions, and the host's small stack utilities.
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <utility>
 #include <vector>
@@ -199,16 +200,41 @@ LuaArgs Script::getMethodArgs(lua_State* L) {
     return args;
 }
 
+namespace {
+
+bool argumentIs(const LuaType& argument, char letter) {
+    switch (letter) {
+        case 't':
+            return argument.type == LuaType::TABLE;
+        case 's':
+            return argument.type == LuaType::STRING;
+        case 'n':
+            return argument.type == LuaType::NUMBER;
+        case 'b':
+            return argument.type == LuaType::BOOL;
+        default:
+            return true;
+    }
+}
+
+bool refuse(const char* line) {
+    if (line) console()->write(line);
+    return false;
+}
+
+}  // namespace
+
+bool checkArgs(const LuaArgs& args, const char* types, const char* countLine, const char* typeLine) {
+    const size_t count = std::strlen(types);
+    if (args.size() != count) return refuse(countLine);
+    for (size_t i = 0; i < count; ++i)
+        if (!argumentIs(args[i], types[i])) return refuse(typeLine);
+    return true;
+}
+
 const LuaType* singleTextArgument(const LuaArgs& args) {
-    if (args.size() != 1) {
-        console()->write("Error, incorrect arguments");
-        return nullptr;
-    }
-    if (args[0].type != LuaType::STRING) {
-        console()->write("Error, incorrect arguments, bad type");
-        return nullptr;
-    }
-    return &args[0];
+    return checkArgs(args, "s", "Error, incorrect arguments", "Error, incorrect arguments, bad type") ? &args[0]
+                                                                                                      : nullptr;
 }
 
 void Script::getArgsTable(SafeArray<LuaType>* into, lua_State* L) {

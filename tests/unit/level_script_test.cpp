@@ -155,6 +155,31 @@ TEST(LevelScript, VertexIdsStayInsideTheList) {
     EXPECT_EQ(eval("obj.short:getVertex(3).pos.y"), "1");
 }
 
+// Each wrong call of a mesh method leaves its own line (or none) and changes nothing.
+TEST(LevelScript, MeshMethodsNameTheirArgumentFaults) {
+    ScriptedLevel current;
+    run(std::string("level.add('m', 'mesh') obj.m:addPolygon(") + triangle + ")");
+    const struct {
+        const char* code;
+        const char* line;
+    } cases[] = {
+        {"obj.m.getVertexCount()", "ERROR: must be accessed as a class"},
+        {"obj.m.getVertexCount(5)", ""},
+        {"obj.m:getVertex()", "ERROR: must be accessed as a class"},
+        {"obj.m:getVertex('a')", ""},
+        {"obj.m:setVertex(1)", "ERROR: bad arguments.  must be accessed as a class"},
+        {"obj.m.setVertex(5, 1, {})", "ERROR: bad arguments.  must be accessed as a class"},
+        {"obj.m:setVertex('a', {})", "ERROR: bad arguments. no vertex id"},
+        {"obj.m:setVertex(1, 2)", "ERROR: bad arguments. third argument should be a table."},
+        {"obj.m.addPolygon()", "add polygon should be accessed as a class!"},
+        {"obj.m:material(1, 2)", "Error, material() bad arguments, must be accessed as a class"},
+        {"obj.m:lightmap()", "lightmap error, bad arguments"},
+        {"obj.m.deleteLightmap(5)", "lightmap error, bad arguments"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(run(c.code), c.line) << c.code;
+    EXPECT_EQ(eval("obj.m:getVertex(1).pos.x .. obj.m:getVertexCount()"), "03");
+}
+
 // material(m) moves the mesh between the user lists and counts;
 // Level::applyMaterial does the same and leaves unknown names alone.
 TEST(LevelScript, MaterialSwitchMovesTheUser) {

@@ -341,6 +341,36 @@ int resultTables(lua_State* L) {
 
 }  // namespace
 
+// The count is checked before the types; a null line writes nothing.
+TEST(ScriptArgs, CheckArgsSaysWhichFaultItFound) {
+    struct Case {
+        const char* arguments;
+        const char* types;
+        bool passes;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"{}, 'a', 1, true", "tsnb", true, ""},
+        {"{}, 'a', 1, true", "....", true, ""},
+        {"", "", true, ""},
+        {"{}", "tt", false, "count"},
+        {"{}, 1", "t", false, "count"},
+        {"'a'", "t", false, "type"},
+        {"{}, '1'", "tn", false, "type"},
+        {"{}, 1", "t.", true, ""},
+        {"true, false", "bs", false, "type"},
+    };
+    for (const Case& c : cases) {
+        const LuaArgs& args = capture(c.arguments);
+        clearConsole();
+        EXPECT_EQ(checkArgs(args, c.types, "count", "type"), c.passes) << c.arguments << " as " << c.types;
+        EXPECT_EQ(lastMessage(), c.line) << c.arguments << " as " << c.types;
+        clearConsole();
+        EXPECT_EQ(checkArgs(args, c.types, nullptr, nullptr), c.passes);
+        EXPECT_TRUE(console()->messages.empty());
+    }
+}
+
 TEST(ScriptArgs, ResultFamily) {
     host()->add("resultValues", resultValues);
     host()->add("resultTables", resultTables);
