@@ -142,6 +142,11 @@ private:
     void forget(LuaType* r);  // clears r and its subtree from the variable list and the indexes
     void repoint(LuaType* r, void* variable, int type);
     bool eraseFrom(SafeArray<LuaType>& list, LuaType* r);
+    // r's index in list, or list.size() when it is not there.
+    size_t positionIn(const SafeArray<LuaType>& list, const LuaType* r) const;
+    // The list and index of the last record erased; only compared, never read through.
+    const SafeArray<LuaType>* lastErasedFrom = nullptr;
+    size_t lastErasedAt = 0;
     bool runChunk(const char* code, size_t length, const char* chunkName);
 };
 

@@ -21,5 +21,11 @@ private:
     static const unsigned granuleBits = 8;
     static uintptr_t granule(const void* address) { return reinterpret_cast<uintptr_t>(address) >> granuleBits; }
 
-    std::unordered_map<uintptr_t, std::vector<LuaType*>> granules;
+    // Each record beside the address it binds, so that a granule is searched without reading the
+    // records themselves.
+    struct Bound {
+        const void* address;
+        LuaType* record;
+    };
+    std::unordered_map<uintptr_t, std::vector<Bound>> granules;
 };

@@ -339,13 +339,24 @@ void Script::forget(LuaType* r) {
         if (c) forget(c);
 }
 
+size_t Script::positionIn(const SafeArray<LuaType>& list, const LuaType* r) const {
+    // Elements are mostly deleted in the order they were made, or the reverse: the record is then
+    // where the last one left the list, or just before.
+    if (&list == lastErasedFrom)
+        for (size_t at : {lastErasedAt, lastErasedAt - 1})
+            if (at < list.size() && list[at] == r) return at;
+    return static_cast<size_t>(std::find(list.begin(), list.end(), r) - list.begin());
+}
+
 bool Script::eraseFrom(SafeArray<LuaType>& list, LuaType* r) {
-    auto found = std::find(list.begin(), list.end(), r);
-    if (found == list.end()) return false;
+    const size_t at = positionIn(list, r);
+    if (at == list.size()) return false;
     forget(r);
     // A later record could take r's address: the tables of the publication are found anew.
     publishedTablesMayHaveChanged();
-    list.erase(static_cast<int>(found - list.begin()));
+    list.erase(static_cast<int>(at));
+    lastErasedFrom = &list;
+    lastErasedAt = at;
     return true;
 }
 
@@ -364,7 +375,11 @@ void Script::removeBindingsInto(LuaType* table, const void* element, size_t size
     std::vector<LuaType*> bound;
     addresses.collect(element, size, bound);
     std::vector<LuaType*> entries;
+    // The fields of one table below table lead to the same entry (a field of table itself is one).
+    const LuaType* lastParent = nullptr;
     for (LuaType* r : bound) {
+        if (r->parent == lastParent && r->parent != table) continue;
+        lastParent = r->parent;
         LuaType* entry = r;
         while (entry && entry->parent != table) entry = entry->parent;
         if (entry && std::find(entries.begin(), entries.end(), entry) == entries.end()) entries.push_back(entry);

@@ -1,9 +1,12 @@
 // Binding engine variables, constants and functions to Lua tables, and the generated glue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "script_test_support.hpp"
 
@@ -583,4 +586,67 @@ TEST(ScriptBindings, ABatchEndsAsFieldByFieldBindingDoesWithOneGlue) {
     EXPECT_EQ(glueCount("batchRoot.oneByOne"), 3);
     EXPECT_EQ(glueCount("batchRoot.oneByOne.pos"), 3);
     EXPECT_EQ(eval("rawget(batchRoot.batched, 'speed')"), "nil");
+}
+
+// Records removed from two tables in turn, in the order they were made, the reverse or neither,
+// leave the others in their order and bound; the removed ones read nil.
+TEST(ScriptBindings, RecordsRemovedInAnyOrderLeaveTheOthersInOrder) {
+    static float values[6] = {10, 11, 12, 13, 14, 15};
+    const struct {
+        const char* name;
+        std::vector<int> order;
+    } cases[] = {{"Made", {0, 1, 2, 3, 4, 5}},
+                 {"Reverse", {5, 4, 3, 2, 1, 0}},
+                 {"Scattered", {3, 0, 5, 1, 4, 2}},
+                 {"MiddleOut", {2, 3, 1, 4, 0, 5}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const String names[2] = {String("removeOrderA") + c.name, String("removeOrderB") + c.name};
+        LuaType* tables[2];
+        std::vector<LuaType*> fields[2];
+        std::vector<int> left[2];
+        for (int t = 0; t < 2; ++t) {
+            tables[t] = host()->add(names[t]);
+            for (int i = 0; i < 6; ++i) {
+                fields[t].push_back(host()->add(String("f") + String(i), &values[i], tables[t]));
+                left[t].push_back(i);
+            }
+        }
+        for (int i : c.order) {
+            for (int t = 0; t < 2; ++t) {
+                EXPECT_TRUE(host()->remove(fields[t][i]));
+                left[t].erase(std::find(left[t].begin(), left[t].end(), i));
+                std::vector<std::string> expected, kept;
+                for (int k : left[t]) expected.push_back("f" + std::to_string(k));
+                for (const LuaType* r : tables[t]->children) kept.push_back(r->name);
+                EXPECT_EQ(kept, expected);
+                const std::string table(names[t]);
+                EXPECT_EQ(eval(table + ".f" + std::to_string(i)), "nil");
+                for (int k : left[t]) EXPECT_EQ(eval(table + ".f" + std::to_string(k)), std::to_string(10 + k));
+            }
+        }
+    }
+}
+
+// Removing the bindings into an element takes every entry that reaches into it, a field of the
+// table itself as well as a table whose fields do, and leaves the entries bound elsewhere.
+TEST(ScriptBindings, RemovingBindingsIntoAnElementTakesEveryEntryThatReachesIt) {
+    static struct { float a = 1, b = 2, x = 3, y = 4; } element;
+    static float outside = 5, elsewhere = 6;
+    LuaType* table = host()->add("intoTbl");
+    host()->add("a", &element.a, table);
+    host()->add("outside", &outside, table);
+    host()->add("b", &element.b, table);
+    LuaType* sub = host()->add("sub", table);
+    host()->add("x", &element.x, sub);
+    host()->add("y", &element.y, sub);
+    LuaType* other = host()->add("other", table);
+    host()->add("v", &elsewhere, other);
+    host()->removeBindingsInto(table, &element, sizeof element);
+    std::vector<std::string> kept;
+    for (const LuaType* r : table->children) kept.push_back(r->name);
+    EXPECT_EQ(kept, (std::vector<std::string>{"outside", "other"}));
+    for (const char* gone : {"intoTbl.a", "intoTbl.b", "intoTbl.sub.x", "intoTbl.sub.y"}) EXPECT_EQ(eval(gone), "nil");
+    EXPECT_EQ(eval("intoTbl.outside"), "5");
+    EXPECT_EQ(eval("intoTbl.other.v"), "6");
 }
