@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string written(const Editor& from) {
+std::string written(const ProjectDatabase& from) {
     std::ostringstream out;
     writeProjectDatabase(out, from);
     return out.str();
@@ -18,14 +18,14 @@ std::string written(const Editor& from) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Editor first;
+    ProjectDatabase first;
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     readProjectDatabase(in, first);
     if (first.projects.size() != first.projectLevels.size() || first.projects.size() != first.mainScripts.size())
         std::abort();
 
     const std::string text = written(first);
-    Editor second;
+    ProjectDatabase second;
     std::istringstream again(text);
     readProjectDatabase(again, second);
     if (second.projects != first.projects || second.projectLevels != first.projectLevels ||

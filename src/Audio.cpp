@@ -5,8 +5,8 @@
 #include "Log.hpp"
 #include "ScriptConsole.hpp"
 #include "camera.hpp"
+#include "currentScene.hpp"
 #include "hardware.hpp"
-#include "level.hpp"
 
 Audio audio;
 
@@ -121,9 +121,9 @@ bool Audio::deInit() {
 
 void Audio::perFrame() {
     for (size_t i = 0; i < sources.size(); ++i) sources[i]->perFrame();
-    if (!initialized || level == nullptr || level->camera == nullptr) return;
+    Camera* camera = currentCamera();
+    if (!initialized || camera == nullptr) return;
 
-    Camera* camera = level->camera;
     al().listener3f(AL_POSITION, float(camera->pos.x), float(camera->pos.y), float(camera->pos.z));
     DoubleVector3d velocity = cameraVelocity(*camera);
     al().listener3f(AL_VELOCITY, float(velocity.x), float(velocity.y), float(velocity.z));

@@ -6,7 +6,7 @@
 #include "AudioDevice.hpp"
 #include "ScriptConsole.hpp"
 #include "camera.hpp"
-#include "level.hpp"
+#include "currentScene.hpp"
 #include "timeingMac.hpp"
 
 namespace {
@@ -15,8 +15,8 @@ namespace {
 float frameSeconds() { return engineTime.timeScale / 60.0f; }
 
 DoubleVector3d cameraPosition() {
-    if (level == nullptr || level->camera == nullptr) return DoubleVector3d();
-    return level->camera->pos;
+    const Camera* camera = currentCamera();
+    return camera ? camera->pos : DoubleVector3d();
 }
 
 }  // namespace

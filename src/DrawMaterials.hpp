@@ -7,6 +7,7 @@
 // their state is applied at once or recorded into the mesh's display list.
 
 #include "HelperLibString.hpp"
+#include "textureUnits.hpp"
 
 class Conf;
 class Material;
@@ -94,13 +95,3 @@ void sunLight();
 // A unit off for the fixed stages with a white 1 x 1 texture bound for the
 // programs, which sample a unit whether its texturing is on or not.
 void unitOffWhite(int unit);
-
-// Texture units GL offers (GL_MAX_TEXTURE_UNITS); units at or above it are
-// never addressed.
-int textureUnitCount();
-// Makes unit current when GL has it; false (nothing done) otherwise.
-bool activeUnit(int unit);
-// Turns cube-map and/or 2D texturing off on a unit GL has; the unit stays current.
-void unitOff(int unit, bool cubeMap, bool texture2d);
-// Texture generation of S, T and R (and Q) off on the current unit.
-void textureGenerationOff(bool q);

@@ -7,7 +7,7 @@
 #include "Polygon2d.hpp"
 #include "ScriptConsole.hpp"
 #include "circle.hpp"
-#include "editor.hpp"
+#include "editorDrawn.hpp"
 #include "level.hpp"
 #include "line2d.hpp"
 #include "mouseMac.hpp"
@@ -21,8 +21,6 @@
 #include "thumbnails.hpp"
 #include "timeingMac.hpp"
 #include "videopanel.hpp"
-
-bool overlayRepeat = false;
 
 namespace {
 
@@ -130,7 +128,11 @@ void panelPicker() {
 
 void drawPanels() {
     glClear(GL_DEPTH_BUFFER_BIT);
-    windowPixelProjection(overlayWidth(), overlayHeight());
+    // Until the head-mounted set-up has sized the overlay (a level that main()
+    // loads shows its progress before it), the window's size stands in: a box
+    // of no size is no projection, and GL refuses it.
+    const bool sized = overlayWidth() > 0 && overlayHeight() > 0;
+    windowPixelProjection(sized ? overlayWidth() : windowPixelWidth(), sized ? overlayHeight() : windowPixelHeight());
     flatDrawingState();
     glEnable(GL_DEPTH_TEST);
 
@@ -159,16 +161,6 @@ void drawPanels() {
     drawMerged(editorTextpanels, editorPanels);
     drawAll(editorLines2d);
     drawAll(editorPolygons2d);
-}
-
-void texture2dOff(int first, int last) {
-    GLint units = 1;
-    glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
-    for (GLint unit = first; unit <= std::min<GLint>(units - 1, last); ++unit) {
-        glActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(unit));
-        glDisable(GL_TEXTURE_2D);
-    }
-    glActiveTextureARB(GL_TEXTURE0_ARB);
 }
 
 void windowPixelProjection(float width, float height) {

@@ -14,7 +14,9 @@
 // as its previous draw recorded it, without conversion.
 
 #include "Containers.hpp"
+#include "framePass.hpp"
 #include "sort.hpp"
+#include "textureUnits.hpp"
 
 class Panel;
 class TextPanel;
@@ -22,11 +24,6 @@ class TextPanel;
 void drawPanels();
 // The picking step of drawPanels.
 void panelPicker();
-
-// While set, drawPanels draws without picking and image panels hold their
-// cross-fade: the head-mounted frame sets it for its second eye, so that one
-// frame handles a click, and steps a fade, once.
-extern bool overlayRepeat;
 
 // The order drawPanels draws two panel lists in, merged by pos.z, nearest
 // last: indices below first.size() name first's panels, the others second's
@@ -52,6 +49,3 @@ void windowPixelProjection(float width, float height);
 // 0 to 3 and 2D texturing on units 0 to 5 off; unit 0 active; a white ambient
 // light.
 void flatDrawingState();
-// 2D texturing off on the texture units first to last that the hardware has;
-// unit 0 is active afterwards.
-void texture2dOff(int first, int last);

@@ -4,7 +4,7 @@
 
 #include "SceneGraphTransform.hpp"
 #include "camera.hpp"
-#include "level.hpp"
+#include "currentScene.hpp"
 #include "null.hpp"
 #include "objects.hpp"
 #include "prefetch.hpp"
@@ -35,7 +35,8 @@ void setDrawList(SceneGraphNode* node, bool on) {
 float distanceKey(const SceneGraphNode* child) {
     if (child->address.type != OBJECT_MESH) return 0;
     const Object* mesh = static_cast<const Object*>(child->address.pointer);
-    DoubleVector3d eye = level && level->camera ? level->camera->pos : DoubleVector3d();
+    const Camera* camera = currentCamera();
+    DoubleVector3d eye = camera ? camera->pos : DoubleVector3d();
     const Box3d& box = mesh->worldBox;
     FloatVector3d centre((box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2, (box.minZ + box.maxZ) / 2);
     DoubleVector3d d = eye - centre;
@@ -156,7 +157,7 @@ void SceneGraph::drawRecurse(void (*callback)(ObjectAddress), SceneGraphNode* no
         if (own.chain->node != node->parent) {
             glPushMatrix();
             glLoadIdentity();
-            if (level && level->camera) level->camera->transform();
+            if (Camera* camera = currentCamera()) camera->transform();
             modelviewTransform(&root, own.chain->node);
             placedAtRoot = true;
         }

@@ -7,7 +7,6 @@
 
 #include "HelperLibMath.hpp"
 #include "Text.hpp"
-#include "camera.hpp"
 #include "conf.hpp"
 #include "keyboardMac.hpp"
 #include "level.hpp"
@@ -111,10 +110,6 @@ ConsoleCursor& consoleCursor() {
     static ConsoleCursor cursor;
     return cursor;
 }
-
-int consoleEye() { return level && level->camera ? level->camera->eye : 0; }
-
-bool consoleTakesKeys() { return console()->visible || (keyboard.tabUp && consoleEye() == 0); }
 
 bool consoleCommandKey(ScriptConsole& console, const TypedKey& key) {
     if (!key.ctrl) return false;

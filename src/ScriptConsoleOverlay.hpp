@@ -7,6 +7,7 @@
 
 #include "HelperLibString.hpp"
 #include "ScriptConsole.hpp"
+#include "consoleKeys.hpp"
 #include "keyboardMac.hpp"
 
 // Lines of the message list drawn at most.
@@ -20,16 +21,6 @@ struct ConsoleCursor {
     float tick = 0;
 };
 ConsoleCursor& consoleCursor();
-
-// The eye index the console acts on: keys act only while it is 0. The current
-// level's camera decides; 0 while there is no level.
-int consoleEye();
-
-// Whether the console has the keyboard this frame: shown, or shown at the end of
-// it by its tab key, when it types every key of the frame into its line. Whoever
-// reads keys before the console's drawing (the editor) leaves them alone then: one
-// key never goes to two owners.
-bool consoleTakesKeys();
 
 // ctrl-p pauses or resumes, ctrl-r reloads the level (lower-case letters only).
 // True when the key is one of them.

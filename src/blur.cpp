@@ -85,4 +85,5 @@ void drawBlur() {
                     {0, -1, 0, ty, 0, 0}},
                    true);
     shader.reset();
+    endPass();
 }

@@ -6,11 +6,11 @@
 
 #include "ScriptConsole.hpp"
 #include "conf.hpp"
+#include "currentScene.hpp"
 #include "keyboardMac.hpp"
-#include "level.hpp"
 #include "mouseMac.hpp"
 #include "physics.hpp"
-#include "rift.hpp"
+#include "riftDevice.hpp"
 #include "timeingMac.hpp"
 #include "vectormath.hpp"
 
@@ -167,7 +167,8 @@ Box2d Camera::getViewport() {
 
 OVR::Posef VirtualWorldTransformfromRealPose(const OVR::Posef& pose) {
     static const Camera still;
-    const Camera& camera = level && level->camera ? *level->camera : still;
+    const Camera* current = currentCamera();
+    const Camera& camera = current ? *current : still;
     const Conf& c = settings();
     // Degrees to radians by 57.29, not 180 / pi: a yaw turns the body a little more.
     float a = static_cast<float>(camera.rot.y) / 57.29f;

@@ -5,9 +5,10 @@
 #include <cmath>
 
 #include "ObjectAddress.hpp"
+#include "SceneGraph.hpp"
 #include "camera.hpp"
+#include "currentScene.hpp"
 #include "drawTransform.hpp"
-#include "level.hpp"
 
 namespace {
 
@@ -64,8 +65,9 @@ FloatVector3d Curve::getPos(float x) {
         }
         if (!found && d == total && total > 0) r = closed ? p[0] : p[n - 1];
     }
-    if (!level) return r;
-    return level->sceneGraph.globalPos(ObjectAddress(OBJECT_CURVE, this), r);
+    SceneGraph* graph = currentSceneGraph();
+    if (!graph) return r;
+    return graph->globalPos(ObjectAddress(OBJECT_CURVE, this), r);
 }
 
 void Curve::draw() {

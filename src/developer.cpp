@@ -7,21 +7,9 @@
 #include "os.h"
 #include "texture.hpp"
 #include "textureLibrary.hpp"
-#include "toolsAsset.hpp"
 
 bool developerWatermarkInit = false;
 int developerWatermarkId = -1;
-
-Path developerLibraryPath() {
-    Path library;
-    if (!findToolsAsset("developer.kxt", library)) os()->error("Error: developer.kxt not found!");
-    return library;
-}
-
-void loadDeveloperLibrary() {
-    Path library = developerLibraryPath();
-    if (!textureLibrary.libraryLoaded(library)) textureLibrary.loadLibrary(library);
-}
 
 void initDeveloperWatermark() {
     loadDeveloperLibrary();

@@ -14,21 +14,23 @@
 #include "disk.hpp"
 #include "drawList.hpp"
 #include "drawTransparent.hpp"
-#include "editor.hpp"
+#include "editorDrawn.hpp"
 #include "hair.hpp"
 #include "level.hpp"
 #include "line.hpp"
 #include "objects.hpp"
 #include "particle.hpp"
 #include "point.hpp"
+#include "shader.hpp"
 
 bool listBuild = false;
 Level* lastLevel = nullptr;
-bool mirrorPass = false;
-bool sceneRepeat = false;
 unsigned long staticListCompiles = 0;
 
 namespace {
+
+// The program reloads the static display list has seen (shader.hpp).
+unsigned long listProgramReloads = 0;
 
 void compileStaticList() {
     if (level->staticList != 0) glDeleteLists(level->staticList, 1);
@@ -65,6 +67,14 @@ void drawMeshes() {
 
 void drawLevel() {
     if (!level) return;
+    if (programReloads != listProgramReloads) {
+        listProgramReloads = programReloads;
+        rebuildLists();
+    }
+    if (level->staticGeometryChanged) {
+        level->staticGeometryChanged = false;
+        drawRefreshAll();
+    }
     // The frame leaves the view to the pass: the camera's own, or during a
     // mirror pass the mirrored view its caller set.
     glMatrixMode(GL_MODELVIEW);

@@ -3,8 +3,18 @@
 // The scene pass: the level's meshes through the path engine.optimize names
 // ("none", "list", "modern", "vbo"), then its other 3D elements and the
 // transparent meshes below the water; and the level's static display list.
+//
+// The state contract of the frame's passes (engine.cpp runs them in order):
+// each pass sets for itself what it draws with (the scene pass and the mirrors
+// their depth, lighting, culling and camera; the 2D passes flatDrawingState and
+// a window projection; the post effects postEffectProjection) and may assume
+// only this of what the pass before left: front faces counter-clockwise, the
+// model-view matrix current and no OpenGL error pending. Each pass leaves the
+// same; the active texture unit is not part of it (each pass picks its own). Debug and sanitizer builds read the error
+// flag after each pass (glPassCheck in gl.hpp); the GL tests check the rest there.
 
 #include "Containers.hpp"
+#include "framePass.hpp"
 
 class Level;
 
@@ -20,14 +30,6 @@ void drawVisible(const Array<Shape*>& shapes) {
 extern bool listBuild;
 // The level whose static geometry was compiled last (by "list" or "modern").
 extern Level* lastLevel;
-// True while a mirror pass draws the level a second time: the scene pass then
-// keeps the mirrored view its caller set instead of loading the camera's, and
-// draws the transparent meshes of a level without water (else the frame's own
-// transparent call draws them, once).
-extern bool mirrorPass;
-// True while the head-mounted frame draws the scene for its second eye: the
-// particle systems then draw without moving, so that they advance once a frame.
-extern bool sceneRepeat;
 // Compiles of the static display list since start (tests count them).
 extern unsigned long staticListCompiles;
 

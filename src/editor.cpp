@@ -9,7 +9,7 @@
 #include "EditorMaterial.hpp"
 #include "Polygon2d.hpp"
 #include "camera.hpp"
-#include "developer.hpp"
+#include "developerLibrary.hpp"
 #include "editorButtons.hpp"
 #include "elementHolders.hpp"
 #include "level.hpp"
@@ -21,6 +21,8 @@
 #include "textpanel.hpp"
 
 Editor editor;
+
+ProjectDatabase& projectDatabase() { return editor; }
 
 Array<Object*> selectedObjects;
 Array<Light*> selectedLights;
@@ -92,14 +94,6 @@ EditorHolder editorHolder;
 
 }  // namespace
 
-// The lists outlive every static destructor, so their elements stay reachable
-// to the end of the process: the editor never lets them go.
-Array<Line3d*>& editorLines = *new Array<Line3d*>;
-Array<TextPanel*>& editorTextpanels = *new Array<TextPanel*>;
-Array<Panel*>& editorPanels = *new Array<Panel*>;
-Array<Line2d*>& editorLines2d = *new Array<Line2d*>;
-Array<Polygon2d*>& editorPolygons2d = *new Array<Polygon2d*>;
-
 Array<ObjectAddress> buttonsL, buttonsLB, buttonsLI, buttonsR, buttonsRB, buttonsRI;
 Array<ObjectAddress> buttonsT, buttonsTB, buttonsTI, buttonsB, buttonsBB, buttonsBI;
 
@@ -165,7 +159,8 @@ ObjectAddress hiddenText(const char* name) {
     return address;
 }
 
-void makeChrome() {
+// The tooltip, its backdrop, and the script banner with its backdrop.
+void makeTooltipAndScript() {
     tooltipText = hiddenText("tooltipText");
     {
         TextPanel* t = textAt(tooltipText);
@@ -204,6 +199,11 @@ void makeChrome() {
         t->smartCenter = 4.0f / 3.0f;
         t->percent = true;
     }
+}
+
+// The labels over the 3D view: the tool's commands, the sticky ones, the solo
+// mode, the view's title, and the marquee's rectangle.
+void makeViewLabels() {
     toolCommands = hiddenText("toolCommands");
     {
         TextPanel* t = textAt(toolCommands);
@@ -254,6 +254,11 @@ void makeChrome() {
         t->keepAspectRatio = true;
         t->setText("Free Camera");
     }
+}
+
+void makeChrome() {
+    makeTooltipAndScript();
+    makeViewLabels();
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "HelperLibString.hpp"
 #include "ObjectAddress.hpp"
 #include "Types.hpp"
+#include "editorDrawn.hpp"
+#include "projectDatabase.hpp"
 
 class Object;
 class Light;
@@ -29,7 +31,8 @@ struct GLUquadric;
 
 class Camera;
 
-class Editor {
+// The editor is the project database's one holder (projectDatabase.hpp).
+class Editor : public ProjectDatabase {
 public:
     int smallFont = -1;  // the editor's monospaced fonts, loaded on first need
     int largeFont = -1;
@@ -58,22 +61,8 @@ public:
     float orbitDistance = 10.0f;
     EditorUndo undoHistory;
     bool marqueeActive = false;
-    // The project database: project names (each also its folder under the
-    // resource folder), per project its level names, the open project and
-    // level (-1 before one is opened).
     String mainScriptName;
     String mainScriptText;
-    Array<String> projects;
-    Array<Array<String>> projectLevels;
-    Array<String> mainScripts;
-    Array<String> scripts;
-    Array<String> kxtpackerEntries;
-    Array<String> miscEntries;
-    int currentProject = -1;
-    int currentLevel = -1;
-    // The "script:" entries alone (scripts mixes them with the main scripts),
-    // which a rewrite of the database puts back.
-    Array<String> scriptEntries;
     bool scriptBannerVisible = false;
 
     // Makes the editor visible.
@@ -108,11 +97,6 @@ public:
     void drawStatus();
     // Opens the projects dialog (editorProjects.cpp).
     void showProjects();
-    // The project database "projects.dat" in the working folder
-    // (projectDatabase.cpp): read once at start-up into the fields above,
-    // written whole after a project or a level is added.
-    void loadProjectDatabase();
-    void saveProjectDatabase();
     // Saves the current level to its own file, textures referenced by path,
     // and reports in the feed (editorSave.cpp); true when it was saved.
     bool saveLevel();
@@ -409,13 +393,6 @@ extern Array<NullObject*> selectedNulls;
 extern Array<Array<int>> selectedPolygons;
 extern Array<Array<int>> selectedEdges;
 extern Array<Array<int>> selectedVertices;
-
-// The editor's own elements, made by Editor::add and never deleted.
-extern Array<Line3d*>& editorLines;
-extern Array<TextPanel*>& editorTextpanels;
-extern Array<Panel*>& editorPanels;
-extern Array<Line2d*>& editorLines2d;
-extern Array<Polygon2d*>& editorPolygons2d;
 
 // The button bars: border, face and icon panels of each bar's buttons.
 extern Array<ObjectAddress> buttonsL, buttonsLB, buttonsLI, buttonsR, buttonsRB, buttonsRI;

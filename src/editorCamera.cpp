@@ -14,7 +14,7 @@
 #include "conf.hpp"
 #include "level.hpp"
 #include "mouseMac.hpp"
-#include "rift.hpp"
+#include "riftDevice.hpp"
 #include "textpanel.hpp"
 #include "timeingMac.hpp"
 

@@ -8,9 +8,9 @@
 
 #include "EditorAlerts.hpp"
 #include "MacOs.hpp"
-#include "ScriptConsoleOverlay.hpp"
 #include "Text.hpp"
 #include "conf.hpp"
+#include "consoleKeys.hpp"
 #include "editor.hpp"
 #include "editorElements.hpp"
 #include "keyboardMac.hpp"

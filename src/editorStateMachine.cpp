@@ -4,7 +4,8 @@
 
 #include "editor.hpp"
 
-#include "ScriptConsoleOverlay.hpp"
+#include "ScriptConsole.hpp"
+#include "consoleKeys.hpp"
 #include "editorProjects.hpp"
 #include "keyboardMac.hpp"
 #include "textpanel.hpp"

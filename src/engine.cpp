@@ -26,8 +26,10 @@
 #include "framebufferEffect.hpp"
 #include "glow.hpp"
 #include "hardware.hpp"
+#include "imagetools.hpp"
 #include "keyboardMac.hpp"
 #include "level.hpp"
+#include "levelTextureLevel.hpp"
 #include "mirrorPasses.hpp"
 #include "mouseMac.hpp"
 #include "mousePicking.hpp"
@@ -36,7 +38,6 @@
 #include "reflectiveObjects.hpp"
 #include "rift.hpp"
 #include "script.hpp"
-#include "textureLevel.hpp"
 #include "timeingMac.hpp"
 #include "water.hpp"
 
@@ -95,16 +96,22 @@ void headMountedFrame() {
         sceneRepeat = slot > 0;
         drawLevel();
         sceneRepeat = false;
+        glPassCheck("level");
         drawWaterBad();
         drawReflectiveObjectsBad();
+        glPassCheck("mirrors");
         drawTransparentLeft();
+        glPassCheck("transparent");
         // The second eye draws the overlay again but handles its clicks and
         // steps its fades no more: the first eye did that for the frame.
         overlayRepeat = slot > 0;
         drawPanels();
         overlayRepeat = false;
+        glPassCheck("panels");
         drawMouse();
+        glPassCheck("cursor");
         console()->draw();
+        glPassCheck("console");
     }
     ovrHmd_EndFrame(Hmd, EyeRenderPose, EyeTexture);
 }
@@ -140,6 +147,7 @@ void Display() {
     editor.preCamera();
     level->camera->move();
     editor.postCamera();
+    glPassCheck("update");
 
     // Without a device (or a simulated one) the head-mounted path has nothing to draw into.
     if (!rift || Hmd == nullptr) {
@@ -215,9 +223,12 @@ void Draw() {
     engineTime.startTimer("overhead");
     engineTime.startTimer("console");
     editor.drawStatus();
+    glPassCheck("editor status");
     console()->draw();
+    glPassCheck("console");
     // Clear of the editor's right bar, whose first button it would cover.
     developerWatermark(editor.barsShown() ? barDepth : 0);
+    glPassCheck("developer overlay");
     engineTime.endTimer("console", false);
 
     limitFrameRate();
@@ -226,17 +237,21 @@ void Draw() {
 
 void DrawInner() {
     levelsBeingDrawn.pushBack(level);
+    glPassCheck("before the level");
     doMask();
     level->perFrame();
+    glPassCheck("mask and background");
 
     engineTime.startTimer("picking");
     if (conf->pickerOn) doPicking();
     engineTime.endTimer("picking", false);
+    glPassCheck("picking");
 
     editor.preCamera();
     level->camera->adjust();
     level->camera->move();
     editor.postCamera();
+    glPassCheck("camera");
 
     engineTime.endTimer("overhead", false);
     engineTime.startTimer("render");
@@ -244,25 +259,38 @@ void DrawInner() {
     const MirrorPassChoice mirrors{conf->quality, conf->reflect, hardware.fragmentProgram,
                                    level->reflectiveObjects.size() > 0};
     drawMirrorsBeforeLevel(mirrors);
+    glPassCheck("mirrors before the level");
     drawLevel();
+    glPassCheck("level");
     editor.draw();
+    glPassCheck("editor");
     drawMirrorsAfterLevel(mirrors);
+    glPassCheck("mirrors after the level");
 
     drawTransparentLeft();
+    glPassCheck("transparent");
 
     drawWidescreenPanel(0);
+    glPassCheck("letterbox");
     if (conf->glowPanels) drawPanels();
+    glPassCheck("panels");
 
     engineTime.startTimer("glow");
     if (conf->blurOn) drawBlur();
+    glPassCheck("blur");
     if (conf->glowOn) drawGlow();
+    glPassCheck("glow");
     if (conf->framebufferEffectOn) drawFramebufferEffect();
+    glPassCheck("framebuffer effect");
     engineTime.endTimer("glow", false);
 
     if (!conf->glowPanels) drawPanels();
+    glPassCheck("panels");
     drawMouse();
+    glPassCheck("cursor");
 
     if (!level->maskName.empty()) postDoMask();
+    glPassCheck("mask end");
     engineTime.endTimer("render", false);
     levelsBeingDrawn.pop_back();
 }
@@ -313,22 +341,6 @@ void limitFrameRate() {
     if (conf->paused && conf->pauseFps != 0) frameSleeper(engineTime.frameLimitWait(conf->pauseFps));
     if (conf->limitFps != 0) frameSleeper(engineTime.frameLimitWait(conf->limitFps));
     engineTime.frameEnded();
-}
-
-ImageData readFramebuffer(int width, int height) {
-    if (width < 0) width = 0;
-    if (height < 0) height = 0;
-    size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
-    ImageData image = imageRecord(newPixels(size), width, height, 3);
-    if (!image.data || size == 0) return image;
-
-    // Rows follow each other directly, whatever the width.
-    GLint alignment = 4;
-    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, image.data.get());
-    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
-    return image;
 }
 
 void saveScreenshot() {

@@ -45,10 +45,6 @@ void sleepMicroseconds(double microseconds);
 using FrameSleeper = void (*)(double microseconds);
 extern FrameSleeper frameSleeper;
 
-// The window's pixels from (0, 0), width x height, as tightly packed RGB rows
-// bottom-up: data holds exactly width x height x 3 bytes, or none when that
-// much memory cannot be had.
-ImageData readFramebuffer(int width, int height);
 // Saves and clears a pending screenshot (engine.saveFramebuffer) of the
 // window's pixels as they are (windowPixelSize).
 void saveScreenshot();

@@ -115,24 +115,8 @@ void addVector(Script* s, const char* name, float* x, float* y, float* z, float*
     if (w) s->add("w", w, t);
 }
 
-}  // namespace
-
-bool Engine::init() {
-    Script* s = script();
-    Conf& c = *conf;
-
-    //: time: the movement factor of this frame: 60 / fps (60 before the rate is first measured), so a step of speed ×
-    //:   time per frame moves at the same pace at any frame rate; about 1 at 60 frames a second.
-    s->add("time", &engineTime.timeScale);
-    //: fps: frames per second: the frames of the last measuring window (a quarter to one second) times 4, so it moves
-    //:   in steps of 4; 0 until the first window closes.
-    s->add("fps", &engineTime.fps);
-    //: frameTime: seconds since the clock's current measuring window began: it grows within each window of up to a
-    //:   second and falls back when the next begins (not the duration of one frame).
-    s->add("frameTime", &engineTime.frameTime);
-
-    //: engine: the engine's settings, bound live: a new value takes effect from the next frame that reads it.
-    LuaType* engine = s->add("engine");
+// engine.*: the engine's own functions and its general settings.
+void addEngineEntries(Script* s, Conf& c, LuaType* engine) {
     //: engine.reloadScript(): runs main.lua again in the same Lua state: its globals are defined anew, bindings and the
     //:   level stay; errors go to the console. Returns nothing.
     s->add("reloadScript", luaReloadScript, engine);
@@ -189,7 +173,10 @@ bool Engine::init() {
     s->add("saveFramebuffer", luaSaveFramebuffer, engine);
     //: engine.frame: frames run since the start, counting from 1 in the first frame.
     s->add("frame", &engineTime.frame, engine);
+}
 
+// engine.*: the renderer's settings and the window's.
+void addRendererEntries(Script* s, Conf& c, LuaType* engine) {
     // One setting under two names: engine.water and engine.renderer.quality.
     //: engine.renderer: two renderer choices.
     LuaType* renderer = s->add("renderer", engine);
@@ -249,7 +236,10 @@ bool Engine::init() {
     s->add("y", &c.requestedHeight, size);
     //: engine.window.bitDepth: bits per pixel of a full-screen mode. Default 32.
     s->add("bitDepth", &c.requestedBitDepth, window);
+}
 
+// engine.*: the post effects: glow, screen blur and the script's framebuffer effect.
+void addPostEffectEntries(Script* s, Conf& c, LuaType* engine) {
     //: engine.glow: the glow post effect: bright parts of the picture bleed light (needs fragment programs).
     LuaType* glow = s->add("glow", engine);
     //: engine.glow.on: runs the glow every frame. Default true (false in the editor).
@@ -298,7 +288,10 @@ bool Engine::init() {
         FloatVector4d& p = *parameters[i];
         addVector(s, ("parameter" + String(i)).c_str(), &p.x, &p.y, &p.z, &p.w, effect);
     }
+}
 
+// engine.*: the sun, the picker and the head-mounted display.
+void addSceneEntries(Script* s, Conf& c, LuaType* engine) {
     //: engine.sun: the sun, a directional light that lit materials receive besides the level's lights.
     LuaType* sun = s->add("sun", engine);
     //: engine.sun.pos: the direction the sunlight comes from (a point at infinity). Default 0, 0, 0.
@@ -338,5 +331,29 @@ bool Engine::init() {
     s->add("scale", &c.riftScale, rift);
     //: engine.rift.extraHeight: added to the camera's height for the headset's view; world units. Default 0.
     s->add("extraHeight", &c.riftExtraHeight, rift);
+}
+
+}  // namespace
+
+bool Engine::init() {
+    Script* s = script();
+    Conf& c = *conf;
+
+    //: time: the movement factor of this frame: 60 / fps (60 before the rate is first measured), so a step of speed ×
+    //:   time per frame moves at the same pace at any frame rate; about 1 at 60 frames a second.
+    s->add("time", &engineTime.timeScale);
+    //: fps: frames per second: the frames of the last measuring window (a quarter to one second) times 4, so it moves
+    //:   in steps of 4; 0 until the first window closes.
+    s->add("fps", &engineTime.fps);
+    //: frameTime: seconds since the clock's current measuring window began: it grows within each window of up to a
+    //:   second and falls back when the next begins (not the duration of one frame).
+    s->add("frameTime", &engineTime.frameTime);
+
+    //: engine: the engine's settings, bound live: a new value takes effect from the next frame that reads it.
+    LuaType* engine = s->add("engine");
+    addEngineEntries(s, c, engine);
+    addRendererEntries(s, c, engine);
+    addPostEffectEntries(s, c, engine);
+    addSceneEntries(s, c, engine);
     return true;
 }

@@ -93,4 +93,5 @@ void drawFramebufferEffect() {
     const float tx = static_cast<float>(w) / FBrBlurTexX, ty = static_cast<float>(h) / FBrBlurTexY;
     drawEffectQuad({{0, 0, 0, ty, 0, 0}, {1, 0, tx, ty, 1, 0}, {1, -1, tx, 0, 1, 1}, {0, -1, 0, 0, 0, 1}}, true);
     shader.reset();
+    endPass();
 }

@@ -116,4 +116,5 @@ void drawGlow() {
     drawEffectQuad({{0, 0, 0, 0, 0, ty}, {1, 0, bx, 0, tx, ty}, {1, -1, bx, by, tx, 0}, {0, -1, 0, by, 0, 0}}, true);
     shader.reset();
     if (settings.widescreenOn) drawWidescreenPanel(20);
+    endPass();
 }

@@ -8,7 +8,7 @@
 #include "FileIo.hpp"
 #include "ScriptConsole.hpp"
 #include "ShapeState.hpp"
-#include "level.hpp"
+#include "currentScene.hpp"
 #include "objects.hpp"
 #include "particleShared.hpp"
 #include "random.hpp"
@@ -158,7 +158,7 @@ bool HairMap::load(const String& path) {
 }
 
 bool Hair::setObject(String meshName) {
-    Object* mesh = level ? level->objectMap.valueOr(meshName, nullptr) : nullptr;
+    Object* mesh = currentMesh(meshName);
     if (!mesh) {
         console()->write("error, object " + meshName + " not found");
         return false;

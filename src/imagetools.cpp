@@ -7,10 +7,25 @@
 #include "Filters.hpp"
 #include "ScriptConsole.hpp"
 #include "conf.hpp"
-#include "engine.hpp"
 #include "gl.hpp"
 #include "shader.hpp"
 #include "texture.hpp"
+
+ImageData readFramebuffer(int width, int height) {
+    if (width < 0) width = 0;
+    if (height < 0) height = 0;
+    size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
+    ImageData image = imageRecord(newPixels(size), width, height, 3);
+    if (!image.data || size == 0) return image;
+
+    // Rows follow each other directly, whatever the width.
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, image.data.get());
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    return image;
+}
 
 ImageTools& imageTools() {
     static ImageTools tools;

@@ -26,6 +26,11 @@ public:
 // The one instance.
 ImageTools& imageTools();
 
+// The window's pixels from (0, 0), width x height, as tightly packed RGB rows
+// bottom-up: data holds exactly width x height x 3 bytes, or none when that
+// much memory cannot be had.
+ImageData readFramebuffer(int width, int height);
+
 // Writes the image's pixel bytes unchanged, with no header, to the file named
 // by the text itself.
 void writeImageData(ImageData& image, String file);

@@ -3,7 +3,7 @@
 #include "ObjectAddress.hpp"
 #include "ScriptConsole.hpp"
 #include "camera.hpp"
-#include "level.hpp"
+#include "currentScene.hpp"
 #include "objects.hpp"
 #include "script.hpp"
 #include "vector_script.hpp"
@@ -50,7 +50,7 @@ Instance::~Instance() {
 }
 
 void Instance::link(String objectName) {
-    Object* mesh = level ? level->objectMap.valueOr(objectName, nullptr) : nullptr;
+    Object* mesh = currentMesh(objectName);
     if (!mesh) {
         console()->write("error, unable to link because object '" + objectName + "' not found.");
         return;

@@ -1,5 +1,7 @@
 #include "level.hpp"
 
+#include "currentScene.hpp"
+
 #include <lua.hpp>
 
 #include <set>
@@ -10,7 +12,6 @@
 #include "circle.hpp"
 #include "curve.hpp"
 #include "disk.hpp"
-#include "draw.hpp"
 #include "elementHolders.hpp"
 #include "gl.hpp"
 #include "hair.hpp"
@@ -35,6 +36,14 @@
 Level* level = nullptr;
 Array<Level*> loadedLevels;
 bool currentlyLoading = false;
+
+Camera* currentCamera() { return level ? level->camera : nullptr; }
+
+Object* currentMesh(const String& name) { return level ? level->objectMap.valueOr(name, nullptr) : nullptr; }
+
+SceneGraph* currentSceneGraph() { return level ? &level->sceneGraph : nullptr; }
+
+const Array<Object*>* currentCollideObjects() { return level ? &level->collideObjects : nullptr; }
 
 Level::Level() : camera(new Camera) {}
 
@@ -205,7 +214,7 @@ void Level::eraseTexture(int index) {
     for (Material* material : materials)
         for (int& slot : material->textureSlots) followErase(slot, index);
     releaseTexture(gone);
-    if (this == level) drawRefreshAll();
+    staticGeometryChanged = true;
 }
 
 void Level::eraseLightmap(int index) {
@@ -214,7 +223,7 @@ void Level::eraseLightmap(int index) {
     if (lightmapCount > 0) lightmapCount--;
     for (Object* mesh : objects) followErase(mesh->lightmap, index);
     releaseTexture(gone);
-    if (this == level) drawRefreshAll();
+    staticGeometryChanged = true;
 }
 
 void Level::giveLightmap(Object& mesh, TextureImage entry) {
@@ -234,7 +243,7 @@ void Level::giveLightmap(Object& mesh, TextureImage entry) {
         mesh.lightmap = static_cast<int>(lightmaps.size()) - 1;
     }
     mesh.renderListBuilt = false;
-    if (this == level) drawRefreshAll();
+    staticGeometryChanged = true;
 }
 
 bool Level::releaseTexture(const TextureImage& gone) {

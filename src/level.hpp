@@ -47,6 +47,11 @@ class VideoPanel;
 class Level {
 public:
     unsigned int staticList = 0;  // display list of the static meshes
+    // Set when static meshes went away (a removal, a clear) or a texture of the
+    // level's images did (an image erased, a lightmap given anew): the scene
+    // pass then compiles staticList anew and marks the nonstatic meshes' lists
+    // due before it draws this level.
+    bool staticGeometryChanged = false;
     // Binding records of the level's Lua tables (see scriptInit).
     LuaType* luaMat = nullptr;
     LuaType* luaObj = nullptr;

@@ -9,13 +9,13 @@
 #include "Filters.hpp"
 #include "Log.hpp"
 #include "MacOs.hpp"
-#include "editor.hpp"
 #include "leaks.hpp"
 #include "level.hpp"
 #include "levelLoad.hpp"
 #include "levelLoadProgressive.hpp"
 #include "levelRecordRead.hpp"
 #include "material.hpp"
+#include "projectDatabase.hpp"
 #include "texture_image.hpp"
 #include "timeingMac.hpp"
 
@@ -158,10 +158,11 @@ bool LevelLoad::findImageFile(TextureImage& image, bool lightmap, Path& found) {
         }
     }
     if (os()->fileExists(found)) return true;
-    const int project = editor.currentProject;
-    if (!editor.projects.empty() && !editor.projectLevels.empty() && project >= 0 &&
-        static_cast<size_t>(project) < editor.projects.size()) {
-        const Path inProject(editor.projects[project] + "/" + found.getRelative());
+    const ProjectDatabase& database = projectDatabase();
+    const int project = database.currentProject;
+    if (!database.projects.empty() && !database.projectLevels.empty() && project >= 0 &&
+        static_cast<size_t>(project) < database.projects.size()) {
+        const Path inProject(database.projects[project] + "/" + found.getRelative());
         if (os()->fileExists(inProject)) {
             found = inProject;
             return true;

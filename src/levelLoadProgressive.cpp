@@ -9,7 +9,6 @@
 #include <new>
 
 #include "Clock.hpp"
-#include "DrawPanels.hpp"
 #include "Log.hpp"
 #include "conf.hpp"
 #include "gl.hpp"
@@ -21,35 +20,9 @@
 #include "objects.hpp"
 #include "script.hpp"
 #include "texture.hpp"
-#include "textureLevel.hpp"
 #include "timeingMac.hpp"
 
 namespace {
-
-void windowLoadingScreen(Level& l) { l.loadingScreen(); }
-
-unsigned int windowNewTextureName() {
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    return name;
-}
-
-bool windowUpload(TextureImage& image) { return texture.load(&image); }
-
-void windowClearScreen() {
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
-void windowShowScreen() {
-    drawPanels();
-    glutSwapBuffers();
-}
-
-void windowApplyTextureLevel() {
-    if (conf) conf->forceTextureLevelChanged();
-    updateTextureLevel();
-}
 
 // The smallest record of each section, in the order of the header's counts.
 uint64_t smallestRecord(int section, int version) {
@@ -65,12 +38,6 @@ uint64_t smallestRecord(int section, int version) {
 
 }  // namespace
 
-LevelLoadGraphics windowGraphics() {
-    return {windowLoadingScreen, windowNewTextureName, windowUpload,
-            windowClearScreen,   windowShowScreen,     windowApplyTextureLevel};
-}
-
-LevelLoadGraphics levelLoadGraphics = windowGraphics();
 LoadProgress loadProgress;
 
 int progressTotal(unsigned int t, unsigned int m, unsigned int l, unsigned int o) {

@@ -13,8 +13,6 @@
 #include "circle.hpp"
 #include "curve.hpp"
 #include "disk.hpp"
-#include "draw.hpp"
-#include "editor.hpp"
 #include "elementHolders.hpp"
 #include "hair.hpp"
 #include "ikchain.hpp"
@@ -279,7 +277,7 @@ bool Level::remove(String name) {
         }
         // The mesh's update may have listed it with another material.
         for (Material* material : materials) removeFrom(material->users, mesh);
-        if (removeFrom(staticObjects, mesh)) drawRefreshAll();
+        if (removeFrom(staticObjects, mesh)) staticGeometryChanged = true;
         removeFrom(nonstaticObjects, mesh);
         removeFrom(collideObjects, mesh);
         removeFrom(physicsObjects, mesh);
@@ -316,7 +314,7 @@ bool Level::remove(String name) {
 bool Level::defaultMaterial() {
     if (materialCount != 0) return true;
     String texturePath;
-    const Editor& e = editor;
+    const ProjectDatabase& e = projectDatabase();
     if (projectOpen(e)) {
         const String folder = e.projects[e.currentProject] + "/" + e.projectLevels[e.currentProject][e.currentLevel];
         texturePath = folder + "/default.bmp";

@@ -6,7 +6,6 @@
 
 #include "ScriptConsole.hpp"
 #include "conf.hpp"
-#include "draw.hpp"
 #include "elementHolders.hpp"
 #include "gl.hpp"
 #include "level.hpp"
@@ -161,7 +160,7 @@ bool reloadLevel() {
     l->releaseTextures();
     l->textures.clear();
     l->lightmaps.clear();
-    drawRefreshAll();
+    l->staticGeometryChanged = true;
     return true;
 }
 

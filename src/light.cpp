@@ -2,7 +2,7 @@
 
 #include "HelperLibMath.hpp"
 #include "camera.hpp"
-#include "level.hpp"
+#include "currentScene.hpp"
 #include "levelFile.hpp"
 #include "objects.hpp"
 #include "vectormath.hpp"
@@ -31,7 +31,8 @@ int Light::write(std::ostream* out) const { return writeAsObjectRecord(*this, ou
 int Light::size() const { return objectRecordSize(*this); }
 
 float Light::distance() {
-    if (!level || !level->camera) return 0;
-    const FloatVector3d eye = toFloat(level->camera->pos);
+    const Camera* camera = currentCamera();
+    if (!camera) return 0;
+    const FloatVector3d eye = toFloat(camera->pos);
     return math.distance(eye.x, eye.y, eye.z, pos.x, pos.y, pos.z);
 }

@@ -26,6 +26,21 @@ bool validVertexId(const Object& mesh, int id) {
     return id >= 1 && id <= mesh.vertexCount && static_cast<size_t>(id) <= mesh.vertices.size();
 }
 
+// The mesh of the method's table and the index of the vertex its id names,
+// which counts from 1; none, with "ERROR: bad vertex id." for an id the mesh
+// does not hold.
+Object* meshVertex(const LuaType& table, const LuaType& vertexId, size_t& index) {
+    Object* mesh = meshOf(table);
+    if (!mesh) return nullptr;
+    const int id = luaNumberToInt(vertexId.value.number);
+    if (!validVertexId(*mesh, id)) {
+        console()->write("ERROR: bad vertex id.");
+        return nullptr;
+    }
+    index = static_cast<size_t>(id - 1);
+    return mesh;
+}
+
 float numberField(const LuaType& table, const char* name) {
     const LuaType* field = table.child(String(name));
     return field && field->type == LuaType::NUMBER ? static_cast<float>(field->value.number) : 0;
@@ -59,15 +74,11 @@ int luaGetVertex(lua_State* L) {
         return 0;
     }
     if (args[0].type != LuaType::TABLE || args[1].type != LuaType::NUMBER) return 0;
-    Object* mesh = meshOf(args[0]);
+    size_t index = 0;
+    Object* mesh = meshVertex(args[0], args[1], index);
     if (!mesh) return 0;
-    const int id = luaNumberToInt(args[1].value.number);
-    if (!validVertexId(*mesh, id)) {
-        console()->write("ERROR: bad vertex id.");
-        return 0;
-    }
     Script::resultTable(L);
-    resultVector(L, mesh->getVertexRaw(id - 1).pos);
+    resultVector(L, mesh->getVertexRaw(static_cast<int>(index)).pos);
     lua_setfield(L, -2, "pos");
     return 1;
 }
@@ -99,14 +110,10 @@ int luaSetVertex(lua_State* L) {
         }
         position = vectorField(args[2], "pos");
     }
-    Object* mesh = meshOf(args[0]);
+    size_t index = 0;
+    Object* mesh = meshVertex(args[0], args[1], index);
     if (!mesh) return 0;
-    const int id = luaNumberToInt(args[1].value.number);
-    if (!validVertexId(*mesh, id)) {
-        console()->write("ERROR: bad vertex id.");
-        return 0;
-    }
-    mesh->vertices[id - 1].pos = position;
+    mesh->vertices[index].pos = position;
     mesh->renderListBuilt = false;
     return 0;
 }

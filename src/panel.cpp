@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "DrawPanels.hpp"
 #include "FileIo.hpp"
 #include "HelperLibMath.hpp"
 #include "ScriptConsole.hpp"
+#include "framePass.hpp"
 #include "texture.hpp"
 #include "textureLibrary.hpp"
 #include "timeingMac.hpp"

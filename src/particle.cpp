@@ -4,14 +4,14 @@
 
 #include <cmath>
 
-#include "DrawMaterials.hpp"
 #include "ShapeState.hpp"
 #include "camera.hpp"
-#include "draw.hpp"
+#include "currentScene.hpp"
+#include "framePass.hpp"
 #include "hardware.hpp"
-#include "level.hpp"
 #include "particleShared.hpp"
 #include "shader.hpp"
+#include "textureUnits.hpp"
 #include "timeingMac.hpp"
 
 namespace {
@@ -171,8 +171,9 @@ void Particle::drawSprites(int count) {
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(spriteTexture));
     glEnable(GL_BLEND);
     float c = 1, s = 0;
-    if (orient != "none" && !orient.empty() && level && level->camera) {
-        const double a = (180 - level->camera->rot.y) * degrees;
+    const Camera* camera = currentCamera();
+    if (orient != "none" && !orient.empty() && camera) {
+        const double a = (180 - camera->rot.y) * degrees;
         c = static_cast<float>(std::cos(a));
         s = static_cast<float>(std::sin(a));
     }

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "DrawPanels.hpp"
+#include "framePass.hpp"
 #include "particleShared.hpp"
 #include "timeingMac.hpp"
 

@@ -80,6 +80,8 @@ void postEffectProjection() {
     glFrontFace(GL_CW);
 }
 
+void endPass() { glFrontFace(GL_CCW); }
+
 void plainTextureUnits() {
     shader.reset();
     for (int unit = 0; unit < 2; ++unit) {

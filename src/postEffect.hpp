@@ -63,6 +63,9 @@ void beginDownsample(GLuint source);
 // y -1 to 0, z -100 to 100; lighting, blending, depth test and fog off, 2D
 // texturing on, front faces clockwise.
 void postEffectProjection();
+// The end every effect shares: front faces counter-clockwise again, as the
+// passes after it (the overlay, the cursor, the next frame's picking) assume.
+void endPass();
 // No program bound; generation and cube maps off on units 0 and 1, 2D
 // texturing off on 1; cube-map and 2D texturing off on units 2 to 7; 2D
 // texturing on unit 0, which is left current.

@@ -52,7 +52,7 @@ Key keyOf(const std::string& line, String& value) {
 
 }  // namespace
 
-void readProjectDatabase(std::istream& in, Editor& into) {
+void readProjectDatabase(std::istream& in, ProjectDatabase& into) {
     bool mainScriptOpen = false;  // the last project read has no main script yet
     size_t entries = 0;           // a project's own main script is not counted: a rewrite writes one for each
     std::string line;
@@ -106,7 +106,7 @@ void readProjectDatabase(std::istream& in, Editor& into) {
     }
 }
 
-void writeProjectDatabase(std::ostream& out, const Editor& from) {
+void writeProjectDatabase(std::ostream& out, const ProjectDatabase& from) {
     for (size_t i = 0; i < from.projects.size(); ++i) {
         out << "project:" << from.projects[i] << '\n';
         if (i < from.projectLevels.size())
@@ -119,20 +119,20 @@ void writeProjectDatabase(std::ostream& out, const Editor& from) {
     for (const String& list : from.miscEntries) out << "misc:" << list << '\n';
 }
 
-bool projectOpen(const Editor& e) {
+bool projectOpen(const ProjectDatabase& e) {
     return e.currentProject >= 0 && static_cast<size_t>(e.currentProject) < e.projects.size() &&
            static_cast<size_t>(e.currentProject) < e.projectLevels.size() && e.currentLevel >= 0 &&
            static_cast<size_t>(e.currentLevel) < e.projectLevels[e.currentProject].size();
 }
 
-void Editor::loadProjectDatabase() {
+void ProjectDatabase::loadProjectDatabase() {
     projects.clear();
     projectLevels.clear();
     std::ifstream in(databaseFile, std::ios::binary);
     readProjectDatabase(in, *this);
 }
 
-void Editor::saveProjectDatabase() {
+void ProjectDatabase::saveProjectDatabase() {
     replaceFile(databaseFile, [this](std::ostream& out) {
         writeProjectDatabase(out, *this);
         return true;

@@ -14,7 +14,33 @@
 #include <istream>
 #include <ostream>
 
-#include "editor.hpp"
+#include "Containers.hpp"
+#include "HelperLibString.hpp"
+
+// Project names (each also its folder under the resource folder), per project
+// its level names, the open project and level (-1 before one is opened).
+struct ProjectDatabase {
+    Array<String> projects;
+    Array<Array<String>> projectLevels;
+    Array<String> mainScripts;
+    Array<String> scripts;
+    Array<String> kxtpackerEntries;
+    Array<String> miscEntries;
+    int currentProject = -1;
+    int currentLevel = -1;
+    // The "script:" entries alone (scripts mixes them with the main scripts),
+    // which a rewrite of the database puts back.
+    Array<String> scriptEntries;
+
+    // "projects.dat" in the working folder: read once at start-up into the
+    // fields above, written whole after a project or a level is added.
+    void loadProjectDatabase();
+    void saveProjectDatabase();
+};
+
+// The one database, which the editor holds; the level store reads the open
+// project's folder from it.
+ProjectDatabase& projectDatabase();
 
 // The file is outside input. A line names a folder or a file, which no path
 // longer than Linux's 4096 bytes can; the projects dialog shows a row per
@@ -30,11 +56,11 @@ const size_t projectDatabaseEntryLimit = 10000;
 // past the line limit is left out and reading stops at the entry past the
 // entry limit (a project's own main script not counted), each with a console
 // line.
-void readProjectDatabase(std::istream& in, Editor& into);
+void readProjectDatabase(std::istream& in, ProjectDatabase& into);
 // The project blocks (project, levels, main script, an empty line), then the
 // script, packer and misc entries, each line ended by a line feed.
-void writeProjectDatabase(std::ostream& out, const Editor& from);
+void writeProjectDatabase(std::ostream& out, const ProjectDatabase& from);
 
 // Whether currentProject and currentLevel name a project and one of its
 // levels (not so before a level has been opened).
-bool projectOpen(const Editor& e);
+bool projectOpen(const ProjectDatabase& e);

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "camera.hpp"
-#include "level.hpp"
+#include "currentScene.hpp"
 #include "objects.hpp"
 #include "vectormath.hpp"
 
@@ -37,8 +37,8 @@ DoubleVector3d Camera::collideWithWorld(DoubleVector3d position, DoubleVector3d 
         packet.foundCollision = false;
         packet.nearestDistance = -1;
         packet.radius = scale;
-        if (level)
-            for (Object* mesh : level->collideObjects) mesh->CheckCollision(&packet);
+        if (const Array<Object*>* colliding = currentCollideObjects())
+            for (Object* mesh : *colliding) mesh->CheckCollision(&packet);
         if (!packet.foundCollision) return destination;
         if (!packet.embedded) packet.safePosition = p;
 

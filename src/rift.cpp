@@ -94,17 +94,6 @@ void createEyeTarget(int e) {
 
 }  // namespace
 
-ovrHmd Hmd = nullptr;
-ovrFovPort eyesFov[2] = {};
-ovrSizei recommenedTex0Size = {0, 0};
-ovrEyeRenderDesc EyeRenderDesc[2] = {};
-ovrMatrix4f riftProjection[2] = {};
-unsigned int eyeTexBuffer[2] = {0, 0};
-unsigned int eyeTex[2] = {0, 0};
-unsigned int eyeDepth[2] = {0, 0};
-ovrGLTexture EyeTexture[2] = {};
-ovrPosef EyeRenderPose[2] = {identityPose(), identityPose()};
-
 ovrRenderAPIConfig Get_ovrRenderAPIConfig() {
     ovrRenderAPIConfig config = {};
     config.Header.API = ovrRenderAPI_OpenGL;

@@ -7,12 +7,12 @@
 #include "GlRecording.hpp"
 #include "Log.hpp"
 #include "ScriptConsole.hpp"
-#include "draw.hpp"
 #include "hardware.hpp"
 #include "md5.hpp"
 #include "toolsAsset.hpp"
 
 Shader shader;
+unsigned long programReloads = 0;
 
 namespace {
 
@@ -372,7 +372,7 @@ bool Shader::reload(String text) {
     }
     if (entry->kind == glslKind) return reloadGlsl(*entry);
     bool reloaded = entry->target == GL_FRAGMENT_PROGRAM_ARB ? reloadFragmentFile(path) : reloadVertexFile(path);
-    rebuildLists();
+    ++programReloads;
     return reloaded;
 }
 

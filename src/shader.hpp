@@ -117,3 +117,7 @@ private:
     std::map<std::pair<GLenum, std::string>, GLuint> compiledArb;
 };
 extern Shader shader;
+// Reloads of a program from its file (Shader::reload) since start: the scene
+// pass compiles its static display list again after one, as the list may have
+// recorded the program.
+extern unsigned long programReloads;

@@ -17,12 +17,6 @@ int targetPowerOf2(int n);
 // Nothing happens when both sides are powers or either is above 4096.
 void pad(ImageData* image);
 
-// Applies a changed engine.textureLevel to the texture and lightmap images of
-// every loaded level: as the base mipmap level, or on hardware marked
-// slowTextureLevel by uploading each image again at the smaller size. Called
-// every frame and by the level loader.
-void updateTextureLevel();
-
 // Shrinks an image of power-of-two sides and 3 or 4 bytes per pixel by 2 to
 // the configured texture level (2 to 6), keeping one pixel of each block;
 // true for level 1, which changes nothing, and after a shrink.

@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "DrawPanels.hpp"
 #include "ScriptConsole.hpp"
 #include "os.h"
 #include "screenLayout.hpp"
 #include "script.hpp"
 #include "texture.hpp"
+#include "textureUnits.hpp"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <new>
 #include <stdexcept>
 
-#include "DrawPanels.hpp"
 #include "ScriptConsole.hpp"
 #include "VideoMac.hpp"
 #include "screenLayout.hpp"
 #include "script.hpp"
 #include "shader.hpp"
 #include "texture.hpp"
+#include "textureUnits.hpp"
 
 namespace {
 

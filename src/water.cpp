@@ -7,7 +7,6 @@
 #include "DrawArray.hpp"
 #include "DrawMaterials.hpp"
 #include "camera.hpp"
-#include "engine.hpp"
 #include "hardware.hpp"
 #include "level.hpp"
 #include "material.hpp"

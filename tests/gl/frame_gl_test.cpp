@@ -20,6 +20,7 @@
 #include "editor.hpp"
 #include "engine.hpp"
 #include "hardware.hpp"
+#include "imagetools.hpp"
 #include "level.hpp"
 #include "overlay_gl_support.hpp"
 #include "pump_until.hpp"
@@ -244,6 +245,30 @@ TEST_F(FrameGl, MasksThatLeadNowhereOrBackDrawTheLevelUnmasked) {
         EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST)) << c.name;
     }
 }
+
+#ifdef ORRERY_GL_CHECKS
+// The state every pass of the frame may assume and must leave (draw.hpp), read
+// after each pass of frames with the post effects on.
+TEST_F(FrameGl, EveryPassLeavesTheStateTheNextAssumes) {
+    conf->blurOn = true;
+    conf->framebufferEffectOn = true;
+    first->visible = second->visible = true;
+    static std::vector<std::string> broken;
+    broken.clear();
+    glPassWatcher = [](const char* pass) {
+        GLint front = 0, matrixMode = 0;
+        glGetIntegerv(GL_FRONT_FACE, &front);
+        glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
+        if (front != GL_CCW) broken.push_back(std::string(pass) + ": front faces clockwise");
+        if (matrixMode != GL_MODELVIEW) broken.push_back(std::string(pass) + ": not the model-view matrix");
+    };
+    for (int frame = 0; frame < 2; ++frame) Draw();
+    glPassWatcher = nullptr;
+    std::string all;
+    for (const std::string& line : broken) all += line + "\n";
+    EXPECT_TRUE(broken.empty()) << all;
+}
+#endif
 
 TEST_F(FrameGl, TheWindowHasAStencilForMasks) {
     GLint stencilBits = 0;

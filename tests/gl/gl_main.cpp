@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include "gl.hpp"
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 // After GoogleTest: Xlib's macros (None, Bool, Status) would rename its types.
 #include <X11/Xlib.h>
@@ -30,5 +32,22 @@ public:
 };
 
 ::testing::Environment* const displayRequired = ::testing::AddGlobalTestEnvironment(new DisplayRequired);
+
+#ifdef ORRERY_GL_CHECKS
+// A test during which a pass of the frame left an OpenGL error fails, naming the pass.
+class PassErrors : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { clearGlPassErrors(); }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        for (const GlPassError& left : glPassErrors())
+            ADD_FAILURE() << "the pass \"" << left.pass << "\" left OpenGL error 0x" << std::hex << left.error;
+        clearGlPassErrors();
+    }
+};
+
+const bool passErrorsWatched = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new PassErrors);
+    return true;
+}();
+#endif
 
 }  // namespace

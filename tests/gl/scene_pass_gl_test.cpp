@@ -29,6 +29,7 @@
 #include "objects.hpp"
 #include "overlay_gl_support.hpp"
 #include "rift.hpp"
+#include "shader.hpp"
 #include "texture_image.hpp"
 
 namespace {
@@ -299,6 +300,13 @@ TEST_F(ScenePassGl, CompileCounts) {
     rebuildLists();
     frame();
     EXPECT_EQ(staticListCompiles - before, 3u);
+    ++programReloads;  // as a program's reload counts itself
+    frame();
+    EXPECT_EQ(staticListCompiles - before, 4u);
+    current().staticGeometryChanged = true;  // as a removal or a clear marks it
+    frame();
+    EXPECT_EQ(staticListCompiles - before, 5u);
+    EXPECT_FALSE(current().staticGeometryChanged);
 
     scene->settings.optimize = "modern";
     before = meshRecordings;

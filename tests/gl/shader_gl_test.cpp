@@ -111,11 +111,11 @@ TEST_F(ShaderGl, FragmentProgramDrawsAndReloadsFromLua) {
     EXPECT_TRUE(red(drawQuad()));
 
     write("reloaded.fp", greenProgram);
-    listBuild = true;
+    const unsigned long reloads = programReloads;
     overlaygl::RendererLogTail log;
     const GLuint name = shader.programs[index].arbProgram;
     ASSERT_TRUE(script()->run("shader.reload('reloaded.fp')"));
-    EXPECT_FALSE(listBuild) << "the static display list is due again";
+    EXPECT_EQ(programReloads, reloads + 1) << "the static display list is due again";
     EXPECT_EQ(shader.programs[index].arbProgram, name) << "the program keeps its name";
     shader.set(index);
     EXPECT_TRUE(green(drawQuad()));

@@ -12,9 +12,9 @@
 #include "conf_test_support.hpp"
 #include "hardware.hpp"
 #include "level.hpp"
+#include "levelTextureLevel.hpp"
 #include "overlay_gl_support.hpp"
 #include "texture.hpp"
-#include "textureLevel.hpp"
 
 namespace {
 

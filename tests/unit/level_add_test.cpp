@@ -204,8 +204,9 @@ TEST(LevelAdd, RemovalClearsEveryReference) {
     EXPECT_FALSE(other->constraintTargets[0]);
     EXPECT_FALSE(follower->constraintTargets[1]);
     EXPECT_FALSE(other->envelopes[0].target);
-    // It stood in the static list: the lists are rebuilt at once.
-    EXPECT_FALSE(other->renderListBuilt);
+    // It stood in the static list: the scene pass rebuilds the lists before it
+    // draws the level next.
+    EXPECT_TRUE(l.staticGeometryChanged);
     other->envelopes.clear();
 
     l.add("sun", "pointlight");

@@ -1,5 +1,5 @@
--- engine.limitFps = 20: a hundred frames take about five seconds of wall time,
--- because each frame sleeps only for what remains of its 50 ms.
+-- engine.limitFps = 20: a hundred frames take at least five seconds of wall time,
+-- because each frame sleeps for what remains of its 50 ms.
 --
 -- Lua's os.clock counts processor time, which stands still while the engine
 -- sleeps, so the wall clock is summed from the engine's frameTime: the seconds
@@ -25,9 +25,11 @@ function perframe()
 	if engine.frame == first then startTime = now end
 	if engine.frame == first + frames then
 		local seconds = now - startTime
-		-- Loose bounds around the 5 s of the asked rate; without the limiter
-		-- these empty frames take a fraction of a second.
-		expect(seconds > 4.5 and seconds < 10, string.format("%d frames took %.3f s at limitFps 20", frames, seconds))
+		-- Without the limiter these empty frames take a fraction of a second.
+		-- No ceiling: on a busy machine a frame's own work may outlast its
+		-- period. How long each frame sleeps is checked against a fake clock
+		-- by the frame limiter's unit test.
+		expect(seconds > 4.5, string.format("%d frames took %.3f s at limitFps 20", frames, seconds))
 		finish()
 	end
 end

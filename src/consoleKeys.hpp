@@ -1,0 +1,14 @@
+#pragma once
+
+// Who has the keyboard between the script console and the editor, which reads
+// keys before the console draws.
+
+// The eye index the console acts on: keys act only while it is 0. The current
+// level's camera decides; 0 while there is no level.
+int consoleEye();
+
+// Whether the console has the keyboard this frame: shown, or shown at the end of
+// it by its tab key, when it types every key of the frame into its line. Whoever
+// reads keys before the console's drawing (the editor) leaves them alone then: one
+// key never goes to two owners.
+bool consoleTakesKeys();

@@ -1,0 +1,15 @@
+#include "developerLibrary.hpp"
+
+#include "textureLibrary.hpp"
+#include "toolsAsset.hpp"
+
+Path developerLibraryPath() {
+    Path library;
+    if (!findToolsAsset("developer.kxt", library)) os()->error("Error: developer.kxt not found!");
+    return library;
+}
+
+void loadDeveloperLibrary() {
+    Path library = developerLibraryPath();
+    if (!textureLibrary.libraryLoaded(library)) textureLibrary.loadLibrary(library);
+}

@@ -1,0 +1,5 @@
+#include "framePass.hpp"
+
+bool mirrorPass = false;
+bool sceneRepeat = false;
+bool overlayRepeat = false;
