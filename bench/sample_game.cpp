@@ -2,9 +2,9 @@
 // main.lua becomes sample-main.lua and bench/sample_game.lua the main.lua), without a frame
 // limit: its frame time, its frame time with 10,000 extra one-triangle meshes in its level, and
 // 10,000 level.delete of those meshes in one frame, beside adding them. The script times the
-// frames by the engine's frame clock and the adds and deletes in CPU time; one engine run gives
-// the four figures. ORRERY_BENCH_ENGINE names another engine binary to run instead (an earlier
-// build, to compare with). Needs a display (run under tools/with-xvfb without one).
+// frames by the engine's frame clock (their CPU time is printed beside) and the adds and deletes
+// in CPU time; one engine run gives the four figures. ORRERY_BENCH_ENGINE names another engine binary to run instead
+// (an earlier build, to compare with). Needs a display (run under tools/with-xvfb without one).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -106,10 +106,10 @@ int main(int argc, char** argv) {
     };
     if (at("plainFrameSeconds") > 0 && at("extraFrameSeconds") > 0)
         std::printf(
-            "Sample game: %.2f ms a frame (%.1f fps); with %.0f extra one-triangle meshes %.2f ms (%.1f fps); "
-            "adding them %.1f ms, deleting them %.1f ms of CPU\n",
-            at("plainFrameSeconds") * 1e3, 1 / at("plainFrameSeconds"), at("extraMeshes"),
-            at("extraFrameSeconds") * 1e3, 1 / at("extraFrameSeconds"), at("addSeconds") * 1e3,
-            at("deleteSeconds") * 1e3);
+            "Sample game: %.2f ms a frame (%.1f fps, %.2f ms of CPU); with %.0f extra one-triangle meshes "
+            "%.2f ms (%.1f fps, %.2f ms of CPU); adding them %.1f ms, deleting them %.1f ms of CPU\n",
+            at("plainFrameSeconds") * 1e3, 1 / at("plainFrameSeconds"), at("plainFrameCpuSeconds") * 1e3,
+            at("extraMeshes"), at("extraFrameSeconds") * 1e3, 1 / at("extraFrameSeconds"),
+            at("extraFrameCpuSeconds") * 1e3, at("addSeconds") * 1e3, at("deleteSeconds") * 1e3);
     return 0;
 }

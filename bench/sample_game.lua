@@ -46,9 +46,11 @@ function main()
 	physics.gravity.y = 0
 end
 
-local phase, phaseFrame, phaseStart, now = "settle", 0, 0, 0
+-- The CPU time of a phase (every thread of the process, the renderer's among them) beside its
+-- wall time: on a shared machine the wall time also holds the time others had the cores.
+local phase, phaseFrame, phaseStart, phaseCpu, now = "settle", 0, 0, 0, 0
 local function nextPhase(name)
-	phase, phaseFrame, phaseStart = name, 0, now
+	phase, phaseFrame, phaseStart, phaseCpu = name, 0, now, os.clock()
 end
 
 function perframe()
@@ -59,6 +61,7 @@ function perframe()
 		nextPhase("plain")
 	elseif phase == "plain" and phaseFrame == measured then
 		results.plainFrameSeconds = (now - phaseStart) / measured
+		results.plainFrameCpuSeconds = (os.clock() - phaseCpu) / measured
 		local before = os.clock()
 		addMeshes()
 		results.addSeconds = os.clock() - before
@@ -67,6 +70,7 @@ function perframe()
 		nextPhase("extra")
 	elseif phase == "extra" and phaseFrame == measured then
 		results.extraFrameSeconds = (now - phaseStart) / measured
+		results.extraFrameCpuSeconds = (os.clock() - phaseCpu) / measured
 		local before = os.clock()
 		for i = 1, extra do level.delete(names[i]) end
 		results.deleteSeconds = os.clock() - before

@@ -12,6 +12,7 @@
 #include "level.hpp"
 #include "meshRecording.hpp"
 #include "objects.hpp"
+#include "prefetch.hpp"
 #include "shader.hpp"
 #include "sort.hpp"
 #include "timeingMac.hpp"
@@ -170,15 +171,24 @@ Array<Object*> nearestFirst(const FrustumPlanes& planes, bool (*ready)(const Obj
 void markSceneGraph(const FrustumPlanes& planes, bool instances) {
     SceneGraph& graph = level->sceneGraph;
     graph.clearDrawList(nullptr);
-    for (Object* mesh : level->nonstaticObjects)
-        if (mesh->node) mesh->node->drawList = true;
-    for (Object* mesh : level->staticObjects)
-        if (mesh->node) mesh->node->drawList = true;
+    for (const Array<Object*>* meshes : {&level->nonstaticObjects, &level->staticObjects})
+        for (size_t i = 0; i < meshes->size(); ++i) {
+            prefetchAhead(*meshes, i, 8, 64);
+            prefetchThrough(
+                *meshes, i, 4, [](const Object* mesh) { return mesh->node; }, 64);
+            if (SceneGraphNode* node = (*meshes)[i]->node) node->drawList = true;
+        }
     if (instances)
         for (Instance* instance : level->instances)
             if (instance->node) instance->node->drawList = true;
-    for (Object* mesh : level->objects)
+    const Array<Object*>& meshes = level->objects;
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        prefetchAhead(meshes, i, 8, 128);
+        prefetchThrough(
+            meshes, i, 4, [](const Object* mesh) { return mesh->node; }, 64);
+        Object* mesh = meshes[i];
         if (mesh->node && mesh->node->drawList && outsideFrustum(planes, mesh->worldBox)) mesh->node->drawList = false;
+    }
 }
 
 void drawModern() {

@@ -7,6 +7,7 @@
 #include "currentScene.hpp"
 #include "null.hpp"
 #include "objects.hpp"
+#include "prefetch.hpp"
 #include "sort.hpp"
 
 namespace {
@@ -22,7 +23,11 @@ struct GlMatrixOps {
 
 void setDrawList(SceneGraphNode* node, bool on) {
     node->drawList = on;
-    for (SceneGraphNode* child : node->children) setDrawList(child, on);
+    const SafeArray<SceneGraphNode>& children = node->children;
+    for (size_t i = 0; i < children.size(); ++i) {
+        prefetchAhead(children, i, 8, 64);
+        setDrawList(children[i], on);
+    }
 }
 
 // The sort key of a child: a mesh's squared distance from the current camera
@@ -120,7 +125,12 @@ bool SceneGraph::nonstatic(SceneGraphNode* node) {
 
 void SceneGraph::draw(void (*callback)(ObjectAddress), bool afterTransform) {
     // Indexed: a callback may add top-level nodes.
-    for (size_t i = 0; i < root.children.size(); ++i) drawRecurse(callback, root.children[i], afterTransform);
+    for (size_t i = 0; i < root.children.size(); ++i) {
+        prefetchAhead(root.children, i, 8, 64);
+        prefetchThrough(
+            root.children, i, 4, [](const SceneGraphNode* node) { return node->address.pointer; }, 192);
+        drawRecurse(callback, root.children[i], afterTransform);
+    }
 }
 
 void SceneGraph::drawRecurse(void (*callback)(ObjectAddress), SceneGraphNode* node, bool afterTransform) {

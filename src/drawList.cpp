@@ -12,6 +12,7 @@
 #include "meshRecording.hpp"
 #include "null.hpp"
 #include "objects.hpp"
+#include "prefetch.hpp"
 #include "shader.hpp"
 
 namespace {
@@ -192,7 +193,10 @@ void compileMeshList(unsigned int& list, Object* mesh) {
 
 void buildNonstaticList() {
     if (!level) return;
-    for (Object* mesh : level->nonstaticObjects) {
+    const Array<Object*>& meshes = level->nonstaticObjects;
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        prefetchAhead(meshes, i, 8, 64);
+        Object* mesh = meshes[i];
         if (mesh->renderListBuilt && !mesh->dirty) continue;
         if (mesh->pieceCount < 2) {
             recordMesh(mesh);

@@ -26,6 +26,7 @@
 #include "particle.hpp"
 #include "particle2d.hpp"
 #include "point.hpp"
+#include "prefetch.hpp"
 #include "script.hpp"
 #include "textpanel.hpp"
 #include "texture.hpp"
@@ -174,7 +175,10 @@ void Level::update() {
         Material* material = materials[i];
         if (material->uploaded || material->userCount > 0) material->update();
     }
-    for (size_t i = 0; i < nonstaticObjects.size(); ++i) nonstaticObjects[i]->update();
+    for (size_t i = 0; i < nonstaticObjects.size(); ++i) {
+        prefetchAhead(nonstaticObjects, i, 6, 448);
+        nonstaticObjects[i]->update();
+    }
     for (size_t i = 0; i < transparentObjects.size(); ++i) transparentObjects[i]->update();
     for (size_t i = 0; i < ikEffectors.size(); ++i) ikEffectors[i]->update();
     for (size_t i = 0; i < ikRoots.size(); ++i) ikRoots[i]->update();

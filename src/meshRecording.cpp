@@ -23,24 +23,30 @@ unsigned long meshListCompiles = 0;
 // packed instead when they are all there is, in runs of triangles.
 class MeshRecording {
 public:
+    // What every drawing reads first, together.
     std::shared_ptr<const GlCalls> state;
-    GlCalls rest;
-    bool restSetsState = false;  // rest holds more than vertex calls
-    int vertices = 0;
-    bool listDue = false;      // a list is to be compiled from it
-    unsigned long madeIn = 0;  // the compileDueLists round it was made in
     // Position, normal, uv 0, uv 1, tangent and binormal of each vertex, in
     // place of rest when rest was triangles alone; tangents: rest sent the last two.
     std::vector<float> packed;
+    // Unique to this recording since start: a batch that held it holds its vertices still.
+    unsigned long long serial = 0;
+    int vertices = 0;
     bool tangents = false;
+    bool restSetsState = false;  // rest holds more than vertex calls
+    bool listDue = false;        // a list is to be compiled from it
+    unsigned long madeIn = 0;    // the compileDueLists round it was made in
+    GlCalls rest;
 
     ~MeshRecording();
 };
 
 namespace {
 
-// Recordings whose list is still to be compiled.
+// Recordings whose list is still to be compiled, and those of them made since
+// the last compileDueLists (which that round does not compile yet).
 int recordingsAwaitingList = 0;
+int awaitingMadeThisRound = 0;
+unsigned long long recordingSerials = 0;
 
 // Meshes of at most this many vertices are drawn from their recording for good.
 const int smallMeshVertices = 96;
@@ -124,20 +130,54 @@ struct PlayedState {
 } played;
 
 // Triangles kept back, drawn under the played state and their modelview matrix.
+// The passes of a frame (the view, the reflections) and the frames after it
+// mostly batch the same meshes in the same order: the vertices a pass batched
+// stay in place for the next, and a mesh that comes where it came then is not
+// copied again.
 struct Batch {
     bool open = false;
-    std::vector<float> packed;
+    std::vector<float> packed;  // the pass's batches one after another
+    size_t start = 0;           // where the batch kept back begins
+    size_t filled = 0;          // and ends
+    // The serials of the recordings this pass batched, in order, then those
+    // of the last pass, which the vertices in place follow while `kept`.
+    std::vector<unsigned long long> serials;
+    size_t members = 0;
+    bool kept = true;
     bool tangents = false;
     GLfloat modelview[16];
+
+    bool waiting() const { return filled > start; }
+    void add(const MeshRecording& recording) {
+        if (!waiting()) tangents = recording.tangents;
+        const size_t size = recording.packed.size();
+        if (kept && members < serials.size() && serials[members] == recording.serial) {
+            ++members;
+            filled += size;
+            return;
+        }
+        kept = false;
+        serials.resize(members);
+        serials.push_back(recording.serial);
+        ++members;
+        if (packed.size() < filled + size) packed.resize(filled + size);
+        std::copy(recording.packed.begin(), recording.packed.end(),
+                  packed.begin() + static_cast<std::ptrdiff_t>(filled));
+        filled += size;
+    }
+    void newPass() {
+        serials.resize(members);
+        start = filled = members = 0;
+        kept = true;
+    }
 } batch;
 
 // Draws vertices packed as the recordings pack them, as GL_TRIANGLES from
 // arrays, and leaves the last one's attributes current, as after the vertex
 // calls themselves.
-void drawPacked(const std::vector<float>& packed, bool tangents) {
-    if (packed.empty()) return;
+void drawPacked(const float* data, size_t floats, bool tangents) {
+    if (floats == 0) return;
     ClientArrays arrays;
-    const float* data = packed.data();
     const GLsizei stride = packedFloats * sizeof(float);
     struct Coordinates {
         GLenum unit;
@@ -158,7 +198,7 @@ void drawPacked(const std::vector<float>& packed, bool tangents) {
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glTexCoordPointer(all[k].size, GL_FLOAT, stride, data + all[k].at);
     }
-    const GLsizei count = static_cast<GLsizei>(packed.size() / packedFloats);
+    const GLsizei count = static_cast<GLsizei>(floats / packedFloats);
     glDrawArrays(GL_TRIANGLES, 0, count);
     for (int k = 0; k < sets; ++k) {
         glClientActiveTextureARB(all[k].unit);
@@ -177,7 +217,7 @@ void drawPacked(const std::vector<float>& packed, bool tangents) {
 }
 
 void drawBatch() {
-    if (batch.packed.empty()) return;
+    if (!batch.waiting()) return;
     GLfloat now[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, now);
     // The scene graph may have moved on to a child's matrix since.
@@ -189,12 +229,12 @@ void drawBatch() {
         glPushMatrix();
         glLoadMatrixf(batch.modelview);
     }
-    drawPacked(batch.packed, batch.tangents);
+    drawPacked(batch.packed.data() + batch.start, batch.filled - batch.start, batch.tangents);
     if (elsewhere) {
         glPopMatrix();
         glMatrixMode(static_cast<GLenum>(mode));
     }
-    batch.packed.clear();
+    batch.start = batch.filled;
 }
 
 // The recording's calls after its state: its packed vertices, or the calls themselves.
@@ -202,7 +242,7 @@ void playRest(const MeshRecording& recording) {
     if (recording.packed.empty())
         recording.rest.play();
     else
-        drawPacked(recording.packed, recording.tangents);
+        drawPacked(recording.packed.data(), recording.packed.size(), recording.tangents);
 }
 
 void compileFromRecording(Object* mesh) {
@@ -219,7 +259,9 @@ void compileFromRecording(Object* mesh) {
 }  // namespace
 
 MeshRecording::~MeshRecording() {
-    if (listDue) --recordingsAwaitingList;
+    if (!listDue) return;
+    --recordingsAwaitingList;
+    if (madeIn == compileRound) --awaitingMadeThisRound;
 }
 
 void recordMesh(Object* mesh) {
@@ -265,7 +307,9 @@ void recordMesh(Object* mesh) {
         recording->listDue = true;
         recording->madeIn = compileRound;
         ++recordingsAwaitingList;
+        ++awaitingMadeThisRound;
     }
+    recording->serial = ++recordingSerials;
     mesh->recording = std::move(recording);
     // The room of a mesh of over 200,000 vertices is not kept for the next.
     if (whole.calls.capacity() > (1u << 21)) whole = GlCalls();
@@ -273,7 +317,11 @@ void recordMesh(Object* mesh) {
 
 void compileDueLists() {
     const unsigned long round = compileRound++;
-    if (recordingsAwaitingList == 0 || !level) return;
+    // A mesh recorded anew every pass (one whose material changes every frame)
+    // always awaits its list, but from this round: the meshes are not searched for it.
+    const bool earlierAwait = recordingsAwaitingList > awaitingMadeThisRound;
+    awaitingMadeThisRound = 0;
+    if (!earlierAwait || !level) return;
     int budget = listVerticesPerRound;
     for (Object* mesh : level->objects) {
         if (!mesh->recording || !mesh->recording->listDue || mesh->recording->madeIn == round) continue;
@@ -288,7 +336,11 @@ void forgetPlayedState() {
     played.state.reset();
 }
 
-void beginRecordedBatch() { batch.open = true; }
+void beginRecordedBatch() {
+    drawBatch();
+    batch.newPass();
+    batch.open = true;
+}
 
 void endRecordedBatch() {
     drawBatch();
@@ -313,12 +365,9 @@ void drawRecorded(Object* mesh, bool inBatch) {
         std::memcpy(played.modelview, modelview, sizeof modelview);
     }
     const bool batched = inBatch && batch.open && !recording.packed.empty() && recording.vertices <= smallMeshVertices;
-    if (batched && (batch.packed.empty() || batch.tangents == recording.tangents)) {
-        if (batch.packed.empty()) {
-            batch.tangents = recording.tangents;
-            std::memcpy(batch.modelview, modelview, sizeof modelview);
-        }
-        batch.packed.insert(batch.packed.end(), recording.packed.begin(), recording.packed.end());
+    if (batched && (!batch.waiting() || batch.tangents == recording.tangents)) {
+        if (!batch.waiting()) std::memcpy(batch.modelview, modelview, sizeof modelview);
+        batch.add(recording);
         return;
     }
     drawBatch();

@@ -100,19 +100,62 @@ enum ObjectFlag : int {
 
 class Object {
 public:
+    // What the update and the drawing passes read of every mesh every frame
+    // comes first, together: a pass over thousands of meshes then finds each
+    // one's in a few neighbouring cache lines.
+    SceneGraphNode* node = nullptr;
+    // The renderer's recording of the drawing its list would hold, played in
+    // place of a list (a small mesh's for good, a larger one's until its list
+    // is compiled from it); null while the list, or nothing, stands.
+    std::shared_ptr<MeshRecording> recording;
+    // Display lists, built by the renderer and the editor; the mesh owns
+    // them and deletes them when it goes.
+    unsigned int renderList = 0;
+    int flags = 0;      // ObjectFlag bits
+    int material = -1;  // index into the level's materials
+    int pieceCount = 0;
+    int currentPiece = 0;  // the skin piece being drawn
+    bool visible = true;
+    bool noclip = false;
+    // Something the display lists depend on changed.
+    bool dirty = true;
+    bool renderListBuilt = false;
+    bool boxBuilt = false;  // localBox and uvBoxes are current
+    bool noFog = false;
+    unsigned char kind = 0;  // record kind: 0 for every mesh
+    FloatVector3d pos;
+    FloatVector3d rot;  // degrees
+    FloatVector3d scale{1, 1, 1};
+    Box3d worldBox;
+    Array<ObjectEnvelope> envelopes;
+
     // What the last update saw.
     int lastVertexCount = 0;
+    // Vertices in use; independent of the length of the list.
+    int vertexCount = 0;
+    int appliedMaterial = -1;  // the material whose users list holds this mesh
+    bool inCollideList = false;
+    bool inPhysicsList = false;
+    bool collide = false;
+    bool physics = false;
+    bool insidebb = false;  // the camera is inside worldBox
     FloatVector3d appliedPos;
     FloatVector3d appliedRot;
     FloatVector3d appliedScale;
     UvTransform appliedUvLightmap;
     UvTransform appliedUvLayers[7];
-    int appliedMaterial = -1;  // the material whose users list holds this mesh
-    bool inCollideList = false;
-    bool inPhysicsList = false;
 
-    // Vertices in use; independent of the length of the list.
-    int vertexCount = 0;
+    // Skin pieces of a mesh with many bones: per piece its corners, its
+    // envelope indices (ascending) and the renderer's display list.
+    Array<Array<Vertex*>> pieceVertices;
+    // The vertex list the pieces point into, as it was when they were last set: while it is
+    // the same list of the same length, every corner pointer is good.
+    const Vertex* pieceVertexStorage = nullptr;
+    size_t pieceVertexLength = 0;
+    bool piecesCurrent() const { return pieceVertexStorage == vertices.data() && pieceVertexLength == vertices.size(); }
+    Array<Array<int>> pieceBones;
+    Array<unsigned int> pieceLists;
+
     Array<Vertex> vertices;
     Array<Vertex> worldVertices;  // see getVertex
     bool worldStale = true;
@@ -121,33 +164,12 @@ public:
     ConstraintSlot constraintSlots[3];
     HeldAddress constraintTargets[3];
 
-    // Skin pieces of a mesh with many bones: per piece its corners, its
-    // envelope indices (ascending) and the renderer's display list.
-    int currentPiece = 0;  // the piece being drawn
-    Array<Array<Vertex*>> pieceVertices;
-    // The vertex list the pieces point into, as it was when they were last set: while it is
-    // the same list of the same length, every corner pointer is good.
-    const Vertex* pieceVertexStorage = nullptr;
-    size_t pieceVertexLength = 0;
-    bool piecesCurrent() const { return pieceVertexStorage == vertices.data() && pieceVertexLength == vertices.size(); }
-    Array<Array<int>> pieceBones;
-    int pieceCount = 0;
-    Array<unsigned int> pieceLists;
-
     Array<ObjectAnimation> channels;
-    Array<ObjectEnvelope> envelopes;
     // The skin weights of the vertices in use, one row of an envelope count
     // of fractions per vertex; the vertices point at their rows. Made by the
     // envelope resolution of a load.
     Array<float> weightTable;
 
-    // Display lists, built by the renderer and the editor; the mesh owns
-    // them and deletes them when it goes.
-    unsigned int renderList = 0;
-    // The renderer's recording of the drawing its list would hold, played in
-    // place of a list (a small mesh's for good, a larger one's until its list
-    // is compiled from it); null while the list, or nothing, stands.
-    std::shared_ptr<MeshRecording> recording;
     unsigned int pickingList = 0;
     unsigned int editorFaceList = 0;
     bool editorFaceListBuilt = false;
@@ -155,31 +177,13 @@ public:
     bool editorEdgeListBuilt = false;
     unsigned int editorVertexList = 0;
     bool editorVertexListBuilt = false;
-    // Something the display lists depend on changed.
-    bool dirty = true;
-    bool renderListBuilt = false;
     bool pickingListBuilt = false;
 
-    bool boxBuilt = false;  // localBox and uvBoxes are current
     Box3d localBox;
-    Box3d worldBox;
     Box2d uvBoxes[7];  // of layerUv 0 to 6: minX/maxX are u, minY/maxY are v
 
-    bool noFog = false;
-    bool noclip = false;
-    bool insidebb = false;  // the camera is inside worldBox
-    bool collide = false;
-    bool physics = false;
-    unsigned char kind = 0;  // record kind: 0 for every mesh
-    int flags = 0;           // ObjectFlag bits
-    int material = -1;       // index into the level's materials
-    int lightmap = -1;       // index into the level's lightmaps
-    int depth = 0;           // scene-graph depth written to the level file
-    SceneGraphNode* node = nullptr;
-    bool visible = true;
-    FloatVector3d pos;
-    FloatVector3d rot;  // degrees
-    FloatVector3d scale{1, 1, 1};
+    int lightmap = -1;     // index into the level's lightmaps
+    int depth = 0;         // scene-graph depth written to the level file
     bool useBase = false;  // as stored; the scene graph decides by the envelopes
     FloatVector3d basePos;
     FloatVector3d baseRot;

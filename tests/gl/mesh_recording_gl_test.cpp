@@ -271,6 +271,54 @@ TEST_F(MeshRecordingGl, BatchDrawsEachMeshUnderItsOwnMatrix) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// A pass's batched vertices stay in place for the next pass: whatever changed
+// between the passes (a mesh recorded anew, a mesh left out, or back again),
+// each pass shows what its meshes hold now.
+TEST_F(MeshRecordingGl, EachPassBatchesWhatItsMeshesHoldNow) {
+    const int material = addMaterial(FloatVector4d(1, 0, 0, 1));
+    Object* first = addMesh();
+    Object* second = addMesh();
+    for (Object* mesh : {first, second}) {
+        addTriangle(*mesh, 0.2f);
+        mesh->material = material;
+    }
+    for (Vertex& v : first->vertices) v.pos.x -= 0.5f;
+    for (Vertex& v : second->vertices) v.pos.x += 0.5f;
+    buildNonstaticList();
+
+    struct Step {
+        const char* name;
+        void (*change)(Object* first);
+        bool left, middle, right;
+    };
+    const Step steps[] = {
+        {"both", [](Object*) {}, true, false, true},
+        {"the same again", [](Object*) {}, true, false, true},
+        {"the first recorded anew in the middle",
+         [](Object* first) {
+             for (Vertex& v : first->vertices) v.pos.x += 0.5f;
+             first->dirty = true;
+             buildNonstaticList();
+             first->dirty = false;
+         },
+         false, true, true},
+        {"the first left out", [](Object* first) { first->visible = false; }, false, false, true},
+        {"the first back", [](Object* first) { first->visible = true; }, false, true, true},
+    };
+    auto red = [](int x) { return overlaygl::pixel(x, overlaygl::windowHeight / 2).r > 200; };
+    const int width = overlaygl::windowWidth;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(first);
+        glClear(GL_COLOR_BUFFER_BIT);
+        drawNonstaticList();
+        EXPECT_EQ(red(width / 4), step.left);
+        EXPECT_EQ(red(width / 2), step.middle);
+        EXPECT_EQ(red(3 * width / 4), step.right);
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // A mesh too large to keep its recording draws from it at once and gets its
 // list in the next round.
 TEST_F(MeshRecordingGl, LargeMeshGetsItsListInALaterRound) {
@@ -290,6 +338,32 @@ TEST_F(MeshRecordingGl, LargeMeshGetsItsListInALaterRound) {
     glClear(GL_COLOR_BUFFER_BIT);
     drawNonstaticList();
     EXPECT_EQ(centre().b, 255);
+}
+
+// A large mesh recorded anew every round (its material changes every frame)
+// never waits for its list long enough to get one, and does not keep another
+// large mesh from getting its own; once it stays as it is, it gets its list too.
+TEST_F(MeshRecordingGl, AMeshRecordedEveryRoundLeavesOthersTheirLists) {
+    const int material = addMaterial(FloatVector4d(0, 0, 1, 1));
+    Object* still = addMesh();
+    Object* changing = addMesh();
+    for (Object* mesh : {still, changing}) {
+        mesh->material = material;
+        for (int k = 0; k < 100; ++k) addTriangle(*mesh);
+    }
+    buildNonstaticList();
+    const unsigned long compiled = meshListCompiles;
+    still->dirty = false;
+    buildNonstaticList();
+    EXPECT_EQ(meshListCompiles - compiled, 1u);
+    EXPECT_TRUE(!still->recording && glIsList(still->renderList));
+    EXPECT_TRUE(changing->recording && changing->renderList == 0);
+    buildNonstaticList();
+    EXPECT_EQ(meshListCompiles - compiled, 1u) << "recorded anew in each round, it is not compiled";
+    changing->dirty = false;
+    buildNonstaticList();
+    EXPECT_EQ(meshListCompiles - compiled, 2u);
+    EXPECT_TRUE(!changing->recording && glIsList(changing->renderList));
 }
 
 }  // namespace
