@@ -257,6 +257,24 @@ TEST(ScriptBindings, ConstantsFunctionsAndNestedTables) {
     EXPECT_EQ(eval("constGlobalFn()"), "global");
 }
 
+TEST(ScriptBindings, TablesPublishingOneMethodShareItsClosureAndEachCallTakesItsSelf) {
+    // A method reads its element from self: the name field of the table it is called on.
+    auto nameOfSelf = [](lua_State* L) -> int {
+        lua_getfield(L, 1, "name");
+        return 1;
+    };
+    auto other = [](lua_State*) -> int { return 0; };
+    for (const char* name : {"shareA", "shareB"}) {
+        LuaType* table = host()->add(name);
+        host()->add("name", String(name), table);
+        host()->add("whoAmI", nameOfSelf, table);
+        host()->add("other", other, table);
+    }
+    EXPECT_EQ(eval("shareA:whoAmI() .. ' ' .. shareB:whoAmI()"), "shareA shareB");
+    EXPECT_EQ(eval("rawequal(shareA.whoAmI, shareB.whoAmI)"), "true");
+    EXPECT_EQ(eval("rawequal(shareA.whoAmI, shareA.other)"), "false");
+}
+
 TEST(ScriptBindings, TopLevelVariablesBindGlobals) {
     static float gf = 1.5f;
     static String gs = "hello";
