@@ -167,6 +167,11 @@ private:
     Script* host;
 };
 
+// Pushes the one closure of fn that every table publishing fn shares. The element methods take
+// their element from self, and the glue's metamethods their table, so a closure without upvalues
+// serves them all, and ten thousand elements of a kind make their methods once instead of once each.
+void pushSharedFunction(lua_State* L, LuaFunction fn);
+
 // Pushes the key under which r sits in its parent's table: its integer key for a table at an
 // integer key, its name otherwise.
 void pushRecordKey(lua_State* L, const LuaType* r);

@@ -1,12 +1,13 @@
 // The variable glue: the metatable that makes the bound names of a table read and write engine
-// variables. Its __index, __newindex and __next are C closures that hold the glue map (bound
-// name -> glue number) and the table's previous __index and __newindex as upvalues, so making
-// it builds no Lua text and compiles nothing. cGetFunc and cSetFunc reach the same variables
-// by number from Lua.
+// variables. Its __index and __newindex are C closures that hold the table's glue keys (a key
+// index of the glue map, bound name -> glue number, shared by the tables published alike) and
+// the table's previous __index and __newindex as upvalues, and its __next is one C function for every table, so making
+// it builds no Lua text and compiles nothing. cGetFunc and cSetFunc reach the same variables by number from Lua.
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "ScriptConsole.hpp"
@@ -68,7 +69,7 @@ LuaType* gluedRecord(lua_State* L, int index) {
 }
 
 // Pushes the current value of r's variable: 1 value, or none for anything but a variable.
-// Inlined into the glue closures: a bound read or write is a Lua loop's hot path.
+// Inlined into the glue metamethods: a bound read or write is a Lua loop's hot path.
 [[gnu::always_inline]] inline int pushVariable(lua_State* L, const LuaType* r) {
     if (!r) return 0;
     switch (r->type) {
@@ -95,8 +96,8 @@ LuaType* gluedRecord(lua_State* L, int index) {
     }
 }
 
-// Stores the value at index into r's variable, checking its type.
-[[gnu::always_inline]] inline void storeVariable(lua_State* L, LuaType* r, int index) {
+// Stores the value at index, of Lua type valueType, into r's variable, checking its type.
+[[gnu::always_inline]] inline void storeVariable(lua_State* L, LuaType* r, int index, int valueType) {
     if (!r) return;
     void* p = r->value.pointer;
     switch (r->type) {
@@ -104,7 +105,7 @@ LuaType* gluedRecord(lua_State* L, int index) {
         case LuaType::FLOAT_VAR:
         case LuaType::INT_VAR:
         case LuaType::UNSIGNED_VAR: {
-            if (lua_type(L, index) != LUA_TNUMBER) {
+            if (valueType != LUA_TNUMBER) {
                 console()->write("Error, tried to set variable '" + r->name + "' to a bad type.");
                 return;
             }
@@ -123,11 +124,11 @@ LuaType* gluedRecord(lua_State* L, int index) {
             *static_cast<bool*>(p) = lua_toboolean(L, index) != 0;
             return;
         case LuaType::STRING_VAR:
-            if (lua_type(L, index) == LUA_TSTRING) {
+            if (valueType == LUA_TSTRING) {
                 size_t length = 0;
                 const char* text = lua_tolstring(L, index, &length);
                 static_cast<String*>(p)->assign(text, length);
-            } else if (lua_isnoneornil(L, index)) {
+            } else if (valueType == LUA_TNIL || valueType == LUA_TNONE) {
                 static_cast<String*>(p)->clear();
             }
             return;
@@ -137,12 +138,62 @@ LuaType* gluedRecord(lua_State* L, int index) {
 }
 
 // ---- the glue closures --------------------------------------------------------------------
-// Upvalue 1 is the glue map; upvalue 2 is what the table's __index (or __newindex) was before.
-// A previous metamethod that is itself glue of this kind is followed here, in a loop, rather
-// than called: a table bound field by field holds a chain of glues as long as its fields, and
-// nested calls that deep would run out of C stack.
+// __index and __newindex are C closures whose upvalues are the table's glue keys (below) and what
+// the table's __index (or __newindex) was before. The glue map takes each bound name to its glue
+// number less the table's first, so the tables of the elements of a kind, whose fields lie alike
+// in the variable list, share one map and one key index. __next is one function without upvalues
+// for every table; it finds the map in the metatable. A previous metamethod that is itself glue
+// of this kind is followed here, in a loop, rather than called: a table bound field by field
+// holds a chain of glues as long as its fields, and nested calls that deep would run out of C
+// stack.
 
-// Moves the map and the previous metamethod of the glue closure at slot + 1 into slot and slot + 1.
+// The integer key of a glue metatable that holds the glue map.
+const int glueMapKey = 1;
+
+// The key index: the bound names of a glue map by the address of their text. Lua interns every
+// string, so a key equal to a bound name is that very string, and the map, kept beside the index
+// by their holder, keeps its key strings, and so their addresses, alive as long as the index.
+// The index is made from the map once and never changed, so a script that reaches the map and
+// changes it changes no binding. Open addressing with linear probing over a power-of-two number
+// of slots, at most half full; an empty slot has no text. It lives in a full userdata without a
+// metatable, so Lua frees it with its holder.
+struct KeySlot {
+    const char* text;
+    lua_Integer offset;  // the name's glue number less the table's first
+};
+
+struct KeyIndex {
+    size_t mask;  // slot count - 1; the slots follow
+
+    KeySlot* slots() { return reinterpret_cast<KeySlot*>(this + 1); }
+    const KeySlot* slots() const { return reinterpret_cast<const KeySlot*>(this + 1); }
+
+    // The text's home slot: high bits of a multiplicative hash, since the low bits of a
+    // string's address vary little from string to string (allocation alignment).
+    size_t home(const char* text) const {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(text) * UINT64_C(0x9E3779B97F4A7C15)) >> 32) & mask;
+    }
+
+    // The slot of text, or null when it is not a bound name here.
+    const KeySlot* find(const char* text) const {
+        const KeySlot* s = slots();
+        for (size_t i = home(text);; i = (i + 1) & mask) {
+            if (s[i].text == text) return &s[i];
+            if (!s[i].text) return nullptr;
+        }
+    }
+};
+static_assert(alignof(KeySlot) <= alignof(KeyIndex), "the slots follow the header unpadded");
+
+// A table's glue keys: the key index it shares and its first glue number. A full userdata whose
+// environment is the index's holder (below), so that the index lives as long as the closures do.
+struct GlueKeys {
+    const KeyIndex* index;
+    lua_Integer base;
+};
+
+// Moves the glue keys and the previous metamethod of the glue closure at slot + 1 into slot and
+// slot + 1.
 void followEarlierGlue(lua_State* L, int slot) {
     lua_getupvalue(L, slot + 1, 1);
     lua_getupvalue(L, slot + 1, 2);
@@ -150,16 +201,18 @@ void followEarlierGlue(lua_State* L, int slot) {
     lua_replace(L, slot);
 }
 
-// The record that the map at map binds the key at key to, or null when the key is not bound
-// there (or its record is gone). The map holds glue numbers only, so a value that reads as a
-// number other than 0 is bound without asking its type. The value stays on the stack: every
-// caller returns or resets the stack after it.
-LuaType* lookUp(lua_State* L, int map, int key, bool& bound) {
-    lua_pushvalue(L, key);
-    lua_rawget(L, map);
-    const lua_Integer n = lua_tointeger(L, -1);
-    bound = n != 0 || !lua_isnil(L, -1);
-    return bound ? recordAt(n) : nullptr;
+// The record that the glue keys at keys bind the key at key to, or null when the key is not
+// bound there (or its record is gone). A key that is not a string is never a bound name. The
+// stack is left as it was.
+[[gnu::always_inline]] inline LuaType* lookUp(lua_State* L, int keys, int key, bool& bound) {
+    bound = false;
+    if (lua_type(L, key) != LUA_TSTRING) return nullptr;
+    const auto* glue = static_cast<const GlueKeys*>(lua_touserdata(L, keys));
+    if (!glue) return nullptr;
+    const KeySlot* slot = glue->index->find(lua_tolstring(L, key, nullptr));
+    if (!slot) return nullptr;
+    bound = true;
+    return recordAt(glue->base + slot->offset);
 }
 
 // __index(t, k): a bound name reads its variable; any other goes where it went before.
@@ -174,7 +227,6 @@ int glueIndex(lua_State* L) {
         followEarlierGlue(L, 3);
         r = lookUp(L, 3, 2, bound);
         if (bound) return pushVariable(L, r);
-        lua_pop(L, 1);
     }
     switch (lua_type(L, 4)) {
         case LUA_TNIL:
@@ -199,7 +251,7 @@ int glueNewIndex(lua_State* L) {
     bool bound;
     LuaType* r = lookUp(L, lua_upvalueindex(1), 2, bound);
     if (bound) {
-        storeVariable(L, r, 3);
+        storeVariable(L, r, 3, lua_type(L, 3));
         return 0;
     }
     lua_settop(L, 3);
@@ -209,10 +261,9 @@ int glueNewIndex(lua_State* L) {
         followEarlierGlue(L, 4);
         r = lookUp(L, 4, 2, bound);
         if (bound) {
-            storeVariable(L, r, 3);
+            storeVariable(L, r, 3, lua_type(L, 3));
             return 0;
         }
-        lua_pop(L, 1);
     }
     switch (lua_type(L, 5)) {
         case LUA_TNIL:
@@ -241,7 +292,15 @@ int glueNewIndex(lua_State* L) {
 int glueNext(lua_State* L) {
     luaL_checktype(L, 1, LUA_TTABLE);
     lua_settop(L, 2);
-    const int map = lua_upvalueindex(1);
+    if (lua_getmetatable(L, 1)) {
+        lua_rawgeti(L, 3, glueMapKey);
+        lua_replace(L, 3);
+    }
+    if (!lua_istable(L, 3)) {
+        lua_settop(L, 2);
+        lua_createtable(L, 0, 0);
+    }
+    const int map = 3;
     bool boundKey = false;
     if (!lua_isnil(L, 2)) {
         lua_pushvalue(L, 2);
@@ -302,34 +361,148 @@ void pushByPath(lua_State* L, LuaType* table) {
     }
 }
 
-// Sets the glue of records over the table at t, whose previous __index and __newindex are at
-// t + 1 and t + 2; those three stay on the stack.
-void setGlue(lua_State* L, int t, const SafeArray<LuaType>& records) {
-    lua_newtable(L);  // the glue map, filled in binding order (its order is the walk's)
+// Glue maps of at most this many names are shared; a table bound field by field (the global
+// table) would otherwise keep a map of every length it went through.
+const size_t sharedMapLimit = 32;
+
+// The slots of a glue holder: the table that keeps a key index and its glue map together. The
+// glue keys of every table using them have it as their environment, so both live as long as the
+// closures do (the map keeps the names, and so the addresses, the index holds).
+enum HolderSlot { holderIndex = 1, holderMap = 2 };
+
+// Makes the key index of the glue map on top; a holder of the two replaces the map on top.
+void makeKeyIndex(lua_State* L) {
     const int map = lua_gettop(L);
+    size_t entries = 0;
+    lua_pushnil(L);
+    while (lua_next(L, map)) {
+        ++entries;
+        lua_pop(L, 1);
+    }
+    size_t slotCount = 4;
+    while (slotCount < 2 * entries) slotCount *= 2;
+    lua_createtable(L, 2, 0);
+    auto* index = static_cast<KeyIndex*>(lua_newuserdata(L, sizeof(KeyIndex) + slotCount * sizeof(KeySlot)));
+    index->mask = slotCount - 1;
+    KeySlot* slots = index->slots();
+    for (size_t i = 0; i < slotCount; ++i) slots[i] = KeySlot{nullptr, 0};
+    lua_pushnil(L);
+    while (lua_next(L, map)) {
+        // Every key of a glue map is a name; lua_tolstring would turn any other key into a
+        // string in place and break the walk.
+        if (lua_type(L, -2) == LUA_TSTRING) {
+            const char* text = lua_tolstring(L, -2, nullptr);
+            size_t i = index->home(text);
+            while (slots[i].text) i = (i + 1) & index->mask;
+            slots[i] = KeySlot{text, lua_tointeger(L, -1) - 1};
+        }
+        lua_pop(L, 1);
+    }
+    lua_rawseti(L, -2, holderIndex);
+    lua_pushvalue(L, map);
+    lua_rawseti(L, -2, holderMap);
+    lua_replace(L, map);
+}
+
+// Pushes the holder of the glue map of records, whose first glue number is base: the holder that
+// a table of the same names at the same offsets uses, or a new one. The holders in use are kept
+// by their shape in a registry table whose values are weak, so a holder goes with the last table
+// that uses it.
+void pushGlueHolder(lua_State* L, const SafeArray<LuaType>& records, int base) {
+    static std::string shape;  // reused: a shape is made for every glued table
+    shape.clear();
+    size_t count = 0;
+    for (const LuaType* r : records) {
+        if (!r || !r->isPointer()) continue;
+        ++count;
+        const uint32_t length = static_cast<uint32_t>(r->name.size());
+        const int32_t offset = static_cast<int32_t>(static_cast<int64_t>(r->remapIndex) - base);
+        shape.append(reinterpret_cast<const char*>(&length), sizeof length);
+        shape.append(r->name);
+        shape.append(reinterpret_cast<const char*>(&offset), sizeof offset);
+    }
+    const bool shared = count <= sharedMapLimit;
+    static const char cacheKey = 0;  // its address keys the cache in the registry
+    if (shared) {
+        lua_pushlightuserdata(L, const_cast<char*>(&cacheKey));
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        if (!lua_istable(L, -1)) {
+            lua_pop(L, 1);
+            lua_newtable(L);
+            lua_createtable(L, 0, 1);
+            lua_pushliteral(L, "v");
+            lua_setfield(L, -2, "__mode");
+            lua_setmetatable(L, -2);
+            lua_pushlightuserdata(L, const_cast<char*>(&cacheKey));
+            lua_pushvalue(L, -2);
+            lua_rawset(L, LUA_REGISTRYINDEX);
+        }
+        lua_pushlstring(L, shape.data(), shape.size());
+        lua_pushvalue(L, -1);
+        lua_rawget(L, -3);
+        if (lua_istable(L, -1)) {
+            lua_replace(L, -3);
+            lua_pop(L, 1);
+            return;
+        }
+        lua_pop(L, 1);
+    }
+    // Filled in binding order: a walk gives the bound names in the order a plain table filled so
+    // gives them. Each name maps to its offset plus one, a true value even for the first.
+    lua_newtable(L);
     for (const LuaType* r : records) {
         if (!r || !r->isPointer()) continue;
         lua_pushlstring(L, r->name.data(), r->name.size());
-        lua_pushnumber(L, r->remapIndex);
-        lua_rawset(L, map);
+        lua_pushnumber(L, static_cast<double>(r->remapIndex) - base + 1);
+        lua_rawset(L, -3);
     }
-    lua_createtable(L, 0, 3);
+    makeKeyIndex(L);
+    if (!shared) return;
+    lua_pushvalue(L, -2);  // cache, shape, holder -> cache[shape] = holder, holder
+    lua_pushvalue(L, -2);
+    lua_rawset(L, -5);
+    lua_replace(L, -3);
+    lua_pop(L, 1);
+}
+
+// Sets the glue of records over the table at t, whose previous __index and __newindex are at
+// t + 1 and t + 2; those three stay on the stack.
+void setGlue(lua_State* L, int t, const SafeArray<LuaType>& records) {
+    int base = 0;
+    for (const LuaType* r : records)
+        if (r && r->isPointer()) {
+            base = r->remapIndex;
+            break;
+        }
+    lua_createtable(L, 1, 3);
+    const int metatable = lua_gettop(L);
+    pushGlueHolder(L, records, base);
+    const int holder = metatable + 1;
+    lua_rawgeti(L, holder, holderMap);
+    lua_rawseti(L, metatable, glueMapKey);
+    lua_rawgeti(L, holder, holderIndex);
+    const auto* index = static_cast<const KeyIndex*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    auto* keys = static_cast<GlueKeys*>(lua_newuserdata(L, sizeof(GlueKeys)));
+    *keys = GlueKeys{index, base};
+    lua_pushvalue(L, holder);
+    lua_setfenv(L, -2);
+    const int glue = lua_gettop(L);
     lua_pushliteral(L, "__index");
-    lua_pushvalue(L, map);
+    lua_pushvalue(L, glue);
     lua_pushvalue(L, t + 1);
     lua_pushcclosure(L, glueIndex, 2);
-    lua_rawset(L, -3);
+    lua_rawset(L, metatable);
     lua_pushliteral(L, "__newindex");
-    lua_pushvalue(L, map);
+    lua_pushvalue(L, glue);
     lua_pushvalue(L, t + 2);
     lua_pushcclosure(L, glueNewIndex, 2);
-    lua_rawset(L, -3);
+    lua_rawset(L, metatable);
     lua_pushliteral(L, "__next");
-    lua_pushvalue(L, map);
-    lua_pushcclosure(L, glueNext, 1);
-    lua_rawset(L, -3);
+    pushSharedFunction(L, glueNext);
+    lua_rawset(L, metatable);
+    lua_settop(L, metatable);
     lua_setmetatable(L, t);
-    lua_pop(L, 1);
 }
 
 const SafeArray<LuaType>& recordsOf(const GlueJob& job) {
@@ -371,7 +544,7 @@ int luaCGetFunc(lua_State* L) { return pushVariable(L, gluedRecord(L, 1)); }
 
 // cSetFunc(n, v): stores v into the variable behind glue number n, checking its type.
 int luaCSetFunc(lua_State* L) {
-    storeVariable(L, gluedRecord(L, 1), 2);
+    storeVariable(L, gluedRecord(L, 1), 2, lua_type(L, 2));
     return 0;
 }
 

@@ -26,32 +26,6 @@ LuaType pointerRecord(String&& name, int type, void* variable, LuaType* parent) 
 
 bool isTableCode(int code) { return code == LuaType::TABLE || code == LuaType::INT_TABLE; }
 
-// Pushes the one closure of fn that every table publishing fn shares. The element methods take
-// their element from self, so a closure without upvalues serves them all, and ten thousand
-// elements of a kind make their methods once instead of once each.
-void pushSharedFunction(lua_State* L, LuaFunction fn) {
-    static const char cacheKey = 0;  // its address keys the cache in the registry
-    lua_pushlightuserdata(L, const_cast<char*>(&cacheKey));
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        lua_newtable(L);
-        lua_pushlightuserdata(L, const_cast<char*>(&cacheKey));
-        lua_pushvalue(L, -2);
-        lua_rawset(L, LUA_REGISTRYINDEX);
-    }
-    lua_pushlightuserdata(L, reinterpret_cast<void*>(fn));
-    lua_rawget(L, -2);
-    if (lua_isnil(L, -1)) {
-        lua_pop(L, 1);
-        lua_pushcfunction(L, fn);
-        lua_pushlightuserdata(L, reinterpret_cast<void*>(fn));
-        lua_pushvalue(L, -2);
-        lua_rawset(L, -4);
-    }
-    lua_remove(L, -2);
-}
-
 // Pushes the Lua value a constant, function or table record stands for.
 void pushValue(lua_State* L, const LuaType* r) {
     switch (r->type) {
@@ -138,6 +112,29 @@ int uploadValue(lua_State* L) {
 }
 
 }  // namespace
+
+void pushSharedFunction(lua_State* L, LuaFunction fn) {
+    static const char cacheKey = 0;  // its address keys the cache in the registry
+    lua_pushlightuserdata(L, const_cast<char*>(&cacheKey));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushlightuserdata(L, const_cast<char*>(&cacheKey));
+        lua_pushvalue(L, -2);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    }
+    lua_pushlightuserdata(L, reinterpret_cast<void*>(fn));
+    lua_rawget(L, -2);
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        lua_pushcfunction(L, fn);
+        lua_pushlightuserdata(L, reinterpret_cast<void*>(fn));
+        lua_pushvalue(L, -2);
+        lua_rawset(L, -4);
+    }
+    lua_remove(L, -2);
+}
 
 void pushRecordKey(lua_State* L, const LuaType* r) {
     if (r->type == LuaType::INT_TABLE)

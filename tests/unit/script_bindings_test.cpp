@@ -606,6 +606,57 @@ TEST(ScriptBindings, ABatchEndsAsFieldByFieldBindingDoesWithOneGlue) {
     EXPECT_EQ(eval("rawget(batchRoot.batched, 'speed')"), "nil");
 }
 
+// Element tables published alike share one glue map, yet each reads and writes its own
+// variables, also once another of the shape is gone; a table laid out otherwise has a map of its
+// own.
+TEST(ScriptBindings, TablesOfOneShapeShareAMapAndKeepTheirOwnVariables) {
+    static Sample samples[3];
+    LuaType* root = host()->add("shapeRoot");
+    const char* names[] = {"first", "second", "third"};
+    for (int i = 0; i < 3; ++i) {
+        {
+            GlueBatch batch;
+            publishSample(root, names[i], samples[i]);
+        }
+        samples[i].speed = 10.0f * (i + 1);  // the sample's constant speed went through its binding
+        samples[i].pos.x = static_cast<float>(i);
+    }
+    static float extra = 5;
+    {
+        GlueBatch batch;
+        LuaType* other = host()->add("other", root);
+        host()->add("speed", &extra, other);
+        host()->add("gap", 1, other);
+        host()->add("name", &samples[0].name, other);
+    }
+    ASSERT_TRUE(host()->run(R"lua(
+        local m = function(t) return getmetatable(t)[1] end
+        shapeShared = rawequal(m(shapeRoot.first), m(shapeRoot.third)) and
+          rawequal(m(shapeRoot.first.pos), m(shapeRoot.second.pos)) and
+          not rawequal(m(shapeRoot.first), m(shapeRoot.other))
+        shapeRoot.second.pos.x = 42
+    )lua"))
+        << lastMessage();
+    EXPECT_EQ(eval("shapeShared"), "true");
+    EXPECT_EQ(samples[1].pos.x, 42.0f);
+    EXPECT_EQ(samples[0].pos.x, 0.0f);
+    EXPECT_EQ(samples[2].pos.x, 2.0f);
+    EXPECT_TRUE(host()->remove(root->child(String("first"))));
+    ASSERT_TRUE(host()->run("collectgarbage('collect')"));
+    EXPECT_EQ(eval("shapeRoot.second.speed .. ' ' .. shapeRoot.third.speed .. ' ' .. shapeRoot.other.speed"),
+              "20 30 5");
+    // The map a script reaches through the metatable only lists the names: changing it changes
+    // no binding.
+    ASSERT_TRUE(host()->run("local map = getmetatable(shapeRoot.third)[1]  map.speed = 2^60  map.gone = 1"))
+        << lastMessage();
+    EXPECT_EQ(eval("shapeRoot.third.speed .. ' ' .. tostring(shapeRoot.third.gone)"), "30 nil");
+    ASSERT_TRUE(host()->run("shapeRoot.third.speed = 31"));
+    EXPECT_EQ(samples[2].speed, 31.0f);
+    EXPECT_EQ(samples[1].speed, 20.0f);
+    host()->deleteGlobal(root);
+    host()->run("shapeRoot = nil  collectgarbage('collect')");  // the spoiled map goes with its tables
+}
+
 // Records removed from two tables in turn, in the order they were made, the reverse or neither,
 // leave the others in their order and bound; the removed ones read nil.
 TEST(ScriptBindings, RecordsRemovedInAnyOrderLeaveTheOthersInOrder) {
@@ -667,4 +718,53 @@ TEST(ScriptBindings, RemovingBindingsIntoAnElementTakesEveryEntryThatReachesIt) 
     for (const char* gone : {"intoTbl.a", "intoTbl.b", "intoTbl.sub.x", "intoTbl.sub.y"}) EXPECT_EQ(eval(gone), "nil");
     EXPECT_EQ(eval("intoTbl.outside"), "5");
     EXPECT_EQ(eval("intoTbl.other.v"), "6");
+}
+
+// Among many bound names (more than a shared map holds) every key finds its way, twice over: a
+// bound name (one built at run time too) reaches its variable, a name only an earlier glue of the
+// chain binds is answered there (its variable, or nothing for a removed one), and a number, a
+// boolean or an unbound name goes on into the table itself. The names have many lengths, so their
+// texts lie scattered in memory and some share a slot of the key index.
+TEST(ScriptBindings, EveryKeyFindsItsGlueAmongManyBoundNames) {
+    static float names[40], early, gone;
+    auto nameOf = [](int i) { return std::string(1 + i * 7 % 40, 'n') + std::to_string(i); };
+    const std::string nameInLua = "string.rep('n', 1 + i * 7 % 40) .. i";
+    LuaType* earlier = host()->add("manyEarlier");
+    host()->add("early", &early, earlier);
+    LuaType* table = host()->add("manyTbl");
+    ASSERT_TRUE(host()->run("setmetatable(manyTbl, getmetatable(manyEarlier))"));  // the chain's first glue
+    EXPECT_TRUE(host()->remove(host()->add("gone", &gone, table)));                // its second
+    {
+        GlueBatch batch;  // its newest
+        for (int i = 0; i < 40; ++i) host()->add(String(nameOf(i).c_str()), &names[i], table);
+    }
+    const struct {
+        const char* key;
+        float* variable;
+        bool bound;
+    } rows[] = {{"1", nullptr, false},     {"2.5", nullptr, false},       {"true", nullptr, false},
+                {"false", nullptr, false}, {"'unbound'", nullptr, false}, {"string.rep('n', 10) .. 7", &names[7], true},
+                {"'n0'", &names[0], true}, {"'early'", &early, true},     {"'gone'", nullptr, true}};
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
+            const auto& row = rows[i];
+            SCOPED_TRACE(std::string(row.key) + " in round " + std::to_string(round));
+            const std::string key = row.key, field = "manyTbl[" + key + "]";
+            const int before = 1000 * round + 10 * static_cast<int>(i), after = before + 1;
+            if (row.variable) *row.variable = before;
+            EXPECT_EQ(eval(field), row.variable ? std::to_string(before) : "nil");
+            ASSERT_TRUE(host()->run(field + " = " + std::to_string(after))) << lastMessage();
+            if (row.variable) {
+                EXPECT_EQ(*row.variable, after);
+            }
+            EXPECT_EQ(eval("rawget(manyTbl, " + key + ")"), row.bound ? "nil" : std::to_string(after));
+            ASSERT_TRUE(host()->run("rawset(manyTbl, " + key + ", nil)"));  // the next round goes through the glue
+        }
+        for (int i = 0; i < 40; ++i) names[i] = static_cast<float>(100 * round + i);
+        ASSERT_TRUE(host()->run("for i = 0, 39 do local k = " + nameInLua + " manyTbl[k] = manyTbl[k] * 2 end"))
+            << lastMessage();
+        for (int i = 0; i < 40; ++i) EXPECT_EQ(names[i], 2 * (100 * round + i)) << nameOf(i);
+        EXPECT_EQ(eval("rawnext(manyTbl)"), "nil");
+    }
+    EXPECT_EQ(eval("manyEarlier.early"), "1071");
 }
