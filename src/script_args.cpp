@@ -129,19 +129,21 @@ void LuaArgs::takeFrom(LuaArgs& other) noexcept {
 
 namespace {
 
-// Arguments first to last of the stack into args, whose element i is argument i + 1; the
-// stack is empty afterwards.
+// Arguments first to last of the stack into args, whose element i is argument i + 1 and which
+// holds one record per argument; the stack is empty afterwards.
 void readArguments(lua_State* L, LuaArgs& args, int first) {
     ArgsWalk walk;
     // From the last argument to the first, each read as the top of the stack. Plain values
     // are read where they lie; the stack is cut down only for a table.
-    for (int a = lua_gettop(L); a >= first; --a) {
+    for (int a = static_cast<int>(args.size()); a >= first; --a) {
         LuaType& r = args[a - 1];
-        switch (lua_type(L, a)) {
-            case LUA_TNUMBER:
-                r.type = LuaType::NUMBER;
-                r.value.number = lua_tonumber(L, a);
-                break;
+        const int type = lua_type(L, a);
+        if (type == LUA_TNUMBER) {  // the usual argument, tested first
+            r.type = LuaType::NUMBER;
+            r.value.number = lua_tonumber(L, a);
+            continue;
+        }
+        switch (type) {
             case LUA_TSTRING:
                 r.type = LuaType::STRING;
                 r.text.assign(lua_tostring(L, a));
