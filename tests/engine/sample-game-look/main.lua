@@ -309,6 +309,10 @@ function perframe()
 		gameFrame()
 		if engine.frame >= 8 and fps > 0 and obj.sun and obj.grass then
 			physics.gravity.y = 0
+			-- The orrery as the game starts it, whatever time the scene took to
+			-- stand (a busy machine takes longer): no planet then stands between
+			-- the camera and the sun.
+			orrery.update(0)
 			current = 1
 		end
 		return
