@@ -159,7 +159,7 @@ const int glueMapKey = 1;
 // metatable, so Lua frees it with its holder.
 struct KeySlot {
     const char* text;
-    lua_Integer offset;  // the name's glue number less the table's first
+    uint64_t offset;  // the name's glue number less the table's first, wrapped like the sum below
 };
 
 struct KeyIndex {
@@ -185,10 +185,49 @@ struct KeyIndex {
 };
 static_assert(alignof(KeySlot) <= alignof(KeyIndex), "the slots follow the header unpadded");
 
+// The slots of a glue holder: the table that keeps a glue map and, once a lookup needed it, its
+// key index together. The glue keys of every table using them have it as their environment, so
+// both live as long as the closures do (the map keeps the names, and so the addresses, the index
+// holds).
+enum HolderSlot { holderIndex = 1, holderMap = 2 };
+
+// Makes the key index of the glue map on top, which it replaces there.
+void makeKeyIndex(lua_State* L) {
+    const int map = lua_gettop(L);
+    size_t entries = 0;
+    lua_pushnil(L);
+    while (lua_next(L, map)) {
+        ++entries;
+        lua_pop(L, 1);
+    }
+    size_t slotCount = 4;
+    while (slotCount < 2 * entries) slotCount *= 2;
+    auto* index = static_cast<KeyIndex*>(lua_newuserdata(L, sizeof(KeyIndex) + slotCount * sizeof(KeySlot)));
+    index->mask = slotCount - 1;
+    KeySlot* slots = index->slots();
+    for (size_t i = 0; i < slotCount; ++i) slots[i] = KeySlot{nullptr, 0};
+    lua_pushnil(L);
+    while (lua_next(L, map)) {
+        // Every key of a glue map is a name; lua_tolstring would turn any other key into a
+        // string in place and break the walk.
+        // A script may have changed the map: what does not read as a number other than 0 binds
+        // nothing, as for a map lookup.
+        const lua_Integer stored = lua_tointeger(L, -1);
+        if (lua_type(L, -2) == LUA_TSTRING && stored != 0) {
+            const char* text = lua_tolstring(L, -2, nullptr);
+            size_t i = index->home(text);
+            while (slots[i].text) i = (i + 1) & index->mask;
+            slots[i] = KeySlot{text, static_cast<uint64_t>(stored) - 1};
+        }
+        lua_pop(L, 1);
+    }
+    lua_replace(L, map);
+}
+
 // A table's glue keys: the key index it shares and its first glue number. A full userdata whose
 // environment is the index's holder (below), so that the index lives as long as the closures do.
 struct GlueKeys {
-    const KeyIndex* index;
+    const KeyIndex* index;  // null until the first lookup takes it from the holder
     lua_Integer base;
 };
 
@@ -201,18 +240,80 @@ void followEarlierGlue(lua_State* L, int slot) {
     lua_replace(L, slot);
 }
 
+// The glue number at offset from base. The offsets come from a map that scripts can reach, so the
+// sum wraps instead of overflowing; a number outside the variable list finds no record.
+lua_Integer atOffset(lua_Integer base, uint64_t offset) {
+    return static_cast<lua_Integer>(static_cast<uint64_t>(base) + offset);
+}
+
+// Takes the key index of the glue keys at keys from their holder, making it there if no table
+// of their shape has yet. Out of the hot path: a table's glue is often made again before any
+// lookup (a table bound field by field), and most element tables are never indexed by a bound
+// name, so an index is made at the first lookup rather than with the glue.
+[[gnu::noinline]] const KeyIndex* takeKeyIndex(lua_State* L, int keys, GlueKeys* glue) {
+    lua_getfenv(L, keys);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return nullptr;
+    }
+    lua_rawgeti(L, -1, holderIndex);
+    if (!lua_isuserdata(L, -1)) {
+        lua_pop(L, 1);
+        lua_rawgeti(L, -1, holderMap);
+        if (!lua_istable(L, -1)) {
+            lua_pop(L, 2);
+            return nullptr;
+        }
+        makeKeyIndex(L);
+        lua_pushvalue(L, -1);
+        lua_rawseti(L, -3, holderIndex);
+    }
+    glue->index = static_cast<const KeyIndex*>(lua_touserdata(L, -1));
+    lua_pop(L, 2);
+    return glue->index;
+}
+
+// The offset plus one that the glue map of the glue keys at keys gives the key at key, or 0;
+// for an earlier glue of a chain, which is asked without making its key index.
+lua_Integer offsetInMap(lua_State* L, int keys, int key) {
+    lua_getfenv(L, keys);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return 0;
+    }
+    lua_rawgeti(L, -1, holderMap);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 2);
+        return 0;
+    }
+    lua_pushvalue(L, key);
+    lua_rawget(L, -2);
+    const lua_Integer offset = lua_tointeger(L, -1);
+    lua_pop(L, 3);
+    return offset;
+}
+
 // The record that the glue keys at keys bind the key at key to, or null when the key is not
-// bound there (or its record is gone). A key that is not a string is never a bound name. The
-// stack is left as it was.
-[[gnu::always_inline]] inline LuaType* lookUp(lua_State* L, int keys, int key, bool& bound) {
+// bound there (or its record is gone). A key that is not a string is never a bound name. An
+// earlier glue of a chain (earlier) uses its key index only when a lookup of its own made it.
+// The stack is left as it was.
+[[gnu::always_inline]] inline LuaType* lookUp(lua_State* L, int keys, int key, bool& bound, bool earlier = false) {
     bound = false;
     if (lua_type(L, key) != LUA_TSTRING) return nullptr;
-    const auto* glue = static_cast<const GlueKeys*>(lua_touserdata(L, keys));
+    auto* glue = static_cast<GlueKeys*>(lua_touserdata(L, keys));
     if (!glue) return nullptr;
-    const KeySlot* slot = glue->index->find(lua_tolstring(L, key, nullptr));
+    const KeyIndex* index = glue->index;
+    if (!index && earlier) {
+        const lua_Integer offset = offsetInMap(L, keys, key);
+        if (offset == 0) return nullptr;
+        bound = true;
+        return recordAt(atOffset(glue->base, static_cast<uint64_t>(offset) - 1));
+    }
+    if (!index) index = takeKeyIndex(L, keys, glue);
+    const KeySlot* slot = index ? index->find(lua_tolstring(L, key, nullptr)) : nullptr;
     if (!slot) return nullptr;
     bound = true;
-    return recordAt(glue->base + slot->offset);
+    return recordAt(atOffset(glue->base, slot->offset));
 }
 
 // __index(t, k): a bound name reads its variable; any other goes where it went before.
@@ -225,7 +326,7 @@ int glueIndex(lua_State* L) {
     lua_pushvalue(L, lua_upvalueindex(2));  // 4
     while (lua_tocfunction(L, 4) == glueIndex) {
         followEarlierGlue(L, 3);
-        r = lookUp(L, 3, 2, bound);
+        r = lookUp(L, 3, 2, bound, true);
         if (bound) return pushVariable(L, r);
     }
     switch (lua_type(L, 4)) {
@@ -259,7 +360,7 @@ int glueNewIndex(lua_State* L) {
     lua_pushvalue(L, lua_upvalueindex(2));  // 5
     while (lua_tocfunction(L, 5) == glueNewIndex) {
         followEarlierGlue(L, 4);
-        r = lookUp(L, 4, 2, bound);
+        r = lookUp(L, 4, 2, bound, true);
         if (bound) {
             storeVariable(L, r, 3, lua_type(L, 3));
             return 0;
@@ -365,45 +466,6 @@ void pushByPath(lua_State* L, LuaType* table) {
 // table) would otherwise keep a map of every length it went through.
 const size_t sharedMapLimit = 32;
 
-// The slots of a glue holder: the table that keeps a key index and its glue map together. The
-// glue keys of every table using them have it as their environment, so both live as long as the
-// closures do (the map keeps the names, and so the addresses, the index holds).
-enum HolderSlot { holderIndex = 1, holderMap = 2 };
-
-// Makes the key index of the glue map on top; a holder of the two replaces the map on top.
-void makeKeyIndex(lua_State* L) {
-    const int map = lua_gettop(L);
-    size_t entries = 0;
-    lua_pushnil(L);
-    while (lua_next(L, map)) {
-        ++entries;
-        lua_pop(L, 1);
-    }
-    size_t slotCount = 4;
-    while (slotCount < 2 * entries) slotCount *= 2;
-    lua_createtable(L, 2, 0);
-    auto* index = static_cast<KeyIndex*>(lua_newuserdata(L, sizeof(KeyIndex) + slotCount * sizeof(KeySlot)));
-    index->mask = slotCount - 1;
-    KeySlot* slots = index->slots();
-    for (size_t i = 0; i < slotCount; ++i) slots[i] = KeySlot{nullptr, 0};
-    lua_pushnil(L);
-    while (lua_next(L, map)) {
-        // Every key of a glue map is a name; lua_tolstring would turn any other key into a
-        // string in place and break the walk.
-        if (lua_type(L, -2) == LUA_TSTRING) {
-            const char* text = lua_tolstring(L, -2, nullptr);
-            size_t i = index->home(text);
-            while (slots[i].text) i = (i + 1) & index->mask;
-            slots[i] = KeySlot{text, lua_tointeger(L, -1) - 1};
-        }
-        lua_pop(L, 1);
-    }
-    lua_rawseti(L, -2, holderIndex);
-    lua_pushvalue(L, map);
-    lua_rawseti(L, -2, holderMap);
-    lua_replace(L, map);
-}
-
 // Pushes the holder of the glue map of records, whose first glue number is base: the holder that
 // a table of the same names at the same offsets uses, or a new one. The holders in use are kept
 // by their shape in a registry table whose values are weak, so a holder goes with the last table
@@ -449,6 +511,7 @@ void pushGlueHolder(lua_State* L, const SafeArray<LuaType>& records, int base) {
     }
     // Filled in binding order: a walk gives the bound names in the order a plain table filled so
     // gives them. Each name maps to its offset plus one, a true value even for the first.
+    lua_createtable(L, 2, 0);
     lua_newtable(L);
     for (const LuaType* r : records) {
         if (!r || !r->isPointer()) continue;
@@ -456,7 +519,7 @@ void pushGlueHolder(lua_State* L, const SafeArray<LuaType>& records, int base) {
         lua_pushnumber(L, static_cast<double>(r->remapIndex) - base + 1);
         lua_rawset(L, -3);
     }
-    makeKeyIndex(L);
+    lua_rawseti(L, -2, holderMap);
     if (!shared) return;
     lua_pushvalue(L, -2);  // cache, shape, holder -> cache[shape] = holder, holder
     lua_pushvalue(L, -2);
@@ -480,7 +543,7 @@ void setGlue(lua_State* L, int t, const SafeArray<LuaType>& records) {
     const int holder = metatable + 1;
     lua_rawgeti(L, holder, holderMap);
     lua_rawseti(L, metatable, glueMapKey);
-    lua_rawgeti(L, holder, holderIndex);
+    lua_rawgeti(L, holder, holderIndex);  // made at the first lookup: most tables see none
     const auto* index = static_cast<const KeyIndex*>(lua_touserdata(L, -1));
     lua_pop(L, 1);
     auto* keys = static_cast<GlueKeys*>(lua_newuserdata(L, sizeof(GlueKeys)));

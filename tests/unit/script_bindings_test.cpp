@@ -645,14 +645,22 @@ TEST(ScriptBindings, TablesOfOneShapeShareAMapAndKeepTheirOwnVariables) {
     ASSERT_TRUE(host()->run("collectgarbage('collect')"));
     EXPECT_EQ(eval("shapeRoot.second.speed .. ' ' .. shapeRoot.third.speed .. ' ' .. shapeRoot.other.speed"),
               "20 30 5");
-    // The map a script reaches through the metatable only lists the names: changing it changes
-    // no binding.
-    ASSERT_TRUE(host()->run("local map = getmetatable(shapeRoot.third)[1]  map.speed = 2^60  map.gone = 1"))
-        << lastMessage();
-    EXPECT_EQ(eval("shapeRoot.third.speed .. ' ' .. tostring(shapeRoot.third.gone)"), "30 nil");
-    ASSERT_TRUE(host()->run("shapeRoot.third.speed = 31"));
-    EXPECT_EQ(samples[2].speed, 31.0f);
-    EXPECT_EQ(samples[1].speed, 20.0f);
+    // A script can reach a table's glue map (getmetatable(t)[1]) and change it before the table's
+    // first lookup: whatever it stores, the name reads nil or a variable of the list, never beyond.
+    const char* stored[] = {"2^63", "-2^63", "2^53", "0/0", "1/0", "-1e300", "'x'", "0", "{}"};
+    static float spoiled = 8;
+    for (size_t i = 0; i < sizeof stored / sizeof stored[0]; ++i) {
+        SCOPED_TRACE(stored[i]);
+        const std::string field = "s" + std::to_string(i);  // a shape of its own, no index made yet
+        LuaType* table = host()->add(String(("spoiled" + field).c_str()), root);
+        host()->add(String(field.c_str()), &spoiled, table);
+        const std::string path = "shapeRoot.spoiled" + field + "." + field;
+        ASSERT_TRUE(host()->run("getmetatable(shapeRoot.spoiled" + field + ")[1]." + field + " = " + stored[i]))
+            << lastMessage();
+        EXPECT_EQ(eval(path), "nil");
+        ASSERT_TRUE(host()->run(path + " = 9")) << lastMessage();
+        EXPECT_EQ(spoiled, 8.0f);
+    }
     host()->deleteGlobal(root);
     host()->run("shapeRoot = nil  collectgarbage('collect')");  // the spoiled map goes with its tables
 }
