@@ -142,13 +142,10 @@ LuaType* gluedRecord(lua_State* L, int index) {
 // the table's __index (or __newindex) was before. The glue map takes each bound name to its glue
 // number less the table's first, so the tables of the elements of a kind, whose fields lie alike
 // in the variable list, share one map and one key index. __next is one function without upvalues
-// for every table; it finds the map in the metatable. A previous metamethod that is itself glue
+// for every table; it finds the map through the table's __index. A previous metamethod that is itself glue
 // of this kind is followed here, in a loop, rather than called: a table bound field by field
 // holds a chain of glues as long as its fields, and nested calls that deep would run out of C
 // stack.
-
-// The integer key of a glue metatable that holds the glue map.
-const int glueMapKey = 1;
 
 // The key index: the bound names of a glue map by the address of their text. Lua interns every
 // string, so a key equal to a bound name is that very string, and the map, kept beside the index
@@ -388,19 +385,35 @@ int glueNewIndex(lua_State* L) {
     }
 }
 
+// Pushes the glue map of the table at t, which the glue keys of its __index keep in their
+// holder; an empty table when t's __index is no glue closure.
+void pushGlueMapOf(lua_State* L, int t) {
+    const int top = lua_gettop(L);
+    if (lua_getmetatable(L, t)) {
+        lua_pushliteral(L, "__index");
+        lua_rawget(L, -2);
+        if (lua_tocfunction(L, -1) == glueIndex && lua_getupvalue(L, -1, 1)) {
+            lua_getfenv(L, -1);
+            if (lua_istable(L, -1)) {
+                lua_rawgeti(L, -1, holderMap);
+                if (lua_istable(L, -1)) {
+                    lua_replace(L, top + 1);
+                    lua_settop(L, top + 1);
+                    return;
+                }
+            }
+        }
+    }
+    lua_settop(L, top);
+    lua_createtable(L, 0, 0);
+}
+
 // __next(t, i): the raw entries of t first, then the bound names in the glue map's own order,
 // each with its value as t gives it; nil after the last bound name.
 int glueNext(lua_State* L) {
     luaL_checktype(L, 1, LUA_TTABLE);
     lua_settop(L, 2);
-    if (lua_getmetatable(L, 1)) {
-        lua_rawgeti(L, 3, glueMapKey);
-        lua_replace(L, 3);
-    }
-    if (!lua_istable(L, 3)) {
-        lua_settop(L, 2);
-        lua_createtable(L, 0, 0);
-    }
+    pushGlueMapOf(L, 1);  // 3
     const int map = 3;
     bool boundKey = false;
     if (!lua_isnil(L, 2)) {
@@ -537,12 +550,10 @@ void setGlue(lua_State* L, int t, const SafeArray<LuaType>& records) {
             base = r->remapIndex;
             break;
         }
-    lua_createtable(L, 1, 3);
+    lua_createtable(L, 0, 3);
     const int metatable = lua_gettop(L);
     pushGlueHolder(L, records, base);
     const int holder = metatable + 1;
-    lua_rawgeti(L, holder, holderMap);
-    lua_rawseti(L, metatable, glueMapKey);
     lua_rawgeti(L, holder, holderIndex);  // made at the first lookup: most tables see none
     const auto* index = static_cast<const KeyIndex*>(lua_touserdata(L, -1));
     lua_pop(L, 1);

@@ -606,6 +606,21 @@ TEST(ScriptBindings, ABatchEndsAsFieldByFieldBindingDoesWithOneGlue) {
     EXPECT_EQ(eval("rawget(batchRoot.batched, 'speed')"), "nil");
 }
 
+namespace {
+
+// glueMapOf(t): the glue map of t, which the glue keys of its __index (upvalue 1) keep in their
+// holder's slot 2; scripts have no way to it (Lua's debug library leaves C upvalues alone).
+int glueMapOf(lua_State* L) {
+    if (!lua_getmetatable(L, 1)) return 0;
+    lua_getfield(L, -1, "__index");
+    if (!lua_getupvalue(L, -1, 1)) return 0;
+    lua_getfenv(L, -1);
+    lua_rawgeti(L, -1, 2);
+    return 1;
+}
+
+}  // namespace
+
 // Element tables published alike share one glue map, yet each reads and writes its own
 // variables, also once another of the shape is gone; a table laid out otherwise has a map of its
 // own.
@@ -629,8 +644,9 @@ TEST(ScriptBindings, TablesOfOneShapeShareAMapAndKeepTheirOwnVariables) {
         host()->add("gap", 1, other);
         host()->add("name", &samples[0].name, other);
     }
+    host()->add("glueMapOf", glueMapOf);
     ASSERT_TRUE(host()->run(R"lua(
-        local m = function(t) return getmetatable(t)[1] end
+        local m = glueMapOf
         shapeShared = rawequal(m(shapeRoot.first), m(shapeRoot.third)) and
           rawequal(m(shapeRoot.first.pos), m(shapeRoot.second.pos)) and
           not rawequal(m(shapeRoot.first), m(shapeRoot.other))
@@ -645,8 +661,8 @@ TEST(ScriptBindings, TablesOfOneShapeShareAMapAndKeepTheirOwnVariables) {
     ASSERT_TRUE(host()->run("collectgarbage('collect')"));
     EXPECT_EQ(eval("shapeRoot.second.speed .. ' ' .. shapeRoot.third.speed .. ' ' .. shapeRoot.other.speed"),
               "20 30 5");
-    // A script can reach a table's glue map (getmetatable(t)[1]) and change it before the table's
-    // first lookup: whatever it stores, the name reads nil or a variable of the list, never beyond.
+    // A table's glue map, changed before the table's first lookup (scripts cannot reach it, C code
+    // can): whatever it holds, the name reads nil or a variable of the list, never beyond.
     const char* stored[] = {"2^63", "-2^63", "2^53", "0/0", "1/0", "-1e300", "'x'", "0", "{}"};
     static float spoiled = 8;
     for (size_t i = 0; i < sizeof stored / sizeof stored[0]; ++i) {
@@ -655,7 +671,7 @@ TEST(ScriptBindings, TablesOfOneShapeShareAMapAndKeepTheirOwnVariables) {
         LuaType* table = host()->add(String(("spoiled" + field).c_str()), root);
         host()->add(String(field.c_str()), &spoiled, table);
         const std::string path = "shapeRoot.spoiled" + field + "." + field;
-        ASSERT_TRUE(host()->run("getmetatable(shapeRoot.spoiled" + field + ")[1]." + field + " = " + stored[i]))
+        ASSERT_TRUE(host()->run("glueMapOf(shapeRoot.spoiled" + field + ")." + field + " = " + stored[i]))
             << lastMessage();
         EXPECT_EQ(eval(path), "nil");
         ASSERT_TRUE(host()->run(path + " = 9")) << lastMessage();
