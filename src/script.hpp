@@ -167,6 +167,10 @@ private:
     Script* host;
 };
 
+// Pushes the registry table that the address key names, made at the first call; its values are
+// weak when weakValues, so that it keeps nothing alive by itself.
+void pushRegistryTable(lua_State* L, const void* key, bool weakValues = false);
+
 // Pushes the one closure of fn that every table publishing fn shares. The element methods take
 // their element from self, and the glue's metamethods their table, so a closure without upvalues
 // serves them all, and ten thousand elements of a kind make their methods once instead of once each.

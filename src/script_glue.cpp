@@ -1,8 +1,9 @@
 // The variable glue: the metatable that makes the bound names of a table read and write engine
 // variables. Its __index and __newindex are C closures that hold the table's glue keys (a key
-// index of the glue map, bound name -> glue number, shared by the tables published alike) and
-// the table's previous __index and __newindex as upvalues, and its __next is one C function for every table, so making
-// it builds no Lua text and compiles nothing. cGetFunc and cSetFunc reach the same variables by number from Lua.
+// index of the glue map, bound name -> glue number, shared by the tables published alike) and the
+// table's previous __index and __newindex as upvalues; its __next is one C function for every
+// table. Making it builds no Lua text and compiles nothing. cGetFunc and cSetFunc reach the same
+// variables by number from Lua.
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -142,16 +143,15 @@ LuaType* gluedRecord(lua_State* L, int index) {
 // the table's __index (or __newindex) was before. The glue map takes each bound name to its glue
 // number less the table's first, so the tables of the elements of a kind, whose fields lie alike
 // in the variable list, share one map and one key index. __next is one function without upvalues
-// for every table; it finds the map through the table's __index. A previous metamethod that is itself glue
-// of this kind is followed here, in a loop, rather than called: a table bound field by field
-// holds a chain of glues as long as its fields, and nested calls that deep would run out of C
-// stack.
+// for every table; it finds the map through the table's __index. A previous metamethod that is
+// itself glue of this kind is followed here, in a loop, rather than called: a table bound field by
+// field holds a chain of glues as long as its fields, and nested calls that deep would run out of
+// C stack.
 
 // The key index: the bound names of a glue map by the address of their text. Lua interns every
 // string, so a key equal to a bound name is that very string, and the map, kept beside the index
 // by their holder, keeps its key strings, and so their addresses, alive as long as the index.
-// The index is made from the map once and never changed, so a script that reaches the map and
-// changes it changes no binding. Open addressing with linear probing over a power-of-two number
+// The index is made from the map once and never changed. Open addressing with linear probing over a power-of-two number
 // of slots, at most half full; an empty slot has no text. It lives in a full userdata without a
 // metatable, so Lua frees it with its holder.
 struct KeySlot {
@@ -205,10 +205,9 @@ void makeKeyIndex(lua_State* L) {
     for (size_t i = 0; i < slotCount; ++i) slots[i] = KeySlot{nullptr, 0};
     lua_pushnil(L);
     while (lua_next(L, map)) {
-        // Every key of a glue map is a name; lua_tolstring would turn any other key into a
-        // string in place and break the walk.
-        // A script may have changed the map: what does not read as a number other than 0 binds
-        // nothing, as for a map lookup.
+        // Every key of a glue map is a name (lua_tolstring would turn any other key into a
+        // string in place and break the walk), and every value a number other than 0; anything
+        // else binds nothing, as for a lookup in the map itself.
         const lua_Integer stored = lua_tointeger(L, -1);
         if (lua_type(L, -2) == LUA_TSTRING && stored != 0) {
             const char* text = lua_tolstring(L, -2, nullptr);
@@ -237,8 +236,17 @@ void followEarlierGlue(lua_State* L, int slot) {
     lua_replace(L, slot);
 }
 
-// The glue number at offset from base. The offsets come from a map that scripts can reach, so the
-// sum wraps instead of overflowing; a number outside the variable list finds no record.
+// Pushes the holder of the glue keys at keys (their environment); false, with nothing pushed, when
+// it is no table.
+bool pushHolder(lua_State* L, int keys) {
+    lua_getfenv(L, keys);
+    if (lua_istable(L, -1)) return true;
+    lua_pop(L, 1);
+    return false;
+}
+
+// The glue number at offset from base. The sum wraps instead of overflowing, whatever number a map
+// holds; a number outside the variable list finds no record.
 lua_Integer atOffset(lua_Integer base, uint64_t offset) {
     return static_cast<lua_Integer>(static_cast<uint64_t>(base) + offset);
 }
@@ -248,11 +256,7 @@ lua_Integer atOffset(lua_Integer base, uint64_t offset) {
 // lookup (a table bound field by field), and most element tables are never indexed by a bound
 // name, so an index is made at the first lookup rather than with the glue.
 [[gnu::noinline]] const KeyIndex* takeKeyIndex(lua_State* L, int keys, GlueKeys* glue) {
-    lua_getfenv(L, keys);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        return nullptr;
-    }
+    if (!pushHolder(L, keys)) return nullptr;
     lua_rawgeti(L, -1, holderIndex);
     if (!lua_isuserdata(L, -1)) {
         lua_pop(L, 1);
@@ -273,11 +277,7 @@ lua_Integer atOffset(lua_Integer base, uint64_t offset) {
 // The offset plus one that the glue map of the glue keys at keys gives the key at key, or 0;
 // for an earlier glue of a chain, which is asked without making its key index.
 lua_Integer offsetInMap(lua_State* L, int keys, int key) {
-    lua_getfenv(L, keys);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        return 0;
-    }
+    if (!pushHolder(L, keys)) return 0;
     lua_rawgeti(L, -1, holderMap);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 2);
@@ -392,15 +392,12 @@ void pushGlueMapOf(lua_State* L, int t) {
     if (lua_getmetatable(L, t)) {
         lua_pushliteral(L, "__index");
         lua_rawget(L, -2);
-        if (lua_tocfunction(L, -1) == glueIndex && lua_getupvalue(L, -1, 1)) {
-            lua_getfenv(L, -1);
+        if (lua_tocfunction(L, -1) == glueIndex && lua_getupvalue(L, -1, 1) && pushHolder(L, -1)) {
+            lua_rawgeti(L, -1, holderMap);
             if (lua_istable(L, -1)) {
-                lua_rawgeti(L, -1, holderMap);
-                if (lua_istable(L, -1)) {
-                    lua_replace(L, top + 1);
-                    lua_settop(L, top + 1);
-                    return;
-                }
+                lua_replace(L, top + 1);
+                lua_settop(L, top + 1);
+                return;
             }
         }
     }
@@ -499,19 +496,7 @@ void pushGlueHolder(lua_State* L, const SafeArray<LuaType>& records, int base) {
     const bool shared = count <= sharedMapLimit;
     static const char cacheKey = 0;  // its address keys the cache in the registry
     if (shared) {
-        lua_pushlightuserdata(L, const_cast<char*>(&cacheKey));
-        lua_rawget(L, LUA_REGISTRYINDEX);
-        if (!lua_istable(L, -1)) {
-            lua_pop(L, 1);
-            lua_newtable(L);
-            lua_createtable(L, 0, 1);
-            lua_pushliteral(L, "v");
-            lua_setfield(L, -2, "__mode");
-            lua_setmetatable(L, -2);
-            lua_pushlightuserdata(L, const_cast<char*>(&cacheKey));
-            lua_pushvalue(L, -2);
-            lua_rawset(L, LUA_REGISTRYINDEX);
-        }
+        pushRegistryTable(L, &cacheKey, true);
         lua_pushlstring(L, shape.data(), shape.size());
         lua_pushvalue(L, -1);
         lua_rawget(L, -3);

@@ -113,17 +113,26 @@ int uploadValue(lua_State* L) {
 
 }  // namespace
 
+void pushRegistryTable(lua_State* L, const void* key, bool weakValues) {
+    lua_pushlightuserdata(L, const_cast<void*>(key));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1)) return;
+    lua_pop(L, 1);
+    lua_newtable(L);
+    if (weakValues) {
+        lua_createtable(L, 0, 1);
+        lua_pushliteral(L, "v");
+        lua_setfield(L, -2, "__mode");
+        lua_setmetatable(L, -2);
+    }
+    lua_pushlightuserdata(L, const_cast<void*>(key));
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
 void pushSharedFunction(lua_State* L, LuaFunction fn) {
     static const char cacheKey = 0;  // its address keys the cache in the registry
-    lua_pushlightuserdata(L, const_cast<char*>(&cacheKey));
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        lua_newtable(L);
-        lua_pushlightuserdata(L, const_cast<char*>(&cacheKey));
-        lua_pushvalue(L, -2);
-        lua_rawset(L, LUA_REGISTRYINDEX);
-    }
+    pushRegistryTable(L, &cacheKey);
     lua_pushlightuserdata(L, reinterpret_cast<void*>(fn));
     lua_rawget(L, -2);
     if (lua_isnil(L, -1)) {
