@@ -339,8 +339,9 @@ bool Engine::init() {
     Script* s = script();
     Conf& c = *conf;
 
-    //: time: the movement factor of this frame: 60 / fps (60 before the rate is first measured), so a step of speed ×
-    //:   time per frame moves at the same pace at any frame rate; about 1 at 60 frames a second.
+    //: time: the movement factor of this frame: 60 / fps, so a step of speed × time per frame moves at the same pace
+    //:   at any frame rate; about 1 at 60 frames a second. 1 before the first frame (in main()), then 60 in the
+    //:   frames before the rate is first measured (while fps is 0).
     s->add("time", &engineTime.timeScale);
     //: fps: frames per second: the frames of the last measuring window (a quarter to one second) times 4, so it moves
     //:   in steps of 4; 0 until the first window closes.

@@ -21,7 +21,7 @@ bool KEYBOARD::scriptInit() {
     //: keyboard.keyDown: the character typed this frame ("a", "B", "7", " ", "+", ...); "" when none.
     script()->add(String("keyDown"), &keyDown, table);
     //: keyboard.keyNumber: the highest code of the keys held (a character code; arrows 247 to 250); -1 when none is
-    //:   held.
+    //:   held (0 before the first frame reads the keys, as in main()).
     script()->add(String("keyNumber"), &keyNumber, table);
     //: keyboard.keyDownExtended: as keyDown, but "space", "arrowLeft", "arrowRight", "arrowUp", "arrowDown", "escape"
     //:   and "delete" (backspace) name those keys; "" when nothing was typed.

@@ -258,8 +258,9 @@ bool Level::scriptInit(bool objTablesExist) {
     //: camera.fly: moves freely instead of walking: no gravity, no collisions. Default false: the camera falls by
     //:   physics.gravity and slides along the level's collision meshes.
     host->add(String("fly"), &camera->fly, luaCamera);
-    //: camera.speed: the walking speed factor: 0.25 world units a frame at 60 frames a second times speed (shift 2
-    //:   times, ctrl 20 times that). Default 1.
+    //: camera.speed: the walking speed factor: the camera walks 0.5 world units a frame at 60 frames a second times
+    //:   speed (it takes two steps of 0.25 a frame: one before the update, one as the level is drawn; shift 2 times,
+    //:   ctrl 20 times that). Default 1.
     host->add(String("speed"), &camera->speed, luaCamera);
     //: camera.freeze: keys and mouse neither turn nor move the camera and gravity stops; scripts still set pos and rot.
     //:   Default false.

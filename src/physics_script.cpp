@@ -65,9 +65,10 @@ int Physics::init() {
     Script* host = script();
     //: physics: gravity for the walking camera, and a collision trace.
     LuaType* table = host->add(String("physics"));
-    //: physics.gravity: added to a walking camera's movement each frame, times 0.05 at 60 frames a second: the camera
-    //:   falls at a steady 0.5 world units a frame with the default (it does not speed up). Set physics.gravity.y = 0
-    //:   to keep a camera that does not fly from falling. Default 0, -10, 0.
+    //: physics.gravity: added, times 0.05 × time, to each of a walking camera's two steps a frame: with the default
+    //:   the camera falls at a steady 1 world unit a frame at 60 frames a second (it does not speed up), and 60 a frame
+    //:   in the first frames, while time is 60. Set physics.gravity.y = 0 to keep a camera that does not fly from
+    //:   falling. Default 0, -10, 0.
     addVector(host, "gravity", &gravity, table);
     //: physics.collide: a text nothing reads. Default "slide".
     host->add(String("collide"), &collide, table);
