@@ -59,16 +59,19 @@ bool Text::scriptInit() {
     //:   font, as tools/kxfmake makes) under the name name (string) and publishes font[name]. Returns nothing.
     host->add(String("loadFont"), luaTextLoadFont, table);
     //: text.defaultFont(name): text panels without a font of their own use the font name (string) from now on; an
-    //:   unknown name selects "developer". Returns nothing.
+    //:   unknown name selects the engine's own font and names it from then on (text.defaultFont("developer") makes
+    //:   "developer" a name that text.getSize and a text panel's font take). Returns nothing.
     host->add(String("defaultFont"), luaTextDefaultFont, table);
-    //: text.getSize(font, text): the size of text (string) drawn in the font named font (string), as {x = width, y =
-    //:   height} in pixels, from the ink of its glyphs; nothing for an unknown font.
+    //: text.getSize(font, text): the size of text (string) drawn in the font named font (string, a name given to
+    //:   text.loadFont or text.defaultFont; "developer" only after text.defaultFont("developer")), as {x = width, y =
+    //:   height} in pixels, from the ink of its glyphs; nothing (and a console line) for an unknown font.
     host->add(String("getSize"), luaTextMeasure<&Text::getSize>, table);
-    //: text.getDisplacement(font, text): how far the ink of text (string) in font (string) reaches right of and below
-    //:   the point it is drawn at, as {x, y} in pixels.
+    //: text.getDisplacement(font, text): how far the ink of text (string) in font (string, a name as for getSize)
+    //:   reaches right of and below the point it is drawn at, as {x, y} in pixels; nothing for an unknown font.
     host->add(String("getDisplacement"), luaTextMeasure<&Text::getDisplacement>, table);
-    //: text.getSizeSmart(font, text): the size of text (string) in font (string) for layout, as {x, y} in pixels: the
-    //:   widest line and the number of lines times the line height, whatever letters the lines hold.
+    //: text.getSizeSmart(font, text): the size of text (string) in font (string, a name as for getSize) for layout, as
+    //:   {x, y} in pixels: the widest line and the number of lines times the line height, whatever letters the lines
+    //:   hold; nothing for an unknown font.
     host->add(String("getSizeSmart"), luaTextMeasure<&Text::getSizeSmart>, table);
     return true;
 }

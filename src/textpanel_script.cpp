@@ -102,8 +102,9 @@ int Level::luaUpload(TextPanel* panel) {
     GlueBatch batch(host);
     LuaType* table = host->add(panel->name, luaObj);
     //: obj.<textpanel>.font(name): without name, returns the name of the panel's font (string; nothing while it uses
-    //:   text.defaultFont); with name (string, a font loaded by text.loadFont, or "developer"), the panel uses that
-    //:   font from its next draw. Returns nothing then.
+    //:   text.defaultFont); with name (string, a name given to text.loadFont or text.defaultFont: the engine's own font
+    //:   is "developer" only after text.defaultFont("developer")), the panel uses that font from its next draw; an
+    //:   unknown name writes a console line and keeps the font. Returns nothing then.
     host->add(String("font"), luaTextPanelFont, table);
     //: obj.<textpanel>.scissor(x, y, width, height): draws only the text inside the rectangle (numbers): without
     //:   percent x, y are pixels from the window's bottom-left corner, y upward; with percent fractions like pos.
