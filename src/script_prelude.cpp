@@ -19,8 +19,9 @@ end)lua",
     //: math.tanDegrees(angle): the tangent of angle degrees (number).
     R"lua(function math.tanDegrees(t) return math.tan(t * (math.pi / 180)) end)lua",
 
-    //: math.multiply(a, b): a number times a vector, in either order, as a new vector ({x, y, z}, or {x, y} for a
-    //:   two-component vector first given the number).
+    //: math.multiply(a, b): a number times a vector, in either order, as a new vector: with the number first,
+    //:   {x, y, z} or {x, y} as the vector has; with the vector first always {x, y, z}, so a vector {x, y} given
+    //:   first raises a Lua error.
     R"lua(function math.multiply(a, b)
   if type(a) == "number" then
     if b.x ~= nil and b.y ~= nil and b.z ~= nil then
@@ -194,8 +195,10 @@ end)lua",
 
     // An empty match that makes no progress (an empty delimiter at the end of the text)
     // counts as no match, so the split always ends.
-    //: explode(delimiter, text): text (string) cut at every delimiter (string, plain): a table of the pieces; text
-    //:   itself when it holds no delimiter; nil for "".
+    //: explode(delimiter, text): text (string) cut at each delimiter (string, plain) into a table of the pieces, but
+    //:   an empty first piece is dropped and a delimiter right after another is not cut at: explode(",", "a,,b") is
+    //:   {"a", ",b"}. Text itself (a string) when it holds no delimiter, the one piece when only one is left
+    //:   (explode(",", ",abc") is "abc"), nil for "". It sets the globals t, l, ll, ly and thack.
     R"lua(function explode(d, p)
   t = {}
   ll = 0
