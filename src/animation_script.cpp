@@ -244,7 +244,8 @@ bool Animation::scriptInit() {
     //: animation.endFrame(node, animation): the last frame of the animation animation (string) of the node node
     //:   (string).
     //: animation.state(node, animation): "playing", "paused" or "stopped", for the animation animation (string) of the
-    //:   node node (string).
+    //:   node node (string); one that does not play reads "stopped" at frame 0 or its start frame (so also right after
+    //:   pauseAll at the start) and "paused" at any other frame.
     const std::pair<const char*, LuaFunction> functions[] = {
         {"play", luaAnimationPlay},
         {"playAll", luaAnimationPlayAll},

@@ -268,7 +268,8 @@ int Level::luaUpload(Object* mesh) {
     host->add(String("addPolygon"), luaAddPolygon, table);
     //: obj.<mesh>.material(name): without name, returns the name of the mesh's material (string); with name (string),
     //:   gives the mesh the material of that name and returns nothing. A mesh made by level.add uses the level's first
-    //:   material (a level without one makes "default", plain white) until given another.
+    //:   material (a level without one makes "default", plain white, and the console says "error, bad texture file":
+    //:   the default material has no picture) until given another.
     host->add(String("material"), luaMaterial, table);
     //: obj.<mesh>.lightmap(path): gives the mesh the image file path (string, relative to the resource folder) as its
     //:   lightmap: a picture of the light on the mesh, laid on the diffuse colour. A mesh with a lightmap is lit by the

@@ -23,7 +23,8 @@ bool Shader::scriptInit() {
     //: shader: the engine's GPU programs.
     LuaType* table = script()->add(String("shader"));
     //: shader.reload(path): reads the loaded GPU program file path (string, as it was loaded, such as
-    //:   "shaders/glow.fp") again, so a program can be edited while the game runs. Returns nothing.
+    //:   "shaders/exposure.fp", one of the glow's) again, so a program can be edited while the game runs. Returns
+    //:   nothing.
     script()->add(String("reload"), luaShaderReload, table);
     return true;
 }
