@@ -248,7 +248,8 @@ int luaLoadAudio(lua_State* L) {
     //:   nothing.
     //: <sound>.stop(): stops the sound (after a fade-out when a fade time is set); the next play starts from the
     //:   beginning. Returns nothing.
-    //: <sound>.rewind(): goes back to the beginning (a playing sound stops when its position reads 0). Returns nothing.
+    //: <sound>.rewind(): goes back to the beginning (a playing sound stops when its position reads 0, as a ".wav"
+    //:   sound's does once played out, and its state then reads ""). Returns nothing.
     //: <sound>.loop(on): whether the sound starts again at its end (on, boolean; default true); without an argument
     //:   returns it.
     //: <sound>.volume(v): sets the sound's volume, 0 to 1 (number; default 1), over the fade time when one is set;
@@ -264,8 +265,9 @@ int luaLoadAudio(lua_State* L) {
     //: <sound>.pos(x, y, z): where the sound is, world units (three numbers; default 0, 0, 0), for range and
     //:   directional; without arguments returns {x, y, z}.
     //: <sound>.length(): the length of a streamed ".ogg" sound, seconds; 0 for a ".wav" sound.
-    //: <sound>.state(): "playing", "paused" or "stopped"; "" for a sound never played. A ".wav" sound that has played
-    //:   to its end without looping still reads "playing" (stop() it before playing it again).
+    //: <sound>.state(): "playing", "paused" or "stopped"; "" for a sound never played or stopped by rewind(). A
+    //:   ".wav" sound that has played to its end without looping still reads "playing" (stop() it before playing it
+    //:   again).
     const struct {
         const char* name;
         LuaFunction function;

@@ -64,9 +64,9 @@ void updateProgressBar() {
     if (show) levelLoadGraphics.clearScreen();
     const float fraction = static_cast<float>(p.currentPacket) / static_cast<float>(p.totalPackets);
     // Scripts have always been given the fraction to six significant digits.
-    //: callback.loadProgress(fraction): while level.load reads a level with engine.loadProgressive on, called every few
-    //:   steps with the share done (number, 0 to 1); the 2D panels are drawn after it, so a panel can show the
-    //:   progress.
+    //: callback.loadProgress(fraction): while level.load reads a level with engine.loadProgressive on, called every
+    //:   fifth step of the load with the share done (number, 0 to 1; a small level may not call it at all); the 2D
+    //:   panels are drawn after it, so a panel can show the progress.
     callGlobalHook("loadProgress", std::strtod(String(fraction).c_str(), nullptr));
     if (!show) return;
     levelLoadGraphics.showScreen();
