@@ -311,7 +311,12 @@ function luaApi()
 		"when this file is not current or an entry has no description). A field shows its type; a table of number",
 		"components shows them, as `{x, y, z}`; a function shows its arguments. Fields are live: reading one reads",
 		"the engine's value now, writing one changes it at once (a value of the wrong type is refused with a console",
-		"line). Functions report misuse on the console and answer nothing; they raise no Lua error unless said.",
+		"line). Functions report misuse on the console and answer nothing; they raise no Lua error, but for two kinds:",
+		"the functions that take names or paths as strings (print, dofile, io.output, pathhack, track, trackEval,",
+		"audio.load, mouse.load, shader.reload, level.load, level.copy, level.delete, level.rename, levelManager.hide,",
+		"show and swap, and those of text) raise Lua's argument error for one that is missing or neither a string nor",
+		"a number (a number is taken as its text); the functions written in Lua (math's additions but multiply,",
+		"explode, swrite, fileSerialize, next) raise Lua's errors for arguments of the wrong kind.",
 		"Positions and sizes in the world are in world units, angles in degrees, colours and alphas from 0 to 1.", "")
 
 	local globalFunctions, globalValues = {}, {}
