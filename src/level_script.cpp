@@ -194,9 +194,9 @@ bool Level::scriptInit(bool objTablesExist) {
     //: level.delete(name): removes the mesh, light, 3D particle system, null, image panel or instance named name
     //:   (string) from the current level, with its obj entry. Other kinds cannot be removed: text panels, video panels,
     //:   thumbnails, lines, circles, spheres, boxes, disks, points, curves, hair, cameras, materials and 2D particle
-    //:   systems stay until their level is deleted (a console line says "not found"). Each 2D particle system is drawn
-    //:   every frame for good, so a game that makes them as it goes slows down without end: after 10,000 a frame takes
-    //:   about 11 s. Make such elements once and reuse them. Returns nothing.
+    //:   systems stay until their level is deleted (a console line says "not found"). Each 2D particle system is moved
+    //:   and drawn every frame for good, so a game that makes them as it goes slows down without end. Make such
+    //:   elements once and reuse them. Returns nothing.
     host->add(String("delete"), luaDelete, luaLevel);
     //: level.copy(source, destination): makes a new mesh destination (string), a copy of the mesh source (string): its
     //:   vertices, transform and material. Returns nothing.
