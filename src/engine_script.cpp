@@ -203,7 +203,8 @@ void addRendererEntries(Script* s, Conf& c, LuaType* engine) {
     s->add("drawImplicit", &c.drawImplicit, engine);
     //: engine.normals: draws the meshes' vertex normals (see normalsSolo). Default false.
     s->add("normals", &c.normals, engine);
-    //: engine.normalsSolo: with engine.normals, the name of the one mesh whose normals are drawn; "" for all.
+    //: engine.normalsSolo: with engine.normals, the name of the one mesh whose normals are drawn; "" for all. Default
+    //:   "".
     s->add("normalsSolo", &c.normalsSolo, engine);
     //: engine.textureLevel: texture quality: level L shows every level texture at 1/2^L of its size (0 is full size); a
     //:   change applies from the next frame. Default 0.

@@ -130,8 +130,9 @@ bool Hardware::scriptInit() {
     addScreenModes(table);
     addCompatibilityTable(table);
 
-    //: hardwarehack: the driver-specific choices taken from hardware.compatibility when the card is probed; main.lua
-    //:   may change them before.
+    //: hardwarehack: the driver-specific choices, copied from the entry of hardware.compatibility chosen when the card
+    //:   is probed (after main.lua's top level, before main()): "" and false until then, and a change made in
+    //:   main.lua's top level is overwritten (change hardware.compatibility there, or hardwarehack from main() on).
     LuaType* hack = s->add("hardwarehack");
     //: hardwarehack.slowTextureLevel: a change of engine.textureLevel uploads every texture again instead of changing
     //:   the mipmap level used.

@@ -92,7 +92,7 @@ int publishPose(Script* host, LuaType* obj, Element* element) {
     GlueBatch batch(host);
     if (!obj) return 0;
     LuaType* table = host->add(element->name, obj);
-    //: obj.<null>.visible: the null's cross is drawn (with engine.drawImplicit).
+    //: obj.<null>.visible: the null's cross is drawn (with engine.drawImplicit). Default true.
     host->add(String("visible"), &element->visible, table);
     //: obj.<null>.pos: where the null is, world units; the elements hung under it in a loaded level follow it. Default
     //:   0, 0, 0.
