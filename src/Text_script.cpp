@@ -51,7 +51,8 @@ int luaTextMeasure(lua_State* L) {
 
 bool Text::scriptInit() {
     Script* host = script();
-    //: font: the loaded fonts by name (font.developer is the engine's own; text.loadFont adds more).
+    //: font: the loaded fonts by name (font.developer is the engine's own, there from main() on; text.loadFont adds
+    //:   more).
     text.fontTable = host->add(String("font"));
     //: text: loads fonts and measures text. Text is shown by text panels (level.add(name, "textpanel")).
     LuaType* table = host->add(String("text"));

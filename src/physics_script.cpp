@@ -63,7 +63,8 @@ int luaTrace(lua_State* L) {
 
 int Physics::init() {
     Script* host = script();
-    //: physics: gravity for the walking camera, and a collision trace.
+    //: physics: gravity for the walking camera, and a collision trace; made after main.lua's top level has run (physics
+    //:   is nil there: use it from main() on).
     LuaType* table = host->add(String("physics"));
     //: physics.gravity: added, times 0.05 × time, to each of a walking camera's two steps a frame: with the default
     //:   the camera falls at a steady 1 world unit a frame at 60 frames a second (it does not speed up), and 60 a frame
