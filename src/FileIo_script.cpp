@@ -10,9 +10,10 @@ LuaType* luaImage = nullptr;
 
 LuaType* imageTable() {
     //: image: named images whose pixels a script can read, write and save: image[name] is made by texture.load and
-    //:   texture.add. A level's textures and lightmaps get an entry too, but their pixels went to the graphics card:
-    //:   their methods only write a console line. The fields are copies taken when the entry was made; the functions
-    //:   are methods: image.stone:getValue(0, 0).
+    //:   texture.add. The textures and lightmaps of a level file that level.load reads get an entry too (under the
+    //:   names the file gives them), but their pixels went to the graphics card: their methods write a console line
+    //:   (getValue answers zeros), unless an image of the same name loaded otherwise still holds its pixels. The
+    //:   fields are copies taken when the entry was made; the functions are methods: image.stone:getValue(0, 0).
     if (!luaImage) luaImage = script()->add(String("image"));
     return luaImage;
 }
@@ -30,7 +31,8 @@ void publishImage(const String& name, int width, int height, unsigned int bytesP
     //: image.<image>.bytesPerPixel: 3 (red, green, blue) or 4 (with alpha); 1 for a grey JPEG.
     host->add(String("bytesPerPixel"), bytesPerPixel, entry);
     //: image.<image>.getValue(x, y): the colour of pixel x, y (whole numbers; x from the left, y from the bottom row,
-    //:   both from 0) as {r, g, b, a}, each 0 to 1 (a is 1 without alpha); zeros outside the image.
+    //:   both from 0) as {r, g, b, a}, each 0 to 1 (a is 1 without alpha); zeros, and a console line, outside the
+    //:   image.
     host->add(String("getValue"), luaGetImageValue, entry);
     //: image.<image>.setValue(x, y, r, g, b, a): sets pixel x, y (whole numbers, from the bottom-left corner) to r, g,
     //:   b and, for a 4-byte image, a (numbers 0 to 1; a may be left out). A texture already made from the image does
