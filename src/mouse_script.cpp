@@ -29,8 +29,8 @@ bool Mouse::scriptInit() {
     //: mouse.virtual: the engine draws its own cursor (and hides the system's) while this and mouse.visible are true;
     //:   false shows the system cursor. Default true.
     script()->add(String("virtual"), &virtualCursor, table);
-    //: mouse.<l|r|m>: true while the left, right or middle button is held (option with the middle button, or ctrl with
-    //:   the right, acts as the left).
+    //: mouse.<l|r|m>: true while the button is held: l the left, m the middle, r the right (option with the middle
+    //:   button, or ctrl with the right, acts as the left).
     script()->add(String("l"), &l, table);
     //: mouse.<lUp|rUp|mUp>: true in the frame the button came up.
     script()->add(String("lUp"), &lUp, table);
