@@ -44,8 +44,9 @@ bool Mouse::scriptInit() {
     script()->add(String("m"), &m, table);
     script()->add(String("mUp"), &mUp, table);
     script()->add(String("mDown"), &mDown, table);
-    //: mouse.<wheelUp|wheelDown>: true in the frame the wheel turned up (away from the user) or down; the camera rises
-    //:   or sinks with it unless camera.freeze is set.
+    //: mouse.<wheelUp|wheelDown>: wheelUp is true in the frame the wheel turned up (away from the user), wheelDown in
+    //:   the frame it turned down; the camera rises or sinks with it (2.5 world units a notch at 60 frames a second)
+    //:   unless camera.freeze is set.
     script()->add(String("wheelUp"), &wheelUp, table);
     script()->add(String("wheelDown"), &wheelDown, table);
     //: mouse.visible: shows the engine cursor (with mouse.virtual). Default true.
