@@ -309,19 +309,19 @@ function luaApi()
 		"Every table, function and value the engine publishes to its scripts, listed from the running engine by",
 		"`tools/make-lua-api` with the descriptions written beside each registration in `src/` (an engine test fails",
 		"when this file is not current or an entry has no description). A field shows its type; a table of number",
-		"components shows them, as `{x, y, z}`; a function shows its arguments. Fields are live: reading one reads",
-		"the engine's value now, writing one changes it at once. A number field refuses any other value (a numeric",
-		"string too) with a console line; a boolean field takes any value, false only for nil and false (so 0 is true);",
-		"a string field ignores any other value without a word, and nil empties it. A field that holds a table is",
-		"set through its components (camera.pos.x = 1): assigning a new table (physics.gravity = {x = 0, y = 0, z = 0})",
-		"replaces the Lua table only, and the engine keeps its value. Functions report misuse on the",
-		"console and answer nothing; they raise no Lua error, but for two kinds:",
-		"the functions that take names or paths as strings (print, dofile, io.output, pathhack, track, trackEval,",
-		"audio.load, mouse.load, shader.reload, level.load, level.copy, level.delete, level.rename, levelManager.hide,",
-		"show and swap, and those of text) raise Lua's argument error for one that is missing or neither a string nor",
-		"a number (a number is taken as its text); the functions written in Lua (math's additions but multiply,",
-		"explode, swrite, fileSerialize, next) raise Lua's errors for arguments of the wrong kind.",
-		"Positions and sizes in the world are in world units, angles in degrees, colours and alphas from 0 to 1.", "")
+		"components shows them, as `{x, y, z}`; a function shows its arguments. Fields are live: reading one reads the",
+		"engine's value now, writing one changes it at once. A number field refuses any other value (a numeric string",
+		"too) with a console line; a boolean field takes any value, false only for nil and false (so 0 is true); a",
+		"string field ignores any other value without a word, and nil empties it. A field that holds a table is set",
+		"through its components (camera.pos.x = 1): assigning a new table (physics.gravity = {x = 0, y = 0, z = 0})",
+		"replaces the Lua table only, and the engine keeps its value. Functions report misuse on the console and answer",
+		"nothing; they raise no Lua error, but for two kinds: the functions that take names or paths as strings (print,",
+		"dofile, io.output, pathhack, track, trackEval, audio.load, mouse.load, shader.reload, level.load, level.copy,",
+		"level.delete, level.rename, levelManager.hide, show and swap, and those of text) raise Lua's argument error",
+		"for one that is missing or neither a string nor a number (a number is taken as its text); the functions",
+		"written in Lua (math's additions but multiply, explode, swrite, fileSerialize, next) raise Lua's errors for",
+		"arguments of the wrong kind. Positions and sizes in the world are in world units, angles in degrees, colours",
+		"and alphas from 0 to 1.", "")
 
 	local globalFunctions, globalValues = {}, {}
 	for _, name in ipairs(sortedKeys(_G)) do
