@@ -167,7 +167,9 @@ bool Level::scriptInit(bool objTablesExist) {
     //:   back, the one it replaces is put aside under its name. Returns nothing.
     host->add(String("show"), luaLevelShow, luaLevelManager);
     //: levelManager.new(): puts the current level aside (set level.name first) and makes a new empty level current,
-    //:   with new level, obj, mat, fog and camera tables; the new level's name is "". Returns nothing.
+    //:   with new level, obj, mat, fog and camera tables; the new level's name is "". A level whose name is "" cannot
+    //:   be put aside: the console says "ERROR: attemping to rename a variable to its original name" and its entries
+    //:   stay in obj and mat beside the new level's. Returns nothing.
     host->add(String("new"), luaLevelNew, luaLevelManager);
 
     //: level: the current level: its functions act on it and its fields are its settings.
