@@ -7,6 +7,7 @@
 #include <set>
 
 #include "BoxObject.hpp"
+#include "ScriptConsole.hpp"
 #include "SphereObject.hpp"
 #include "camera.hpp"
 #include "circle.hpp"
@@ -36,6 +37,12 @@
 Level* level = nullptr;
 Array<Level*> loadedLevels;
 bool currentlyLoading = false;
+
+bool Level::refusesRemoval(const String& what) const {
+    if (fileReads == 0) return false;
+    console()->write(what + " can not be removed while a level file is read into its level");
+    return true;
+}
 
 Camera* currentCamera() { return level ? level->camera : nullptr; }
 

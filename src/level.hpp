@@ -139,6 +139,11 @@ public:
     String maskName;        // the loaded level whose drawing masks this one
     String name;            // Lua level.name; names the tables set aside
     Path path;              // the level file last loaded
+    // Loads running on the level (a script that a load calls may start
+    // another), and of them the ones still reading its file, before the
+    // create calls: the reader keeps pointers and positions into its lists.
+    int loadsRunning = 0;
+    int fileReads = 0;
 
     Level();
     // Makes next the current camera. The camera the level was made with,
@@ -181,8 +186,13 @@ public:
     // level does not have change nothing (false).
     bool applyMaterial(String meshName, String materialName);
     // Deletes the mesh, light, particle system, null, panel or instance of
-    // that name; false, with a console line, for none.
+    // that name; false, with a console line, for none and while a level file
+    // is read into the level.
     bool remove(String name);
+    // Whether a level file is being read into the level, said on the
+    // console as what cannot be removed meanwhile: the loading progress a
+    // script hears comes in the middle of the reading.
+    bool refusesRemoval(const String& what) const;
     // Gives a level without materials the material "default"; true.
     bool defaultMaterial();
     // Before an element is deleted: the holders outside the level let go of

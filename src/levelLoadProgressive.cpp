@@ -66,7 +66,9 @@ void updateProgressBar() {
     // Scripts have always been given the fraction to six significant digits.
     //: callback.loadProgress(fraction): while level.load reads a level with engine.loadProgressive on, called every
     //:   fifth step of the load with the share done (number, 0 to 1; a small level may not call it at all); the 2D
-    //:   panels are drawn after it, so a panel can show the progress.
+    //:   panels are drawn after it, so a panel can show the progress. Until the file is read (before the create calls)
+    //:   nothing of the level being loaded can be removed (level.delete, material.delete, texture.delete,
+    //:   lightmap.delete say so on the console), and until the load ends the level cannot be deleted.
     callGlobalHook("loadProgress", std::strtod(String(fraction).c_str(), nullptr));
     if (!show) return;
     levelLoadGraphics.showScreen();
@@ -74,19 +76,41 @@ void updateProgressBar() {
     p.screenShownAt = now;
 }
 
+namespace {
+
+// Counts one up while it lives.
+class Counting {
+public:
+    explicit Counting(int& count) : count(count) { ++count; }
+    ~Counting() { --count; }
+    Counting(const Counting&) = delete;
+    Counting& operator=(const Counting&) = delete;
+
+private:
+    int& count;
+};
+
+}  // namespace
+
 bool Level::load(Path path) {
     currentlyLoading = true;
     loadProgress.totalPackets = 0;
     loadProgress.currentPacket = 0;
     engineTime.startTimerSingle("TOTALLOAD");
     bool loaded = false;
+    const Counting running(loadsRunning);
     try {
         if (path.getExtension() == "obj") {
             loaded = loadObj(path);
         } else {
             LevelLoad run(*this, path);
-            loaded = run.header() && run.images(SECTION_TEXTURES) && run.materials() && run.images(SECTION_LIGHTMAPS) &&
-                     run.objects() && run.endPhase();
+            bool read = false;
+            {
+                const Counting reading(fileReads);
+                read = run.header() && run.images(SECTION_TEXTURES) && run.materials() &&
+                       run.images(SECTION_LIGHTMAPS) && run.objects();
+            }
+            loaded = read && run.endPhase();
         }
     } catch (const std::bad_alloc&) {
         // A file that asks for more than memory holds fails like a damaged

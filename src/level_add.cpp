@@ -269,6 +269,7 @@ void Level::removeElement(const String& name, Array<Element*>& list, Map<String,
 }
 
 bool Level::remove(String name) {
+    if (refusesRemoval("object '" + name + "'")) return false;
     if (objectMap.count(name)) {
         Object* mesh = objectMap[name];
         if (mesh->material >= 0 && static_cast<size_t>(mesh->material) < materials.size()) {

@@ -117,6 +117,12 @@ bool deleteLevel(String name) {
         console()->write("error, level " + name + " not found");
         return false;
     }
+    // A load on it, which a script called from the load may ask this of,
+    // goes on reading into it and calling for it.
+    if (loadedLevels[index]->loadsRunning > 0) {
+        console()->write("error, level '" + name + "' can not be deleted while a level file is read into it");
+        return false;
+    }
     delete loadedLevels[index];
     loadedLevels.erase(index);
     return true;

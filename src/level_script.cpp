@@ -153,7 +153,7 @@ bool Level::scriptInit(bool objTablesExist) {
     //:   name that is a Lua identifier before switching.
     luaLevelManager = host->add(String("levelManager"));
     //: levelManager.delete(name): destroys the loaded level of that name (string), with its elements and its objN and
-    //:   matN tables; the current level cannot be deleted. Returns nothing.
+    //:   matN tables; the current level, and a level that a level.load is loading, cannot be deleted. Returns nothing.
     host->add(String("delete"), luaLevelDelete, luaLevelManager);
     //: levelManager.list(): the names of the loaded levels in drawing order, as a table whose first index is 0 (not 1).
     host->add(String("list"), luaLevelList, luaLevelManager);
