@@ -109,21 +109,20 @@ void panelPicker() {
     if (best.mouseover == nullptr) return;
     *best.mouseover = true;
 
-    // A callback or handler may remove the panel: nothing of it is read after
-    // the first call.
+    // A callback or handler may remove the panel, or its level: nothing of it
+    // is read after the first call.
     const String name = *best.name;
     const bool levelPanel = best.levelPanel;
-    if (mouse.lUp) {
-        if (best.up) best.up();
-        //: callback.obj.<panel>.onMouseLUp(): a function the game stores in the entry of an image or text panel
-        //:   (obj.button.onMouseLUp = function() ... end) is called when the left button is released over the panel; it
-        //:   must be clickable and visible, and the panel with the highest pos.z under the mouse wins.
-        if (levelPanel) runHandler(name, "onMouseLUp");
-    } else if (mouse.lDown) {
-        if (best.down) best.down();
-        //: callback.obj.<panel>.onMouseLDown(): as onMouseLUp, when the left button goes down over the panel.
-        if (levelPanel) runHandler(name, "onMouseLDown");
-    }
+    void (*const callback)() = mouse.lUp ? best.up : mouse.lDown ? best.down : nullptr;
+    const char* const handler = mouse.lUp ? "onMouseLUp" : mouse.lDown ? "onMouseLDown" : nullptr;
+    //: callback.obj.<panel>.onMouseLUp(): a function the game stores in the entry of an image or text panel
+    //:   (obj.button.onMouseLUp = function() ... end) is called when the left button is released over the panel; it
+    //:   must be clickable and visible, and the panel with the highest pos.z under the mouse wins.
+    //: callback.obj.<panel>.onMouseLDown(): as onMouseLUp, when the left button goes down over the panel.
+    callFromDrawing([&] {
+        if (callback) callback();
+        if (levelPanel && handler) runHandler(name, handler);
+    });
 }
 
 void drawPanels() {

@@ -209,7 +209,9 @@ void Draw() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (!conf->paused) {
-        Level* current = level;
+        // Scripts called from the drawing keep the current level up to date
+        // here (see callFromDrawing).
+        currentWhileDrawing = level;
         // Last loaded first, so the first loaded ends on top. The list is read
         // afresh each step: drawing may call scripts that change it.
         for (size_t i = loadedLevels.size(); i-- > 0;) {
@@ -217,7 +219,8 @@ void Draw() {
             level = loadedLevels[i];
             if (level->visible) DrawInner();
         }
-        level = current;
+        level = currentWhileDrawing;
+        currentWhileDrawing = nullptr;
     }
 
     engineTime.startTimer("overhead");
@@ -317,7 +320,8 @@ void doMask() {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilFunc(GL_EQUAL, 1, 1);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    level = masked;
+    // A script called from the mask's drawing may have destroyed the masked level.
+    level = levelLoaded(masked) ? masked : currentWhileDrawing;
 }
 
 void postDoMask() {

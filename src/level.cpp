@@ -4,6 +4,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <set>
 
 #include "BoxObject.hpp"
@@ -37,6 +38,11 @@
 Level* level = nullptr;
 Array<Level*> loadedLevels;
 bool currentlyLoading = false;
+Level* currentWhileDrawing = nullptr;
+
+bool levelLoaded(const Level* candidate) {
+    return std::find(loadedLevels.begin(), loadedLevels.end(), candidate) != loadedLevels.end();
+}
 
 bool Level::refusesRemoval(const String& what) const {
     if (fileReads == 0) return false;

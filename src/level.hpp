@@ -328,6 +328,28 @@ void enterElement(Element* element, Array<Element*>& list, Map<String, Element*>
 extern Level* level;
 extern Array<Level*> loadedLevels;
 extern bool currentlyLoading;
+// Whether the level is one of the loaded levels.
+bool levelLoaded(const Level* candidate);
+
+// While the frame draws the loaded levels one after another, level is the one
+// being drawn and this the current one; null outside the drawing.
+extern Level* currentWhileDrawing;
+// Calls call (a script, or an editor button) from the drawing of a level with
+// the current level as level, since that is the level a script acts on: it
+// may make another level current and destroy the one being drawn. Afterwards
+// level is the drawn level again, or the current one when the drawn one went.
+template <class Call>
+void callFromDrawing(Call call) {
+    if (!currentWhileDrawing) {
+        call();
+        return;
+    }
+    Level* drawn = level;
+    level = currentWhileDrawing;
+    call();
+    currentWhileDrawing = level;
+    if (levelLoaded(drawn)) level = drawn;
+}
 
 // The mesh an OBJ import fills when geometry comes before any group: named
 // "unnamed", or the first of "unnamed0", "unnamed1", ... that is free, on the

@@ -141,5 +141,5 @@ void doPicking() {
     //:   file; level.add gives none) is called with "create" (string) when its level has loaded, and with "mouseLDown"
     //:   when the left button goes down on the mesh while engine.picker is on (How to: a click on a mesh).
     if (picked.mesh && mouse.lDown && !picked.mesh->scriptName.empty())
-        callGlobalFunction(picked.mesh->scriptName, "mouseLDown");
+        callFromDrawing([&] { callGlobalFunction(picked.mesh->scriptName, "mouseLDown"); });
 }
