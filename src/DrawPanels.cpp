@@ -125,7 +125,7 @@ void panelPicker() {
     });
 }
 
-void drawPanels() {
+void drawPanels(bool picking) {
     glClear(GL_DEPTH_BUFFER_BIT);
     // Until the head-mounted set-up has sized the overlay (a level that main()
     // loads shows its progress before it), the window's size stands in: a box
@@ -135,7 +135,7 @@ void drawPanels() {
     flatDrawingState();
     glEnable(GL_DEPTH_TEST);
 
-    if (!overlayRepeat) {
+    if (picking && !overlayRepeat) {
         engineTime.startTimer("picking2d");
         panelPicker();
         engineTime.endTimer("picking2d", false);

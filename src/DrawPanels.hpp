@@ -21,7 +21,11 @@
 class Panel;
 class TextPanel;
 
-void drawPanels();
+// picking false draws without the picking step (the loading screen's
+// overlay: the mouse is not read while a load runs, so the press or release
+// of the frame that started it would call its handler once more, and again
+// from that load's screen).
+void drawPanels(bool picking = true);
 // The picking step of drawPanels.
 void panelPicker();
 

@@ -30,7 +30,7 @@ void windowClearScreen() {
 }
 
 void windowShowScreen() {
-    drawPanels();
+    drawPanels(false);
     glutSwapBuffers();
 }
 
