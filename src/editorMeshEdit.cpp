@@ -14,6 +14,13 @@
 
 namespace {
 
+// Adds the name the map holds the element under to names.
+template <class Element>
+void addMappedName(const Map<String, Element*>& map, const Element* element, Array<String>& names) {
+    for (const auto& entry : map)
+        if (entry.second == element) names.push_back(entry.first);
+}
+
 // The nudge of extrusions, in single precision.
 const float nudge = 0.0001f;
 
@@ -246,10 +253,12 @@ void Editor::deleteSelection() {
     }
     if (!level) return;
     // The names first: each removal takes its element out of the selection.
+    // They are the names the level maps the elements under: a script may
+    // have written another element's name into one's name field.
     Array<String> names;
-    for (Object* object : selectedObjects) names.push_back(object->name);
-    for (Light* light : selectedLights) names.push_back(light->name);
-    for (NullObject* null : selectedNulls) names.push_back(null->name);
+    for (Object* object : selectedObjects) addMappedName(level->objectMap, object, names);
+    for (Light* light : selectedLights) addMappedName(level->lightMap, light, names);
+    for (NullObject* null : selectedNulls) addMappedName(level->nullMap, null, names);
     for (const String& name : names) level->remove(name);
     clearSelection();
 }

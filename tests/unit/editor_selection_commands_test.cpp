@@ -219,6 +219,21 @@ TEST_F(EditorSelectionCommands, DeleteRemovesTrianglesOrWholeElements) {
     EXPECT_TRUE(selectedObjects.empty() && selectedLights.empty() && selectedNulls.empty());
 }
 
+TEST_F(EditorSelectionCommands, DeleteTakesTheSelectedElementsWhateverTheirNameFieldsSay) {
+    // A script may write into an element's name field: "b" and "l2" there name other elements.
+    meshes[0]->name = "b";
+    lights[0]->name = "l2";
+    null->name = "c";
+    select({meshes[0]}, {lights[0]});
+    selectedNulls = {null};
+    editor.deleteSelection();
+    EXPECT_EQ(current.scene.objects, (Array<Object*>{meshes[1], meshes[2]}));
+    EXPECT_EQ(current.scene.lights, (Array<Light*>{lights[1]}));
+    EXPECT_TRUE(current.scene.nulls.empty());
+    EXPECT_EQ(
+        current.scene.objectMap.count("a") + current.scene.lightMap.count("l1") + current.scene.nullMap.count("n"), 0u);
+}
+
 TEST_F(EditorSelectionCommands, QuitWithoutAnOpenLevelEndsAtOnce) {
     ProjectTree tree;
     quitAction();
