@@ -188,7 +188,9 @@ bool Level::rename(String oldName, String newName) {
         return false;
     }
     objectMap.erase(found);
-    luaRemove(mesh);
+    // The entry under the name it was published by: a script may have
+    // written another element's name into its name field.
+    dropLuaEntry(luaObj, oldName, mesh, sizeof *mesh);
     mesh->name = newName;
     objectMap[newName] = mesh;
     luaUpload(mesh);

@@ -29,6 +29,17 @@ function main()
 	expect(obj.box == nil, "obj.box after delete")
 	expect(held.name == nil and held.pos.x == nil, "a held table still reaches the deleted mesh")
 
+	-- A name field that a script wrote names another mesh: the rename moves
+	-- the entry under the old name and leaves the other mesh's.
+	level.add("first", "mesh")
+	level.add("second", "mesh")
+	obj.first.name = "second"
+	level.rename("first", "third")
+	expect(obj.first == nil and obj.second ~= nil and obj.second.name == "second" and obj.third.name == "third",
+		"a rename of a mesh whose name field names another took that one's entry")
+	level.delete("second")
+	level.delete("third")
+
 	material.add("m")
 	expect(mat.m ~= nil and mat.m.shiny == 50, "no mat.m")
 	material.delete("m")
