@@ -93,6 +93,10 @@ private:
 }  // namespace
 
 bool Level::load(Path path) {
+    // A load that a script starts from another load's progress or create
+    // call: the other load goes on afterwards, with its own count of steps.
+    const bool inner = currentlyLoading;
+    const LoadProgress outer = loadProgress;
     currentlyLoading = true;
     loadProgress.totalPackets = 0;
     loadProgress.currentPacket = 0;
@@ -117,7 +121,11 @@ bool Level::load(Path path) {
         // one: what was read so far stays, and the engine goes on.
         logs()[logMain].write("out of memory loading level file '" + path.getAbsolute() + "'");
     }
-    currentlyLoading = false;
+    currentlyLoading = inner;
+    if (inner) {
+        loadProgress.totalPackets = outer.totalPackets;
+        loadProgress.currentPacket = outer.currentPacket;
+    }
     return loaded;
 }
 

@@ -53,6 +53,24 @@ function main()
 		expect(next(obj) == nil and next(mat) == nil, "the level of " .. file .. " cannot be emptied after its load")
 	end
 
+	-- A load started from another's progress: the other's fractions go on
+	-- from where they were, up to 1.
+	local fractions, inner = {}, false
+	loadProgress = function(fraction)
+		if inner then return end
+		fractions[#fractions + 1] = fraction
+		if #fractions == 1 then
+			inner = true
+			level.load("made.kxl")
+			inner = false
+		end
+	end
+	level.load("built.kxl")
+	loadProgress = function() if onProgress then onProgress() end end
+	local highest = math.max(unpack(fractions))
+	expect(highest <= 1, "a load's progress reached " .. highest .. " after another load within it")
+	expectEqual("the last fraction", fractions[#fractions], highest)
+
 	-- A create function puts the loading level aside and deletes it: the load
 	-- goes on into it, and it stays.
 	level.name = "loading"
