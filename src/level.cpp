@@ -38,6 +38,7 @@
 Level* level = nullptr;
 Array<Level*> loadedLevels;
 bool currentlyLoading = false;
+int levelWork = 0;
 Level* currentWhileDrawing = nullptr;
 
 bool levelLoaded(const Level* candidate) {
@@ -45,9 +46,15 @@ bool levelLoaded(const Level* candidate) {
 }
 
 bool Level::refusesRemoval(const String& what) const {
-    if (fileReads == 0) return false;
-    console()->write(what + " can not be removed while a level file is read into its level");
-    return true;
+    if (fileReads > 0) {
+        console()->write(what + " can not be removed while a level file is read into its level");
+        return true;
+    }
+    if (levelWork > 0) {
+        console()->write(what + " can not be removed while the engine adds or removes an element or changes levels");
+        return true;
+    }
+    return false;
 }
 
 Camera* currentCamera() { return level ? level->camera : nullptr; }

@@ -325,9 +325,27 @@ void enterElement(Element* element, Array<Element*>& list, Map<String, Element*>
 
 // The current level, every loaded level in creation order, and whether a
 // level file is being read.
+// Counts one up while it lives.
+class Counting {
+public:
+    explicit Counting(int& count) : count(count) { ++count; }
+    ~Counting() { --count; }
+    Counting(const Counting&) = delete;
+    Counting& operator=(const Counting&) = delete;
+
+private:
+    int& count;
+};
+
 extern Level* level;
 extern Array<Level*> loadedLevels;
 extern bool currentlyLoading;
+// The engine's own work on the levels that is running: an element added or
+// removed, a level made or shown. The scripts it may run on the way (a
+// metamethod a script set on obj, a finalizer the collector calls) cannot
+// remove an element, delete a level or change the current level meanwhile:
+// the work keeps pointers into what they would free.
+extern int levelWork;
 // Whether the level is one of the loaded levels.
 bool levelLoaded(const Level* candidate);
 

@@ -76,22 +76,6 @@ void updateProgressBar() {
     p.screenShownAt = now;
 }
 
-namespace {
-
-// Counts one up while it lives.
-class Counting {
-public:
-    explicit Counting(int& count) : count(count) { ++count; }
-    ~Counting() { --count; }
-    Counting(const Counting&) = delete;
-    Counting& operator=(const Counting&) = delete;
-
-private:
-    int& count;
-};
-
-}  // namespace
-
 bool Level::load(Path path) {
     // A load that a script starts from another load's progress or create
     // call: the other load goes on afterwards, with its own count of steps.

@@ -105,6 +105,7 @@ bool Level::nameTaken(const String& name) const {
 }
 
 ObjectAddress Level::add(const String& name, const String& type) {
+    const Counting working(levelWork);
     const bool materialWord = isMaterialWord(type);
     if (!materialWord && nameTaken(name)) {
         console()->write("add error: an object named '" + name + "' already exists!");
@@ -272,6 +273,7 @@ void Level::removeElement(const String& name, Array<Element*>& list, Map<String,
 
 bool Level::remove(String name) {
     if (refusesRemoval("object '" + name + "'")) return false;
+    const Counting working(levelWork);
     if (objectMap.count(name)) {
         Object* mesh = objectMap[name];
         if (mesh->material >= 0 && static_cast<size_t>(mesh->material) < materials.size()) {

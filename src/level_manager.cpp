@@ -70,9 +70,21 @@ int findLevel(const String& name, bool last) {
     return found;
 }
 
+// Whether the engine's own work on the levels is running, said on the console: a script that
+// work runs (a metamethod on obj, a finalizer) cannot change the current level then.
+bool levelWorkRefuses() {
+    if (levelWork == 0) return false;
+    console()->write(
+        "error, the current level can not change while the engine adds or removes an element or "
+        "changes levels");
+    return true;
+}
+
 }  // namespace
 
 bool newLevel() {
+    if (levelWorkRefuses()) return false;
+    const Counting working(levelWork);
     letGoOfLevel(*level);
     setAsideCurrentTables();
     level = new Level;
@@ -89,6 +101,8 @@ bool showLevel(String name) {
         console()->write("error, level '" + name + "' not found");
         return false;
     }
+    if (levelWorkRefuses()) return false;
+    const Counting working(levelWork);
     Level* shown = loadedLevels[index];
     shown->visible = true;
     if (shown != level) letGoOfLevel(*level);
@@ -123,8 +137,17 @@ bool deleteLevel(String name) {
         console()->write("error, level '" + name + "' can not be deleted while a level file is read into it");
         return false;
     }
-    delete loadedLevels[index];
+    if (levelWork > 0) {
+        console()->write("error, level '" + name +
+                         "' can not be deleted while the engine adds or removes an element or changes levels");
+        return false;
+    }
+    // Out of the list before it goes: what its destruction runs (the collector, and with it a
+    // script's finalizer) finds it no more.
+    const Counting working(levelWork);
+    Level* doomed = loadedLevels[index];
     loadedLevels.erase(index);
+    delete doomed;
     return true;
 }
 
@@ -139,6 +162,8 @@ void deleteAllLevels() {
 }
 
 bool reloadLevel() {
+    if (levelWorkRefuses()) return false;
+    const Counting working(levelWork);
     Level* l = level;
     l->objectCount = 0;
     l->lightmapCount = 0;

@@ -69,6 +69,13 @@ LuaType* gluedRecord(lua_State* L, int index) {
     return lua_type(L, index) == LUA_TNUMBER ? remapped(lua_tonumber(L, index)) : nullptr;
 }
 
+// Pushes the text of a string variable up to its first zero byte. The push may run the collector
+// and so a script's finalizer, which may delete the variable's element: it pushes a copy.
+[[gnu::noinline]] void pushStringVariable(lua_State* L, const String& variable) {
+    const std::string text(variable.c_str());
+    lua_pushlstring(L, text.data(), text.size());
+}
+
 // Pushes the current value of r's variable: 1 value, or none for anything but a variable.
 // Inlined into the glue metamethods: a bound read or write is a Lua loop's hot path.
 [[gnu::always_inline]] inline int pushVariable(lua_State* L, const LuaType* r) {
@@ -90,7 +97,7 @@ LuaType* gluedRecord(lua_State* L, int index) {
             lua_pushboolean(L, *static_cast<bool*>(r->value.pointer));
             return 1;
         case LuaType::STRING_VAR:
-            lua_pushstring(L, static_cast<String*>(r->value.pointer)->c_str());
+            pushStringVariable(L, *static_cast<const String*>(r->value.pointer));
             return 1;
         default:
             return 0;
