@@ -7,28 +7,35 @@ dofile("verdict.lua")
 
 local finalizers = 0
 
--- A finalizer that deletes about a third of the elements, adds a mesh and a material now and
--- then, deletes materials, makes a new level current and deletes the one before, and makes
--- itself again for the next cycle.
+-- What a finalizer does: deletes about a third of the elements, now and then makes a new level
+-- current and deletes the one before, adds a mesh or a material, or deletes the materials.
+local function work()
+	for name in pairs(obj) do
+		if math.random() < 0.3 then level.delete(name) end
+	end
+	if finalizers % 5 == 0 then
+		local before = level.name
+		level.name = "F" .. finalizers
+		levelManager.new()
+		level.name = before
+		levelManager.delete("F" .. finalizers)
+	end
+	if finalizers % 7 == 0 then level.add("g" .. finalizers, "mesh") end
+	if finalizers % 11 == 0 then material.add("gm" .. finalizers) end
+	if finalizers % 13 == 0 then
+		for name in pairs(mat) do material.delete(name) end
+	end
+end
+
+-- A finalizer that does the work and makes itself again for the next cycle. It may run while a
+-- level switch has the tables set aside (level is nil then), and an error raised in a finalizer
+-- goes to whatever Lua was doing: the work is protected, so that only what the engine allows
+-- or refuses decides the run.
 local function arm()
 	local p = newproxy(true)
 	getmetatable(p).__gc = function()
 		finalizers = finalizers + 1
-		for name in pairs(obj) do
-			if math.random() < 0.3 then level.delete(name) end
-		end
-		if finalizers % 5 == 0 then
-			local before = level.name
-			level.name = "F" .. finalizers
-			levelManager.new()
-			level.name = before
-			levelManager.delete("F" .. finalizers)
-		end
-		if finalizers % 7 == 0 then level.add("g" .. finalizers, "mesh") end
-		if finalizers % 11 == 0 then material.add("gm" .. finalizers) end
-		if finalizers % 13 == 0 then
-			for name in pairs(mat) do material.delete(name) end
-		end
+		pcall(work)
 		arm()
 	end
 end
