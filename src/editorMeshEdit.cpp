@@ -14,9 +14,14 @@
 
 namespace {
 
-// Adds the name the map holds the element under to names.
+// Adds the name the map holds the element under to names. Its name field names it there unless a
+// script wrote another name into it: only then is the map walked.
 template <class Element>
-void addMappedName(const Map<String, Element*>& map, const Element* element, Array<String>& names) {
+void addMappedName(const Map<String, Element*>& map, Element* element, Array<String>& names) {
+    if (map.valueOr(element->name, nullptr) == element) {
+        names.push_back(element->name);
+        return;
+    }
     for (const auto& entry : map)
         if (entry.second == element) names.push_back(entry.first);
 }

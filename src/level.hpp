@@ -186,12 +186,12 @@ public:
     // level does not have change nothing (false).
     bool applyMaterial(String meshName, String materialName);
     // Deletes the mesh, light, particle system, null, panel or instance of
-    // that name; false, with a console line, for none and while a level file
-    // is read into the level.
+    // that name; false, with a console line, for none and while removals
+    // are refused (refusesRemoval).
     bool remove(String name);
-    // Whether a level file is being read into the level, said on the
-    // console as what cannot be removed meanwhile: the loading progress a
-    // script hears comes in the middle of the reading.
+    // Whether what (said on the console) cannot be removed now: while a level
+    // file is read into the level (the loading progress a script hears comes
+    // in the middle of the reading) and while levelWork runs.
     bool refusesRemoval(const String& what) const;
     // Gives a level without materials the material "default"; true.
     bool defaultMaterial();
@@ -323,8 +323,6 @@ void enterElement(Element* element, Array<Element*>& list, Map<String, Element*>
     map[element->name] = element;
 }
 
-// The current level, every loaded level in creation order, and whether a
-// level file is being read.
 // Counts one up while it lives.
 class Counting {
 public:
@@ -337,6 +335,8 @@ private:
     int& count;
 };
 
+// The current level, every loaded level in creation order, and whether a
+// level file is being read.
 extern Level* level;
 extern Array<Level*> loadedLevels;
 extern bool currentlyLoading;
