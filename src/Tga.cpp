@@ -6,6 +6,7 @@
 
 #include "Log.hpp"
 #include "bgrWriter.hpp"
+#include "replaceFile.hpp"
 #include "streamBytes.hpp"
 
 Tga tga;
@@ -231,12 +232,6 @@ bool Tga::save(Path path, ImageData image) {
         static_cast<size_t>(image.dataSize) < imageBytes(image))
         return false;
 
-    std::FILE* file = std::fopen(path.getAbsolute().c_str(), "wb");
-    if (!file) {
-        image.error = "could not open file to write";
-        image.loaded = false;
-        return false;
-    }
     // Grey records are written as RGB: a true-colour file has no 8-bit form.
     const unsigned int fileBytes = depth == 4 ? 4 : 3;
     unsigned char header[18] = {};
@@ -246,9 +241,16 @@ bool Tga::save(Path path, ImageData image) {
     header[14] = static_cast<unsigned char>(image.height % 256);
     header[15] = static_cast<unsigned char>(image.height / 256);
     header[16] = static_cast<unsigned char>(fileBytes * 8);
-    bool written =
-        std::fwrite(header, 1, sizeof header, file) == sizeof header && writePixelsBgr(file, image, fileBytes);
-    // Buffered bytes only reach the disk at the close, so a full disk shows up there.
-    if (std::fclose(file) != 0) written = false;
-    return written;
+    // The file is replaced only by a whole new one: a full disk or a failed
+    // write leaves the previous picture as it was.
+    bool opened = false;
+    const bool saved = replaceFileStdio(path.getAbsolute(), [&](std::FILE* file) {
+        opened = true;
+        return std::fwrite(header, 1, sizeof header, file) == sizeof header && writePixelsBgr(file, image, fileBytes);
+    });
+    if (!opened) {
+        image.error = "could not open file to write";
+        image.loaded = false;
+    }
+    return saved;
 }

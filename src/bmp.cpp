@@ -5,6 +5,7 @@
 
 #include "Log.hpp"
 #include "bgrWriter.hpp"
+#include "replaceFile.hpp"
 
 Bmp bmp;
 
@@ -17,32 +18,11 @@ bool writeField(std::FILE* file, uint32_t value, int size) {
     return std::fwrite(bytes, 1, static_cast<size_t>(size), file) == static_cast<size_t>(size);
 }
 
-}  // namespace
-
-bool Bmp::save(Path path, ImageData image) {
+// The header and the pixels; a failure says what failed.
+bool writeFile(std::FILE* file, const ImageData& image, uint64_t pixelCount, const String& relative) {
     LogFile& log = logs()[logRenderer];
-    const String relative = path.getRelative();
-    log.write("[Bmp::save] Saving Bmp \"" + relative + "\"");
-    log.write("[Bmp::save] width: " + String(image.width));
-    log.write("[Bmp::save] height " + String(image.height));
-
-    // The header's size fields are 32 bits; a picture they cannot describe is not written at all.
-    const uint64_t pixelCount = image.width < 0 || image.height < 0
-                                    ? 0
-                                    : static_cast<uint64_t>(image.width) * static_cast<uint64_t>(image.height);
-    if (image.width < 0 || image.height < 0 || 54 + 3 * pixelCount > UINT32_MAX) {
-        log.write("[Bmp save] Bad image size " + String(image.width) + "x" + String(image.height));
-        return false;
-    }
-
-    std::FILE* file = std::fopen(path.getAbsolute().c_str(), "wb");
-    if (!file) {
-        log.write("File Not Found : " + path.getAbsolute());
-        return false;
-    }
     auto fail = [&](const char* line) {
         if (line) log.write(line + relative);
-        std::fclose(file);
         return false;
     };
 
@@ -86,10 +66,38 @@ bool Bmp::save(Path path, ImageData image) {
         log.write("m=" + String(static_cast<unsigned long>(pixelCount)));
     }
     if (!writePixelsBgr(file, image, 3)) return fail("[Bmp save] Error writeing image data to ");
-    // Buffered bytes only reach the disk here, so a full disk shows up now.
-    if (std::fclose(file) != 0) {
-        log.write("[Bmp save] Error writeing image data to " + relative);
+    return true;
+}
+
+}  // namespace
+
+bool Bmp::save(Path path, ImageData image) {
+    LogFile& log = logs()[logRenderer];
+    const String relative = path.getRelative();
+    log.write("[Bmp::save] Saving Bmp \"" + relative + "\"");
+    log.write("[Bmp::save] width: " + String(image.width));
+    log.write("[Bmp::save] height " + String(image.height));
+
+    // The header's size fields are 32 bits; a picture they cannot describe is not written at all.
+    const uint64_t pixelCount = image.width < 0 || image.height < 0
+                                    ? 0
+                                    : static_cast<uint64_t>(image.width) * static_cast<uint64_t>(image.height);
+    if (image.width < 0 || image.height < 0 || 54 + 3 * pixelCount > UINT32_MAX) {
+        log.write("[Bmp save] Bad image size " + String(image.width) + "x" + String(image.height));
         return false;
     }
-    return true;
+
+    // The file is replaced only by a whole new one: a full disk or a failed
+    // write leaves the previous picture as it was.
+    bool opened = false, written = false;
+    const bool saved = replaceFileStdio(path.getAbsolute(), [&](std::FILE* file) {
+        opened = true;
+        written = writeFile(file, image, pixelCount, relative);
+        return written;
+    });
+    if (!opened)
+        log.write("File Not Found : " + path.getAbsolute());
+    else if (written && !saved)  // the bytes did not reach the disk whole
+        log.write("[Bmp save] Error writeing image data to " + relative);
+    return saved;
 }

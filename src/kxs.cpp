@@ -7,6 +7,7 @@
 #include <lauxlib.h>
 #include <lua.h>
 
+#include "replaceFile.hpp"
 #include "rsa.hpp"
 
 namespace {
@@ -35,16 +36,14 @@ bool compileLua(const char* source, std::string& chunk, std::string& error) {
     return ok;
 }
 
+// A failed write leaves whatever the target was: no half-written script.
 bool writeCompiled(const char* target, const std::string& chunk) {
-    FILE* file = std::fopen(target, "wb");
-    if (!file) return false;
     char header[kxsHeaderSize] = {};
     std::memcpy(header, kxsMagic, 4);
-    bool ok = std::fwrite(header, 1, sizeof header, file) == sizeof header &&
-              std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) std::remove(target);  // no half-written script
-    return ok;
+    return replaceFileStdio(target, [&](FILE* file) {
+        return std::fwrite(header, 1, sizeof header, file) == sizeof header &&
+               std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
+    });
 }
 
 }  // namespace

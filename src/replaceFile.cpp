@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
@@ -27,10 +28,26 @@ bool syncToDisk(const char* name) {
     return close(fd) == 0 && synced;
 }
 
-}  // namespace
+// The file a name stands for: a link is followed, so that the file it names
+// is replaced and the link stays.
+String linkedFile(const String& name) {
+    struct stat entry;
+    if (lstat(name.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) return name;
+    char* resolved = realpath(name.c_str(), nullptr);
+    if (!resolved) return name;  // a link to nothing yet is replaced itself
+    const String file(resolved);
+    std::free(resolved);
+    return file;
+}
 
-bool replaceFile(const String& name, const std::function<bool(std::ostream& out)>& write) {
-    if (name.empty()) return false;
+// The temporary file beside name is made, handed to fill by its name, and
+// renamed over name when fill wrote it whole.
+bool replaceThrough(const String& given, const std::function<bool(const char* temporary)>& fill) {
+    if (given.empty()) return false;
+    const String name = linkedFile(given);
+    // Only a file is replaced: a folder, a device or a pipe in the way stays.
+    struct stat existing;
+    if (stat(name.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return false;
     String pattern = name + ".saving-XXXXXX";
     std::vector<char> temporary(pattern.begin(), pattern.end());
     temporary.push_back('\0');
@@ -39,16 +56,32 @@ bool replaceFile(const String& name, const std::function<bool(std::ostream& out)
     const bool modeSet = fchmod(fd, fileMode(name.c_str())) == 0;
     close(fd);
 
-    bool written = false;
-    if (modeSet) {
-        std::ofstream out(temporary.data(), std::ios::binary | std::ios::trunc);
-        written = out && write(out);
+    if (modeSet && fill(temporary.data()) && syncToDisk(temporary.data()) &&
+        std::rename(temporary.data(), name.c_str()) == 0)
+        return true;
+    std::remove(temporary.data());
+    return false;
+}
+
+}  // namespace
+
+bool replaceFile(const String& name, const std::function<bool(std::ostream& out)>& write) {
+    return replaceThrough(name, [&write](const char* temporary) {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        bool written = out && write(out);
         out.flush();
         written = written && out.good();
         out.close();
-        written = written && !out.fail();
-    }
-    if (written && syncToDisk(temporary.data()) && std::rename(temporary.data(), name.c_str()) == 0) return true;
-    std::remove(temporary.data());
-    return false;
+        return written && !out.fail();
+    });
+}
+
+bool replaceFileStdio(const String& name, const std::function<bool(std::FILE* out)>& write) {
+    return replaceThrough(name, [&write](const char* temporary) {
+        std::FILE* out = std::fopen(temporary, "wb");
+        if (!out) return false;
+        const bool written = write(out) && !std::ferror(out);
+        // Buffered bytes only reach the disk at the close, so a full disk shows up there.
+        return std::fclose(out) == 0 && written;
+    });
 }

@@ -175,7 +175,7 @@ TEST(ImageWriters, RefuseWhatTheyCannotWriteWhole) {
         int dataSize;
     } cases[] = {
         {"missing folder", folder / "none/x", 4, 4, 3, true, 48},
-        {"disk full", "/dev/full", 4, 4, 3, true, 48},
+        {"a device in the way", "/dev/full", 4, 4, 3, true, 48},
         {"no pixels", folder / "x", 4, 4, 3, false, 0},
         {"pixel array smaller than the sizes", folder / "x", 4, 4, 3, true, 47},
         {"two bytes per pixel", folder / "x", 4, 4, 2, true, 48},
@@ -203,6 +203,32 @@ TEST(ImageWriters, RefuseWhatTheyCannotWriteWhole) {
         EXPECT_FALSE(tga.save(absolute(folder / "side.tga"), image)) << side;
         EXPECT_FALSE(std::filesystem::exists(folder / "side.tga"));
     }
+}
+
+TEST(ImageWriters, AFailedWriteLeavesThePreviousPictureWhole) {
+    TempFolder folder;
+    Bytes small;
+    ImageData before = imageOf(small, 2, 2, 3);
+    Bytes large;
+    ImageData after = imageOf(large, 64, 64, 4);
+    for (const std::string name : {"a.bmp", "a.tga"}) {
+        SCOPED_TRACE(name);
+        const std::string file = folder / name;
+        ASSERT_TRUE(saveImage(absolute(file), before));
+        const Bytes kept = fileBytes(file);
+        {
+            // The disk fills up part way through the larger picture.
+            FileSizeLimit full(1000);
+            EXPECT_FALSE(saveImage(absolute(file), after));
+        }
+        EXPECT_EQ(fileBytes(file), kept);
+    }
+    // A new file that cannot be written whole is not left behind in part.
+    {
+        FileSizeLimit full(1000);
+        EXPECT_FALSE(saveImage(absolute(folder / "new.tga"), after));
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), {}), 2);
 }
 
 TEST(BmpWriter, LogsEachSaveToTheRendererLog) {

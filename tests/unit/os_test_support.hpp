@@ -3,6 +3,7 @@
 // Scratch folders and environment settings that undo themselves, for the
 // tests of paths, the operating-system layer and the logs.
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "MacOs.hpp"
@@ -79,6 +81,29 @@ public:
 
     std::string operator/(const std::string& name) const { return path + "/" + name; }
     std::string path;
+};
+
+// For the scope, a write that would make a file longer than bytes fails as
+// on a full disk (with EFBIG; the signal it also raises is ignored).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit lower = old;
+        lower.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old;
+    void (*oldHandler)(int);
 };
 
 inline void writeFile(const std::string& path, const std::string& text) {

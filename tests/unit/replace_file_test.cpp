@@ -61,5 +61,23 @@ TEST(ReplaceFile, FailsWhereNoFileCanStand) {
     EXPECT_TRUE(std::filesystem::is_directory(folder / "in-the-way"));
     EXPECT_FALSE(replaceFile(String(folder / "no-such-folder/level.kxl"), write));
     EXPECT_FALSE(replaceFile(String(""), write));
-    EXPECT_EQ(entriesIn(folder.path), 1u);
+    // A pipe (as a device) is no file to replace.
+    ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(replaceFile(String(folder / "pipe"), write));
+    EXPECT_TRUE(std::filesystem::is_fifo(folder / "pipe"));
+    EXPECT_EQ(entriesIn(folder.path), 2u);
+}
+
+TEST(ReplaceFile, ALinkKeepsPointingAtTheReplacedFile) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "shared");
+    writeFile(folder / "shared/level.kxl", "old level");
+    std::filesystem::create_symlink("shared/level.kxl", folder / "level.kxl");
+    EXPECT_TRUE(replaceFile(String(folder / "level.kxl"), [](std::ostream& out) {
+        out << "new level";
+        return true;
+    }));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "level.kxl"));
+    EXPECT_EQ(readFile(folder / "shared/level.kxl"), "new level");
+    EXPECT_EQ(entriesIn(folder / "shared"), 1u);
 }
