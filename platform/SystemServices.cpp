@@ -18,6 +18,11 @@ bool pathExists(const std::string& path) {
     return stat(path.c_str(), &status) == 0;
 }
 
+bool pathIsPipe(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
 bool makeFolder(const std::string& path) {
     ::mkdir(path.c_str(), 0777);
     struct stat status;

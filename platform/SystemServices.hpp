@@ -9,6 +9,10 @@
 // True when the status of the path can be read: a file, a folder or anything else.
 bool pathExists(const std::string& path);
 
+// True when the path names a pipe (a FIFO), whose opening to read waits until
+// something writes to it.
+bool pathIsPipe(const std::string& path);
+
 // Creates one folder (the parent must exist); true when a folder is there afterwards.
 bool makeFolder(const std::string& path);
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "LittleEndian.hpp"
+#include "MacOs.hpp"
 #include "streamBytes.hpp"
 
 namespace {
@@ -125,7 +126,7 @@ void walkWav(std::FILE* file, bool samples, WavContents& contents) {
 
 WavContents readWav(const char* path, bool samples) {
     WavContents contents;
-    std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    std::FILE* file = path && !isPipe(path) ? std::fopen(path, "rb") : nullptr;
     if (!file) {
         contents.noSamples = "the file cannot be opened";
         return contents;

@@ -46,6 +46,8 @@ bool MacSystem::fileExists(Path path) { return pathExists(path.getAbsolute()); }
 
 bool MacSystem::folderExists(Path path) { return pathExists(path.getAbsolute()); }
 
+bool isPipe(const String& path) { return pathIsPipe(path); }
+
 bool MacSystem::mkdir(Path path) { return makeFolder(path.getAbsolute()); }
 
 Array<Path> MacSystem::folderContents(Path path) {

@@ -39,5 +39,10 @@ extern Map<String, DisplayModeHandle> macModes;
 // The mode shown before the first switch to full screen; null until captured.
 extern DisplayModeHandle macStartMode;
 
+// True when the file (an absolute path, or one relative to the working folder)
+// is a pipe: opening it to read would wait for a writer, perhaps for ever, so
+// the engine's readers take it as a file they cannot open.
+bool isPipe(const String& path);
+
 // The key of a mode in macModes, such as "1024X768X32".
 String screenModeKey(unsigned int width, unsigned int height, unsigned int bitDepth);

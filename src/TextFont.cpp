@@ -1,5 +1,6 @@
 #include "TextFont.hpp"
 
+#include "MacOs.hpp"
 #include "gl.hpp"
 
 #include <algorithm>
@@ -77,6 +78,7 @@ void FakeRasterize::addPoint(float x, float y) {
 }
 
 FontFileRead readFontFile(const String& absolutePath, FontFile& file, std::string& magic) {
+    if (isPipe(absolutePath)) return FontFileRead::cannotOpen;
     std::ifstream in(absolutePath.c_str(), std::ios::binary);
     if (!in.is_open()) return FontFileRead::cannotOpen;
     char head[4];

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "Log.hpp"
+#include "MacOs.hpp"
 
 Jpg jpg;
 
@@ -179,7 +180,7 @@ ImageData read(std::FILE* file, bool headerOnly) {
 }
 
 std::FILE* open(const Path& path, ImageData& failure) {
-    std::FILE* file = std::fopen(path.getAbsolute().c_str(), "rb");
+    std::FILE* file = isPipe(path.getAbsolute()) ? nullptr : std::fopen(path.getAbsolute().c_str(), "rb");
     if (!file) failure.error = "can't open " + path.getAbsolute();
     return file;
 }

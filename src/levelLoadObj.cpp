@@ -156,7 +156,7 @@ private:
 // The file descriptor of one import, closed however the import ends.
 struct OpenFile {
     int fd;
-    explicit OpenFile(const String& path) : fd(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    explicit OpenFile(const String& path) : fd(isPipe(path) ? -1 : open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
     ~OpenFile() {
         if (fd >= 0) close(fd);
     }

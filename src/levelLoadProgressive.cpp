@@ -10,6 +10,7 @@
 
 #include "Clock.hpp"
 #include "Log.hpp"
+#include "MacOs.hpp"
 #include "conf.hpp"
 #include "gl.hpp"
 #include "level.hpp"
@@ -113,8 +114,12 @@ bool Level::load(Path path) {
     return loaded;
 }
 
+// A pipe is not opened (an empty name opens nothing): opening it would wait for a writer.
 LevelLoad::LevelLoad(Level& level, const Path& path)
-    : level(level), path(path), stream(path.getAbsolute(), std::ios::binary), file(&stream) {}
+    : level(level),
+      path(path),
+      stream(isPipe(path.getAbsolute()) ? String() : path.getAbsolute(), std::ios::binary),
+      file(&stream) {}
 
 bool LevelLoad::damaged(const String& what) {
     logs()[logMain].write("level file '" + path.getAbsolute() + "' is damaged: " + what);

@@ -3,11 +3,18 @@
 #include <cstdio>
 #include <string>
 
+#include "MacOs.hpp"
 #include "script_kxs.hpp"
 
 ScriptFileOutcome runScriptFile(lua_State* L, const Path& file) {
     String absolute = file.getAbsolute();
     String relative = file.getRelative();
+    ScriptFileOutcome outcome;
+    if (isPipe(absolute)) {
+        outcome.failure = LuaOutcome::loading;
+        outcome.error = "cannot open " + relative + " (a pipe, not a file)";
+        return outcome;
+    }
     std::string chunk;
     KxsRead kind = KxsRead::notCompiled;
     if (FILE* in = std::fopen(absolute.c_str(), "rb")) {
@@ -15,7 +22,6 @@ ScriptFileOutcome runScriptFile(lua_State* L, const Path& file) {
         std::fclose(in);
     }
 
-    ScriptFileOutcome outcome;
     outcome.compiled = kind != KxsRead::notCompiled;
     if (kind == KxsRead::truncated) {
         outcome.failure = LuaOutcome::loading;

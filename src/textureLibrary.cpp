@@ -8,6 +8,7 @@
 #include <new>
 
 #include "LittleEndian.hpp"
+#include "MacOs.hpp"
 #include "ScriptConsole.hpp"
 #include "StringFunctions.hpp"
 #include "Tga.hpp"
@@ -104,7 +105,8 @@ bool TextureLibrary::libraryLoaded(Path file) {
 }
 
 bool TextureLibrary::loadLibrary(Path file) {
-    std::ifstream in(file.getAbsolute(), std::ios::binary);
+    std::ifstream in;
+    if (!isPipe(file.getAbsolute())) in.open(file.getAbsolute(), std::ios::binary);
     if (!in.is_open()) {
         console()->write("error, library file " + file.getAbsolute() + " not found");
         return false;
