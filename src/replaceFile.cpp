@@ -45,9 +45,12 @@ String linkedFile(const String& name) {
 bool replaceThrough(const String& given, const std::function<bool(const char* temporary)>& fill) {
     if (given.empty()) return false;
     const String name = linkedFile(given);
-    // Only a file is replaced: a folder, a device or a pipe in the way stays.
+    // Only a file is replaced: a folder, a device or a pipe in the way stays,
+    // and so does a file we may not write to (a read-only one), as it would
+    // when written in place.
     struct stat existing;
-    if (stat(name.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return false;
+    if (stat(name.c_str(), &existing) == 0 && (!S_ISREG(existing.st_mode) || access(name.c_str(), W_OK) != 0))
+        return false;
     String pattern = name + ".saving-XXXXXX";
     std::vector<char> temporary(pattern.begin(), pattern.end());
     temporary.push_back('\0');

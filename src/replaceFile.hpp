@@ -15,8 +15,9 @@
 // byte. Otherwise the temporary file goes and name is left as it was. The
 // file keeps the permissions of the one it replaces; a name that is a link
 // has the file it links to replaced. False when the file could not be
-// created, written or renamed, and when something other than a file (a
-// folder, a device) is in the way.
+// created, written or renamed, when the file is one we may not write to (a
+// read-only file), and when something other than a file (a folder, a device)
+// is in the way.
 bool replaceFile(const String& name, const std::function<bool(std::ostream& out)>& write);
 
 // The same for a writer on C's stdio: write gets the temporary file open for

@@ -68,6 +68,21 @@ TEST(ReplaceFile, FailsWhereNoFileCanStand) {
     EXPECT_EQ(entriesIn(folder.path), 2u);
 }
 
+TEST(ReplaceFile, LeavesAReadOnlyFileAlone) {
+    TempFolder folder;
+    const std::string file = folder / "level.kxl";
+    writeFile(file, "old level");
+    chmod(file.c_str(), 0444);
+    // Root may write to any file, and so would replace this one.
+    if (access(file.c_str(), W_OK) == 0) GTEST_SKIP() << "the file stays writable to this user";
+    EXPECT_FALSE(replaceFile(String(file), [](std::ostream& out) {
+        out << "new level";
+        return true;
+    }));
+    EXPECT_EQ(readFile(file), "old level");
+    EXPECT_EQ(entriesIn(folder.path), 1u);
+}
+
 TEST(ReplaceFile, ALinkKeepsPointingAtTheReplacedFile) {
     TempFolder folder;
     std::filesystem::create_directory(folder / "shared");
