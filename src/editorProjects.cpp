@@ -284,10 +284,17 @@ void giveDefaultScriptItsLevel(int project, const String& levelName) {
     std::ifstream in(file, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (text != defaultMainScript) return;
-    replaceFile(file, [&levelName](std::ostream& out) {
+    const bool written = replaceFile(file, [&levelName](std::ostream& out) {
         out << mainScriptLoading(levelName);
         return true;
     });
+    if (!written) editor.editorError("Could not write the main script '" + printable(file) + "'");
+}
+
+// A project list that cannot be written would lose the new project or level
+// at the next start: the user hears of it now.
+void saveProjectList() {
+    if (!editor.saveProjectDatabase()) editor.editorError("Could not save the project list 'projects.dat'");
 }
 
 }  // namespace
@@ -302,9 +309,14 @@ void makeNewProject() {
     // The script compiler's list, as reading the database at the next start
     // makes it: a release built before then needs the main script too.
     editor.scripts.pushBack(editor.mainScriptName);
-    editor.saveProjectDatabase();
+    saveProjectList();
     os()->mkdir(Path(name));
-    std::ofstream(name + "/" + editor.mainScriptName, std::ios::binary | std::ios::trunc) << defaultMainScript;
+    const String mainScript = name + "/" + editor.mainScriptName;
+    const bool written = replaceFile(mainScript, [](std::ostream& out) {
+        out << defaultMainScript;
+        return true;
+    });
+    if (!written) editor.editorError("Could not write the main script '" + printable(mainScript) + "'");
     enterProjectString = "";
 }
 
@@ -312,7 +324,7 @@ void makeNewLevel() {
     if (selectedProject < 0 || selectedProject >= static_cast<int>(editor.projectLevels.size())) return;
     if (!acceptedName(enterLevelString, "level")) return;
     editor.projectLevels[selectedProject].pushBack(enterLevelString);
-    editor.saveProjectDatabase();
+    saveProjectList();
     if (static_cast<size_t>(selectedProject) < editor.mainScripts.size())
         giveDefaultScriptItsLevel(selectedProject, enterLevelString);
     enterLevelString = "";

@@ -132,8 +132,8 @@ void ProjectDatabase::loadProjectDatabase() {
     readProjectDatabase(in, *this);
 }
 
-void ProjectDatabase::saveProjectDatabase() {
-    replaceFile(databaseFile, [this](std::ostream& out) {
+bool ProjectDatabase::saveProjectDatabase() {
+    return replaceFile(databaseFile, [this](std::ostream& out) {
         writeProjectDatabase(out, *this);
         return true;
     });

@@ -33,9 +33,10 @@ struct ProjectDatabase {
     Array<String> scriptEntries;
 
     // "projects.dat" in the working folder: read once at start-up into the
-    // fields above, written whole after a project or a level is added.
+    // fields above, written whole after a project or a level is added (false
+    // when it could not be written; the old file then stays).
     void loadProjectDatabase();
-    void saveProjectDatabase();
+    bool saveProjectDatabase();
 };
 
 // The one database, which the editor holds; the level store reads the open

@@ -277,6 +277,27 @@ TEST(EditorProjectsGl, NamesThatWouldLeaveTheProjectFolderAreRefused) {
     EXPECT_TRUE(editor.projectLevels[0].empty());
 }
 
+TEST(EditorProjectsGl, AProjectListOrMainScriptThatCannotBeWrittenIsReported) {
+    EditorHarness h;
+    if (!h.ready()) GTEST_SKIP() << "no display";
+    DialogRun d(h);
+    useDatabase({"alpha"}, {{}});
+    // Folders stand where the project list and the new project's main script go.
+    std::filesystem::create_directories(d.tree.res + "/projects.dat");
+    std::filesystem::create_directories(d.tree.res + "/beta/main.lua");
+    editorErrorBuffer.clear();
+    enterProjectString = "beta";
+    makeNewProject();
+    selectedProject = 0;
+    enterLevelString = "glade";
+    makeNewLevel();
+    const std::vector<String> expected = {"Could not save the project list 'projects.dat'",
+                                          "Could not write the main script 'beta/main.lua'",
+                                          "Could not save the project list 'projects.dat'"};
+    EXPECT_EQ(std::vector<String>(editorErrorBuffer.begin(), editorErrorBuffer.end()), expected);
+    EXPECT_TRUE(std::filesystem::is_directory(d.tree.res + "/projects.dat"));
+}
+
 bool feedHolds(const std::string& message) {
     return std::find(editorErrorBuffer.begin(), editorErrorBuffer.end(), String(message)) != editorErrorBuffer.end();
 }
