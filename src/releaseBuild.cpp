@@ -28,12 +28,14 @@ void refuse(const char* what, const String& text) {
 
 void releaseLog(const String& text) { logs()[logMain].write("Release build: " + text); }
 
-// A text file by its plain name (relative to the working folder), replaced whole.
+// A text file by its plain name (relative to the working folder), replaced
+// whole; one that cannot be written is said in the feed.
 void writeTextFile(const String& name, const String& text) {
-    replaceFile(name, [&text](std::ostream& out) {
+    const bool written = replaceFile(name, [&text](std::ostream& out) {
         out << text;
         return true;
     });
+    if (!written) buildError("Could not write '" + printable(name) + "'");
 }
 
 // "../tools", or another folder the engine finds its own files in.

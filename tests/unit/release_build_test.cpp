@@ -248,7 +248,7 @@ TEST(ReleaseBuild, MissingBuildsAndToolsFolders) {
     buildFinal();
 
     EXPECT_EQ(feed(), (Lines{"Build Error: Builds folder doesn't exist", "Build Error: Tools folder not found",
-                             "Level save error"}));
+                             "Level save error", "Build Error: Could not write '../builds/P/P.bat'"}));
     EXPECT_EQ(tree.read("P/kxscompiler.txt"), "DEST:../builds/P/\nmain.lua\n");
     EXPECT_TRUE(has(mainLogSince(logMark), "Release build: kxscompiler.exe not found in a tools folder, skipped"));
 }
