@@ -352,9 +352,10 @@ void saveScreenshot() {
     int width = 0, height = 0;
     windowPixelSize(width, height);
     ImageData image = readFramebuffer(width, height);
-    if (image.data)
-        saveImage(conf->screenshotPath, image);
-    else
+    if (image.data) {
+        if (!saveImage(conf->screenshotPath, image))
+            console()->write("saveframebuffer error: could not write '" + conf->screenshotPath.getRelative() + "'");
+    } else
         console()->write(String("saveframebuffer error: no memory for ") + width + " x " + height + " pixels");
     conf->screenshotPath.clear();
 }

@@ -77,6 +77,8 @@ function main() end
 
 function perframe()
 	if engine.frame == 3 then engine.saveFramebuffer("shot.tga") end
+	-- A shot that cannot be written is said on the console (see check).
+	if engine.frame == 4 then engine.saveFramebuffer("no-such-folder/shot.tga") end
 	if engine.frame == 6 then
 		finish(checkShot())
 	end
