@@ -206,29 +206,34 @@ TEST(ImageWriters, RefuseWhatTheyCannotWriteWhole) {
 }
 
 TEST(ImageWriters, AFailedWriteLeavesThePreviousPictureWhole) {
-    TempFolder folder;
+    // The disk fills up in a child alone (a limit on the size of every file it
+    // writes), whose logs go to a home of its own: this process's logs stay whole.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    SharedHome home;
+    const std::string folder = home / "pictures";
+    std::filesystem::create_directories(folder);
     Bytes small;
     ImageData before = imageOf(small, 2, 2, 3);
     Bytes large;
     ImageData after = imageOf(large, 64, 64, 4);
-    for (const std::string name : {"a.bmp", "a.tga"}) {
-        SCOPED_TRACE(name);
-        const std::string file = folder / name;
-        ASSERT_TRUE(saveImage(absolute(file), before));
-        const Bytes kept = fileBytes(file);
+    const std::vector<std::string> names = {"a.bmp", "a.tga"};
+    std::vector<Bytes> kept;
+    for (const std::string& name : names) {
+        ASSERT_TRUE(saveImage(absolute(folder + "/" + name), before));
+        kept.push_back(fileBytes(folder + "/" + name));
+    }
+    EXPECT_EXIT(
         {
-            // The disk fills up part way through the larger picture.
             FileSizeLimit full(1000);
-            EXPECT_FALSE(saveImage(absolute(file), after));
-        }
-        EXPECT_EQ(fileBytes(file), kept);
-    }
+            bool refused = true;
+            for (const std::string& name : names) refused = !saveImage(absolute(folder + "/" + name), after) && refused;
+            refused = !saveImage(absolute(folder + "/new.tga"), after) && refused;
+            std::exit(refused ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(fileBytes(folder + "/" + names[i]), kept[i]) << names[i];
     // A new file that cannot be written whole is not left behind in part.
-    {
-        FileSizeLimit full(1000);
-        EXPECT_FALSE(saveImage(absolute(folder / "new.tga"), after));
-    }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), {}), 2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
 }
 
 TEST(BmpWriter, LogsEachSaveToTheRendererLog) {
