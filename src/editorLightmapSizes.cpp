@@ -5,6 +5,7 @@
 #include <string>
 
 #include "LittleEndian.hpp"
+#include "MacOs.hpp"
 #include "editor.hpp"
 #include "level.hpp"
 #include "replaceFile.hpp"
@@ -104,7 +105,9 @@ void Editor::saveLightmapSizes() {
 
 void Editor::loadLightmapSizes() {
     if (lmSizesLoaded) return;
-    std::ifstream in(lightmapSizesFileName().c_str(), std::ios::binary);
+    const String name = lightmapSizesFileName();
+    std::ifstream in;
+    if (!isPipe(name)) in.open(name.c_str(), std::ios::binary);
     // A missing file is tried again on the next call.
     if (!in) return;
     readLightmapSizes(in, lmSizes);

@@ -40,7 +40,8 @@ String readMainScript(const String& project, const String& name) {
     if (name.empty()) return text;
     const String file = project + "/" + name;
     if (!os()->fileExists(Path(file))) return text;
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in;
+    if (!isPipe(file)) in.open(file, std::ios::binary);
     std::string line;
     while (std::getline(in, line)) text += line + "\n";
     return text;

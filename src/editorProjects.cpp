@@ -281,7 +281,8 @@ void giveDefaultScriptItsLevel(int project, const String& levelName) {
     const String& name = editor.mainScripts[project];
     if (!safeRelativePath(name)) return;
     const String file = editor.projects[project] + "/" + name;
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in;
+    if (!isPipe(file)) in.open(file, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (text != defaultMainScript) return;
     const bool written = replaceFile(file, [&levelName](std::ostream& out) {

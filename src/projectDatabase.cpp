@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 
+#include "MacOs.hpp"
 #include "ScriptConsole.hpp"
 #include "replaceFile.hpp"
 
@@ -128,7 +129,8 @@ bool projectOpen(const ProjectDatabase& e) {
 void ProjectDatabase::loadProjectDatabase() {
     projects.clear();
     projectLevels.clear();
-    std::ifstream in(databaseFile, std::ios::binary);
+    std::ifstream in;
+    if (!isPipe(databaseFile)) in.open(databaseFile, std::ios::binary);
     readProjectDatabase(in, *this);
 }
 

@@ -1,4 +1,5 @@
 #include "projectPaths.hpp"
+#include "MacOs.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -57,7 +58,8 @@ void readPathList(std::istream& in, Array<String>& files, Array<String>& refused
 }
 
 bool readToolList(const std::string& listFile, String& destination, Array<ListedFile>& files, Array<String>& refused) {
-    std::ifstream in(listFile, std::ios::binary);
+    std::ifstream in;
+    if (!isPipe(listFile)) in.open(listFile, std::ios::binary);
     std::string first;
     const std::string key = "DEST:";
     if (!std::getline(in, first) || first.compare(0, key.size(), key) != 0) return false;

@@ -86,7 +86,8 @@ void copyMiscFiles(const String& project, const String& release, const String& l
         refuse("misc list", list);
         return;
     }
-    std::ifstream in(listFile, std::ios::binary);
+    std::ifstream in;
+    if (!isPipe(listFile)) in.open(listFile, std::ios::binary);
     if (!in) return;
     Array<String> files, refused;
     readPathList(in, files, refused);
