@@ -65,15 +65,9 @@ SceneGraph* currentSceneGraph() { return level ? &level->sceneGraph : nullptr; }
 
 const Array<Object*>* currentCollideObjects() { return level ? &level->collideObjects : nullptr; }
 
-Level::Level() : camera(new Camera) {}
+Level::Level() : camera(new Camera), ownCamera(camera) {}
 
-void Level::useCamera(Camera* next) {
-    if (next == camera) return;
-    bool listed = false;
-    for (Camera* c : cameras) listed = listed || c == camera;
-    if (!listed) delete camera;
-    camera = next;
-}
+void Level::useCamera(Camera* next) { camera = next; }
 
 namespace {
 
@@ -160,6 +154,7 @@ Level::~Level() {
     deleteAll(nulls);
     deleteAll(lights);
     useCamera(nullptr);
+    delete ownCamera;
     deleteAll(cameras);
     deleteFileCameras(sceneGraph.root);
     deleteAll(particles);
