@@ -125,6 +125,42 @@ void dropGlobalTable(const Level* owner, LuaType*& record) {
     record = nullptr;
 }
 
+// The bindings that reach the elements of the list from table.
+template <class Element>
+void removeBindingsIntoAll(LuaType* table, const std::vector<Element*>& elements) {
+    for (const Element* e : elements) script()->removeBindingsInto(table, e, sizeof *e);
+}
+
+// A level named "" shares its obj and mat tables with the level made after it (they could not be
+// set aside): the shared tables stay, but no entry in them may reach this level's elements.
+void removeSharedBindings(Level& owner) {
+    if (sharedRecord(&owner, owner.luaObj)) {
+        LuaType* obj = owner.luaObj;
+        removeBindingsIntoAll(obj, owner.objects);
+        removeBindingsIntoAll(obj, owner.lights);
+        removeBindingsIntoAll(obj, owner.particles);
+        removeBindingsIntoAll(obj, owner.particles2d);
+        removeBindingsIntoAll(obj, owner.panels);
+        removeBindingsIntoAll(obj, owner.lines);
+        removeBindingsIntoAll(obj, owner.lines2d);
+        removeBindingsIntoAll(obj, owner.points);
+        removeBindingsIntoAll(obj, owner.thumbnails);
+        removeBindingsIntoAll(obj, owner.textPanels);
+        removeBindingsIntoAll(obj, owner.videoPanels);
+        removeBindingsIntoAll(obj, owner.hair);
+        removeBindingsIntoAll(obj, owner.nulls);
+        removeBindingsIntoAll(obj, owner.ikRoots);
+        removeBindingsIntoAll(obj, owner.ikJoints);
+        removeBindingsIntoAll(obj, owner.curves);
+        removeBindingsIntoAll(obj, owner.spheres);
+        removeBindingsIntoAll(obj, owner.disks);
+        removeBindingsIntoAll(obj, owner.circles);
+        removeBindingsIntoAll(obj, owner.boxes);
+        removeBindingsIntoAll(obj, owner.instances);
+    }
+    if (sharedRecord(&owner, owner.luaMat)) removeBindingsIntoAll(owner.luaMat, owner.materials);
+}
+
 }  // namespace
 
 Level::~Level() {
@@ -136,6 +172,7 @@ Level::~Level() {
     // Lua but loses its bindings: the camera goes with the level. At the end
     // of the run the Lua state has closed, and the records went with it.
     if (script()->state && (luaMat || luaObj || luaCamera)) {
+        removeSharedBindings(*this);
         dropGlobalTable(this, luaMat);
         dropGlobalTable(this, luaObj);
         if (!sharedRecord(this, luaCamera)) script()->deleteGlobal(luaCamera);

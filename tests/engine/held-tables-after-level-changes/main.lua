@@ -17,6 +17,18 @@ local cases = {
 		pos.x = 3
 		expectEqual("camera.pos.x written through a held table", camera.pos.x, 3)
 	end},
+	{"an element of a level named \"\" after that level is deleted", function()
+		levelManager.new() -- its name is "": its tables cannot be set aside
+		level.add("sparks", "particle")
+		material.add("paint")
+		local sparks, paint = obj.sparks, mat.paint
+		levelManager.new()
+		level.name = "second"
+		levelManager.delete("")
+		expect(sparks.number == nil and sparks.pos.x == nil, "a held particle table still reaches its deleted level")
+		expect(paint.shiny == nil, "a held material table still reaches its deleted level")
+		expect(obj.sparks == nil or obj.sparks.number == nil, "obj.sparks still reaches its deleted level")
+	end},
 }
 
 function main()
