@@ -113,14 +113,29 @@ bool sharedRecord(const Level* owner, const LuaType* record) {
     return false;
 }
 
-// Sets the global a binding record names to nil and drops the record.
+// Whether another loaded level has a record of that name: a level whose name
+// was empty kept its tables' names (obj, mat), which the current level's
+// tables bear too once it is shown again.
+bool nameInUse(const Level* owner, const String& name) {
+    for (const Level* other : loadedLevels) {
+        if (other == owner) continue;
+        for (const LuaType* r : {other->luaObj, other->luaMat, other->luaCamera})
+            if (r && r->name == name) return true;
+    }
+    return false;
+}
+
+// Sets the global a binding record names to nil, unless another level's table
+// goes by that name now, and drops the record.
 void dropGlobalTable(const Level* owner, LuaType*& record) {
     if (!record || sharedRecord(owner, record)) return;
     Script* host = script();
-    lua_State* L = host->state;
-    lua_pushlstring(L, record->name.data(), record->name.size());
-    lua_pushnil(L);
-    lua_rawset(L, LUA_GLOBALSINDEX);
+    if (!nameInUse(owner, record->name)) {
+        lua_State* L = host->state;
+        lua_pushlstring(L, record->name.data(), record->name.size());
+        lua_pushnil(L);
+        lua_rawset(L, LUA_GLOBALSINDEX);
+    }
     host->deleteGlobal(record);
     record = nullptr;
 }

@@ -29,6 +29,19 @@ local cases = {
 		expect(paint.shiny == nil, "a held material table still reaches its deleted level")
 		expect(obj.sparks == nil or obj.sparks.number == nil, "obj.sparks still reaches its deleted level")
 	end},
+	{"the current level's obj and mat after a level named \"\" that was put aside is deleted", function()
+		level.name = "third"
+		level.add("box", "panel")
+		material.add("paint")
+		obj.box.pos.x = 7
+		levelManager.new() -- named "": its tables keep the names obj and mat
+		level.add("lid", "panel")
+		levelManager.show("third")
+		levelManager.delete("")
+		expect(obj ~= nil and mat ~= nil, "obj or mat went with the deleted level")
+		expectEqual("obj.box.pos.x", obj and obj.box and obj.box.pos.x, 7)
+		expectEqual("mat.paint.shiny", mat and mat.paint and mat.paint.shiny, 50)
+	end},
 }
 
 function main()
