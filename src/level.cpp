@@ -140,40 +140,41 @@ void dropGlobalTable(const Level* owner, LuaType*& record) {
     record = nullptr;
 }
 
-// The bindings that reach the elements of the list from table.
+// Takes away every binding into the elements of the list.
 template <class Element>
-void removeBindingsIntoAll(LuaType* table, const std::vector<Element*>& elements) {
-    for (const Element* e : elements) script()->removeBindingsInto(table, e, sizeof *e);
+void removeEveryBindingIntoAll(const std::vector<Element*>& elements) {
+    for (const Element* e : elements) script()->removeEveryBindingInto(e, sizeof *e);
 }
 
-// A level named "" shares its obj and mat tables with the level made after it (they could not be
-// set aside): the shared tables stay, but no entry in them may reach this level's elements.
-void removeSharedBindings(Level& owner) {
-    if (sharedRecord(&owner, owner.luaObj)) {
-        LuaType* obj = owner.luaObj;
-        removeBindingsIntoAll(obj, owner.objects);
-        removeBindingsIntoAll(obj, owner.lights);
-        removeBindingsIntoAll(obj, owner.particles);
-        removeBindingsIntoAll(obj, owner.particles2d);
-        removeBindingsIntoAll(obj, owner.panels);
-        removeBindingsIntoAll(obj, owner.lines);
-        removeBindingsIntoAll(obj, owner.lines2d);
-        removeBindingsIntoAll(obj, owner.points);
-        removeBindingsIntoAll(obj, owner.thumbnails);
-        removeBindingsIntoAll(obj, owner.textPanels);
-        removeBindingsIntoAll(obj, owner.videoPanels);
-        removeBindingsIntoAll(obj, owner.hair);
-        removeBindingsIntoAll(obj, owner.nulls);
-        removeBindingsIntoAll(obj, owner.ikRoots);
-        removeBindingsIntoAll(obj, owner.ikJoints);
-        removeBindingsIntoAll(obj, owner.curves);
-        removeBindingsIntoAll(obj, owner.spheres);
-        removeBindingsIntoAll(obj, owner.disks);
-        removeBindingsIntoAll(obj, owner.circles);
-        removeBindingsIntoAll(obj, owner.boxes);
-        removeBindingsIntoAll(obj, owner.instances);
-    }
-    if (sharedRecord(&owner, owner.luaMat)) removeBindingsIntoAll(owner.luaMat, owner.materials);
+// No table a script may still hold reaches the level's memory once it goes: a
+// level named "" shares its obj, mat and camera tables with the level made
+// after it (they could not be set aside), and those stay when it goes.
+void removeBindingsIntoLevel(Level& owner) {
+    removeEveryBindingIntoAll(owner.objects);
+    removeEveryBindingIntoAll(owner.lights);
+    removeEveryBindingIntoAll(owner.cameras);
+    removeEveryBindingIntoAll(owner.particles);
+    removeEveryBindingIntoAll(owner.particles2d);
+    removeEveryBindingIntoAll(owner.panels);
+    removeEveryBindingIntoAll(owner.lines);
+    removeEveryBindingIntoAll(owner.lines2d);
+    removeEveryBindingIntoAll(owner.points);
+    removeEveryBindingIntoAll(owner.thumbnails);
+    removeEveryBindingIntoAll(owner.textPanels);
+    removeEveryBindingIntoAll(owner.videoPanels);
+    removeEveryBindingIntoAll(owner.hair);
+    removeEveryBindingIntoAll(owner.nulls);
+    removeEveryBindingIntoAll(owner.ikRoots);
+    removeEveryBindingIntoAll(owner.ikJoints);
+    removeEveryBindingIntoAll(owner.curves);
+    removeEveryBindingIntoAll(owner.spheres);
+    removeEveryBindingIntoAll(owner.disks);
+    removeEveryBindingIntoAll(owner.circles);
+    removeEveryBindingIntoAll(owner.boxes);
+    removeEveryBindingIntoAll(owner.instances);
+    removeEveryBindingIntoAll(owner.materials);
+    script()->removeEveryBindingInto(owner.ownCamera, sizeof *owner.ownCamera);
+    script()->removeEveryBindingInto(&owner, sizeof owner);
 }
 
 }  // namespace
@@ -187,13 +188,13 @@ Level::~Level() {
     // Lua but loses its bindings: the camera goes with the level. At the end
     // of the run the Lua state has closed, and the records went with it.
     if (script()->state && (luaMat || luaObj || luaCamera)) {
-        removeSharedBindings(*this);
         dropGlobalTable(this, luaMat);
         dropGlobalTable(this, luaObj);
         if (!sharedRecord(this, luaCamera)) script()->deleteGlobal(luaCamera);
         luaCamera = nullptr;
         script()->run("collectgarbage('collect')");
     }
+    if (script()->state) removeBindingsIntoLevel(*this);
 
     // Each mesh takes its own display lists along; what others hold of it
     // (its vertex buffer) goes first.

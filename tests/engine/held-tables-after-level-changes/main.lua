@@ -42,6 +42,17 @@ local cases = {
 		expectEqual("obj.box.pos.x", obj and obj.box and obj.box.pos.x, 7)
 		expectEqual("mat.paint.shiny", mat and mat.paint and mat.paint.shiny, 50)
 	end},
+	{"the camera table that a level named \"\" shares with the next level, after the first is deleted", function()
+		levelManager.new() -- named ""
+		local held, pos = camera, camera.pos
+		levelManager.new() -- the "" level's tables keep their names: this level's camera table is the same
+		level.name = "fourth"
+		levelManager.delete("")
+		expect(pos.x == nil or pos.x == 0, "camera.pos.x held from the deleted level reads " .. tostring(pos.x))
+		expect(held.clip == nil or held.clip.far == nil or held.clip.far == 1000, "the camera table reaches a deleted camera")
+		camera.pos.x = 2
+		expectEqual("camera.pos.x of the current level", camera.pos.x, 2)
+	end},
 }
 
 function main()
