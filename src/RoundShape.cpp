@@ -11,3 +11,5 @@ void RoundShape::pushTransform() const {
 }
 
 float RoundShape::theta(int j) const { return extent.x / 360 * (j * (360 / detail.x)); }
+
+bool RoundShape::drawable(double vertices) { return vertices <= 1 << 18; }

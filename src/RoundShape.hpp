@@ -25,4 +25,8 @@ protected:
     void pushTransform() const;
     // The angle around of column j.
     float theta(int j) const;
+    // Whether a draw of that many vertices stays within 2^18, as many as a 512 x 512 area has
+    // pixels: more could not show apart, and a detail a script sets past it (1e9) would cost the
+    // frame minutes. A shape past it draws nothing.
+    static bool drawable(double vertices);
 };

@@ -6,7 +6,8 @@
 #include "ShapeState.hpp"
 
 void Sphere::draw() {
-    if (!visible) return;
+    const int rows = wholeSteps(detail.y), columns = wholeSteps(detail.x);
+    if (!visible || !drawable(4.0 * rows * columns * (doubleSided ? 2 : 1))) return;
     glColor4f(0, 0, 1, 0.5f);
     pushTransform();
     const float stepV = 180 / detail.y;
@@ -15,7 +16,6 @@ void Sphere::draw() {
         glVertex3f(math.cosDegrees(t) * math.sinDegrees(p), math.cosDegrees(p),
                    math.sinDegrees(t) * math.sinDegrees(p));
     };
-    const int rows = wholeSteps(detail.y), columns = wholeSteps(detail.x);
     glBegin(GL_QUADS);
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {

@@ -6,11 +6,11 @@
 #include "ShapeState.hpp"
 
 void Disk::draw() {
-    if (!visible) return;
+    const int columns = wholeSteps(detail.x);
+    if (!visible || !drawable(3.0 * columns * (doubleSided ? 2 : 1))) return;
     glColor4f(0, 0, 0, 0.5f);
     pushTransform();
     auto rim = [&](int j) { glVertex3f(math.cosDegrees(theta(j)), 0, math.sinDegrees(theta(j))); };
-    const int columns = wholeSteps(detail.x);
     glBegin(GL_TRIANGLES);
     for (int column = 0; column < columns; ++column) {
         const int j = column + 1;

@@ -65,15 +65,9 @@ SceneGraph* currentSceneGraph() { return level ? &level->sceneGraph : nullptr; }
 
 const Array<Object*>* currentCollideObjects() { return level ? &level->collideObjects : nullptr; }
 
-Level::Level() : camera(new Camera) {}
+Level::Level() : camera(new Camera), ownCamera(camera) {}
 
-void Level::useCamera(Camera* next) {
-    if (next == camera) return;
-    bool listed = false;
-    for (Camera* c : cameras) listed = listed || c == camera;
-    if (!listed) delete camera;
-    camera = next;
-}
+void Level::useCamera(Camera* next) { camera = next; }
 
 namespace {
 
@@ -119,16 +113,68 @@ bool sharedRecord(const Level* owner, const LuaType* record) {
     return false;
 }
 
-// Sets the global a binding record names to nil and drops the record.
+// Whether another loaded level has a record of that name: a level whose name
+// was empty kept its tables' names (obj, mat), which the current level's
+// tables bear too once it is shown again.
+bool nameInUse(const Level* owner, const String& name) {
+    for (const Level* other : loadedLevels) {
+        if (other == owner) continue;
+        for (const LuaType* r : {other->luaObj, other->luaMat, other->luaCamera})
+            if (r && r->name == name) return true;
+    }
+    return false;
+}
+
+// Sets the global a binding record names to nil, unless another level's table
+// goes by that name now, and drops the record.
 void dropGlobalTable(const Level* owner, LuaType*& record) {
     if (!record || sharedRecord(owner, record)) return;
     Script* host = script();
-    lua_State* L = host->state;
-    lua_pushlstring(L, record->name.data(), record->name.size());
-    lua_pushnil(L);
-    lua_rawset(L, LUA_GLOBALSINDEX);
+    if (!nameInUse(owner, record->name)) {
+        lua_State* L = host->state;
+        lua_pushlstring(L, record->name.data(), record->name.size());
+        lua_pushnil(L);
+        lua_rawset(L, LUA_GLOBALSINDEX);
+    }
     host->deleteGlobal(record);
     record = nullptr;
+}
+
+// Takes away every binding into the elements of the list.
+template <class Element>
+void removeEveryBindingIntoAll(const std::vector<Element*>& elements) {
+    for (const Element* e : elements) script()->removeEveryBindingInto(e, sizeof *e);
+}
+
+// No table a script may still hold reaches the level's memory once it goes: a
+// level named "" shares its obj, mat and camera tables with the level made
+// after it (they could not be set aside), and those stay when it goes.
+void removeBindingsIntoLevel(Level& owner) {
+    removeEveryBindingIntoAll(owner.objects);
+    removeEveryBindingIntoAll(owner.lights);
+    removeEveryBindingIntoAll(owner.cameras);
+    removeEveryBindingIntoAll(owner.particles);
+    removeEveryBindingIntoAll(owner.particles2d);
+    removeEveryBindingIntoAll(owner.panels);
+    removeEveryBindingIntoAll(owner.lines);
+    removeEveryBindingIntoAll(owner.lines2d);
+    removeEveryBindingIntoAll(owner.points);
+    removeEveryBindingIntoAll(owner.thumbnails);
+    removeEveryBindingIntoAll(owner.textPanels);
+    removeEveryBindingIntoAll(owner.videoPanels);
+    removeEveryBindingIntoAll(owner.hair);
+    removeEveryBindingIntoAll(owner.nulls);
+    removeEveryBindingIntoAll(owner.ikRoots);
+    removeEveryBindingIntoAll(owner.ikJoints);
+    removeEveryBindingIntoAll(owner.curves);
+    removeEveryBindingIntoAll(owner.spheres);
+    removeEveryBindingIntoAll(owner.disks);
+    removeEveryBindingIntoAll(owner.circles);
+    removeEveryBindingIntoAll(owner.boxes);
+    removeEveryBindingIntoAll(owner.instances);
+    removeEveryBindingIntoAll(owner.materials);
+    script()->removeEveryBindingInto(owner.ownCamera, sizeof *owner.ownCamera);
+    script()->removeEveryBindingInto(&owner, sizeof owner);
 }
 
 }  // namespace
@@ -148,6 +194,7 @@ Level::~Level() {
         luaCamera = nullptr;
         script()->run("collectgarbage('collect')");
     }
+    if (script()->state) removeBindingsIntoLevel(*this);
 
     // Each mesh takes its own display lists along; what others hold of it
     // (its vertex buffer) goes first.
@@ -160,6 +207,7 @@ Level::~Level() {
     deleteAll(nulls);
     deleteAll(lights);
     useCamera(nullptr);
+    delete ownCamera;
     deleteAll(cameras);
     deleteFileCameras(sceneGraph.root);
     deleteAll(particles);

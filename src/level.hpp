@@ -139,6 +139,10 @@ public:
     String maskName;        // the loaded level whose drawing masks this one
     String name;            // Lua level.name; names the tables set aside
     Path path;              // the level file last loaded
+    // The camera the level was made with, which no list holds. It lives as
+    // long as the level: the level's Lua camera table stays bound to it when
+    // another camera becomes current.
+    Camera* ownCamera;
     // Loads running on the level (a script that a load calls may start
     // another), and of them the ones still reading its file, before the
     // create calls: the reader keeps pointers and positions into its lists.
@@ -146,8 +150,7 @@ public:
     int fileReads = 0;
 
     Level();
-    // Makes next the current camera. The camera the level was made with,
-    // which no list holds, goes when another takes its place.
+    // Makes next the current camera.
     void useCamera(Camera* next);
     // Drops the level's kept obj and mat tables, its OpenGL lists and
     // textures, and every element it owns.

@@ -37,6 +37,21 @@ uint64_t smallestRecord(int section, int version) {
     }
 }
 
+// Runs update with the level being loaded as the current one. A script's
+// loadProgress or create call may have made another level current, and an
+// update files a mesh in the current level's collide and physics lists and
+// publishes a material in its mat table: the mesh would stay in the other
+// level's list after its own level removed it. No script may change the
+// levels meanwhile (a finalizer that the publishing runs).
+template <class Update>
+void asCurrentLevel(Level& loading, Update update) {
+    Level* const current = level;
+    const Counting working(levelWork);
+    level = &loading;
+    update();
+    level = current;
+}
+
 }  // namespace
 
 LoadProgress loadProgress;
@@ -224,11 +239,11 @@ bool LevelLoad::endPhase() {
         updateProgressBar();
     }
     for (size_t i = 0; i < level.objects.size(); ++i) {
-        level.objects[i]->update();
+        asCurrentLevel(level, [&] { level.objects[i]->update(); });
         if ((i + 1) % 4 == 0) updateProgressBar();
     }
     for (size_t i = 0; i < level.materials.size(); ++i) {
-        level.materials[i]->update();
+        asCurrentLevel(level, [&] { level.materials[i]->update(); });
         if ((i + 1) % 4 == 0) updateProgressBar();
     }
     levelLoadGraphics.applyTextureLevel();

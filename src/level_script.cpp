@@ -248,6 +248,11 @@ bool Level::scriptInit(bool objTablesExist) {
     // Bound to the camera that is current now; a later change of the current
     // camera does not move the bindings. A table the level made before (kept
     // under its own name while the level was not current) loses its bindings.
+    // A level named "" kept its table's name, camera, and the level made after
+    // it got the same record (add gives the global of that name): the one that
+    // shares it forgets it with it.
+    for (Level* other : loadedLevels)
+        if (other != this && other->luaCamera == luaCamera) other->luaCamera = nullptr;
     host->deleteGlobal(luaCamera);
     //: camera: the current level's camera (the one current when the level became current). Each frame the keys and the
     //:   mouse move it unless camera.freeze is set: up and down arrows or the left and right mouse buttons walk forward

@@ -77,6 +77,9 @@ public:
     // Removes every record below table whose own records bind a variable inside the element at
     // [element, element + size): the entries of table that reach into the element.
     void removeBindingsInto(LuaType* table, const void* element, size_t size);
+    // Removes every record, in whatever table, that binds a variable inside [element, element +
+    // size): the field reads nil from then on. For memory that is about to go.
+    void removeEveryBindingInto(const void* element, size_t size);
 
     // ---- publishing several fields as one (see GlueBatch) ----------------------------------
     void beginPublishing();

@@ -419,6 +419,14 @@ void Script::removeBindingsInto(LuaType* table, const void* element, size_t size
     for (LuaType* entry : entries) remove(entry);
 }
 
+void Script::removeEveryBindingInto(const void* element, size_t size) {
+    // One at a time: a record may bind below another that goes with it.
+    for (std::vector<LuaType*> bound;; bound.clear()) {
+        addresses.collect(element, size, bound);
+        if (bound.empty() || !remove(bound.front())) return;
+    }
+}
+
 namespace {
 
 struct RenameCall {

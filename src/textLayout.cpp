@@ -32,11 +32,13 @@ TextClip currentTextClip(float windowWidth, float windowHeight) {
     if (!glIsEnabled(GL_SCISSOR_TEST)) return clip;
     GLint box[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_SCISSOR_BOX, box);
-    // GL's window coordinates count y up from the bottom edge.
-    clip.left = std::max(clip.left, static_cast<float>(box[0]));
-    clip.right = std::min(clip.right, static_cast<float>(box[0] + box[2]));
-    clip.bottom = std::max(clip.bottom, static_cast<float>(box[1]) - windowHeight);
-    clip.top = std::min(clip.top, static_cast<float>(box[1] + box[3]) - windowHeight);
+    // GL's window coordinates count y up from the bottom edge. A script's scissor box may reach
+    // past what an int holds: the edges are added as floats.
+    const float left = static_cast<float>(box[0]), bottom = static_cast<float>(box[1]);
+    clip.left = std::max(clip.left, left);
+    clip.right = std::min(clip.right, left + static_cast<float>(box[2]));
+    clip.bottom = std::max(clip.bottom, bottom - windowHeight);
+    clip.top = std::min(clip.top, bottom + static_cast<float>(box[3]) - windowHeight);
     return clip;
 }
 
