@@ -257,13 +257,14 @@ void Editor::deleteSelection() {
         return;
     }
     if (!level) return;
-    // The names first: each removal takes its element out of the selection.
-    // They are the names the level maps the elements under: a script may
-    // have written another element's name into one's name field.
+    // The names first. They are the names the level maps the elements under:
+    // a script may have written another element's name into one's name field.
     Array<String> names;
     for (Object* object : selectedObjects) addMappedName(level->objectMap, object, names);
     for (Light* light : selectedLights) addMappedName(level->lightMap, light, names);
     for (NullObject* null : selectedNulls) addMappedName(level->nullMap, null, names);
-    for (const String& name : names) level->remove(name);
+    // Emptied before the removals, each of which would otherwise look for its
+    // element in the whole selection (seconds for 10,000 selected).
     clearSelection();
+    for (const String& name : names) level->remove(name);
 }
