@@ -1,7 +1,8 @@
 // The editor's geometry edits on a sheet of 60,000 vertices (20,000
-// triangles): extruding 1,000 selected triangles (a patch of 25 x 20 quads)
-// and bridging 50 separate selected triangles (50 loops), each beside one
-// copy of the mesh's vertices, the least any edit of the mesh costs. Both
+// triangles): extruding 1,000 selected triangles (a patch of 25 x 20 quads),
+// bridging 50 separate selected triangles (50 loops) and deleting every other
+// triangle (10,000), each beside one copy of the mesh's vertices, the least
+// any edit of the mesh costs. Both
 // edits scan on purpose (linear searches of positions, every pair of loops):
 // the ratios show what that costs at this size.
 #include <benchmark/benchmark.h>
@@ -72,7 +73,7 @@ void timeEdit(benchmark::State& state, int expectedAppended, Edit edit) {
         const bool expected = mesh.getVertexCount() == sheet().getVertexCount() + expectedAppended;
         state.ResumeTiming();
         if (!expected) {
-            state.SkipWithError("the edit did not append what it should");
+            state.SkipWithError("the edit did not leave the vertex count it should");
             break;
         }
     }
@@ -90,16 +91,26 @@ void BM_BridgeLoops(benchmark::State& state) {
     timeEdit(state, 25 * 24, [&](Object& mesh) { bridgeSelection(mesh, selected); });
 }
 
+void BM_DeleteTriangles(benchmark::State& state) {
+    Array<int> everyOther;
+    for (int t = 0; t < grid.triangles(); t += 2) everyOther.push_back(t);
+    timeEdit(state, -grid.triangles() / 2 * 3, [&](Object& mesh) {
+        Array<int> selected = everyOther;  // the delete empties the list it is given
+        deletePolygons(mesh, selected);
+    });
+}
+
 BENCHMARK(BM_CopyMesh)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtrudeTriangles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BridgeLoops)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteTriangles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     RatioReporter reporter;
     if (!runBenchmarks(argc, argv, reporter)) return 1;
-    for (const char* edit : {"BM_ExtrudeTriangles", "BM_BridgeLoops"}) {
+    for (const char* edit : {"BM_ExtrudeTriangles", "BM_BridgeLoops", "BM_DeleteTriangles"}) {
         double edited = 0, copied = 0;
         if (reporter.times(edit, "BM_CopyMesh", edited, copied))
             std::printf("%s on 60,000 vertices vs one copy of them: %.3f ms beside %.3f ms, ratio %.2fx\n", edit,

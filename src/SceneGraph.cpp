@@ -105,6 +105,22 @@ int SceneGraph::remove(SceneGraphNode* node) {
     return 1;
 }
 
+void SceneGraph::enterName(const String& name, SceneGraphNode* node) {
+    forgetName(node);
+    auto taken = nodeNames.find(name);
+    if (taken != nodeNames.end()) enteredNames_.erase(taken->second);
+    nodeNames[name] = node;
+    enteredNames_[node] = name;
+}
+
+void SceneGraph::forgetName(const SceneGraphNode* node) {
+    auto entered = enteredNames_.find(node);
+    if (entered == enteredNames_.end()) return;
+    auto entry = nodeNames.find(entered->second);
+    if (entry != nodeNames.end() && entry->second == node) nodeNames.erase(entry);
+    enteredNames_.erase(entered);
+}
+
 bool SceneGraph::nonstatic(SceneGraphNode* node) {
     for (SceneGraphNode* at : pathToTop(&root, node)) {
         switch (at->address.type) {

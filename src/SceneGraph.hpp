@@ -6,6 +6,8 @@
 // the nodes on the draw list, and answers world positions and rotations,
 // which compose translation and rotation only and ignore every scale.
 
+#include <unordered_map>
+
 #include "Containers.hpp"
 #include "HelperLibString.hpp"
 #include "ObjectAddress.hpp"
@@ -54,7 +56,8 @@ public:
 class SceneGraph {
 public:
     SceneGraphNode root;
-    // The level loader enters every node it makes under the element's name.
+    // The level loader enters every node it makes under the element's name
+    // (enterName); a removed node's entry goes with it (forgetName).
     Map<String, SceneGraphNode*> nodeNames;
 
     SceneGraph() = default;
@@ -68,6 +71,12 @@ public:
     // children and destroys node. A node without a parent reference hangs at
     // the root. Always 1.
     int remove(SceneGraphNode* node);
+    // nodeNames[name] = node, a node entered under another name before leaving
+    // that entry.
+    void enterName(const String& name, SceneGraphNode* node);
+    // Takes out the entry of nodeNames that names node, if any. The node is
+    // compared, never read: it may have been destroyed.
+    void forgetName(const SceneGraphNode* node);
     // Whether a loaded mesh at node must be updated every frame: node or an
     // ancestor below the root is a null, an inverse-kinematics node or a mesh
     // flagged "Static". False for the root.
@@ -108,6 +117,11 @@ public:
     // 2 rotation, 3 scale. Other modes give (0, 0, 0).
     FloatVector3d global(ObjectAddress address, int mode, FloatVector3d v);
     FloatVector3d local(ObjectAddress address, FloatVector3d v, int mode);
+
+private:
+    // The name each node was entered under, so that a removal finds its entry
+    // without a walk over every name.
+    std::unordered_map<const SceneGraphNode*, String> enteredNames_;
 };
 
 // The nodes from node up to, not including, top (or up to the last node with

@@ -6,6 +6,7 @@
 #include "editorMeshEdit.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include "editor.hpp"
 #include "level.hpp"
@@ -202,22 +203,24 @@ void flipPolygons(Object& mesh, const Array<int>& polygons) {
 }
 
 void deletePolygons(Object& mesh, Array<int>& polygons) {
-    for (size_t j = 0; j < polygons.size(); ++j) {
-        const int p = polygons[j];
+    // One pass over the vertices: each listed triangle goes once, the others
+    // and any vertices past the last whole triangle keep their order.
+    const int n = mesh.verticesInUse();
+    std::vector<bool> gone(static_cast<size_t>(n / 3));
+    bool any = false;
+    for (int p : polygons) {
         if (!triangleInMesh(mesh, p)) continue;
-        const int n = mesh.verticesInUse();
-        for (int m = 3 * p; m < n - 3; ++m) mesh.vertices[m] = mesh.vertices[m + 3];
-        mesh.vertices.resize(static_cast<size_t>(n - 3));
-        mesh.setVertexCount(n - 3);
+        gone[static_cast<size_t>(p)] = true;
+        any = true;
+    }
+    if (any) {
+        int kept = 0;
+        for (int m = 0; m < n; ++m)
+            if (static_cast<size_t>(m / 3) >= gone.size() || !gone[static_cast<size_t>(m / 3)])
+                mesh.vertices[kept++] = mesh.vertices[m];
+        mesh.vertices.resize(static_cast<size_t>(kept));
+        mesh.setVertexCount(kept);
         keepRunEnds(mesh);
-        // Later entries keep naming their triangles; one that named the
-        // deleted triangle again names none.
-        for (size_t later = j + 1; later < polygons.size(); ++later) {
-            if (polygons[later] > p)
-                --polygons[later];
-            else if (polygons[later] == p)
-                polygons[later] = -1;
-        }
     }
     polygons.clear();
     verticesChanged(mesh);
@@ -257,13 +260,14 @@ void Editor::deleteSelection() {
         return;
     }
     if (!level) return;
-    // The names first: each removal takes its element out of the selection.
-    // They are the names the level maps the elements under: a script may
-    // have written another element's name into one's name field.
+    // The names first. They are the names the level maps the elements under:
+    // a script may have written another element's name into one's name field.
     Array<String> names;
     for (Object* object : selectedObjects) addMappedName(level->objectMap, object, names);
     for (Light* light : selectedLights) addMappedName(level->lightMap, light, names);
     for (NullObject* null : selectedNulls) addMappedName(level->nullMap, null, names);
-    for (const String& name : names) level->remove(name);
+    // Emptied before the removals, each of which would otherwise look for its
+    // element in the whole selection (seconds for 10,000 selected).
     clearSelection();
+    for (const String& name : names) level->remove(name);
 }

@@ -362,7 +362,7 @@ bool LevelLoad::objects() {
             parent->children.push_back(node);
             cursor = node;
             if (element.node) *element.node = node;
-            level.sceneGraph.nodeNames[name] = node;
+            level.sceneGraph.enterName(name, node);
         }
 
         if (mesh && !Placement(level, *mesh, version).place()) return false;

@@ -245,13 +245,7 @@ void Level::forgetReferencesTo(const void* element, SceneGraphNode* node) {
     // Hair growing on a mesh that goes lets go of it.
     for (Hair* grown : hair)
         if (grown->object == element) grown->dropObject();
-    if (!node) return;
-    for (auto entry = sceneGraph.nodeNames.begin(); entry != sceneGraph.nodeNames.end();) {
-        if (entry->second == node)
-            entry = sceneGraph.nodeNames.erase(entry);
-        else
-            ++entry;
-    }
+    if (node) sceneGraph.forgetName(node);
 }
 
 template <class Element>

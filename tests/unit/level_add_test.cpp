@@ -180,7 +180,7 @@ TEST(LevelAdd, RemovalClearsEveryReference) {
     l.collideObjects.pushBack(doomed);
     l.transparentObjects.pushBack(doomed);
     l.water = doomed;
-    l.sceneGraph.nodeNames["doomed"] = doomed->node;
+    l.sceneGraph.enterName("doomed", doomed->node);
     other->constraintTargets[0] = ObjectAddress(OBJECT_MESH, doomed);
     NullObject* follower = static_cast<NullObject*>(l.add("follower", "null").pointer);
     follower->constraintTargets[1] = ObjectAddress(OBJECT_MESH, doomed);
@@ -236,7 +236,7 @@ TEST(LevelAdd, ReloadDropsTheMeshesAndEverythingThatNamedThem) {
     l.materials[0]->userCount = 1;
     l.water = mesh;
     l.collideObjects.pushBack(mesh);
-    l.sceneGraph.nodeNames["a"] = mesh->node;
+    l.sceneGraph.enterName("a", mesh->node);
     NullObject* follower = static_cast<NullObject*>(l.add("f", "null").pointer);
     follower->constraintTargets[0] = ObjectAddress(OBJECT_MESH, mesh);
     l.textures.pushBack(TextureImage());

@@ -265,6 +265,24 @@ TEST(SceneGraph, RemoveHandsTheChildrenToTheParent) {
     EXPECT_EQ(s.graph.root.children.size(), before - 1);
 }
 
+// A name entered twice (a level file may repeat one) names the later node:
+// forgetting the earlier node leaves that entry, forgetting the later one
+// takes it out, and a node entered anew leaves its earlier name.
+TEST(SceneGraph, NodeNamesFollowTheLastEntry) {
+    SceneGraph graph;
+    SceneGraphNode first, second, third;
+    graph.enterName("door", &first);
+    graph.enterName("door", &second);
+    graph.forgetName(&first);
+    EXPECT_EQ(graph.nodeNames.at("door"), &second);
+    graph.enterName("gate", &third);
+    graph.enterName("arch", &third);
+    EXPECT_EQ(graph.nodeNames.count("gate"), 0u);
+    graph.forgetName(&second);
+    graph.forgetName(&third);
+    EXPECT_TRUE(graph.nodeNames.empty());
+}
+
 TEST(SceneGraph, NodeCopiesAreDeep) {
     Scene s;
     NullObject* top = s.null(nullptr, {});
