@@ -22,6 +22,9 @@ public:
     // began, one position per selected object (the move tool keeps them).
     bool moveRecording = false;
     Array<FloatVector3d> moveStartPositions;
+    // The names of the objects those positions are of: a move ends with the
+    // selection of its release, which may hold other objects than its start.
+    Array<String> moveStartNames;
 
     // Records a pair, dropping every undone edit first; false (and nothing
     // recorded) while a redo text runs, so a redo that calls a recording

@@ -8,6 +8,7 @@
 
 #include "editorDrag.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "EditorUndo.hpp"
@@ -78,14 +79,20 @@ String positionText(const String& quotedName, const FloatVector3d& at) {
     return object + "x=" + String(at.x) + ";" + object + "y=" + String(at.y) + ";" + object + "z=" + String(at.z) + ";";
 }
 
+// Each selected object gets the start recorded for it by name; one selected
+// after the move began (the tool changed before the release) has none.
 void recordMoves(EditorUndo& history) {
-    for (size_t i = 0; i < selectedObjects.size() && i < history.moveStartPositions.size(); ++i) {
+    for (size_t i = 0; i < selectedObjects.size(); ++i) {
         if (movedPart(i) != Moved::whole) continue;
         const Object& object = *selectedObjects[i];
+        size_t start = 0;
+        while (start < history.moveStartNames.size() && history.moveStartNames[start] != object.name) ++start;
+        if (start >= history.moveStartNames.size() || start >= history.moveStartPositions.size()) continue;
         const String name = luaQuote(object.name);
-        history.add(positionText(name, history.moveStartPositions[i]), positionText(name, object.pos));
+        history.add(positionText(name, history.moveStartPositions[start]), positionText(name, object.pos));
     }
     history.moveStartPositions.clear();
+    history.moveStartNames.clear();
 }
 
 void translateDrag(Editor& e) {
@@ -102,10 +109,20 @@ void translateDrag(Editor& e) {
         translateAxis(&FloatVector3d::x, b, [&](const Object& o) { return top ? perScale(w.x, o.scale.x) : b; });
 
     EditorUndo& history = e.undoHistory;
-    if ((mouse.lDown || mouse.mDown || mouse.rDown) && !history.moveRecording) {
-        history.moveRecording = true;
-        history.moveStartPositions.clear();
-        for (const Object* object : selectedObjects) history.moveStartPositions.push_back(object->pos);
+    if (mouse.lDown || mouse.mDown || mouse.rDown) {
+        if (!history.moveRecording) {
+            history.moveRecording = true;
+            history.moveStartPositions.clear();
+            history.moveStartNames.clear();
+        }
+        // A press while the move is open starts the objects selected since.
+        for (const Object* object : selectedObjects) {
+            if (std::find(history.moveStartNames.begin(), history.moveStartNames.end(), object->name) !=
+                history.moveStartNames.end())
+                continue;
+            history.moveStartPositions.push_back(object->pos);
+            history.moveStartNames.push_back(object->name);
+        }
     }
     if ((mouse.lUp || mouse.mUp || mouse.rUp) && history.moveRecording) {
         history.moveRecording = false;
