@@ -8,8 +8,10 @@
 
 #include "editorDrag.hpp"
 
-#include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "EditorUndo.hpp"
 #include "editor.hpp"
@@ -82,14 +84,18 @@ String positionText(const String& quotedName, const FloatVector3d& at) {
 // Each selected object gets the start recorded for it by name; one selected
 // after the move began (the tool changed before the release) has none.
 void recordMoves(EditorUndo& history) {
+    // Looked up by name through a map: a walk of the names per object is quadratic in a selection
+    // of thousands.
+    std::unordered_map<std::string, size_t> startOf;
+    for (size_t i = 0; i < history.moveStartNames.size() && i < history.moveStartPositions.size(); ++i)
+        startOf.emplace(history.moveStartNames[i], i);
     for (size_t i = 0; i < selectedObjects.size(); ++i) {
         if (movedPart(i) != Moved::whole) continue;
         const Object& object = *selectedObjects[i];
-        size_t start = 0;
-        while (start < history.moveStartNames.size() && history.moveStartNames[start] != object.name) ++start;
-        if (start >= history.moveStartNames.size() || start >= history.moveStartPositions.size()) continue;
+        const auto start = startOf.find(object.name);
+        if (start == startOf.end()) continue;
         const String name = luaQuote(object.name);
-        history.add(positionText(name, history.moveStartPositions[start]), positionText(name, object.pos));
+        history.add(positionText(name, history.moveStartPositions[start->second]), positionText(name, object.pos));
     }
     history.moveStartPositions.clear();
     history.moveStartNames.clear();
@@ -116,10 +122,9 @@ void translateDrag(Editor& e) {
             history.moveStartNames.clear();
         }
         // A press while the move is open starts the objects selected since.
+        std::unordered_set<std::string> started(history.moveStartNames.begin(), history.moveStartNames.end());
         for (const Object* object : selectedObjects) {
-            if (std::find(history.moveStartNames.begin(), history.moveStartNames.end(), object->name) !=
-                history.moveStartNames.end())
-                continue;
+            if (!started.insert(object->name).second) continue;
             history.moveStartPositions.push_back(object->pos);
             history.moveStartNames.push_back(object->name);
         }
