@@ -1,5 +1,5 @@
 -- The verdict of an engine run, which run-case copies beside every case's main.lua:
--- dofile("verdict.lua") gives the case problems, expect, expectEqual, fileBytes and finish.
+-- dofile("verdict.lua") gives the case problems, expect, expectEqual, fileBytes, runCases and finish.
 
 -- What the run found wrong, one line each.
 problems = {}
@@ -31,4 +31,13 @@ function finish(problem)
 	verdict:write(#problems == 0 and "ok\n" or ("failed\n" .. table.concat(problems, "\n") .. "\n"))
 	verdict:close()
 	os.exit()
+end
+
+-- Runs each case of a table of {what, function} pairs; a case that raises an error is noted as
+-- a problem under its name.
+function runCases(cases)
+	for _, case in ipairs(cases) do
+		local ok, err = pcall(case[2])
+		if not ok then expect(false, case[1] .. ": " .. tostring(err)) end
+	end
 end

@@ -19,10 +19,7 @@ local cases = {
 }
 
 function main()
-	for _, case in ipairs(cases) do
-		local ok, err = pcall(case[2])
-		if not ok then expect(false, case[1] .. ": " .. tostring(err)) end
-	end
+	runCases(cases)
 end
 
 function perframe()
