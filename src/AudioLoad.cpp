@@ -128,7 +128,7 @@ int Audio::loadOggStream(Path path) {
     Pending sound(path, 1);
     sound->streaming = true;
     al().getError();
-    sound->file = isPipe(path.getAbsolute()) ? nullptr : std::fopen(path.getAbsolute().c_str(), "rb");
+    sound->file = openToRead(path.getAbsolute());
     if (sound->file == nullptr) {
         console()->write("Could not open Ogg file.");
         return -1;
@@ -186,7 +186,7 @@ int Audio::loadFakeWav(Path path) {
 int Audio::loadFakeOgg(Path path) {
     String rel = path.getRelative();
     Pending sound(path, 1);
-    sound->file = isPipe(path.getAbsolute()) ? nullptr : std::fopen(path.getAbsolute().c_str(), "rb");
+    sound->file = openToRead(path.getAbsolute());
     if (sound->file == nullptr) {
         console()->write("audio error: i/o error, could not open off file '" + rel + "'");
         return -1;

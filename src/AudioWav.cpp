@@ -126,7 +126,7 @@ void walkWav(std::FILE* file, bool samples, WavContents& contents) {
 
 WavContents readWav(const char* path, bool samples) {
     WavContents contents;
-    std::FILE* file = path && !isPipe(path) ? std::fopen(path, "rb") : nullptr;
+    std::FILE* file = path ? openToRead(path) : nullptr;
     if (!file) {
         contents.noSamples = "the file cannot be opened";
         return contents;

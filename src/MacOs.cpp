@@ -6,6 +6,7 @@
 #include "SystemServices.hpp"
 #include "TildeExpansion.hpp"
 
+#include <fstream>
 #include <utility>
 
 Map<String, DisplayModeHandle> macModes;
@@ -47,6 +48,12 @@ bool MacSystem::fileExists(Path path) { return pathExists(path.getAbsolute()); }
 bool MacSystem::folderExists(Path path) { return pathExists(path.getAbsolute()); }
 
 bool isPipe(const String& path) { return pathIsPipe(path); }
+
+std::FILE* openToRead(const String& path) { return isPipe(path) ? nullptr : std::fopen(path.c_str(), "rb"); }
+
+void openToRead(std::ifstream& in, const String& path) {
+    if (!isPipe(path)) in.open(path, std::ios::binary);
+}
 
 bool MacSystem::mkdir(Path path) { return makeFolder(path.getAbsolute()); }
 

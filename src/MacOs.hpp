@@ -3,6 +3,9 @@
 // The platform class of the operating-system layer. Callers call its members
 // directly; nothing is virtual.
 
+#include <cstdio>
+#include <iosfwd>
+
 #include "DisplayModes.hpp"
 #include "os.h"
 
@@ -43,6 +46,10 @@ extern DisplayModeHandle macStartMode;
 // is a pipe: opening it to read would wait for a writer, perhaps for ever, so
 // the engine's readers take it as a file they cannot open.
 bool isPipe(const String& path);
+// The engine's readers open a file through these: fopen(path, "rb"), or null
+// for a pipe; and in opened to read path in binary, or left closed for a pipe.
+std::FILE* openToRead(const String& path);
+void openToRead(std::ifstream& in, const String& path);
 
 // The key of a mode in macModes, such as "1024X768X32".
 String screenModeKey(unsigned int width, unsigned int height, unsigned int bitDepth);

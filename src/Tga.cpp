@@ -178,7 +178,7 @@ bool readRunLength(std::FILE* file, size_t pixelCount, ImageData& image) {
 }  // namespace
 
 ImageData Tga::load(Path path) {
-    std::FILE* file = isPipe(path.getAbsolute()) ? nullptr : std::fopen(path.getAbsolute().c_str(), "rb");
+    std::FILE* file = openToRead(path.getAbsolute());
     if (!file) {
         ImageData image;
         image.error = "File doesn't exist";
@@ -205,7 +205,7 @@ ImageData Tga::load(std::FILE* file, Path path) {
 }
 
 ImageData Tga::loadHeader(Path path) {
-    std::FILE* file = isPipe(path.getAbsolute()) ? nullptr : std::fopen(path.getAbsolute().c_str(), "rb");
+    std::FILE* file = openToRead(path.getAbsolute());
     if (!file) {
         ImageData image;
         image.error = "File doesn't exist";

@@ -87,7 +87,7 @@ ImageData finish(std::FILE* file, ImageData& image) {
 
 // The open stream's length, or nothing when it cannot be opened.
 std::FILE* openMeasured(const Path& path, unsigned int& length) {
-    std::FILE* file = isPipe(path.getAbsolute()) ? nullptr : std::fopen(path.getAbsolute().c_str(), "rb");
+    std::FILE* file = openToRead(path.getAbsolute());
     if (!file) {
         logs()[logRenderer].write("File Not Found : " + path.getAbsolute());
         return nullptr;
@@ -175,7 +175,7 @@ ImageData Bmp::load(std::FILE* file, Path path, unsigned int byteCount) {
 }
 
 ImageData Bmp::loadHeader(Path path) {
-    std::FILE* file = isPipe(path.getAbsolute()) ? nullptr : std::fopen(path.getAbsolute().c_str(), "rb");
+    std::FILE* file = openToRead(path.getAbsolute());
     if (!file) {
         logs()[logRenderer].write("File Not Found : " + path.getAbsolute());
         return ImageData();

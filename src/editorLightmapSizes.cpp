@@ -107,7 +107,7 @@ void Editor::loadLightmapSizes() {
     if (lmSizesLoaded) return;
     const String name = lightmapSizesFileName();
     std::ifstream in;
-    if (!isPipe(name)) in.open(name.c_str(), std::ios::binary);
+    openToRead(in, name);
     // A missing file is tried again on the next call.
     if (!in) return;
     readLightmapSizes(in, lmSizes);

@@ -41,7 +41,7 @@ String readMainScript(const String& project, const String& name) {
     const String file = project + "/" + name;
     if (!os()->fileExists(Path(file))) return text;
     std::ifstream in;
-    if (!isPipe(file)) in.open(file, std::ios::binary);
+    openToRead(in, file);
     std::string line;
     while (std::getline(in, line)) text += line + "\n";
     return text;

@@ -282,7 +282,7 @@ void giveDefaultScriptItsLevel(int project, const String& levelName) {
     if (!safeRelativePath(name)) return;
     const String file = editor.projects[project] + "/" + name;
     std::ifstream in;
-    if (!isPipe(file)) in.open(file, std::ios::binary);
+    openToRead(in, file);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (text != defaultMainScript) return;
     const bool written = replaceFile(file, [&levelName](std::ostream& out) {

@@ -180,7 +180,7 @@ ImageData read(std::FILE* file, bool headerOnly) {
 }
 
 std::FILE* open(const Path& path, ImageData& failure) {
-    std::FILE* file = isPipe(path.getAbsolute()) ? nullptr : std::fopen(path.getAbsolute().c_str(), "rb");
+    std::FILE* file = openToRead(path.getAbsolute());
     if (!file) failure.error = "can't open " + path.getAbsolute();
     return file;
 }

@@ -130,7 +130,7 @@ void ProjectDatabase::loadProjectDatabase() {
     projects.clear();
     projectLevels.clear();
     std::ifstream in;
-    if (!isPipe(databaseFile)) in.open(databaseFile, std::ios::binary);
+    openToRead(in, databaseFile);
     readProjectDatabase(in, *this);
 }
 

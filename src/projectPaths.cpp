@@ -59,7 +59,7 @@ void readPathList(std::istream& in, Array<String>& files, Array<String>& refused
 
 bool readToolList(const std::string& listFile, String& destination, Array<ListedFile>& files, Array<String>& refused) {
     std::ifstream in;
-    if (!isPipe(listFile)) in.open(listFile, std::ios::binary);
+    openToRead(in, listFile);
     std::string first;
     const std::string key = "DEST:";
     if (!std::getline(in, first) || first.compare(0, key.size(), key) != 0) return false;

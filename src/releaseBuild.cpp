@@ -87,7 +87,7 @@ void copyMiscFiles(const String& project, const String& release, const String& l
         return;
     }
     std::ifstream in;
-    if (!isPipe(listFile)) in.open(listFile, std::ios::binary);
+    openToRead(in, listFile);
     if (!in) return;
     Array<String> files, refused;
     readPathList(in, files, refused);

@@ -48,7 +48,7 @@ void reportMissing(const Path& given) {
 // The whole file, or false when it cannot be opened or is past the size
 // limit (with a console line).
 bool readWhole(const String& absolute, String& into) {
-    FILE* file = isPipe(absolute) ? nullptr : std::fopen(absolute.c_str(), "rb");
+    FILE* file = openToRead(absolute);
     if (!file) return false;
     long size = -1;
     if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);

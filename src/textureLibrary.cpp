@@ -106,7 +106,7 @@ bool TextureLibrary::libraryLoaded(Path file) {
 
 bool TextureLibrary::loadLibrary(Path file) {
     std::ifstream in;
-    if (!isPipe(file.getAbsolute())) in.open(file.getAbsolute(), std::ios::binary);
+    openToRead(in, file.getAbsolute());
     if (!in.is_open()) {
         console()->write("error, library file " + file.getAbsolute() + " not found");
         return false;

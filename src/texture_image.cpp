@@ -61,7 +61,7 @@ void TextureImage::load() {
         return;
     }
     data.countLoadedFlag(LeakSite::textureImageDataLoaded);
-    std::FILE* file = isPipe(absolutePath) ? nullptr : std::fopen(absolutePath.c_str(), "rb");
+    std::FILE* file = openToRead(absolutePath);
     bool read = file && fseeko(file, static_cast<off_t>(dataOffset), SEEK_SET) == 0 &&
                 std::fread(data.get(), 1, bytes, file) == bytes;
     if (file) std::fclose(file);
