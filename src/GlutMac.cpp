@@ -261,7 +261,11 @@ void KeyUp(unsigned char key, int x, int y) {
     if (!reservedCode(code) && (pressed(code) || !otherPressed)) keyboard.rawUp[code] = true;
     if (otherPressed) keyboard.rawUp[other] = true;
     releaseControlCharacter(key, code);
-    if (modifiers != GLUT_ACTIVE_SHIFT) keyboard.rawUp[keyShift] = true;
+    // A release without shift ends a hold of shift whose own release was not
+    // seen. With no hold it ends nothing: a shift pressed after this release,
+    // before the next frame, would otherwise read as let go.
+    const bool shiftHeld = keyboard.held[keyShift] || keyboard.rawDown[keyShift];
+    if (modifiers != GLUT_ACTIVE_SHIFT && shiftHeld) keyboard.rawUp[keyShift] = true;
 }
 
 int specialKeyCode(int glutKey) {

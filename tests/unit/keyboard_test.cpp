@@ -374,6 +374,22 @@ TEST_F(KeyboardTest, ModifiersHeldThroughAClickCount) {
     }
 }
 
+// A key let go and shift pressed right after it, both before the next frame:
+// shift is held, as the user holds it.
+TEST_F(KeyboardTest, ShiftPressedAfterAReleaseInTheSameFrameIsHeld) {
+    Key(13, 0, 0);
+    keyboard.update();
+    KeyUp(13, 0, 0);
+    testModifiers = GLUT_ACTIVE_SHIFT;
+    specialFunc(GLUT_KEY_SHIFT_L, 0, 0);
+    keyboard.update();
+    EXPECT_TRUE(keyboard.shift);
+    EXPECT_TRUE(keyboard.shiftDown);
+    EXPECT_FALSE(keyboard.shiftUp);
+    keyboard.update();
+    EXPECT_TRUE(keyboard.shift);
+}
+
 // Shift is let go after the letter it typed: its own release ends the hold.
 TEST_F(KeyboardTest, ShiftReleasedAfterTheLetter) {
     testModifiers = GLUT_ACTIVE_SHIFT;
