@@ -161,10 +161,12 @@ void deleteAllLevels() {
     }
 }
 
-bool reloadLevel() {
-    if (levelWorkRefuses()) return false;
+namespace {
+
+// Takes away what a reload reads again: the meshes, the images and their counts.
+void emptyForReload(Level& emptied) {
     const Counting working(levelWork);
-    Level* l = level;
+    Level* l = &emptied;
     l->objectCount = 0;
     l->lightmapCount = 0;
     // Nothing may reach a deleted mesh afterwards: its entries, nodes, user
@@ -192,6 +194,21 @@ bool reloadLevel() {
     l->textures.clear();
     l->lightmaps.clear();
     l->staticGeometryChanged = true;
+}
+
+}  // namespace
+
+bool reloadLevel() {
+    if (levelWorkRefuses()) return false;
+    Level* l = level;
+    emptyForReload(*l);
+    // The level's own file comes back as a script's level.load would bring it
+    // (its loadProgress and create calls may change the levels again). The
+    // materials stay, so the file's take numbered names beside them.
+    if (l->path.set()) {
+        const Path file = l->path;
+        l->load(file);
+    }
     return true;
 }
 

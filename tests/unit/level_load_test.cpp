@@ -844,3 +844,27 @@ TEST(LevelLoad, DamagedFilesFailWithoutReadingPastTheirEnd) {
         EXPECT_TRUE(has(l.mainLog(), "is damaged")) << c.what << "\n" << l.mainLog();
     }
 }
+
+// The console's reload reads the level's own file again: its meshes come back in place of every
+// mesh the level held, a script's too, and its material beside the one the level keeps.
+TEST(LevelLoad, ReloadReadsTheLevelsFileAgain) {
+    Loading l;
+    File file;
+    file.materialRecord(leveltest::material("paint", {})).objectRecord(mesh(2, head(RECORD_MESH, "box")));
+    ASSERT_TRUE(l.load(file));
+    l.scene.add("extra", "mesh");
+    ASSERT_EQ(l.scene.objects.size(), 2u);
+
+    EXPECT_TRUE(reloadLevel());
+    ASSERT_EQ(l.scene.objects.size(), 1u);
+    EXPECT_EQ(l.scene.objects[0]->name, "box");
+    EXPECT_EQ(l.scene.objectMap.valueOr("box", nullptr), l.scene.objects[0]);
+    EXPECT_EQ(l.scene.objectMap.valueOr("extra", nullptr), nullptr);
+    EXPECT_EQ(l.scene.objectCount, 1);
+    EXPECT_EQ(l.scene.materialMap.count("paint0"), 1u);
+
+    // A file gone since leaves the level without meshes.
+    std::filesystem::remove(scripttest::resources() + "forest.kxl");
+    EXPECT_TRUE(reloadLevel());
+    EXPECT_TRUE(l.scene.objects.empty());
+}
