@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 
 extern char** environ;
@@ -46,6 +47,30 @@ bool isWithin(const fs::path& candidate, const fs::path& folder) {
     return mismatch.first == folder.end();
 }
 
+// The file is copied to a new file beside the target, which takes the target's name once it
+// is whole: a program started from the old file (a release running while it is built again)
+// or a reader of it keeps the file it opened, and a failed copy leaves the old one as it was.
+// A link has the file it names replaced; a file we may not write to stays, as it would when
+// written in place.
+bool replaceWithCopy(const std::string& source, fs::path target) {
+    std::error_code error;
+    if (fs::is_symlink(target, error)) {
+        const fs::path linked = fs::canonical(target, error);
+        if (!error) target = linked;
+    }
+    const fs::file_status existing = fs::status(target, error);
+    if (fs::exists(existing) && (!fs::is_regular_file(existing) || access(target.c_str(), W_OK) != 0)) return false;
+    if (fs::exists(existing) && fs::equivalent(source, target, error)) return false;
+    std::string pattern = target.string() + ".copying-XXXXXX";
+    const int fd = mkstemp(&pattern[0]);
+    if (fd < 0) return false;
+    close(fd);
+    fs::copy_file(source, pattern, fs::copy_options::overwrite_existing, error);
+    if (!error && std::rename(pattern.c_str(), target.c_str()) == 0) return true;
+    std::remove(pattern.c_str());
+    return false;
+}
+
 }  // namespace
 
 bool copyEntry(const std::string& source, const std::string& destination) {
@@ -66,8 +91,7 @@ bool copyEntry(const std::string& source, const std::string& destination) {
         return !error;
     }
     if (fs::is_directory(target, error)) target /= fs::path(source).filename();
-    fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
-    return !error;
+    return replaceWithCopy(source, target);
 }
 
 namespace {

@@ -21,8 +21,10 @@ bool makeFolder(const std::string& path);
 std::vector<std::string> listFolder(const std::string& path);
 
 // Copies a file, or a folder with everything in it. The destination names the
-// copy: an existing file is replaced, an existing folder receives a copied file
-// under its own name, or the contents of a copied folder. False when anything
+// copy: an existing file is replaced by a whole new one (a program running from
+// it and a reader of it keep the file they opened), an existing folder receives
+// a copied file under its own name, or the contents of a copied folder. False
+// when a read-only file is in the way, when anything
 // could not be copied, when the source is missing, or when a folder would be
 // copied into itself.
 bool copyEntry(const std::string& source, const std::string& destination);

@@ -15,3 +15,8 @@ struct ScriptFileOutcome : LuaOutcome {
 // Loads and calls the file in L. A compiled file that ends inside its header fails to load
 // with "<relative text>: compiled script shorter than its 260-byte header".
 ScriptFileOutcome runScriptFile(lua_State* L, const Path& file);
+
+// Makes require's search for Lua files (the second of package.loaders) read a compiled file as
+// runScriptFile does: Lua's own takes its "KXS1" header for source. It searches package.path as
+// Lua's does, relative to the process's working folder, and passes a pipe by.
+void useCompiledScriptsInRequire(lua_State* L);

@@ -8,7 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -170,6 +179,38 @@ TEST(SystemServices, CopiesFilesAndFolders) {
 
     EXPECT_TRUE(copyEntry(root / "tool", root / "build")) << "into an existing folder";
     EXPECT_EQ(readFile(root / "build/tool"), "#!/bin/sh\n");
+}
+
+// A release is built again while it runs from its folder, or while the game reads its files.
+TEST(SystemServices, CopyReplacesAFileInUseByANewOne) {
+    TempFolder root;
+    writeFile(root / "tool", "new");
+    fs::copy_file("/bin/sleep", root / "running.exe");
+    const std::string program = root / "running.exe";
+    char* arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>("600"), nullptr};
+    pid_t child;
+    ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environ), 0);
+    const bool copied = copyEntry(root / "tool", root / "running.exe");
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_TRUE(copied) << "over a running program";
+    EXPECT_TRUE(readFile(root / "running.exe") == "new") << "the program file is the copy";
+
+    writeFile(root / "music.ogg", "old sound");
+    std::ifstream reader(root / "music.ogg", std::ios::binary);
+    EXPECT_TRUE(copyEntry(root / "tool", root / "music.ogg"));
+    std::string read((std::istreambuf_iterator<char>(reader)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(read, "old sound") << "an open reader keeps the file it opened, whole";
+    EXPECT_EQ(readFile(root / "music.ogg"), "new");
+
+    writeFile(root / "kept", "kept");
+    chmod((root / "kept").c_str(), 0444);
+    if (access((root / "kept").c_str(), W_OK) != 0) {  // root may write anyway
+        EXPECT_FALSE(copyEntry(root / "tool", root / "kept")) << "a read-only file stays";
+        EXPECT_EQ(readFile(root / "kept"), "kept");
+    }
+    const std::vector<std::string> expected = {"kept", "music.ogg", "running.exe", "tool"};
+    EXPECT_EQ(listFolder(root.path), expected) << "no temporary file is left";
 }
 
 TEST(SystemServices, CopyReportsFailure) {

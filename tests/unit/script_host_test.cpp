@@ -167,6 +167,38 @@ TEST(ScriptHost, RunsSourcePrecompiledAndCompiledFiles) {
     EXPECT_TRUE(contains(channelLog("script"), "loading 'script_test_source.lua'"));
 }
 
+// A release compiles every script of a game, the modules it requires too.
+TEST(ScriptHost, RequireLoadsSourceAndCompiledModules) {
+    const std::string folder = resources() + "script_test_modules/";
+    std::filesystem::create_directories(folder + "deep");
+    struct Case {
+        const char* module;
+        const char* file;
+        std::string bytes;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"source_mod", "source_mod.lua", "return 'source'", "source"},
+        {"compiled_mod", "compiled_mod.lua", kxs("return 'compiled'"), "compiled"},
+        {"compiled_luac_mod", "compiled_luac_mod.lua", kxs(luacOutput("return 'compiled luac'")), "compiled luac"},
+        {"deep.compiled_mod", "deep/compiled_mod.lua", kxs("return 'deep compiled'"), "deep compiled"},
+    };
+    host()->run("savedPath = package.path package.path = " + luaQuote(folder + "?.lua"));
+    for (const Case& c : cases) {
+        writeFile(folder + c.file, c.bytes);
+        EXPECT_EQ(eval("require('" + std::string(c.module) + "')"), c.expected) << c.module;
+    }
+
+    // Failures read as Lua's own.
+    writeFile(folder + "short_mod.lua", "KXS1xx");
+    EXPECT_EQ(eval("select(2, pcall(require, 'short_mod'))"),
+              "error loading module 'short_mod' from file '" + folder + "short_mod.lua':\n\t" + folder +
+                  "short_mod.lua: compiled script shorter than its 260-byte header");
+    EXPECT_TRUE(contains(eval("select(2, pcall(require, 'missing_mod'))"), "no file '" + folder + "missing_mod.lua'"));
+    host()->run("package.path = savedPath");
+    std::filesystem::remove_all(folder);
+}
+
 TEST(ScriptHost, CompiledFileOfExactlyHeaderSizeRunsEmptyChunk) {
     writeFile(resources() + "script_test_empty.kxs", kxs(""));
     EXPECT_TRUE(host()->runFile(Path("script_test_empty.kxs")));
