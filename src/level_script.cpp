@@ -175,9 +175,10 @@ bool Level::scriptInit(bool objTablesExist) {
     //: level: the current level: its functions act on it and its fields are its settings.
     luaLevel = host->add(String("level"));
     //: level.load(path): reads a level file (".kxl", as the editor or level.save write it) or a Wavefront ".obj" file
-    //:   into the current level, adding to what it holds; path is a string relative to the resource folder. Each
-    //:   element gets its obj entry, meshes with a script name get their function called with "create". Returns
-    //:   nothing; a file that cannot be read shows an alert.
+    //:   into the current level, adding to what it holds; path is a string relative to the resource folder. An
+    //:   element whose name the level already holds gets the first free name of that name and a number from 0
+    //:   (block0, block1, ...). Each element gets its obj entry, meshes with a script name get their function called
+    //:   with "create". Returns nothing; a file that cannot be read shows an alert.
     host->add(String("load"), luaLoad, luaLevel);
     //: level.save(path, referenceTextures): writes the current level to the level file path (string, relative to the
     //:   resource folder); referenceTextures (boolean) true stores the texture files' paths, false stores their pixels
@@ -209,7 +210,8 @@ bool Level::scriptInit(bool objTablesExist) {
     //:   Default "".
     host->add(String("name"), &name, luaLevel);
     //: level.rename(old, new): gives the mesh named old (string) the name new (string): obj[old] goes, obj[new] comes.
-    //:   Only meshes can be renamed. Returns nothing.
+    //:   Only meshes can be renamed. The new name is not checked: an element that bears it already loses its obj entry
+    //:   (it stays in the level and is still drawn), so choose a free one. Returns nothing.
     host->add(String("rename"), luaTwoNames<&Level::rename>, luaLevel);
     //: level.viewport: kept for scripts; nothing in the engine reads it.
     LuaType* viewport = host->add(String("viewport"), luaLevel);
