@@ -185,11 +185,12 @@ bool Level::scriptInit(bool objTablesExist) {
     //:   in the file. Returns nothing; a failure shows an alert.
     host->add(String("save"), luaSave, luaLevel);
     //: level.add(name, kind): makes an element of kind (string) named name (string) in the current level, with its
-    //:   entry obj[name] (a material: mat[name]); also level.add{name = , type = }. Kinds: "mesh", "pointlight",
+    //:   entry obj[name] (a material: mat[name]); also with one table, level.add{name = "box", type = "mesh"}. Kinds:
+    //:   "mesh", "pointlight",
     //:   "spotlight", "null", "curve", "camera" (no obj entry), "instance", "panel", "textpanel", "videopanel",
     //:   "thumbnails", "line", "line2d", "circle", "sphere", "box", "disk", "point", "particle", "particle2d", "hair",
-    //:   "material". A name in use is refused with a console line. An element made here has no script name, so it gets
-    //:   no clicks. Returns nothing.
+    //:   "material". A name in use is refused with a console line. An element made here has no script name, so a mesh
+    //:   made here gets no clicks from engine.picker (a panel's clicks go to its onMouseLUp). Returns nothing.
     host->add(String("add"), luaAdd, luaLevel);
     //: level.mask(name): the current level is drawn only where the loaded level named name (string) draws (through the
     //:   stencil); "" turns the mask off. Returns nothing.
