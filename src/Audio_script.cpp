@@ -241,7 +241,9 @@ int luaLoadAudio(lua_State* L) {
     //: <sound>.play(): starts the sound, or goes on after pause; while it is playing, play does nothing (call rewind()
     //:   or stop() first to start it again). With a fade time it fades in. Returns nothing.
     //: <sound>.fade(seconds): sets how long play, pause, stop and volume changes take to fade (number, seconds; 0, the
-    //:   default, for none); without an argument returns it.
+    //:   default, for none); without an argument returns it. A fade steps by time each frame, which is 60 until the
+    //:   frame rate is first measured (fps 0): a fade begun in main() or the first frames is over almost at once, so
+    //:   start a faded sound from a frame where fps is above 0.
     //: <sound>.offset(seconds): moves the playing position to seconds (number) from the start; without an argument
     //:   returns the position.
     //: <sound>.pause(): pauses the sound (after a fade-out when a fade time is set); play goes on from there. Returns

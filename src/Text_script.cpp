@@ -57,7 +57,10 @@ bool Text::scriptInit() {
     //: text: loads fonts and measures text. Text is shown by text panels (level.add(name, "textpanel")).
     LuaType* table = host->add(String("text"));
     //: text.loadFont(name, file): loads the bitmap font file file (string, relative to the resource folder; a ".kxf"
-    //:   font, as tools/kxfmake makes) under the name name (string) and publishes font[name]. Returns nothing.
+    //:   font, as tools/kxfmake makes) under the name name (string) and publishes font[name]. A name in use then names
+    //:   the new font, even when the file could not be read (any other file is refused with "freetype is not included
+    //:   with this build" on the console, and the name measures nothing): text panels given the name before keep the
+    //:   font they had, and their font() answers nothing. Load each font once. Returns nothing.
     host->add(String("loadFont"), luaTextLoadFont, table);
     //: text.defaultFont(name): text panels without a font of their own use the font name (string) from now on; an
     //:   unknown name selects the engine's own font and names it from then on (text.defaultFont("developer") makes

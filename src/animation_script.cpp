@@ -211,7 +211,8 @@ bool Animation::scriptInit() {
     Script* host = script();
     //: animation: plays the keyframe animations of the current level's meshes, nulls and chain joints (made in the
     //:   editor, stored in level files). An animation is named ("default" when not given); each animated value of a
-    //:   node is one channel.
+    //:   node is one channel. The questions about one node's animation (blend, endFrame, frame, loop, startFrame,
+    //:   state) answer nothing when the node has no channel of that animation.
     LuaType* table = host->add(String("animation"));
     //: animation.play(mesh): plays every animation of the mesh named mesh (string), from where it is. Returns nothing.
     //: animation.playAll(animation): plays the animation named animation (string, default "default") on every node,

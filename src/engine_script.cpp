@@ -169,7 +169,8 @@ void addEngineEntries(Script* s, Conf& c, LuaType* engine) {
     //:   every few steps, so a loading screen can show progress. Default true.
     s->add("loadProgressive", &c.loadProgressive, engine);
     //: engine.saveFramebuffer(path): asks for a screenshot of this frame, written at the frame's end to path (string,
-    //:   relative to the resource folder; ".bmp" or ".tga"). Returns nothing.
+    //:   relative to the resource folder; ".bmp" or ".tga"). Returns nothing. The head-mounted path
+    //:   (ORRERY_HMD=simulate) writes none: the request waits for a plain frame.
     s->add("saveFramebuffer", luaSaveFramebuffer, engine);
     //: engine.frame: frames run since the start, counting from 1 in the first frame.
     s->add("frame", &engineTime.frame, engine);

@@ -67,7 +67,8 @@ int Level::luaUpload(Hair* hair) {
     host->add(String("number"), &hair->number, table);
     //: obj.<hair>.width: a strand's line width, pixels. Default 5.
     host->add(String("width"), &hair->width, table);
-    //: obj.<hair>.length: a strand's length, world units (a random part is added). Default 5.
+    //: obj.<hair>.length: a strand's length, world units (a random part is added), where the mesh's normals are 1
+    //:   long: strands grow along the normals, scaled by their length. Default 5.
     host->add(String("length"), &hair->length, table);
     //: obj.<hair>.windVelocity: how fast the wind map scrolls over the strands, along x and z. Default 1, 0, 1.
     addVector(host, "windVelocity", &hair->windVelocity, table);

@@ -175,20 +175,22 @@ bool Level::scriptInit(bool objTablesExist) {
     //: level: the current level: its functions act on it and its fields are its settings.
     luaLevel = host->add(String("level"));
     //: level.load(path): reads a level file (".kxl", as the editor or level.save write it) or a Wavefront ".obj" file
-    //:   into the current level, adding to what it holds; path is a string relative to the resource folder. Each
-    //:   element gets its obj entry, meshes with a script name get their function called with "create". Returns
-    //:   nothing; a file that cannot be read shows an alert.
+    //:   into the current level, adding to what it holds; path is a string relative to the resource folder. An
+    //:   element whose name the level already holds gets the first free name of that name and a number from 0
+    //:   (block0, block1, ...). Each element gets its obj entry, meshes with a script name get their function called
+    //:   with "create". Returns nothing; a file that cannot be read shows an alert.
     host->add(String("load"), luaLoad, luaLevel);
     //: level.save(path, referenceTextures): writes the current level to the level file path (string, relative to the
     //:   resource folder); referenceTextures (boolean) true stores the texture files' paths, false stores their pixels
     //:   in the file. Returns nothing; a failure shows an alert.
     host->add(String("save"), luaSave, luaLevel);
     //: level.add(name, kind): makes an element of kind (string) named name (string) in the current level, with its
-    //:   entry obj[name] (a material: mat[name]); also level.add{name = , type = }. Kinds: "mesh", "pointlight",
+    //:   entry obj[name] (a material: mat[name]); also with one table, level.add{name = "box", type = "mesh"}. Kinds:
+    //:   "mesh", "pointlight",
     //:   "spotlight", "null", "curve", "camera" (no obj entry), "instance", "panel", "textpanel", "videopanel",
     //:   "thumbnails", "line", "line2d", "circle", "sphere", "box", "disk", "point", "particle", "particle2d", "hair",
-    //:   "material". A name in use is refused with a console line. An element made here has no script name, so it gets
-    //:   no clicks. Returns nothing.
+    //:   "material". A name in use is refused with a console line. An element made here has no script name, so a mesh
+    //:   made here gets no clicks from engine.picker (a panel's clicks go to its onMouseLUp). Returns nothing.
     host->add(String("add"), luaAdd, luaLevel);
     //: level.mask(name): the current level is drawn only where the loaded level named name (string) draws (through the
     //:   stencil); "" turns the mask off. Returns nothing.
@@ -209,7 +211,8 @@ bool Level::scriptInit(bool objTablesExist) {
     //:   Default "".
     host->add(String("name"), &name, luaLevel);
     //: level.rename(old, new): gives the mesh named old (string) the name new (string): obj[old] goes, obj[new] comes.
-    //:   Only meshes can be renamed. Returns nothing.
+    //:   Only meshes can be renamed. The new name is not checked: an element that bears it already loses its obj entry
+    //:   (it stays in the level and is still drawn), so choose a free one. Returns nothing.
     host->add(String("rename"), luaTwoNames<&Level::rename>, luaLevel);
     //: level.viewport: kept for scripts; nothing in the engine reads it.
     LuaType* viewport = host->add(String("viewport"), luaLevel);

@@ -27,7 +27,8 @@ bool Mouse::scriptInit() {
     //:   leaves the cursor as it was.
     script()->add(String("load"), luaMouseLoad, table);
     //: mouse.virtual: the engine draws its own cursor (and hides the system's) while this and mouse.visible are true;
-    //:   false shows the system cursor. Default true.
+    //:   false shows the system cursor. Default true. Until mouse.load gives it a picture, the engine's cursor is a
+    //:   square of 32 × 32 pixels in mouse.color (white) with its top-left corner at the pointer.
     script()->add(String("virtual"), &virtualCursor, table);
     //: mouse.<l|r|m>: true while the button is held: l the left, m the middle, r the right (option with the middle
     //:   button, or ctrl with the right, acts as the left).

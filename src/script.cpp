@@ -143,8 +143,9 @@ bool Script::init() {
     registerGlobal(state, "track", luaTrack);
     //: trackEval(text): used by track: stores the text shown for the expression being evaluated. Returns nothing.
     registerGlobal(state, "trackEval", luaTrackEval);
-    //: dofile(path): runs the Lua file path (string, relative to the resource folder; "~/" for the home folder); an
-    //:   error shows an alert. Returns nothing (the file's own results are dropped).
+    //: dofile(path): runs the Lua file path (string, relative to the resource folder; "~/" for the home folder; Lua
+    //:   source or a script compiled by tools/kxscompile); an error shows an alert. Returns nothing (the file's own
+    //:   results are dropped).
     registerGlobal(state, "dofile", luaDofile);
     //: pathhack(path): path (string) with a leading "~" turned into the home folder.
     registerGlobal(state, "pathhack", luaPathhack);

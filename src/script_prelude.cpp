@@ -155,7 +155,9 @@ end)lua",
     // literal early; an ordinary key comes out as ["key"].
     // A table that contains itself is written as nil there (see serialize).
     //: returnSerialize(value, indent): value (any) as Lua source text that reads back as the same value (tables written
-    //:   out in full); functions come out as the word function.
+    //:   out in full); functions come out as the word function, so a table holding one (as an obj entry with its
+    //:   methods) no longer reads back, and a table that holds itself gives "serialize error: a table contains itself"
+    //:   on the console in place of its repeat.
     R"lua(function returnSerialize(o, level, open)
   if o == nil then return "nil" end
   if level == nil then level = "     " end
@@ -224,8 +226,10 @@ end)lua",
   return t
 end)lua",
 
-    //: fileSerialize(table, file, name): writes table to file (string, relative to the resource folder) as Lua that
-    //:   sets the global name (string) to it: dofile(file) reads it back. Returns nothing.
+    //: fileSerialize(table, file, name): writes table to file (string, relative to the resource folder; "~/" for the
+    //:   home folder) as Lua that sets the global name (string) to it: dofile(file) reads it back when the table holds
+    //:   only numbers, strings, booleans and tables of them (see returnSerialize: keep numbers such as
+    //:   obj.hero.pos.x, not obj.hero itself). Returns nothing.
     R"lua(function fileSerialize(table, file, tablename)
   fileSerializeBuffer = tablename .. "=" .. returnSerialize(table)
   io.output(file)
