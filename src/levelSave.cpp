@@ -83,11 +83,14 @@ bool cameStored(const TextureImage& image) { return image.dataOffset != -1; }
 // Reads the image file again and takes over its pixels and its size, so that
 // what is written matches the record's sizes. The image registers for scripts
 // as every image read by name does; the two share the pixels. A file that
-// does not load leaves the image as it was.
+// does not load leaves the image as it was. A lightmap baked or given to a
+// mesh by name keeps its file's path relative to the resource folder, where
+// the file was written or read: it is read from there, whatever the working
+// folder is.
 void takePixelsFromFile(TextureImage& image) {
     if (image.absolutePath.empty()) return;
-    Path file;
-    file.setAbsolute(image.absolutePath);
+    Path file(image.absolutePath);
+    if (image.absolutePath[0] == '/') file.setAbsolute(image.absolutePath);
     ImageData read = loadImage(file);
     if (!read.loaded || !read.data || !expandGrey(read)) return;
     image.data = read.data;

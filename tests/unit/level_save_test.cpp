@@ -194,6 +194,16 @@ TEST(LevelSave, EmbeddingBringsReleasedPixelsBack) {
     // No file and no pixels: stored as zeros of the size it says, never freed memory.
     EXPECT_FALSE(textures[2].external);
     EXPECT_EQ(recordOf(textures[2]).substr(11), std::string(6, '\0'));
+
+    // A lightmap named by its path in the resource folder, as bakes and
+    // mesh:lightmap name theirs, is read from there (the working folder is another).
+    const std::string inResources = "lightmap-of-a-save.bmp";
+    std::filesystem::copy_file(files.bmp, scripttest::resources() + inResources,
+                               std::filesystem::copy_options::overwrite_existing);
+    Array<TextureImage> byName{files.fromFile(inResources)};
+    prepareLightmapsForSave(byName, "a.kxl", false);
+    EXPECT_EQ(pixelsOf(byName[0]), std::string("\x00\x00\xff\xff\xff\xff", 6));
+    std::filesystem::remove(scripttest::resources() + inResources);
 }
 
 // With references, images with a file become references with paths relative
