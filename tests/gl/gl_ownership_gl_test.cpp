@@ -14,6 +14,7 @@
 
 #include "DrawVBO.hpp"
 #include "EditorMaterial.hpp"
+#include "FileIo.hpp"
 #include "drawList.hpp"
 #include "hardware.hpp"
 #include "level.hpp"
@@ -23,6 +24,8 @@
 #include "os_test_support.hpp"
 #include "overlay_gl_support.hpp"
 #include "panel.hpp"
+#include "particle.hpp"
+#include "particle2d.hpp"
 #include "script_test_support.hpp"
 #include "shader.hpp"
 #include "texture.hpp"
@@ -265,6 +268,29 @@ TEST_F(GlOwnership, AnImagesTextureGoesWithTheLastImageHoldingIt) {
         }
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
+}
+
+// A particle system's sprite texture is its own: it goes when the system
+// loads another, when the system is removed and when its level ends.
+TEST_F(GlOwnership, AParticleSystemsSpriteGoesWithIt) {
+    unsigned char pixels[2 * 2 * 3] = {};
+    ASSERT_TRUE(saveImage(Path("sprite.bmp"), imageRecord(PixelArray::borrow(pixels, sizeof pixels), 2, 2, 3)));
+    OwnLevel own;
+    Particle* sparks = static_cast<Particle*>(own.scene().add("sparks", "particle").pointer);
+    Particle2d* flakes = static_cast<Particle2d*>(own.scene().add("flakes", "particle2d").pointer);
+    ASSERT_TRUE(sparks->load("sprite.bmp") && flakes->load("sprite.bmp"));
+    const GLuint first = static_cast<GLuint>(sparks->spriteTexture);
+    ASSERT_TRUE(sparks->load("sprite.bmp"));
+    EXPECT_FALSE(glIsTexture(first));
+    const GLuint second = static_cast<GLuint>(sparks->spriteTexture);
+    const GLuint flat = static_cast<GLuint>(flakes->spriteTexture);
+    ASSERT_TRUE(glIsTexture(second) && glIsTexture(flat));
+    ASSERT_TRUE(own.scene().remove("sparks"));
+    EXPECT_FALSE(glIsTexture(second));
+    EXPECT_TRUE(glIsTexture(flat));
+    own.destroy();
+    EXPECT_FALSE(glIsTexture(flat));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 // After a first round of the work (in which the process's containers and
