@@ -29,6 +29,7 @@
 #include "script_test_support.hpp"
 #include "shader.hpp"
 #include "texture.hpp"
+#include "videopanel.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's runtime gives it; its header does not come with every compiler.
@@ -290,6 +291,24 @@ TEST_F(GlOwnership, AParticleSystemsSpriteGoesWithIt) {
     EXPECT_TRUE(glIsTexture(flat));
     own.destroy();
     EXPECT_FALSE(glIsTexture(flat));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A video panel's picture textures are its own: loaded again, a picture
+// replaces its texture, and they go when the panel's level ends.
+TEST_F(GlOwnership, AVideoPanelsPicturesGoWithIt) {
+    unsigned char pixels[2 * 2 * 3] = {};
+    ASSERT_TRUE(saveImage(Path("picture.bmp"), imageRecord(PixelArray::borrow(pixels, sizeof pixels), 2, 2, 3)));
+    OwnLevel own;
+    VideoPanel* screen = static_cast<VideoPanel*>(own.scene().add("screen", "videopanel").pointer);
+    ASSERT_TRUE(screen->load(1, "picture:picture.bmp"));
+    const GLuint first = static_cast<GLuint>(screen->pictures["picture:picture.bmp"]);
+    ASSERT_TRUE(screen->load(2, "picture:picture.bmp"));
+    EXPECT_FALSE(glIsTexture(first));
+    const GLuint second = static_cast<GLuint>(screen->pictures["picture:picture.bmp"]);
+    ASSERT_TRUE(glIsTexture(second));
+    own.destroy();
+    EXPECT_FALSE(glIsTexture(second));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
