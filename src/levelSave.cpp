@@ -99,13 +99,21 @@ void takePixelsFromFile(TextureImage& image) {
     image.bytesPerPixel = static_cast<unsigned short>(read.bytesPerPixel);
 }
 
+// Whether the image holds every pixel its sizes call for.
+bool holdsItsPixels(const TextureImage& image) {
+    return image.holdsPixels() && image.width > 0 && image.height > 0 &&
+           image.data.size() >= static_cast<size_t>(image.width) * image.height * image.bytesPerPixel;
+}
+
 // An image to be written with its pixels: from its file when it has one, from
-// its level file when the pixels came from there and were released.
+// its level file when the pixels came from there and were released. Pixels
+// an earlier save read stay: reading the file again at every save would list
+// another copy of them for scripts each time.
 void embed(TextureImage& image) {
     image.external = false;
     if (cameStored(image))
         image.load();
-    else
+    else if (!holdsItsPixels(image))
         takePixelsFromFile(image);
 }
 

@@ -191,6 +191,13 @@ TEST(LevelSave, EmbeddingBringsReleasedPixelsBack) {
         EXPECT_FALSE(stored.external);
         EXPECT_EQ(recordOf(stored).substr(11), "\x01\x02\x03\x04\x05\x06");
     }
+    // Saved again, an image that holds its pixels keeps them: its file is not
+    // read, and listed for scripts, once more.
+    const size_t listedBefore = loadedImages.size();
+    Array<TextureImage> again{textures[0]};
+    prepareTexturesForSave(again, "levels/a.kxl", false);
+    EXPECT_EQ(loadedImages.size(), listedBefore);
+    EXPECT_EQ(pixelsOf(again[0]), pixelsOf(textures[0]));
     // No file and no pixels: stored as zeros of the size it says, never freed memory.
     EXPECT_FALSE(textures[2].external);
     EXPECT_EQ(recordOf(textures[2]).substr(11), std::string(6, '\0'));
