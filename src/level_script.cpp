@@ -184,7 +184,8 @@ bool Level::scriptInit(bool objTablesExist) {
     host->add(String("load"), luaLoad, luaLevel);
     //: level.save(path, referenceTextures): writes the current level to the level file path (string, relative to the
     //:   resource folder); referenceTextures (boolean) true stores the texture files' paths, false stores their pixels
-    //:   in the file. Returns nothing; a failure shows an alert.
+    //:   in the file. Returns nothing; a failure shows an alert. While a level file is read into the level (called
+    //:   from loadProgress) it saves nothing and writes a console line.
     host->add(String("save"), luaSave, luaLevel);
     //: level.add(name, kind): makes an element of kind (string) named name (string) in the current level, with its
     //:   entry obj[name] (a material: mat[name]); also level.add{name = , type = }. Kinds: "mesh", "pointlight",
