@@ -21,7 +21,11 @@ LuaType* imageTable() {
 void publishImage(const String& name, int width, int height, unsigned int bytesPerPixel) {
     Script* host = script();
     GlueBatch batch(host);
-    LuaType* entry = host->add(name, imageTable());
+    LuaType* table = imageTable();
+    // The new entry replaces the one of that name: its records go with it, or
+    // every level load and image load would leave another set behind.
+    if (LuaType* earlier = table->child(name)) host->remove(earlier);
+    LuaType* entry = host->add(name, table);
     //: image.<image>.name: the image's name, its key in image.
     host->add(String("name"), name, entry);
     //: image.<image>.size: width and height in pixels.

@@ -83,11 +83,14 @@ bool cameStored(const TextureImage& image) { return image.dataOffset != -1; }
 // Reads the image file again and takes over its pixels and its size, so that
 // what is written matches the record's sizes. The image registers for scripts
 // as every image read by name does; the two share the pixels. A file that
-// does not load leaves the image as it was.
+// does not load leaves the image as it was. A lightmap baked or given to a
+// mesh by name keeps its file's path relative to the resource folder, where
+// the file was written or read: it is read from there, whatever the working
+// folder is.
 void takePixelsFromFile(TextureImage& image) {
     if (image.absolutePath.empty()) return;
-    Path file;
-    file.setAbsolute(image.absolutePath);
+    Path file(image.absolutePath);
+    if (image.absolutePath[0] == '/') file.setAbsolute(image.absolutePath);
     ImageData read = loadImage(file);
     if (!read.loaded || !read.data || !expandGrey(read)) return;
     image.data = read.data;
@@ -96,13 +99,21 @@ void takePixelsFromFile(TextureImage& image) {
     image.bytesPerPixel = static_cast<unsigned short>(read.bytesPerPixel);
 }
 
+// Whether the image holds every pixel its sizes call for.
+bool holdsItsPixels(const TextureImage& image) {
+    return image.holdsPixels() && image.width > 0 && image.height > 0 &&
+           image.data.size() >= static_cast<size_t>(image.width) * image.height * image.bytesPerPixel;
+}
+
 // An image to be written with its pixels: from its file when it has one, from
-// its level file when the pixels came from there and were released.
+// its level file when the pixels came from there and were released. Pixels
+// an earlier save read stay: reading the file again at every save would list
+// another copy of them for scripts each time.
 void embed(TextureImage& image) {
     image.external = false;
     if (cameStored(image))
         image.load();
-    else
+    else if (!holdsItsPixels(image))
         takePixelsFromFile(image);
 }
 

@@ -18,6 +18,12 @@ int luaSave(lua_State* L) {
     const String name = text ? String(std::string(text, length)) : String();
     const bool references = lua_toboolean(L, 2);
     lua_settop(L, 0);
+    // Called from the progress of a load into the level, it would write the
+    // records not read yet as empty ones, a file that does not load.
+    if (level && level->fileReads > 0) {
+        console()->write("level.save error, a level can not be saved while a level file is read into it");
+        return 0;
+    }
     if (level && !level->save(Path(name), references)) os()->error("Error: could not save level '" + name + "'");
     return 0;
 }

@@ -152,6 +152,9 @@ bool Level::scriptInit(bool objTablesExist) {
     //:   current keeps its tables as objN, matN and cameraN (N its level.name, also lvl.N.camera), so give each level a
     //:   name that is a Lua identifier before switching.
     luaLevelManager = host->add(String("levelManager"));
+    // Every level shares the record: the functions an earlier level bound in
+    // it go before they are bound again, or each level switch would add six.
+    for (size_t i = luaLevelManager->children.size(); i-- > 0;) host->remove(luaLevelManager->children[i]);
     //: levelManager.delete(name): destroys the loaded level of that name (string), with its elements and its objN and
     //:   matN tables; the current level, and a level that a level.load is loading, cannot be deleted. Returns nothing.
     host->add(String("delete"), luaLevelDelete, luaLevelManager);
@@ -182,7 +185,8 @@ bool Level::scriptInit(bool objTablesExist) {
     host->add(String("load"), luaLoad, luaLevel);
     //: level.save(path, referenceTextures): writes the current level to the level file path (string, relative to the
     //:   resource folder); referenceTextures (boolean) true stores the texture files' paths, false stores their pixels
-    //:   in the file. Returns nothing; a failure shows an alert.
+    //:   in the file. Returns nothing; a failure shows an alert. While a level file is read into the level (called
+    //:   from loadProgress) it saves nothing and writes a console line.
     host->add(String("save"), luaSave, luaLevel);
     //: level.add(name, kind): makes an element of kind (string) named name (string) in the current level, with its
     //:   entry obj[name] (a material: mat[name]); also with one table, level.add{name = "box", type = "mesh"}. Kinds:

@@ -38,6 +38,7 @@ void particleState() {
 
 Particle::~Particle() {
     if (lineBufferMade) glDeleteBuffersARB(1, &lineBuffer);
+    releaseSprite(&spriteTexture);
 }
 
 void Particle::remake(ParticleState* state) {

@@ -110,4 +110,6 @@ void Particle2d::draw() {
     glEnd();
 }
 
+Particle2d::~Particle2d() { releaseSprite(&spriteTexture); }
+
 bool Particle2d::load(String path) { return loadSprite(path, &spriteTexture); }

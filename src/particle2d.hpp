@@ -24,6 +24,11 @@ struct Particle2dState {
 
 class Particle2d {
 public:
+    Particle2d() = default;
+    Particle2d(const Particle2d&) = delete;
+    Particle2d& operator=(const Particle2d&) = delete;
+    ~Particle2d();
+
     int poolSize = 0;  // the particles the pool holds
     std::unique_ptr<Particle2dState[]> pool;
     int spriteTexture = -1;

@@ -21,6 +21,12 @@ bool withinDrawLimit(const char* kind, long count, long verticesEach, const Stri
 bool loadSprite(const String& path, int* sprite) {
     const int made = loadTextureOrSay(path);
     if (made == -1) return false;
+    releaseSprite(sprite);
     *sprite = made;
     return true;
+}
+
+void releaseSprite(int* sprite) {
+    if (*sprite != -1) texture.release(static_cast<unsigned int>(*sprite));
+    *sprite = -1;
 }

@@ -53,6 +53,11 @@ bool renewIfExpired(System& system, State& particle) {
 }
 
 // Loads the sprite image (a path relative to the resource folder) as a
-// texture into *sprite: true; false, with the console line "Error loading
-// file '<path>', <reason>" and *sprite as it was, when it cannot be read.
+// texture into *sprite: true, the sprite before gone; false, with the console
+// line "Error loading file '<path>', <reason>" and *sprite as it was, when it
+// cannot be read.
 bool loadSprite(const String& path, int* sprite);
+
+// Deletes the sprite's texture, which its particle system alone shows; -1 is
+// no sprite.
+void releaseSprite(int* sprite);

@@ -56,7 +56,10 @@ const unsigned char* videoBlank() {
 
 VideoPanel::VideoPanel() { videoBlank(); }
 
-VideoPanel::~VideoPanel() = default;
+// The textures of its pictures are the panel's own: each "picture:" load makes one.
+VideoPanel::~VideoPanel() {
+    for (const auto& picture : pictures) texture.release(static_cast<unsigned int>(picture.second));
+}
 
 bool VideoPanel::growSlots(int n) { return grow(slots, n, videoPanelSlotLimit, "slot"); }
 
@@ -90,6 +93,9 @@ bool VideoPanel::load(int n, String text) {
         const String path = text.substr(picturePrefix.size());
         const int made = loadTextureOrSay(path);
         if (made == -1) return false;
+        // The same picture loaded again replaces its texture.
+        const int before = pictures.valueOr(text, -1);
+        if (before != -1) texture.release(static_cast<unsigned int>(before));
         pictures[text] = made;
         console()->write("picture '" + path + "', loaded successfully");
         return true;

@@ -14,6 +14,7 @@
 
 #include "DrawVBO.hpp"
 #include "EditorMaterial.hpp"
+#include "FileIo.hpp"
 #include "drawList.hpp"
 #include "hardware.hpp"
 #include "level.hpp"
@@ -23,9 +24,12 @@
 #include "os_test_support.hpp"
 #include "overlay_gl_support.hpp"
 #include "panel.hpp"
+#include "particle.hpp"
+#include "particle2d.hpp"
 #include "script_test_support.hpp"
 #include "shader.hpp"
 #include "texture.hpp"
+#include "videopanel.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's runtime gives it; its header does not come with every compiler.
@@ -265,6 +269,47 @@ TEST_F(GlOwnership, AnImagesTextureGoesWithTheLastImageHoldingIt) {
         }
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
+}
+
+// A particle system's sprite texture is its own: it goes when the system
+// loads another, when the system is removed and when its level ends.
+TEST_F(GlOwnership, AParticleSystemsSpriteGoesWithIt) {
+    unsigned char pixels[2 * 2 * 3] = {};
+    ASSERT_TRUE(saveImage(Path("sprite.bmp"), imageRecord(PixelArray::borrow(pixels, sizeof pixels), 2, 2, 3)));
+    OwnLevel own;
+    Particle* sparks = static_cast<Particle*>(own.scene().add("sparks", "particle").pointer);
+    Particle2d* flakes = static_cast<Particle2d*>(own.scene().add("flakes", "particle2d").pointer);
+    ASSERT_TRUE(sparks->load("sprite.bmp") && flakes->load("sprite.bmp"));
+    const GLuint first = static_cast<GLuint>(sparks->spriteTexture);
+    ASSERT_TRUE(sparks->load("sprite.bmp"));
+    EXPECT_FALSE(glIsTexture(first));
+    const GLuint second = static_cast<GLuint>(sparks->spriteTexture);
+    const GLuint flat = static_cast<GLuint>(flakes->spriteTexture);
+    ASSERT_TRUE(glIsTexture(second) && glIsTexture(flat));
+    ASSERT_TRUE(own.scene().remove("sparks"));
+    EXPECT_FALSE(glIsTexture(second));
+    EXPECT_TRUE(glIsTexture(flat));
+    own.destroy();
+    EXPECT_FALSE(glIsTexture(flat));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A video panel's picture textures are its own: loaded again, a picture
+// replaces its texture, and they go when the panel's level ends.
+TEST_F(GlOwnership, AVideoPanelsPicturesGoWithIt) {
+    unsigned char pixels[2 * 2 * 3] = {};
+    ASSERT_TRUE(saveImage(Path("picture.bmp"), imageRecord(PixelArray::borrow(pixels, sizeof pixels), 2, 2, 3)));
+    OwnLevel own;
+    VideoPanel* screen = static_cast<VideoPanel*>(own.scene().add("screen", "videopanel").pointer);
+    ASSERT_TRUE(screen->load(1, "picture:picture.bmp"));
+    const GLuint first = static_cast<GLuint>(screen->pictures["picture:picture.bmp"]);
+    ASSERT_TRUE(screen->load(2, "picture:picture.bmp"));
+    EXPECT_FALSE(glIsTexture(first));
+    const GLuint second = static_cast<GLuint>(screen->pictures["picture:picture.bmp"]);
+    ASSERT_TRUE(glIsTexture(second));
+    own.destroy();
+    EXPECT_FALSE(glIsTexture(second));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 // After a first round of the work (in which the process's containers and

@@ -14,6 +14,7 @@
 #include "leaks.hpp"
 #include "level.hpp"
 #include "script_test_support.hpp"
+#include "texture.hpp"
 
 namespace {
 
@@ -188,3 +189,21 @@ TEST_F(ImageMethods, LevelImageEntriesHoldCopiesAndReachOnlyLoadedImages) {
 }
 
 }  // namespace
+
+// An image published again under its name replaces its entry, records and
+// all, and texture.delete takes the entry's records with it.
+TEST_F(ImageMethods, AnEntryPublishedAgainReplacesTheOne) {
+    auto recordsNamed = [](const char* name) {
+        size_t n = 0;
+        for (const LuaType* entry : imageTable()->children) n += entry && entry->name == name ? 1 : 0;
+        return n;
+    };
+    static const bool registered = texture.scriptInit();
+    ASSERT_TRUE(registered);
+    for (int size = 1; size <= 3; ++size) publishImage(String("again"), size, size, 3);
+    EXPECT_EQ(recordsNamed("again"), 1u);
+    EXPECT_EQ(eval("image.again.size.x"), "3");
+    EXPECT_EQ(run("texture.delete('pix')"), "");
+    EXPECT_EQ(recordsNamed("pix"), 0u);
+    EXPECT_EQ(eval("image.pix"), "nil");
+}

@@ -12,6 +12,7 @@
 #include "level.hpp"
 #include "levelFileIndex.hpp"
 #include "levelSave.hpp"
+#include "level_load_support.hpp"
 #include "level_test_support.hpp"
 #include "light.hpp"
 #include "scene_test_support.hpp"
@@ -190,9 +191,26 @@ TEST(LevelSave, EmbeddingBringsReleasedPixelsBack) {
         EXPECT_FALSE(stored.external);
         EXPECT_EQ(recordOf(stored).substr(11), "\x01\x02\x03\x04\x05\x06");
     }
+    // Saved again, an image that holds its pixels keeps them: its file is not
+    // read, and listed for scripts, once more.
+    const size_t listedBefore = loadedImages.size();
+    Array<TextureImage> again{textures[0]};
+    prepareTexturesForSave(again, "levels/a.kxl", false);
+    EXPECT_EQ(loadedImages.size(), listedBefore);
+    EXPECT_EQ(pixelsOf(again[0]), pixelsOf(textures[0]));
     // No file and no pixels: stored as zeros of the size it says, never freed memory.
     EXPECT_FALSE(textures[2].external);
     EXPECT_EQ(recordOf(textures[2]).substr(11), std::string(6, '\0'));
+
+    // A lightmap named by its path in the resource folder, as bakes and
+    // mesh:lightmap name theirs, is read from there (the working folder is another).
+    const std::string inResources = "lightmap-of-a-save.bmp";
+    std::filesystem::copy_file(files.bmp, scripttest::resources() + inResources,
+                               std::filesystem::copy_options::overwrite_existing);
+    Array<TextureImage> byName{files.fromFile(inResources)};
+    prepareLightmapsForSave(byName, "a.kxl", false);
+    EXPECT_EQ(pixelsOf(byName[0]), std::string("\x00\x00\xff\xff\xff\xff", 6));
+    std::filesystem::remove(scripttest::resources() + inResources);
 }
 
 // With references, images with a file become references with paths relative
@@ -344,4 +362,92 @@ TEST(LevelSave, AFileThatCannotBeWrittenLeavesTheOldOne) {
     ASSERT_TRUE(saveQuietly(c.scene, file, true));
     EXPECT_EQ(indexOf(file).records[SECTION_OBJECTS].size(), 1u);
     EXPECT_TRUE(c.scene.lightmaps[0].external);
+}
+
+namespace {
+
+// An object record with everything a version-2 record can carry: the base
+// pose, channels and envelopes given whole.
+std::string fullRecord(const leveltest::Head& h, const std::string& body, const std::string& channels,
+                       uint32_t channelCount, const std::string& envelopes, uint32_t envelopeCount) {
+    leveltest::Bytes b;
+    b.u8(h.kind).i32(h.flags).i32(h.material).i32(h.lightmap).u32(h.depth).str(h.name).str(h.script);
+    for (int i = 0; i < 3; ++i) b.str(h.slots[i]).i32(h.slots[i].empty() ? 0 : RECORD_NULL);
+    b.vec(h.pos[0], h.pos[1], h.pos[2]).vec(h.rot[0], h.rot[1], h.rot[2]).vec(h.scale[0], h.scale[1], h.scale[2]);
+    b.u32(h.count).raw(body).u32(channelCount).raw(channels).u32(envelopeCount);
+    if (recordHasBaseTransform(h.kind)) b.i32(1).vec(1, 2, 3).vec(4, 5, 6).vec(7, 8, 9);
+    return b.raw(envelopes).bytes();
+}
+
+std::string objectSection(const std::string& file) {
+    const LevelFileIndex index = indexOf(file);
+    EXPECT_EQ(index.error, "");
+    const std::string bytes = readFile(file);
+    return bytes.substr(static_cast<size_t>(index.offsets[SECTION_OBJECTS]));
+}
+
+}  // namespace
+
+// A level file read and written again keeps every record of the kinds the
+// writer writes as it was, and a second round gives the same file.
+TEST(LevelSave, ALoadedLevelIsWrittenAsItWasRead) {
+    using leveltest::Bytes;
+    using leveltest::Head;
+    TempFolder folder;
+    leveltest::File file;
+    file.texture(leveltest::storedImage(2, 2, 3, 9));
+    file.materialRecord(leveltest::material("stone", {0}));
+    file.lightmap(leveltest::storedImage(4, 4, 3, 5));
+
+    Head bone = leveltest::head(RECORD_NULL, "bone");
+    bone.flags = 0;
+    bone.slots[0] = "box";
+    bone.pos[0] = 1.5f;
+    bone.rot[1] = 30;
+    bone.scale[2] = 2;
+    Bytes linear;
+    linear.u32(2).i32(INTERPOLATION_LINEAR).f32(24).f32(0).f32(10).str("pos.y").str("walk");
+    linear.f32(0).f32(1).f32(10).f32(3);
+    Head box = leveltest::head(RECORD_MESH, "box", 2);
+    box.flags = 0x1 | 0x4 | 0x40 | 0x200 | 0x400 | 0x800;
+    box.material = 0;
+    box.lightmap = 0;
+    box.script = "boxMade";
+    box.slots[1] = "bone";
+    box.count = 3;
+    Bytes vertices;
+    for (int i = 0; i < 3; ++i)
+        vertices.vec(i, 1, 2).vec(0, 0, 1).vec(1, 0, 0).vec(0, 1, 0).f32(0.25f * i).f32(0.5f).i32(i + 1).u32(10 + i);
+    Bytes bezier;
+    bezier.u32(1).i32(INTERPOLATION_BEZIER).f32(30).f32(1).f32(5).str("rot.z").str("fly");
+    bezier.f32(1).f32(2).f32(0).f32(1).f32(2).f32(3);
+    Bytes envelope;
+    envelope.str("bone").i32(RECORD_NULL).u32(2).u32(10).f32(100).u32(12).f32(25);
+    Head sun = leveltest::head(RECORD_SPOT_LIGHT, "sun");
+    sun.flags = 0;
+    sun.pos[1] = 9;
+    sun.scale[0] = 5;
+    sun.scale[1] = 50;
+    sun.scale[2] = 30;
+    sun.count = 1;
+    Bytes light;
+    light.vec(1, 0.5f, 0.25f).vec(2, 0.75f, 0).vec(0, 0, 0).vec(0, 0, 0).f32(3).f32(0).i32(0).u32(0);
+
+    std::string objects;
+    for (const std::string& record : {fullRecord(bone, "", linear.bytes(), 1, "", 0),
+                                      fullRecord(box, vertices.bytes(), bezier.bytes(), 1, envelope.bytes(), 1),
+                                      fullRecord(sun, light.bytes(), "", 0, "", 0)}) {
+        file.objectRecord(record);
+        objects += record;
+    }
+
+    leveltest::Loading first;
+    ASSERT_TRUE(first.load(file, "original.kxl"));
+    ASSERT_TRUE(saveQuietly(first.scene, folder / "once.kxl", false));
+    EXPECT_EQ(objectSection(folder / "once.kxl").substr(4 * 3), objects);
+
+    leveltest::Loading second;
+    ASSERT_TRUE(second.load("once.kxl", readFile(folder / "once.kxl")));
+    ASSERT_TRUE(saveQuietly(second.scene, folder / "twice.kxl", false));
+    EXPECT_EQ(readFile(folder / "twice.kxl"), readFile(folder / "once.kxl"));
 }

@@ -115,3 +115,17 @@ TEST(Level, ErasingAnImageRenumbersWhatNamedIt) {
     EXPECT_EQ(meshes[1]->lightmap, 0);
     EXPECT_EQ(meshes[2]->lightmap, 1);
 }
+
+// Each level that becomes current binds the shared levelManager's functions
+// again: they replace the ones bound before instead of piling up.
+TEST(Level, LevelManagerFunctionsAreBoundOnce) {
+    Script* host = scripttest::host();
+    // Kept for the run, as the tables bound to it are.
+    static Level* scene = new Level;
+    Level* saved = level;
+    level = scene;
+    for (int i = 0; i < 3; ++i) scene->scriptInit(i > 0);
+    level = saved;
+    EXPECT_EQ(host->add(String("levelManager"))->children.size(), 6u);
+    EXPECT_EQ(scripttest::eval("type(levelManager.show)"), "function");
+}

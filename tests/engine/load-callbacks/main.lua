@@ -1,6 +1,6 @@
 -- Scripts that a level load calls (loadProgress while the file is read, the
 -- create functions after) try to remove what the load works on. While the
--- file is read nothing of the level can be removed; the level itself cannot
+-- file is read nothing of the level can be removed or saved; the level itself cannot
 -- be deleted until its load has ended; a create function may delete meshes.
 
 dofile("verdict.lua")
@@ -45,10 +45,13 @@ function main()
 		onProgress = function()
 			heard = heard + 1
 			removeAll()
+			-- The first call comes while the file is still read: the sections are longer than five steps.
+			if heard == 1 then level.save("during.kxl", false) end
 		end
 		level.load(file)
 		onProgress = nil
 		expect(heard > 0, "no progress heard while " .. file .. " loaded")
+		expect(fileBytes("during.kxl") == nil, "the level was saved while " .. file .. " was read into it")
 		removeAll()
 		expect(next(obj) == nil and next(mat) == nil, "the level of " .. file .. " cannot be emptied after its load")
 	end
