@@ -4,6 +4,7 @@
 
 #include <malloc.h>
 
+#include <csignal>
 #include <cstdlib>
 
 #include "Audio.hpp"
@@ -294,6 +295,9 @@ void keepFreedMemory() {
 
 int runEngine(int argc, char** argv) {
     keepFreedMemory();
+    // Output that nobody reads any more (a pipe whose reader has gone) fails the
+    // write, as a full disk does, instead of ending the game without a word.
+    std::signal(SIGPIPE, SIG_IGN);
     if (!startEngine(argc, argv)) return 0;
     return openWindowAndRun(argc, argv);
 }
