@@ -3,6 +3,7 @@
 #include "gl.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "KeyRepeat.hpp"
 #include "ScriptConsole.hpp"
@@ -174,6 +175,15 @@ bool enterMode(int width, int height, int bitDepth) {
     return true;
 }
 
+// Closing the engine's window ends the program as os.exit() does, while the
+// window and its GL context still stand: freeglut would take them down first,
+// and the Lua state's finalizers, which run at the exit, may still draw or
+// load. A window taken down after glutWindowOpen is cleared (a test's) is not
+// the engine's.
+void endAtClose() {
+    if (glutWindowOpen) std::exit(0);
+}
+
 }  // namespace
 
 // The window system ends the program for a window side of 0 or less, and one
@@ -211,6 +221,7 @@ void registerGlutCallbacks(void (*display)(), void (*idle)()) {
     glutPassiveMotionFunc(pmFunc);
     glutSpecialFunc(specialFunc);
     glutSpecialUpFunc(specialUpFunc);
+    glutCloseFunc(endAtClose);
     // freeglut's own filter of repeats reads the keyboard as it is when it
     // handles a release: a release handled late (fast typing, a slow frame)
     // while that key is down again loses the release and the next key typed.
