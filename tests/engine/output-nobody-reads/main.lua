@@ -1,6 +1,7 @@
 -- A level save writes a line per object to standard output. The check starts
--- the engine again with that output going into a pipe whose reader has ended:
--- the save and the game go on.
+-- the engine again with that output going into a pipe whose reader has ended,
+-- and once more with standard output and error closed: the save and the game
+-- go on, and the lines land in no file the engine opens (its logs).
 
 dofile("verdict.lua")
 
