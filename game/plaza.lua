@@ -210,19 +210,20 @@ local function keptFile(name, extension)
 	return stem .. "_" .. name .. extension
 end
 
-local function readKey(name)
-	local file = io.open(keptFile(name, ".key"), "r")
-	if not file then return nil end
-	local key = file:read("*a")
-	file:close()
-	return key
+-- The key files lie in the resource folder, as the bakes do, wherever the
+-- engine was started from: io.open would look in the working folder, so a
+-- kept key is compared by its digest (md5File) and written through
+-- io.output, which both take paths from the resource folder.
+local function keptKeyIs(name, key)
+	local file = keptFile(name, ".key")
+	return os.fileExists(file) and md5File(file) == md5(key)
 end
 
 local function writeKey(name, key)
-	local file = io.open(keptFile(name, ".key"), "w")
-	if not file then return end
-	file:write(key)
-	file:close()
+	-- A folder the game may not write to keeps no key: the floor bakes again at the next start.
+	if not pcall(io.output, keptFile(name, ".key")) then return end
+	io.write(key)
+	io.close()
 end
 
 local function vector(v)
@@ -264,7 +265,7 @@ function plaza.bake()
 		unbakedKey = unbakedKey or sceneKey()
 		local waiting = {}
 		for _, name in ipairs(unbaked) do
-			if obj[name] and readKey(name) == unbakedKey and os.fileExists(keptFile(name, ".bmp")) then
+			if obj[name] and keptKeyIs(name, unbakedKey) and os.fileExists(keptFile(name, ".bmp")) then
 				obj[name]:lightmap(keptFile(name, ".bmp"))
 			else
 				waiting[#waiting + 1] = name

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 
@@ -105,6 +106,24 @@ public:
     posix_spawn_file_actions_t actions;
 };
 
+// The engine ignores broken pipes; the program it runs starts with the default,
+// as it would from a shell.
+class SpawnAttributes {
+public:
+    SpawnAttributes() {
+        posix_spawnattr_init(&attributes);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGPIPE);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    }
+    ~SpawnAttributes() { posix_spawnattr_destroy(&attributes); }
+    SpawnAttributes(const SpawnAttributes&) = delete;
+    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+    posix_spawnattr_t attributes;
+};
+
 }  // namespace
 
 std::string runProgram(const std::string& program, const std::string& argument, const std::string& folder) {
@@ -125,8 +144,9 @@ std::string runProgram(const std::string& program, const std::string& argument, 
     if (!argument.empty()) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
+    SpawnAttributes start;
     pid_t child;
-    int started = posix_spawnp(&child, program.c_str(), &spawn.actions, nullptr, argv.data(), environ);
+    int started = posix_spawnp(&child, program.c_str(), &spawn.actions, &start.attributes, argv.data(), environ);
     close(output[1]);
     if (started != 0) {
         close(output[0]);

@@ -3,6 +3,7 @@
 #include "gl.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "KeyRepeat.hpp"
 #include "ScriptConsole.hpp"
@@ -174,6 +175,21 @@ bool enterMode(int width, int height, int bitDepth) {
     return true;
 }
 
+// Set once the program ends: freeglut's own teardown at the exit then takes the
+// window down, which is no close.
+bool programEnding = false;
+
+void noteProgramEnding() { programEnding = true; }
+
+// Closing the engine's window ends the program as os.exit() does, while the
+// window and its GL context still stand: freeglut would take them down first,
+// and the Lua state's finalizers, which run at the exit, may still draw or
+// load. A window taken down after glutWindowOpen is cleared (a test's) is not
+// the engine's.
+void endAtClose() {
+    if (glutWindowOpen && !programEnding) std::exit(0);
+}
+
 }  // namespace
 
 // The window system ends the program for a window side of 0 or less, and one
@@ -211,6 +227,9 @@ void registerGlutCallbacks(void (*display)(), void (*idle)()) {
     glutPassiveMotionFunc(pmFunc);
     glutSpecialFunc(specialFunc);
     glutSpecialUpFunc(specialUpFunc);
+    glutCloseFunc(endAtClose);
+    // Runs at the exit before freeglut's teardown, which glutInit registered.
+    std::atexit(noteProgramEnding);
     // freeglut's own filter of repeats reads the keyboard as it is when it
     // handles a release: a release handled late (fast typing, a slow frame)
     // while that key is down again loses the release and the next key typed.

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -51,7 +53,12 @@ bool replaceThrough(const String& given, const std::function<bool(const char* te
     struct stat existing;
     if (stat(name.c_str(), &existing) == 0 && (!S_ISREG(existing.st_mode) || access(name.c_str(), W_OK) != 0))
         return false;
-    String pattern = name + ".saving-XXXXXX";
+    // The temporary is named after the file, its name cut where the file's own
+    // is so long that the ending would pass the longest name a folder takes.
+    const char ending[] = ".saving-XXXXXX";
+    const size_t nameStart = name.rfind('/') + 1;  // 0 without a folder
+    const size_t longest = NAME_MAX - (sizeof ending - 1);
+    String pattern = String(name.substr(0, nameStart + std::min(name.size() - nameStart, longest))) + ending;
     std::vector<char> temporary(pattern.begin(), pattern.end());
     temporary.push_back('\0');
     const int fd = mkstemp(temporary.data());

@@ -2,8 +2,12 @@
 
 #include "gl.hpp"
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 
 #include "Audio.hpp"
@@ -292,8 +296,28 @@ void keepFreedMemory() {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
 }
 
+namespace {
+
+// A program started with standard input, output or error closed would give
+// those numbers to the next files it opens (a log, the window system's
+// connection), and what it prints would land in them: each closed one gets
+// the null device instead. The lowest free number is the closed stream's own,
+// since the ones below it are open by then.
+void openStandardStreams() {
+    for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream) {
+        if (fcntl(stream, F_GETFD) != -1 || errno != EBADF) continue;
+        if (open("/dev/null", stream == STDIN_FILENO ? O_RDONLY : O_WRONLY) < 0) return;
+    }
+}
+
+}  // namespace
+
 int runEngine(int argc, char** argv) {
+    openStandardStreams();
     keepFreedMemory();
+    // Output that nobody reads any more (a pipe whose reader has gone) fails the
+    // write, as a full disk does, instead of ending the game without a word.
+    std::signal(SIGPIPE, SIG_IGN);
     if (!startEngine(argc, argv)) return 0;
     return openWindowAndRun(argc, argv);
 }

@@ -59,12 +59,13 @@ struct Restore {
     Conf* saved = conf;
     int window = 0;
     ~Restore() {
+        // Cleared first: taking the engine's window down ends the program.
+        glutWindowOpen = false;
         if (window) {
             glutDestroyWindow(window);
             glutMainLoopEvent();
             glutExit();
         }
-        glutWindowOpen = false;
         setModifierReader(nullptr);
         modifierKeys = ModifierKeys();
         keyboard = KEYBOARD();

@@ -19,6 +19,8 @@
 
 extern char** environ;
 
+#include <csignal>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -235,6 +237,17 @@ TEST(SystemServices, RunsAProgramDirectlyInItsFolder) {
     // Standard error is part of the output; a failing program still ran.
     EXPECT_NE(runProgram("ls", root / "missing", "").find("missing"), std::string::npos);
     EXPECT_EQ(runProgram("cat", "", ""), "") << "standard input is empty";
+}
+
+TEST(SystemServices, AProgramRunsWithBrokenPipesAtTheirDefault) {
+    // The engine ignores them; a program it runs must not inherit that.
+    void (*previous)(int) = std::signal(SIGPIPE, SIG_IGN);
+    const std::string status = runProgram("cat", "/proc/self/status", "");
+    std::signal(SIGPIPE, previous);
+    const size_t line = status.find("SigIgn:");
+    ASSERT_NE(line, std::string::npos) << status;
+    const unsigned long long ignored = std::stoull(status.substr(line + 7), nullptr, 16);
+    EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u);
 }
 
 TEST(SystemServices, ExecuteFailsWhenTheProgramCannotRun) {

@@ -50,6 +50,20 @@ TEST(ReplaceFile, WritesOrLeavesTheOldFileWhole) {
     EXPECT_EQ(entriesIn(folder.path), 1u);
 }
 
+TEST(ReplaceFile, ReplacesAFileWhoseNameIsAsLongAsAFolderTakes) {
+    TempFolder folder;
+    for (size_t length : {241u, 255u}) {
+        const std::string file = folder / std::string(length, 'n');
+        writeFile(file, "old level");
+        EXPECT_TRUE(replaceFile(String(file), [](std::ostream& out) {
+            out << "new level";
+            return true;
+        })) << length;
+        EXPECT_EQ(readFile(file), "new level") << length;
+    }
+    EXPECT_EQ(entriesIn(folder.path), 2u);
+}
+
 TEST(ReplaceFile, FailsWhereNoFileCanStand) {
     TempFolder folder;
     auto write = [](std::ostream& out) {
