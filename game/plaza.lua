@@ -87,14 +87,16 @@ end
 
 -- The floor's tiles, whose light is baked once the rest of the scene stands
 -- (plaza.bake). The names of the tiles made since the last bake wait in
--- unbaked.
+-- unbaked, and the frame the last of them was made in in unbakedFrame.
 local floors = {tilesLight = 0, tilesDark = 1}
 local unbaked = {}
+local unbakedFrame = 0
 local function floor(name, materialName)
 	local mesh, made = meshes.makeFloor(name, materialName, floorTiles, floors[name])
 	if made then
 		mesh.collide = true
 		unbaked[#unbaked + 1] = name
+		unbakedFrame = engine.frame
 	end
 end
 
@@ -256,8 +258,11 @@ end
 -- Bakes the floor tiles made since the last bake, or shows their kept
 -- bakes. Called once every part of the scene is there, since the shadows
 -- fall from all of them: the wall, the pedestal and the sun on its rod; not
--- the planets, which move on. The key is the scene's when the tiles were
--- made, also for a bake that waits for the first frame.
+-- the planets, which move on. A bake waits two frames after the tiles were
+-- made (at the start, after a reload that took them): the shadows fall from
+-- the meshes where the level's update has placed them, and a mesh made in
+-- this frame has not been placed yet. The key is the scene's when the tiles
+-- were made, also for a bake that waits.
 local unbakedKey
 function plaza.bake()
 	if #unbaked == 0 then return end
@@ -272,7 +277,7 @@ function plaza.bake()
 			end
 		end
 		unbaked = waiting
-		if #unbaked == 0 or engine.frame < 2 then return end
+		if #unbaked == 0 or engine.frame < unbakedFrame + 2 then return end
 		print("baking the floor's light and shadows: no kept bake is of this scene")
 		for _, name in ipairs(unbaked) do
 			meshes.bake(name, floorSide)

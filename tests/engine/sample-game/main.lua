@@ -1,9 +1,10 @@
 -- The sample game's own scripts (brought in by prepare), driven as a player
 -- would: the camera walks forward for a while; then tab and ctrl-r, pressed
 -- in the window, reload the level from the console, which takes its meshes
--- away, and the game makes them again; levelManager.new() makes an empty
--- level current, and level.load brings a copy of the game's meshes into it,
--- which the game leaves alone; levelManager.show brings the game's level
+-- away and reads its file again, and the game makes its own again (its floor
+-- baked again with the shadows of the start); levelManager.new() makes an
+-- empty level current, and level.load brings a copy of the game's meshes into
+-- it, which the game leaves alone; levelManager.show brings the game's level
 -- back, and it runs on. The check reads the console lines the game left in
 -- the script log.
 
@@ -49,13 +50,31 @@ local function expectRunning(when)
 	sunTurn, emberX = obj.sun.rot.y, obj.ember.pos.x
 end
 
+local function fileBytes(name)
+	local file = io.open(name, "rb")
+	if not file then return "" end
+	local bytes = file:read("*a")
+	file:close()
+	return bytes
+end
+
+-- The share of the pixel bytes of two pictures (bmp files of one size) that differ by more than a little.
+local function differing(a, b)
+	if #a ~= #b or #a <= 54 then return 1 end
+	local count = 0
+	for i = 55, #a do
+		if math.abs(a:byte(i) - b:byte(i)) > 8 then count = count + 1 end
+	end
+	return count / (#a - 54)
+end
+
 local function elementCount()
 	local count = 0
 	for _ in pairs(obj) do count = count + 1 end
 	return count
 end
 
-local sunBefore, sunAfter, copied
+local sunBefore, sunAfter, copied, bakeBefore
 function perframe()
 	local since = engine.frame - stepFrame
 	if step == "walk" then
@@ -63,6 +82,7 @@ function perframe()
 		if engine.frame == 70 then
 			expectRunning("at the start")
 			sunBefore = obj.sun
+			bakeBefore = fileBytes("pool_tilesLight.bmp")
 			os.execute("./press-keys", "")
 			nextStep("reload")
 		end
@@ -80,6 +100,12 @@ function perframe()
 		end
 	elseif step == "reloaded" and since == 10 then
 		expectRunning("after ctrl-r")
+		-- The floor made again is baked again once its scene is placed: the
+		-- light and shadows of the start (the sun on its rod has turned a
+		-- little since; a bake without the scene's shadows differs in about an
+		-- eighth of its bytes).
+		expect(differing(fileBytes("pool_tilesLight.bmp"), bakeBefore) < 0.02,
+			"the floor baked after ctrl-r lacks the shadows of its first bake")
 		sunAfter = obj.sun
 		-- The new level gets a copy of the game's meshes, which are not the game's to move.
 		level.save("copy.kxl", true)
