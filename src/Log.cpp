@@ -55,7 +55,13 @@ void LogFile::write(const std::string& text) {
         // A failed open is tried again at the next line.
         stream.clear();
         stream.open(path.getAbsolute(), std::ios::out | std::ios::trunc);
-        if (!stream.is_open()) return;
+        if (!stream.is_open()) {
+            // The user looks for the logs: say once where they could not go.
+            if (!toldUnwritable)
+                std::fprintf(stderr, "orrery: the log file '%s' cannot be written\n", path.getAbsolute().c_str());
+            toldUnwritable = true;
+            return;
+        }
     }
     stream << logTimeStamp(local) << text << '\n';
     stream.flush();

@@ -45,6 +45,7 @@ private:
     Path path;
     std::ofstream stream;
     String pending;
+    bool toldUnwritable = false;  // standard error heard of a failed open
 };
 
 // One class per channel, each naming its file; Logs builds the same six.

@@ -151,12 +151,16 @@ TEST_F(LogFileTest, EachRunRewritesTheFiles) {
     EXPECT_EQ(logLineTexts(folder + "/audio.log"), (std::vector<std::string>{"Logfile started...", "second run"}));
 }
 
-TEST_F(LogFileTest, AFailedOpenIsTriedAgainAtTheNextLine) {
+TEST_F(LogFileTest, AFailedOpenIsSaidOnceAndTriedAgainAtTheNextLine) {
     // A folder in the file's place makes the open fail.
     fs::create_directories(mainLog);
+    testing::internal::CaptureStderr();
     Logs local;
     LogFile& log = local.channels[logMain];
     log.write("lost");
+    log.write("lost too");
+    // Said once, on standard error, where the user would look for the log.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "orrery: the log file '" + mainLog + "' cannot be written\n");
     fs::remove(mainLog);
     log.write("kept");
     log << "and " << 1 << endLine;
