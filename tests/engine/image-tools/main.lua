@@ -26,14 +26,6 @@ local function writeBmp(name, width, height, pixelAt)
 	file:close()
 end
 
-local function readAll(name)
-	local file = io.open(name, "rb")
-	if not file then return "" end
-	local data = file:read("*a")
-	file:close()
-	return data
-end
-
 local function le(data, at, size)
 	local value = 0
 	for i = size, 1, -1 do value = value * 256 + data:byte(at + i - 1) end
@@ -43,7 +35,7 @@ end
 function main()
 	writeBmp("grey.bmp", 4, 2, function(x, y) local v = 30 * (y * 4 + x) return v, v, v end)
 	imageTools.bmpAToTga(1, 0, 0, "grey.bmp", "red.tga")
-	local red = readAll("red.tga")
+	local red = fileBytes("red.tga") or ""
 	expectEqual("red.tga length", #red, 18 + 4 * 2 * 4)
 	expectEqual("red.tga depth", red:byte(17), 32)
 	for i = 0, 7 do
@@ -67,7 +59,7 @@ end
 local function thumbnail()
 	writeBmp("wide.bmp", 512, 256, function(x, y) return 200, x % 256, y end)
 	imageTools.thumbnail("wide.bmp", "thumb.bmp", 128)
-	local thumb = readAll("thumb.bmp")
+	local thumb = fileBytes("thumb.bmp") or ""
 	expectEqual("thumb.bmp size", #thumb > 26 and le(thumb, 19, 4) .. "x" .. le(thumb, 23, 4), "128x64")
 	expectEqual("thumb.bmp length", #thumb, 54 + 128 * 64 * 3)
 	-- The picture itself, not the cleared window: red 200 everywhere.

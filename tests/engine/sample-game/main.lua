@@ -50,17 +50,9 @@ local function expectRunning(when)
 	sunTurn, emberX = obj.sun.rot.y, obj.ember.pos.x
 end
 
-local function fileBytes(name)
-	local file = io.open(name, "rb")
-	if not file then return "" end
-	local bytes = file:read("*a")
-	file:close()
-	return bytes
-end
-
 -- The share of the pixel bytes of two pictures (bmp files of one size) that differ by more than a little.
 local function differing(a, b)
-	if #a ~= #b or #a <= 54 then return 1 end
+	if not a or not b or #a ~= #b or #a <= 54 then return 1 end
 	local count = 0
 	for i = 55, #a do
 		if math.abs(a:byte(i) - b:byte(i)) > 8 then count = count + 1 end
