@@ -271,11 +271,16 @@ TEST_F(GlOwnership, AnImagesTextureGoesWithTheLastImageHoldingIt) {
     }
 }
 
+// A black 2 x 2 picture in the resource folder.
+bool writeSmallPicture(const char* name) {
+    unsigned char pixels[2 * 2 * 3] = {};
+    return saveImage(Path(name), imageRecord(PixelArray::borrow(pixels, sizeof pixels), 2, 2, 3));
+}
+
 // A particle system's sprite texture is its own: it goes when the system
 // loads another, when the system is removed and when its level ends.
 TEST_F(GlOwnership, AParticleSystemsSpriteGoesWithIt) {
-    unsigned char pixels[2 * 2 * 3] = {};
-    ASSERT_TRUE(saveImage(Path("sprite.bmp"), imageRecord(PixelArray::borrow(pixels, sizeof pixels), 2, 2, 3)));
+    ASSERT_TRUE(writeSmallPicture("sprite.bmp"));
     OwnLevel own;
     Particle* sparks = static_cast<Particle*>(own.scene().add("sparks", "particle").pointer);
     Particle2d* flakes = static_cast<Particle2d*>(own.scene().add("flakes", "particle2d").pointer);
@@ -297,8 +302,7 @@ TEST_F(GlOwnership, AParticleSystemsSpriteGoesWithIt) {
 // A video panel's picture textures are its own: loaded again, a picture
 // replaces its texture, and they go when the panel's level ends.
 TEST_F(GlOwnership, AVideoPanelsPicturesGoWithIt) {
-    unsigned char pixels[2 * 2 * 3] = {};
-    ASSERT_TRUE(saveImage(Path("picture.bmp"), imageRecord(PixelArray::borrow(pixels, sizeof pixels), 2, 2, 3)));
+    ASSERT_TRUE(writeSmallPicture("picture.bmp"));
     OwnLevel own;
     VideoPanel* screen = static_cast<VideoPanel*>(own.scene().add("screen", "videopanel").pointer);
     ASSERT_TRUE(screen->load(1, "picture:picture.bmp"));
