@@ -21,10 +21,13 @@ local function normalOf(a, b, c) return unit(cross(minus(b, a), minus(c, a))) en
 
 -- The material of that name; when the level has none, a new one of that
 -- colour (0 to 1 each; brighter, for a surface the dim lights of the dusk
--- should still show bright). One the level has keeps its colour.
+-- should still show bright). One the level has keeps its colour, also one
+-- from a level file that no mesh used yet, which has no mat entry: add
+-- refuses its name, and the first mesh made with it brings its entry.
 function meshes.material(name, r, g, b, a)
 	if mat[name] then return end
 	material.add(name)
+	if not mat[name] then return end
 	local colour = mat[name].diffuse
 	colour.r, colour.g, colour.b, colour.a = r, g, b, a or 1
 end
@@ -119,7 +122,10 @@ local function fill(mesh, materialName, options, shape, ...)
 		mesh:addPolygon(corners)
 	end
 	mesh:material(materialName)
-	if pictures[materialName] then mat[materialName]:addTexture("diffuse", pictures[materialName]) end
+	-- A material from a level file gets its mat entry a frame after a mesh
+	-- first uses it; the file holds its picture.
+	local entry = mat[materialName]
+	if pictures[materialName] and entry then entry:addTexture("diffuse", pictures[materialName]) end
 	if options.lit then mesh:lightmap(plainLightmap()) end
 end
 

@@ -46,8 +46,12 @@ function orb.update(t)
 	local ball = obj.orb
 	ball.pos.y = y
 	ball.scale.x, ball.scale.y, ball.scale.z = size, size, size
-	local brightness = 0.35 + 0.65 * swell
-	local colour = mat.orb.diffuse
-	colour.r, colour.g, colour.b = orb.colour[1] * brightness, orb.colour[2] * brightness, orb.colour[3] * brightness
+	-- A material from a level file has its mat entry from the frame after
+	-- the ball was made with it.
+	if mat.orb then
+		local brightness = 0.35 + 0.65 * swell
+		local colour = mat.orb.diffuse
+		colour.r, colour.g, colour.b = orb.colour[1] * brightness, orb.colour[2] * brightness, orb.colour[3] * brightness
+	end
 	if orb.hum then orb.hum:pos(orb.x, y, orb.z) end
 end
