@@ -8,6 +8,11 @@
 
 namespace {
 
+// What a compiled file that ends inside its header fails to load with.
+std::string shortCompiledScript(const std::string& name) {
+    return name + ": compiled script shorter than its 260-byte header";
+}
+
 // The file a package.path template names for the module, its dots made folder separators.
 std::string templateFile(const std::string& pattern, const std::string& module) {
     std::string file;
@@ -28,7 +33,7 @@ int loadModuleFile(lua_State* L, std::FILE* in, const std::string& file) {
     std::fclose(in);
     if (kind == KxsRead::notCompiled) return luaL_loadfile(L, file.c_str());
     if (kind == KxsRead::truncated) {
-        lua_pushstring(L, (file + ": compiled script shorter than its 260-byte header").c_str());
+        lua_pushstring(L, shortCompiledScript(file).c_str());
         return LUA_ERRFILE;
     }
     return luaL_loadbuffer(L, chunk.data(), chunk.size(), ("@" + file).c_str());
@@ -86,7 +91,7 @@ ScriptFileOutcome runScriptFile(lua_State* L, const Path& file) {
     outcome.compiled = kind != KxsRead::notCompiled;
     if (kind == KxsRead::truncated) {
         outcome.failure = LuaOutcome::loading;
-        outcome.error = relative + ": compiled script shorter than its 260-byte header";
+        outcome.error = shortCompiledScript(relative);
         return outcome;
     }
     LuaOutcome ran = kind == KxsRead::compiled ? protectedRun(L, chunk.data(), chunk.size(), relative.c_str())
