@@ -1,8 +1,8 @@
 // The BMP reader. Rows keep their file order (the first stored row is the
 // bottom one); the filler after each row is derived from the byte count
 // rather than the usual four-byte rule, so files whose rows are packed and
-// files with padded rows both read, unless what is left over is more than a
-// row's filler could be (data stored after the rows).
+// files with padded rows both read, unless what is left over holds the
+// four-byte padding and more (data stored after the rows).
 
 #include <cstdint>
 #include <cstring>
@@ -124,10 +124,12 @@ ImageData Bmp::load(std::FILE* file, Path path, unsigned int byteCount) {
     const uint32_t rest = byteCount - header.pixelOffset - static_cast<uint32_t>(pixelBytes);
     uint64_t filler =
         rest == 0 ? 0 : static_cast<uint64_t>(static_cast<float>(rest) / static_cast<float>(header.height));
-    // A row is never followed by four or more filler bytes: so much left over
-    // is data after the rows (a colour profile, a writer's trailer), and the
-    // rows themselves are padded to four bytes.
-    if (filler > 3) filler = (4 - rowBytes % 4) % 4;
+    // Rows padded to four bytes are what nearly every writer stores: when what
+    // is left over holds that padding, the rest is data after the rows (a
+    // colour profile, the two bytes some paint programs append), not more
+    // filler. Divided among a few rows, such a trailer would skew them.
+    const uint64_t fourByteFiller = (4 - rowBytes % 4) % 4;
+    if (rest > 0 && rest >= header.height * fourByteFiller) filler = fourByteFiller;
     const uint64_t readBytes = pixelBytes + header.height * filler;
     // What the stream does not hold could not be read: a short read, found
     // before anything is allocated for it.

@@ -73,6 +73,16 @@ TEST(BmpReader, ReadsPaddedAndPackedRowsOfBothDepths) {
         // More left over than a row's filler could be: data after four-byte rows.
         {"a trailer after padded rows",
          header({54, 3, 2}) + row0 + Bytes{0, 0, 0} + row1 + Bytes{0, 0, 0} + Bytes(40, 0x77), 3, 2, 3, rgb},
+        // Two bytes after the rows, as some paint programs append, are no
+        // filler however few the rows: neither after rows that need none...
+        {"a 2-byte trailer after two rows of 12 bytes",
+         header({54, 4, 2}) + row0 + Bytes{19, 20, 21} + row1 + Bytes{22, 23, 24} + Bytes{0, 0}, 4, 2, 3,
+         Bytes{3, 2, 1, 6, 5, 4, 9, 8, 7, 21, 20, 19, 12, 11, 10, 15, 14, 13, 18, 17, 16, 24, 23, 22}},
+        {"a 2-byte trailer after two 32-bit rows", header({54, 1, 2, 1, 32}) + Bytes{1, 2, 3, 4, 5, 6, 7, 8, 0, 0}, 1,
+         2, 4, Bytes{3, 2, 1, 4, 7, 6, 5, 8}},
+        // ... nor after padded rows.
+        {"a 2-byte trailer after padded rows", header({54, 1, 2}) + Bytes{1, 2, 3, 0, 4, 5, 6, 0, 0, 0}, 1, 2, 3,
+         Bytes{3, 2, 1, 6, 5, 4}},
         {"a colour profile after 32-bit rows",
          changed(changed(header({138, 1, 2, 1, 32}), 14, 124), 30, 3) + Bytes(84, 0) + Bytes{1, 2, 3, 4, 5, 6, 7, 8} +
              Bytes(3144, 0x55),
