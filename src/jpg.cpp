@@ -41,11 +41,28 @@ struct Decode {
     ImageData image;
 };
 
+// A file in printing inks (CMYK, or YCCK, which the library turns into CMYK)
+// decodes to four inks a pixel; its picture is given in red, green and blue
+// like that of every other colour file.
+bool inInks(const jpeg_decompress_struct& info) { return info.out_color_space == JCS_CMYK; }
+
+// One row of inks to red, green and blue. Adobe's writers store every ink
+// inverted (255 for none), the others as printed (0 for none).
+void inksToRgb(const JSAMPLE* inks, unsigned char* rgb, JDIMENSION width, bool inverted) {
+    for (JDIMENSION x = 0; x < width; ++x, inks += 4, rgb += 3) {
+        const int light = inverted ? inks[3] : 255 - inks[3];
+        for (int c = 0; c < 3; ++c) {
+            const int clear = inverted ? inks[c] : 255 - inks[c];
+            rgb[c] = static_cast<unsigned char>((clear * light + 127) / 255);
+        }
+    }
+}
+
 void takeSizes(Decode& decode) {
     ImageData& image = decode.image;
     image.width = static_cast<int>(decode.info.output_width);
     image.height = static_cast<int>(decode.info.output_height);
-    image.bytesPerPixel = static_cast<unsigned int>(decode.info.output_components);
+    image.bytesPerPixel = inInks(decode.info) ? 3 : static_cast<unsigned int>(decode.info.output_components);
     image.bitsPerPixel = 8 * static_cast<int>(image.bytesPerPixel);
     image.dataSize = static_cast<int>(static_cast<uint64_t>(image.width) * image.height * image.bytesPerPixel);
 }
@@ -142,9 +159,17 @@ void decodeInto(Decode& decode, std::FILE* file, bool headerOnly) {
     }
     // Scanline k (0 the top of the picture) becomes row height - 1 - k.
     const size_t rowBytes = static_cast<size_t>(image.width) * image.bytesPerPixel;
+    JSAMPARRAY inks = nullptr;
+    if (inInks(decode.info))
+        inks = (*decode.info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&decode.info), JPOOL_IMAGE,
+                                                decode.info.output_width * 4, 1);
     while (decode.info.output_scanline < decode.info.output_height) {
         JSAMPROW row = image.data.get() + (image.height - 1 - static_cast<int>(decode.info.output_scanline)) * rowBytes;
-        jpeg_read_scanlines(&decode.info, &row, 1);
+        if (!inks) {
+            jpeg_read_scanlines(&decode.info, &row, 1);
+        } else if (jpeg_read_scanlines(&decode.info, inks, 1) == 1) {
+            inksToRgb(inks[0], row, decode.info.output_width, decode.info.saw_Adobe_marker);
+        }
     }
     jpeg_finish_decompress(&decode.info);
     jpeg_destroy_decompress(&decode.info);

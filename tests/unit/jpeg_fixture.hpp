@@ -10,11 +10,13 @@
 
 #include <jpeglib.h>
 
-// Encodes width x height pixels of 1 (grey) or 3 (RGB) components, given top
-// row first as a JPEG file stores them; in several scans when progressive,
-// with a restart marker after every restartRows rows of blocks when not 0.
+// Encodes width x height pixels of 1 (grey), 3 (RGB) or 4 (CMYK inks, stored
+// as given, with Adobe's marker) components, given top row first as a JPEG
+// file stores them; in several scans when progressive, with a restart marker
+// after every restartRows rows of blocks when not 0. The inks are coded as
+// YCCK when ycck is true.
 inline std::string encodeJpeg(const std::vector<unsigned char>& pixels, int width, int height, int components,
-                              int quality = 90, bool progressive = false, int restartRows = 0) {
+                              int quality = 90, bool progressive = false, int restartRows = 0, bool ycck = false) {
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
     info.err = jpeg_std_error(&errors);
@@ -25,8 +27,9 @@ inline std::string encodeJpeg(const std::vector<unsigned char>& pixels, int widt
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
     info.input_components = components;
-    info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    info.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 4 ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
+    if (ycck) jpeg_set_colorspace(&info, JCS_YCCK);
     jpeg_set_quality(&info, quality, TRUE);
     if (progressive) jpeg_simple_progression(&info);
     info.restart_in_rows = restartRows;

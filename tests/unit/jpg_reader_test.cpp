@@ -70,6 +70,33 @@ TEST(JpgReader, GreyGivesOneBytePerPixel) {
     EXPECT_TRUE(near(&pixels[7 * 16], light, 1));
 }
 
+// Files in printing inks, as Adobe's programs write them (every ink inverted,
+// 255 for none), give red, green and blue like every colour file.
+TEST(JpgReader, InkFilesGiveRedGreenBlue) {
+    // Top half: cyan ink only at half strength, no black; bottom half: no
+    // coloured ink and black at 1 - 200/255.
+    const unsigned char top[4] = {128, 255, 255, 255}, bottom[4] = {255, 255, 255, 200};
+    std::vector<unsigned char> inks;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) inks.insert(inks.end(), y < 8 ? top : bottom, (y < 8 ? top : bottom) + 4);
+    const unsigned char cyanish[3] = {128, 255, 255}, grey[3] = {200, 200, 200};
+    for (bool ycck : {false, true}) {
+        SCOPED_TRACE(ycck ? "YCCK" : "CMYK");
+        Bytes pixels;
+        ImageData image = loadBytes(encodeJpeg(inks, 16, 16, 4, 95, false, 0, ycck), pixels);
+        ASSERT_TRUE(image.loaded) << image.error;
+        EXPECT_EQ(image.bytesPerPixel, 3u);
+        EXPECT_EQ(image.bitsPerPixel, 24);
+        EXPECT_EQ(image.dataSize, 16 * 16 * 3);
+        ASSERT_EQ(pixels.size(), 16u * 16 * 3);
+        EXPECT_TRUE(near(&pixels[(2 * 16 + 2) * 3], grey, 3));
+        EXPECT_TRUE(near(&pixels[(13 * 16 + 13) * 3], cyanish, 3));
+
+        Bytes none;
+        EXPECT_EQ(loadBytes(encodeJpeg(inks, 16, 16, 4, 95, false, 0, ycck), none, true).bytesPerPixel, 3u);
+    }
+}
+
 TEST(JpgReader, FailuresSayWhy) {
     const unsigned char red[3] = {230, 20, 20}, blue[3] = {20, 20, 230};
     const std::string whole = twoBandJpeg(64, 64, red, blue);
