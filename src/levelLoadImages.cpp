@@ -124,7 +124,10 @@ bool LevelLoad::reuseTexture(TextureImage& image, unsigned int k) {
     bool reused = false;
     for (unsigned int j = 0; j < textureBase; ++j) {
         const TextureImage& earlier = level.textures[j];
-        if (earlier.absolutePath != image.absolutePath) continue;
+        // Only a texture that refers to its file gives its OpenGL texture to
+        // this one at the end of the load; one whose pixels a save embedded
+        // gives none, and this texture reads the file itself.
+        if (!earlier.external || earlier.absolutePath != image.absolutePath) continue;
         image.width = earlier.width;
         image.height = earlier.height;
         image.bytesPerPixel = earlier.bytesPerPixel;

@@ -340,6 +340,13 @@ TEST(LevelLoad, ImageFilesOfEarlierLoadsAreReused) {
     EXPECT_EQ(reused.name, "r2");  // the last earlier match names it
     EXPECT_FALSE(reused.data);
     EXPECT_EQ(reused.width, 16);
+
+    // A save that embeds the pixels makes the earlier textures refer to no
+    // file: their OpenGL textures are not shared, and the file is read again.
+    for (TextureImage& earlier : l.scene.textures) earlier.external = false;
+    ASSERT_TRUE(l.load("third.kxl", File().texture(leveltest::imageFile(path, "")).bytes()));
+    EXPECT_EQ(l.scene.textures[3].name, "r");
+    EXPECT_EQ(uploads().pixel, std::vector<unsigned char>(3, 90));
 }
 
 TEST(LevelLoad, TextureSidesMustBePowersOfTwo) {
