@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FileIo.hpp"
+#include "Filters.hpp"
 #include "LittleEndian.hpp"
 #include "Log.hpp"
 #include "SceneGraph.hpp"
@@ -80,8 +81,8 @@ void storeDepth(const ObjectAddress& address, int depth) {
 // Pixels stored in a level file: the loader leaves the file's offset.
 bool cameStored(const TextureImage& image) { return image.dataOffset != -1; }
 
-// Reads the image file again and takes over its pixels and its size, so that
-// what is written matches the record's sizes. The image registers for scripts
+// Reads the image file again and takes over its pixels (or their normal map)
+// and its size, so that what is written matches the record's sizes. The image registers for scripts
 // as every image read by name does; the two share the pixels. A file that
 // does not load leaves the image as it was. A lightmap baked or given to a
 // mesh by name keeps its file's path relative to the resource folder, where
@@ -93,6 +94,12 @@ void takePixelsFromFile(TextureImage& image) {
     if (image.absolutePath[0] == '/') file.setAbsolute(image.absolutePath);
     ImageData read = loadImage(file);
     if (!read.loaded || !read.data || !expandGrey(read)) return;
+    // A texture made a normal map of its file stands for the map, and a
+    // stored picture keeps no mark that would make it again at the next load.
+    if (image.flags & TextureImage::normalMap) {
+        read = sobel(read);
+        if (!read.loaded || !read.data) return;
+    }
     image.data = read.data;
     image.width = read.width;
     image.height = read.height;

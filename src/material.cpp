@@ -171,6 +171,9 @@ bool Material::addTexture(String kind, Path file) {
         image.height = normalMap.height;
         image.bytesPerPixel = static_cast<unsigned short>(normalMap.bytesPerPixel);
         image.data = normalMap.data;
+        // Marked as the level loader marks a map it makes, so that the level
+        // saved with a reference to the file makes the map again when loaded.
+        image.flags |= TextureImage::normalMap;
         const bool uploaded = texture.load(&image);
         image.data.release();
         if (!uploaded) return notFound();

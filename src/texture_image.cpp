@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FileIo.hpp"
+#include "Filters.hpp"
 #include "Log.hpp"
 #include "MacOs.hpp"
 #include "leaks.hpp"
@@ -85,6 +86,8 @@ void TextureImage::reload() {
         path.setAbsolute(absolutePath);
         file = readImageFile(path);
         expandGrey(file);
+        // A texture made a normal map of its file is uploaded as the map again.
+        if (file.loaded && (flags & normalMap)) file = sobel(file);
     }
     if (!file.loaded || file.width != width || file.height != height || file.bytesPerPixel != bytesPerPixel) {
         logs()[logRenderer].write("TextureImage::reload no pixels for " + name);

@@ -168,6 +168,9 @@ TEST(LevelGl, MaterialTexturesFromAFileAndAsANormalMap) {
     EXPECT_EQ(normals.height, 8);
     EXPECT_TRUE(normals.glNameSet());
     EXPECT_FALSE(normals.data);  // the appended image keeps no pixels
+    // Marked, so that a level saved with a reference to the file makes the map again.
+    EXPECT_EQ(normals.flags, static_cast<unsigned int>(TextureImage::normalMap));
+    EXPECT_EQ(plain.flags, 0u);
     EXPECT_NE(normals.glName(), plain.glName());
 
     // A kind outside the table keeps the image but fills no slot.

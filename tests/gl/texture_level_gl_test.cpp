@@ -11,6 +11,7 @@
 
 #include "conf_test_support.hpp"
 #include "hardware.hpp"
+#include "image_test_support.hpp"
 #include "level.hpp"
 #include "levelTextureLevel.hpp"
 #include "overlay_gl_support.hpp"
@@ -107,6 +108,34 @@ TEST_F(TextureLevelGl, SlowHardwareUploadsAgainAtTheSmallerSize) {
     updateTextureLevel();
     EXPECT_EQ(width(), 64);
     EXPECT_EQ(image.appliedLevel, 0);
+}
+
+// A texture the level loader made a normal map of its file is the map again
+// when slow hardware uploads it anew from the file.
+TEST_F(TextureLevelGl, SlowHardwareUploadsANormalMapAgainAsTheMap) {
+    hardware.compatibility.slowTextureLevel = true;
+    TempFolder folder;
+    const std::string file = folder / "height.bmp";
+    std::vector<unsigned char> flat(16 * 16 * 3, 90);
+    ASSERT_TRUE(
+        saveImage(imagetest::absolute(file), imageRecord(PixelArray::borrow(flat.data(), flat.size()), 16, 16, 3)));
+    TextureImage image;
+    image.external = true;
+    image.absolutePath = String(file);
+    image.width = image.height = 16;
+    image.bytesPerPixel = 3;
+    image.flags = TextureImage::normalMap;
+    levels[0].textures.pushBack(image);
+    levels[0].textureCount = 1;
+    conf->textureLevel = 1;
+    updateTextureLevel();
+    glBindTexture(GL_TEXTURE_2D, levels[0].textures[0].glName());
+    std::vector<unsigned char> texels(8 * 8 * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+    // A flat height map: the normal points straight out of the picture.
+    EXPECT_EQ(std::vector<unsigned char>(texels.begin(), texels.begin() + 3),
+              (std::vector<unsigned char>{127, 127, 255}));
 }
 
 }  // namespace

@@ -213,6 +213,20 @@ TEST(LevelSave, EmbeddingBringsReleasedPixelsBack) {
     std::filesystem::remove(scripttest::resources() + inResources);
 }
 
+// A texture made a normal map of its file is stored as the map: the stored
+// record has no mark to make it again.
+TEST(LevelSave, EmbeddingANormalMapStoresTheMap) {
+    ImageFiles files;
+    const std::string flat = files.folder / "flat.bmp";
+    unsigned char pixels[6] = {90, 90, 90, 90, 90, 90};
+    ASSERT_TRUE(saveImage(absolute(flat), imageRecord(PixelArray::borrow(pixels, sizeof pixels), 2, 1, 3)));
+    Array<TextureImage> textures{files.fromFile(flat)};
+    textures[0].flags = TextureImage::normalMap;
+    prepareTexturesForSave(textures, "levels/a.kxl", false);
+    // A flat height map: both normals point straight out of the picture.
+    EXPECT_EQ(pixelsOf(textures[0]), std::string("\x7f\x7f\xff\x7f\x7f\xff", 6));
+}
+
 // With references, images with a file become references with paths relative
 // to the level file; images that came stored in a level file stay stored.
 TEST(LevelSave, ReferencesKeepStoredImagesStored) {
