@@ -75,6 +75,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     const FT_Face face = freeType.face;
+    // A bitmap font (BDF, PCF) has pictures of fixed sizes in one bit a
+    // pixel, which FreeType does not render at another size or anti-aliased.
+    if (!FT_IS_SCALABLE(face)) {
+        std::fprintf(stderr, "kxfmake: %s is a bitmap font; an outline font (TrueType, OpenType, Type 1) is needed\n",
+                     argv[1]);
+        return 1;
+    }
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
 
     std::vector<Raster> rasters(kxffile::glyphCount);
