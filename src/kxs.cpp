@@ -37,9 +37,10 @@ bool compileLua(const char* source, std::string& chunk, std::string& error) {
 }
 
 // A failed write leaves whatever the target was: no half-written script.
-bool writeCompiled(const char* target, const std::string& chunk) {
+bool writeCompiled(const char* target, const std::string& chunk, const unsigned char* signature) {
     char header[kxsHeaderSize] = {};
     std::memcpy(header, kxsMagic, 4);
+    if (signature) std::memcpy(header + kxsSignatureOffset, signature, kxsSignatureSize);
     return replaceFileStdio(target, [&](FILE* file) {
         return std::fwrite(header, 1, sizeof header, file) == sizeof header &&
                std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
@@ -52,10 +53,15 @@ std::string kxsCompile(const char* source, const char* target, const char* keyfi
     std::string chunk, error;
     if (!source || !target) return "no file given";
     if (!compileLua(source, chunk, error)) return error;
-    if (!writeCompiled(target, chunk)) return std::string("cannot write '") + target + "'";
+    // Signed before anything is written, so that a key that cannot sign
+    // leaves the target as it was (a script compiled earlier stays).
+    unsigned char signature[kxsSignatureSize];
     if (keyfile) {
-        error = rsa_sign_file(target, keyfile);
-        if (!error.empty()) std::remove(target);
+        error =
+            rsa_sign_payload(reinterpret_cast<const unsigned char*>(chunk.data()), chunk.size(), keyfile, signature);
+        if (!error.empty()) return error;
     }
-    return error;
+    if (!writeCompiled(target, chunk, keyfile ? signature : nullptr))
+        return std::string("cannot write '") + target + "'";
+    return "";
 }

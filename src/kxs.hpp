@@ -13,5 +13,5 @@ const long kxsSignedPayloadLimit = 102400;
 
 // Compiles the Lua source file into a compiled script file and, given a key
 // file, signs it. Returns "" on success, else what went wrong; a failed run
-// leaves no output file behind.
+// leaves the target as it was (no file, or the one it replaced).
 std::string kxsCompile(const char* source, const char* target, const char* keyfile = nullptr);

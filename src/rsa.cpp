@@ -133,6 +133,26 @@ void rsa_forget_key() {
     keyread = false;
 }
 
+std::string rsa_sign_payload(const unsigned char* payload, size_t length, const char* keyfile,
+                             unsigned char signature[64]) {
+    std::string error = readkey(keyfile);
+    KeyUse keyUse;
+    if (!error.empty()) return error;
+    if (length > size_t(kxsSignedPayloadLimit)) length = size_t(kxsSignedPayloadLimit);
+
+    MD5 md5(payload, unsigned(length));
+    char* digest = md5.hex_digest();
+    unsigned char block[keyLength];
+    add_PKCS1_padding(block, reinterpret_cast<unsigned char*>(digest), 32, false, keyLength);
+    delete[] digest;
+
+    unsigned char* result = nullptr;
+    int resultLength = pow_mod(&result, block, file_private_exponent, file_public_modulus, keyLength);
+    if (resultLength == int(keyLength)) std::memcpy(signature, result, keyLength);
+    delete[] result;
+    return resultLength == int(keyLength) ? "" : "Sig Length Error";
+}
+
 std::string rsa_sign_file(const char* script, const char* keyfile) {
     std::string error = readkey(keyfile);
     KeyUse keyUse;
@@ -151,18 +171,9 @@ std::string rsa_sign_file(const char* script, const char* keyfile) {
     std::fclose(file);
     if (!readAll) return "script file cannot be read";
 
-    MD5 md5(payload.data(), unsigned(payloadLength));
-    char* digest = md5.hex_digest();
-    unsigned char block[keyLength];
-    add_PKCS1_padding(block, reinterpret_cast<unsigned char*>(digest), 32, false, keyLength);
-    delete[] digest;
-
-    unsigned char* signature = nullptr;
-    int signatureLength = pow_mod(&signature, block, file_private_exponent, file_public_modulus, keyLength);
-    if (signatureLength != int(keyLength)) {
-        delete[] signature;
-        return "Sig Length Error";
-    }
+    unsigned char signature[keyLength];
+    error = rsa_sign_payload(payload.data(), size_t(payloadLength), keyfile, signature);
+    if (!error.empty()) return error;
     file = std::fopen(script, "r+b");
     if (!file) {
         error = "script file cannot be opened for update";
@@ -171,7 +182,6 @@ std::string rsa_sign_file(const char* script, const char* keyfile) {
                        std::fwrite(signature, 1, keyLength, file) == keyLength;
         if (std::fclose(file) != 0 || !written) error = "script file cannot be written";
     }
-    delete[] signature;
     return error;
 }
 

@@ -21,6 +21,11 @@ extern bool keyread;
 // "" on success, else an error text.
 std::string rsa_sign_file(const char* script, const char* keyfile);
 std::string rsa_sign_file(const char* script);  // key file "key.kxk"
+// The signature rsa_sign_file would write for a compiled script whose bytes
+// after the header are payload: "" with the 64 bytes in signature, or an
+// error text, as rsa_sign_file gives it, and signature untouched.
+std::string rsa_sign_payload(const unsigned char* payload, size_t length, const char* keyfile,
+                             unsigned char signature[64]);
 // Never says a script is genuine: gives the hex digest a signature of the file
 // would have to carry, or "" when the file cannot be read.
 std::string rsa_verify_file(const char* script);

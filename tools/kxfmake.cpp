@@ -12,13 +12,23 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "kxf_file.hpp"
+#include "replaceFile.hpp"
 
 namespace {
+
+// FreeType's library and the font's face, let go of however the tool ends.
+struct FreeType {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    ~FreeType() {
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
+    }
+};
 
 // One glyph's image as FreeType renders it: rows top first.
 struct Raster {
@@ -59,10 +69,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kxfmake: pixel size %s is outside 4 to 256\n", argv[2]);
         return 2;
     }
-    FT_Library library;
-    FT_Face face;
-    if (FT_Init_FreeType(&library) || FT_New_Face(library, argv[1], 0, &face)) {
+    FreeType freeType;
+    if (FT_Init_FreeType(&freeType.library) || FT_New_Face(freeType.library, argv[1], 0, &freeType.face)) {
         std::fprintf(stderr, "kxfmake: cannot read the font %s\n", argv[1]);
+        return 1;
+    }
+    const FT_Face face = freeType.face;
+    // A bitmap font (BDF, PCF) has pictures of fixed sizes in one bit a
+    // pixel, which FreeType does not render at another size or anti-aliased.
+    if (!FT_IS_SCALABLE(face)) {
+        std::fprintf(stderr, "kxfmake: %s is a bitmap font; an outline font (TrueType, OpenType, Type 1) is needed\n",
+                     argv[1]);
         return 1;
     }
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
@@ -96,13 +113,11 @@ int main(int argc, char** argv) {
             for (int x = 0; x < raster.width; ++x)
                 font.at(code, x, y) = raster.pixels[static_cast<size_t>(y * raster.width + x)];
     }
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
-
     const std::string bytes = kxffile::encode(font);
-    std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
+    // A font made before stays whole when the new one cannot be written.
+    if (!replaceFile(String(argv[3]), [&](std::ostream& out) {
+            return static_cast<bool>(out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())));
+        })) {
         std::fprintf(stderr, "kxfmake: could not write %s\n", argv[3]);
         return 1;
     }

@@ -8,8 +8,10 @@
 // Exit status 0 when every table and record lies inside the file, 1 otherwise.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <system_error>
 
 #include "levelFileIndex.hpp"
 
@@ -44,6 +46,14 @@ void printRecords(const LevelFileIndex& index, int section) {
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: kxldump level.kxl\n");
+        return 1;
+    }
+    // A folder would read as a stream without end, and a named pipe would
+    // wait for a writer.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(argv[1], error);
+    if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        std::fprintf(stderr, "kxldump: %s is no file\n", argv[1]);
         return 1;
     }
     std::ifstream in(argv[1], std::ios::binary);

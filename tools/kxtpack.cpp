@@ -9,7 +9,6 @@
 // line that would lead out of that folder is refused. The library is
 // "KXT1", 256 zero bytes, the file count (u32), a directory of String records
 // each followed by the u32 end of its file in the data area, then the files.
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +20,7 @@
 
 #include "String.hpp"
 #include "projectPaths.hpp"
+#include "replaceFile.hpp"
 
 namespace {
 
@@ -49,11 +49,10 @@ int pack(const std::string& output, const std::vector<ListedFile>& files) {
     }
 
     // Written beside the target and renamed into place, so a reader (or a
-    // second build writing the same library) never sees half a file.
-    const std::string temporary = output + ".tmp" + std::to_string(getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return fail("cannot write " + temporary);
+    // second build writing the same library) never sees half a file; a
+    // library that is a link stays one, and keeps its permissions.
+    std::string problem;
+    const bool written = replaceFile(String(output), [&](std::ostream& out) {
         out.write("KXT1", 4);
         const std::string reserved(256, '\0');
         out.write(reserved.data(), static_cast<std::streamsize>(reserved.size()));
@@ -73,21 +72,13 @@ int pack(const std::string& output, const std::vector<ListedFile>& files) {
             }
             // A file that changed size since it was measured would shift every offset after it.
             if (!in.eof() || !out || static_cast<uint64_t>(out.tellp() - dataStart) != ends[i]) {
-                out.close();
-                std::remove(temporary.c_str());
-                return fail("cannot store " + source);
+                problem = "cannot store " + source;
+                return false;
             }
         }
-        out.close();
-        if (out.fail()) {
-            std::remove(temporary.c_str());
-            return fail("cannot write " + temporary);
-        }
-    }
-    if (std::rename(temporary.c_str(), output.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return fail("cannot replace " + output);
-    }
+        return static_cast<bool>(out);
+    });
+    if (!written) return fail(problem.empty() ? "cannot write " + output : problem);
     return 0;
 }
 

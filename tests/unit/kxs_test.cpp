@@ -88,9 +88,16 @@ TEST(Kxs, SignsWithAKeyFile) {
     EXPECT_NE(file.substr(4, 64), std::string(64, '\0'));
     EXPECT_EQ(file.substr(68, kxsHeaderSize - 68), std::string(kxsHeaderSize - 68, '\0'));
     EXPECT_EQ(runCompiled(file), "signed");
+
+    // The signature is the one signing the written file gives.
+    std::string blank = file;
+    blank.replace(4, 64, std::string(64, '\0'));
+    writeFile(dir.file("again.kxs"), blank);
+    ASSERT_EQ(rsa_sign_file(dir.file("again.kxs").c_str(), key.c_str()), "");
+    EXPECT_EQ(readFile(dir.file("again.kxs")), file);
 }
 
-TEST(Kxs, FailuresLeaveNoOutput) {
+TEST(Kxs, FailuresLeaveTheTargetAsItWas) {
     TempDir dir;
     std::string source = dir.file("bad.lua"), target = dir.file("bad.kxs"), good = dir.file("good.lua");
     writeFile(source, "answer = = 1\n");
@@ -104,4 +111,20 @@ TEST(Kxs, FailuresLeaveNoOutput) {
     writeFile(good, "answer = 1\n");
     EXPECT_EQ(kxsCompile(good.c_str(), target.c_str(), dir.file("nokey.kxk").c_str()), "key.kxk not found");
     EXPECT_FALSE(std::filesystem::exists(target));  // no unsigned file where a signed one was asked for
+
+    // A script compiled before stays whole when its next compile cannot be signed.
+    ASSERT_EQ(kxsCompile(good.c_str(), target.c_str()), "");
+    const std::string earlier = readFile(target);
+    writeFile(dir.file("shared.kxk"), randomKeyText(), 0644);
+    writeFile(dir.file("short.kxk"), "00:11\n");
+    const struct {
+        const char* key;
+        const char* error;
+    } keys[] = {{"nokey.kxk", "key.kxk not found"},
+                {"shared.kxk", "key.kxk is readable by group or others"},
+                {"short.kxk", "key.kxk is malformed"}};
+    for (const auto& k : keys) {
+        EXPECT_EQ(kxsCompile(good.c_str(), target.c_str(), dir.file(k.key).c_str()), k.error);
+        EXPECT_EQ(readFile(target), earlier) << k.key;
+    }
 }

@@ -250,6 +250,23 @@ TEST_F(TextureLibraryTest, ThePackerBuildsLibrariesTheReaderServes) {
     EXPECT_EQ(std::string(x.data.get(), x.data.get() + 6), "\x1e\x14\x0a\x3c\x32\x28");
 }
 
+// A library kept elsewhere and linked into the game stays linked, and keeps
+// its permissions, when the packer makes it again.
+TEST_F(TextureLibraryTest, ThePackerReplacesWhatALinkedLibraryNames) {
+    std::filesystem::create_directories(folder / "in");
+    std::filesystem::create_directories(folder / "shared");
+    write("in/y.tga", tgaFile(2, 2));
+    write("shared/lib.kxt", "an older library");
+    std::filesystem::permissions(folder / "shared/lib.kxt", std::filesystem::perms(0640));
+    std::filesystem::create_symlink(folder / "shared/lib.kxt", folder / "lib.kxt");
+    const std::string command =
+        std::string(ORRERY_KXTPACK) + " '" + folder / "lib.kxt" + "' '" + folder / "in" + "' y.tga";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "lib.kxt"));
+    EXPECT_EQ(readFile(folder / "shared/lib.kxt").substr(0, 4), "KXT1");
+    EXPECT_EQ(std::filesystem::status(folder / "shared/lib.kxt").permissions(), std::filesystem::perms(0640));
+}
+
 TEST_F(TextureLibraryTest, EveryKindIsReadByItsCodecWithinItsOwnBytes) {
     const unsigned char red[3] = {230, 20, 20};
     const std::string jpeg = twoBandJpeg(16, 8, red, red);
