@@ -164,6 +164,24 @@ TEST(AudioStream, SeekAndResume) {
     EXPECT_LT(sound->getOffset(), 0.1f);
 }
 
+// A chained file (streams one after another) plays from its first stream,
+// also when that one is short enough to fit in one page.
+TEST(AudioStream, ChainedFilePlaysEveryLinkFromTheFirst) {
+    std::string loud, quiet;
+    ASSERT_TRUE(oggTone(loud, 1, 44100, 1, 440, 0.5, 1));
+    ASSERT_TRUE(oggTone(quiet, 1, 44100, 1, 440, 0.1, 2));
+    scripttest::writeFile(resources() + "stream_chained.ogg", loud + quiet);
+    Stream stream("chained", 0, false);
+    AudioSource* sound = stream.sound();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_NEAR(sound->length, 2, 0.01);
+    sound->play();
+    stream.frame();
+    EXPECT_GT(stream.frame(), 10000) << "the quiet second stream came first";
+    int frames = stream.framesUntilStopped(600);
+    EXPECT_NEAR(frames / 60.0, 2, 0.2);
+}
+
 // A page missing in the middle is a hole the decoder reports: the stream ends
 // there rather than queueing old samples again.
 TEST(AudioStreamDamage, DecodingErrorEndsTheStream) {
