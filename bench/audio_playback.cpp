@@ -1,7 +1,7 @@
 // The sound manager's per-frame step for 256 playing sounds on a loopback
-// device beside the same OpenAL calls made directly, and one stream fill
-// beside a plain ov_read loop over the same stream; the ratios are printed at
-// the end.
+// device beside the same OpenAL calls made directly, one stream fill beside a
+// plain ov_read loop over the same stream, and a fill of a looping stream of a
+// few samples beside that fill; the ratios are printed at the end.
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
@@ -131,6 +131,22 @@ void BM_StreamFill(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(sound->doStream(sound->streamBuffers[0]));
 }
 
+// A looping stream of seven samples: a fill closes the loop thousands of times.
+void BM_StreamFillFewSamples(benchmark::State& state) {
+    static AudioSource* sound = []() -> AudioSource* {
+        std::string bytes;
+        if (!openDevice() || !soundfile::vorbis(bytes, 1, 44100, 7, [](long i, int) { return float(i + 1) / 10; }))
+            return nullptr;
+        static std::string path = scratchFile(".ogg", bytes);
+        int id = audio.load(absolute(path));
+        if (id < 0) return nullptr;
+        audio.sources[id]->loop = true;
+        return audio.sources[id];
+    }();
+    if (!sound) state.SkipWithError("no stream");
+    for (auto _ : state) benchmark::DoNotOptimize(sound->doStream(sound->streamBuffers[0]));
+}
+
 void BM_PlainOvRead(benchmark::State& state) {
     AudioSource* sound = streamSound();
     if (!sound) state.SkipWithError("no stream");
@@ -159,6 +175,7 @@ BENCHMARK(BM_SoundSteps)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareCalls)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StreamFill)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainOvRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StreamFillFewSamples)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -172,5 +189,8 @@ int main(int argc, char** argv) {
     if (reporter.times("BM_StreamFill", "BM_PlainOvRead", ours, bare))
         std::printf("one stream fill %.1f us, plain ov_read loop %.1f us, the fill takes %.2fx\n", ours * 1e6,
                     bare * 1e6, ours / bare);
+    if (reporter.times("BM_StreamFillFewSamples", "BM_StreamFill", ours, bare))
+        std::printf("one fill of a looping seven-sample stream %.1f us, of a five-second stream %.1f us, %.2fx\n",
+                    ours * 1e6, bare * 1e6, ours / bare);
     return 0;
 }

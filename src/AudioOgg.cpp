@@ -5,6 +5,9 @@
 int openOgg(std::FILE* file, OggVorbis_File* decoder, OggDescription& description) {
     int result = ov_open(file, decoder, nullptr, 0);
     if (result < 0) return result;
+    // The open can leave the decoder at the second stream of a chained file whose first stream
+    // fits in one page: the stream, and its description, start at its start.
+    ov_raw_seek(decoder, 0);
     description.info = ov_info(decoder, -1);
     description.stereo = description.info == nullptr || description.info->channels != 1;
     description.format = description.stereo ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;

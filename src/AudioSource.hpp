@@ -104,6 +104,12 @@ private:
     // Starts a stream: both buffers filled and queued, the source started by
     // the next step; false when the decoder had nothing.
     bool startStream();
+    // A looping stream short enough to end twice in one fill: [passStart,
+    // filled) of the area holds the whole stream, which is copied over the
+    // rest of the area instead of being decoded again, a seek per few
+    // samples; the decoder is moved to where the copy ends. False, with
+    // nothing done, for a chained stream, whose frames may change size.
+    bool repeatPass(char* area, int passStart, int& filled);
     // Stops the source, refills both buffers from the rewind or seek asked
     // for, and starts it again.
     void restartStream();

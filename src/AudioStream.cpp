@@ -1,7 +1,9 @@
 // Streamed Ogg Vorbis playback: two OpenAL buffers take turns in the source's
 // queue, each refilled from the decoder once the source has played it.
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Audio.hpp"
 #include "AudioDevice.hpp"
@@ -29,6 +31,7 @@ int AudioSource::doStream(ALuint into) {
     char area[fillBytes];
     int filled = 0;
     bool fromStart = false;  // a loop restart that has given nothing yet
+    int passStart = -1;      // where the stream began again at the last loop restart
     while (filled < fillBytes) {
         int section = 0;
         long got = ov_read(&vorbisFile, area + filled, fillBytes - filled, 0, 2, 1, &section);
@@ -42,9 +45,11 @@ int AudioSource::doStream(ALuint into) {
             decodeErrorLogged = true;
             return -1;
         } else if (loop && !fromStart) {
+            if (passStart >= 0 && repeatPass(area, passStart, filled)) break;
             // The loop is closed inside the buffer, so there is no gap at the loop point.
             if (ov_raw_seek(&vorbisFile, 0) != 0) break;
             fromStart = true;
+            passStart = filled;
         } else {
             break;
         }
@@ -55,6 +60,23 @@ int AudioSource::doStream(ALuint into) {
     if (filled == 0) return 0;
     al().bufferData(into, format, area, filled, ALsizei(vorbisInfo ? vorbisInfo->rate : 44100));
     return 1;
+}
+
+bool AudioSource::repeatPass(char* area, int passStart, int& filled) {
+    // Sample frames of one size throughout: a single stream.
+    if (ov_streams(&vorbisFile) != 1 || vorbisInfo == nullptr) return false;
+    const int frameBytes = 2 * vorbisInfo->channels;
+    const int pass = filled - passStart;
+    if (frameBytes <= 0 || pass <= 0 || pass % frameBytes != 0) return false;
+    int last = pass;
+    while (filled < fillBytes) {
+        last = std::min(pass, fillBytes - filled);
+        std::memcpy(area + filled, area + passStart, size_t(last));
+        filled += last;
+    }
+    // The decoder goes on where the last copy ends.
+    ov_pcm_seek(&vorbisFile, last == pass ? 0 : last / frameBytes);
+    return true;
 }
 
 bool AudioSource::startStream() {

@@ -66,8 +66,10 @@ inline std::string pcm16Wav(int channels, int rate, long frames, const Samples& 
 }
 
 // An Ogg Vorbis stream at a variable bit rate of the given quality (-0.1 to
-// 1); false when the encoder refuses the channels or rate.
-inline bool vorbis(std::string& out, int channels, int rate, long frames, const Samples& sample, float quality = 0.4f) {
+// 1); false when the encoder refuses the channels or rate. Streams of
+// different serial numbers, one after another, make a chained file.
+inline bool vorbis(std::string& out, int channels, int rate, long frames, const Samples& sample, float quality = 0.4f,
+                   int serial = 7) {
     vorbis_info info;
     vorbis_info_init(&info);
     if (vorbis_encode_init_vbr(&info, channels, rate, quality) != 0) {
@@ -81,7 +83,7 @@ inline bool vorbis(std::string& out, int channels, int rate, long frames, const 
     vorbis_block block;
     vorbis_block_init(&dsp, &block);
     ogg_stream_state stream;
-    ogg_stream_init(&stream, 7);
+    ogg_stream_init(&stream, serial);
     out.clear();
     ogg_page page;
     ogg_packet packet;

@@ -41,10 +41,11 @@ inline std::string toneWav(double frequency, double seconds, int rate = 44100, d
 
 // An Ogg Vorbis stream of a sine tone on every channel; false when the encoder refuses.
 inline bool oggTone(std::string& out, int channels, int rate, double seconds, double frequency = 440,
-                    double amplitude = 0.5) {
-    return soundfile::vorbis(out, channels, rate, long(seconds * rate), [&](long i, int) {
-        return float(amplitude * std::sin(2 * M_PI * frequency * double(i) / rate));
-    });
+                    double amplitude = 0.5, int serial = 7) {
+    return soundfile::vorbis(
+        out, channels, rate, long(seconds * rate),
+        [&](long i, int) { return float(amplitude * std::sin(2 * M_PI * frequency * double(i) / rate)); }, 0.4f,
+        serial);
 }
 
 }  // namespace audiotest

@@ -2,6 +2,10 @@
 // manager's step and then mixes a sixtieth of a second.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
 #include "audio_test_support.hpp"
 #include "camera.hpp"
 #include "level.hpp"
@@ -31,11 +35,13 @@ public:
     }
 
     AudioSource* sound() { return sound_; }
-    // One frame; the loudest sample mixed in it.
-    int frame() {
+    // One frame; the loudest sample mixed in it. The samples are added to mixed when given.
+    int frame(std::vector<int16_t>* mixed = nullptr) {
         audio.perFrame();
         int loudest = 0;
-        for (int16_t s : device_.render(device_.rate() / 60)) loudest = std::max(loudest, std::abs(int(s)));
+        std::vector<int16_t> samples = device_.render(device_.rate() / 60);
+        for (int16_t s : samples) loudest = std::max(loudest, std::abs(int(s)));
+        if (mixed) mixed->insert(mixed->end(), samples.begin(), samples.end());
         return loudest;
     }
     // Frames until the sound is no longer playing; -1 when it still plays after limit frames.
@@ -162,6 +168,56 @@ TEST(AudioStream, SeekAndResume) {
     stream.frame();
     stream.frame();
     EXPECT_LT(sound->getOffset(), 0.1f);
+}
+
+// A looping stream of a few samples plays them over and over, without a
+// break where one fill ends and the next begins.
+TEST(AudioStream, LoopOfAFewSamples) {
+    std::string bytes;
+    ASSERT_TRUE(soundfile::vorbis(bytes, 1, 44100, 7, [](long i, int) { return float(i + 1) / 10; }));
+    scripttest::writeFile(resources() + "stream_few.ogg", bytes);
+    // The samples as the decoder gives them.
+    std::FILE* file = std::fopen((resources() + "stream_few.ogg").c_str(), "rb");
+    OggVorbis_File decoder;
+    ASSERT_EQ(ov_open(file, &decoder, nullptr, 0), 0);
+    std::vector<int16_t> pass(7);
+    int section = 0;
+    ASSERT_EQ(ov_read(&decoder, reinterpret_cast<char*>(pass.data()), 14, 0, 2, 1, &section), 14);
+    ov_clear(&decoder);
+
+    Stream stream("few", 0, true);
+    AudioSource* sound = stream.sound();
+    ASSERT_NE(sound, nullptr);
+    sound->play();
+    // Four seconds: the first two buffers (about 1.5 s each) and those refilled after them.
+    std::vector<int16_t> mixed;
+    for (int i = 0; i < 4 * 60; ++i) stream.frame(&mixed);
+    // The mixer may round a sample by one or two.
+    auto same = [](int16_t a, int16_t b) { return std::abs(a - b) <= 2; };
+    auto start = std::search(mixed.begin(), mixed.end(), pass.begin(), pass.end(), same);
+    ASSERT_NE(start, mixed.end()) << "the samples are not in what was mixed";
+    size_t first = size_t(start - mixed.begin()), mismatches = 0;
+    for (size_t i = first; i < mixed.size(); ++i) mismatches += !same(mixed[i], pass[(i - first) % 7]);
+    EXPECT_LT(first, 2u * 735);
+    EXPECT_EQ(mismatches, 0u);
+}
+
+// A chained file (streams one after another) plays from its first stream,
+// also when that one is short enough to fit in one page.
+TEST(AudioStream, ChainedFilePlaysEveryLinkFromTheFirst) {
+    std::string loud, quiet;
+    ASSERT_TRUE(oggTone(loud, 1, 44100, 1, 440, 0.5, 1));
+    ASSERT_TRUE(oggTone(quiet, 1, 44100, 1, 440, 0.1, 2));
+    scripttest::writeFile(resources() + "stream_chained.ogg", loud + quiet);
+    Stream stream("chained", 0, false);
+    AudioSource* sound = stream.sound();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_NEAR(sound->length, 2, 0.01);
+    sound->play();
+    stream.frame();
+    EXPECT_GT(stream.frame(), 10000) << "the quiet second stream came first";
+    int frames = stream.framesUntilStopped(600);
+    EXPECT_NEAR(frames / 60.0, 2, 0.2);
 }
 
 // A page missing in the middle is a hole the decoder reports: the stream ends
