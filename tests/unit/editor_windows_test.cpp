@@ -358,7 +358,7 @@ bool recordBake(Object* mesh, int width, int height) {
 // scripts read, a float, stops growing after 2^24 frames (hours at an unlimited rate).
 TEST_F(EditorWindows, BackquoteTogglesTheEditorPastTwoToTheTwentyFourFrames) {
     const bool shown = editor.visible;
-    const float savedFrame = engineTime.frame;
+    const EngineTime savedClock = engineTime;
     engineTime.frame = 16777216.0f;
     for (int i = 1; i <= 3; ++i) {
         frame(1.0 / 60, "`", "`", false);
@@ -367,7 +367,7 @@ TEST_F(EditorWindows, BackquoteTogglesTheEditorPastTwoToTheTwentyFourFrames) {
         EXPECT_EQ(editor.visible, i % 2 == 1 ? !shown : shown) << "frame " << i;
     }
     editor.visible = shown;
-    engineTime.frame = savedFrame;
+    engineTime = savedClock;
 }
 
 TEST_F(EditorWindows, RebuildBakesEverySelectedMeshAtItsSize) {
