@@ -7,6 +7,7 @@
 #include "gl.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "conf.hpp"
 #include "editorLightmapRebuild.hpp"
@@ -24,8 +25,8 @@ namespace {
 
 // The frame whose back-quote key was last read. The pass runs once per
 // visible level; reading the key once per frame keeps two levels from
-// toggling the editor twice (and so never).
-float keyReadInFrame = -1;
+// toggling the editor twice (and so never). None is read yet.
+uint64_t keyReadInFrame = UINT64_MAX;
 
 template <class Visit>
 void forEachBarEntry(Visit visit) {
@@ -145,8 +146,8 @@ void Editor::draw() {
         renderLMMode = false;
     }
 
-    if (keyReadInFrame != engineTime.frame) {
-        keyReadInFrame = engineTime.frame;
+    if (keyReadInFrame != engineTime.frameCount) {
+        keyReadInFrame = engineTime.frameCount;
         if (keyboard.backquoteUp) {
             const bool wasShown = visible;
             visible = !visible;

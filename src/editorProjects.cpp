@@ -3,6 +3,7 @@
 
 #include "editorProjects.hpp"
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
@@ -37,8 +38,8 @@ ObjectAddress projectsNewLevel, projectsNewLevelB, projectsNewLevelE, projectsNe
 namespace {
 
 const Color rowBlue(0, 0, 0.75f, 1);
-// The frame whose typed keys went into the fields.
-float typedInFrame = -1;
+// The frame whose typed keys went into the fields; none yet.
+uint64_t typedInFrame = UINT64_MAX;
 const char* const hint = "Enter Name Here";
 
 // Every element with its place relative to the box's top-left corner.
@@ -218,8 +219,8 @@ void Editor::drawProjects() {
     }
     // The step runs once per visible level: the frame's keys are taken once.
     // Keys typed into the script console are the console's.
-    const bool keysUnread = typedInFrame != engineTime.frame;
-    typedInFrame = engineTime.frame;
+    const bool keysUnread = typedInFrame != engineTime.frameCount;
+    typedInFrame = engineTime.frameCount;
     if (keysUnread && enterProject && !consoleTakesKeys()) typeInto(enterProjectString, projectsNewProjectT);
     if (keysUnread && enterLevel && !consoleTakesKeys()) typeInto(enterLevelString, projectsNewLevelT);
     // A press anywhere ends the typing; a release on a field starts it again.

@@ -38,6 +38,7 @@ void EngineTime::perFrame() {
     calculateFps();
     timeScale = targetFps / std::max(1.0f, fps);
     frame += 1;
+    frameCount += 1;
     double c = clockMicroseconds();
     frameDuration = c - lastClock;
     if (smoothedFrameDuration != 0)

@@ -3,6 +3,8 @@
 #include "Containers.hpp"
 #include "HelperLibString.hpp"
 
+#include <cstdint>
+
 // The engine's clock: frame rate over short measuring windows, the movement factor, the frame counter, a
 // smoothed frame duration and named profiling timers. Reads the platform's microsecond clock, whose source
 // tests can replace.
@@ -25,6 +27,9 @@ public:
     float timeScale = 1;   // Lua time: targetFps / max(1, fps)
     float frameTime = 0;   // Lua frameTime: seconds since the current measuring window began
     float frame = 0;       // Lua engine.frame
+    // The frames counted exactly, for the engine's own once-per-frame checks: frame, a float, stops growing at
+    // 2^24 (some hours at an unlimited rate).
+    uint64_t frameCount = 0;
 
     // The measuring window: frames counted so far and its start in seconds. It starts at clock 0, so the
     // first frame finds a long window and reports a dropped frame.

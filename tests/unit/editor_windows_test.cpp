@@ -354,6 +354,22 @@ bool recordBake(Object* mesh, int width, int height) {
     return true;
 }
 
+// The back-quote key shows and hides the editor in every frame however long it has run: the frame number
+// scripts read, a float, stops growing after 2^24 frames (hours at an unlimited rate).
+TEST_F(EditorWindows, BackquoteTogglesTheEditorPastTwoToTheTwentyFourFrames) {
+    const bool shown = editor.visible;
+    const EngineTime savedClock = engineTime;
+    engineTime.frame = 16777216.0f;
+    for (int i = 1; i <= 3; ++i) {
+        frame(1.0 / 60, "`", "`", false);
+        engineTime.perFrame();
+        editor.draw();
+        EXPECT_EQ(editor.visible, i % 2 == 1 ? !shown : shown) << "frame " << i;
+    }
+    editor.visible = shown;
+    engineTime = savedClock;
+}
+
 TEST_F(EditorWindows, RebuildBakesEverySelectedMeshAtItsSize) {
     bool (*saved)(Object*, int, int) = bakeMeshLightmap;
     bakeMeshLightmap = recordBake;

@@ -130,6 +130,28 @@ TEST_F(EngineTimeTest, FrameTimeIsTheAgeOfTheMeasuringWindow) {
     EXPECT_FLOAT_EQ(t.frameTime, 0.1f);
 }
 
+// The clock counts from the machine's start, so after weeks of uptime its microseconds are large: the
+// window's age, the rate and a one-shot timer must still come out as they do just after a boot.
+TEST_F(EngineTimeTest, ALateClockMeasuresAsAnEarlyOne) {
+    const uint64_t starts[] = {10000000, 8640000000000ull /* 100 days */, 315360000000000ull /* 10 years */};
+    for (uint64_t start : starts) {
+        SCOPED_TRACE(start);
+        fakeNow = start;
+        EngineTime clock;
+        runUntilWindowCloses(clock, 16667);
+        EXPECT_EQ(clock.fps, 60.0f);
+        fakeNow += 100000;
+        clock.perFrame();
+        fakeNow += 100000;
+        clock.perFrame();
+        EXPECT_FLOAT_EQ(clock.frameTime, 0.2f);
+        EXPECT_EQ(clock.frameDuration, 100000.0);
+        clock.startTimerSingle("load");
+        fakeNow += 1;
+        EXPECT_DOUBLE_EQ(clock.getTimerSingle("load"), 0.000001);
+    }
+}
+
 TEST_F(EngineTimeTest, SmoothedFrameDuration) {
     t.perFrame();
     EXPECT_EQ(t.smoothedFrameDuration, 0.0);  // the first frame has nothing to measure
