@@ -85,7 +85,7 @@ void runHandler(const String& name, const char* handler) {
     lua_State* L = script()->state;
     const int top = lua_gettop(L);
     HandlerCall call{&name, handler};
-    lua_pushcfunction(L, callHandler);
+    pushSharedFunction(L, callHandler);
     lua_pushlightuserdata(L, &call);
     LuaOutcome called = protectedCall(L, 1, 0);
     if (!called) console()->write(called.error);
