@@ -1,6 +1,6 @@
 // Scripts whose Lua heap runs out in the middle of an engine call: every Lua allocation the
 // call makes is refused in turn, one run each. The call fails with Lua's error, and the engine
-// goes on: nothing ends the program, nothing leaks.
+// goes on: nothing ends the program, nothing leaks, and a level load leaves no load running.
 
 #include <gtest/gtest.h>
 
@@ -68,6 +68,7 @@ struct RefusingHost {
             refused = false;
             scripttest::host()->run(code);
             countdown = -1;
+            EXPECT_FALSE(currentlyLoading) << code << ", allocation " << step;
             scripttest::host()->run("level.add('after', 'mesh')");
             EXPECT_EQ(scripttest::eval("obj.after ~= nil"), "true") << code << ", allocation " << step;
             delete level;
@@ -84,4 +85,19 @@ struct RefusingHost {
 TEST(LuaHeapOutOfMemory, AddingAnElementGoesOnAfterAnyRefusal) {
     RefusingHost host;
     host.refuseEachAllocationOf("level.add('a', 'mesh') obj.a.pos.x = 1 level.delete('a')");
+}
+
+TEST(LuaHeapOutOfMemory, ALevelLoadEndsAfterAnyRefusal) {
+    RefusingHost host;
+    {
+        Level* saved = level;
+        Level made;
+        level = &made;
+        made.scriptInit(false);
+        scripttest::host()->run(
+            "for i = 1, 5 do level.add('m' .. i, 'mesh') obj['m' .. i]:addPolygon({{pos = {x = 0, y = 0, z = 0}},"
+            " {pos = {x = 1, y = 0, z = 0}}, {pos = {x = 0, y = 1, z = 0}}}) end level.save('five.kxl', false)");
+        level = saved;
+    }
+    host.refuseEachAllocationOf("function loadProgress() end level.load('five.kxl')");
 }
