@@ -1,6 +1,7 @@
 // Scripts whose Lua heap runs out in the middle of an engine call: every Lua allocation the
 // call makes is refused in turn, one run each. The call fails with Lua's error, and the engine
-// goes on: nothing ends the program, nothing leaks, and a level load leaves no load running.
+// goes on: nothing ends the program, nothing leaks, a level load leaves no load running, and
+// the levels can be switched again (the Lua tables of a switch cut short may stay incomplete).
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,12 @@ struct RefusingHost {
             level = saved;
             if (!refused) break;
         }
+        bindToARestingLevel();
+    }
+
+    // The globals that stay (level, fog, camera) are bound to a level kept for the whole run, so
+    // that no Lua table reaches a destroyed level.
+    static void bindToARestingLevel() {
         static Level* const rest = new Level;
         rest->scriptInit(false);
     }
@@ -100,4 +107,33 @@ TEST(LuaHeapOutOfMemory, ALevelLoadEndsAfterAnyRefusal) {
         level = saved;
     }
     host.refuseEachAllocationOf("function loadProgress() end level.load('five.kxl')");
+}
+
+TEST(LuaHeapOutOfMemory, LevelsSwitchAgainAfterAnyRefusal) {
+    RefusingHost host;
+    Level* saved = level;
+    const size_t loaded = loadedLevels.size();
+    Level* base = new Level;
+    loadedLevels.pushBack(base);
+    level = base;
+    base->scriptInit(false);
+    scripttest::host()->run("level.name = 'base'");
+    for (long step = 0;; ++step) {
+        countdown = step;
+        refused = false;
+        scripttest::host()->run(
+            "levelManager.new() level.name = 'other' level.add('b', 'mesh') levelManager.show('base')"
+            " levelManager.swap('base', 'other') levelManager.delete('other')");
+        countdown = -1;
+        scripttest::host()->run(
+            "levelManager.show('base') for _, name in pairs(levelManager.list()) do"
+            " if name ~= 'base' then levelManager.delete(name) end end");
+        EXPECT_EQ(level, base) << "allocation " << step;
+        EXPECT_EQ(loadedLevels.size(), loaded + 1) << "allocation " << step;
+        if (!refused) break;
+    }
+    loadedLevels.erase(static_cast<int>(loaded));
+    delete base;
+    level = saved;
+    RefusingHost::bindToARestingLevel();
 }
