@@ -58,23 +58,37 @@ void scan(const Array<Kind*>& panels, bool levelPanels, Pick& best) {
     }
 }
 
-// Calls obj[name][handler]() when it is a function. The name is only ever a
-// key: no text is built from it and run.
+struct HandlerCall {
+    const String* name;
+    const char* handler;
+};
+
+// obj[name][handler]() when it is a function. Runs protected: the lookups go through the
+// script's own metamethods (on the global table, obj or the panel's entry), which may raise
+// an error as the handler itself may.
+int callHandler(lua_State* L) {
+    const HandlerCall* call = static_cast<const HandlerCall*>(lua_touserdata(L, 1));
+    lua_settop(L, 0);
+    lua_getglobal(L, "obj");
+    if (!lua_istable(L, -1)) return 0;
+    lua_pushlstring(L, call->name->data(), call->name->size());
+    lua_gettable(L, -2);
+    if (!lua_istable(L, -1)) return 0;
+    lua_getfield(L, -1, call->handler);
+    if (lua_isfunction(L, -1)) lua_call(L, 0, 0);
+    return 0;
+}
+
+// Calls obj[name][handler]() when it is a function; an error goes to the console. The name
+// is only ever a key: no text is built from it and run.
 void runHandler(const String& name, const char* handler) {
     lua_State* L = script()->state;
     const int top = lua_gettop(L);
-    lua_getglobal(L, "obj");
-    if (lua_istable(L, -1)) {
-        lua_pushlstring(L, name.data(), name.size());
-        lua_gettable(L, -2);
-        if (lua_istable(L, -1)) {
-            lua_getfield(L, -1, handler);
-            if (lua_isfunction(L, -1)) {
-                LuaOutcome called = protectedCall(L, 0, 0);
-                if (!called) console()->write(called.error);
-            }
-        }
-    }
+    HandlerCall call{&name, handler};
+    pushSharedFunction(L, callHandler);
+    lua_pushlightuserdata(L, &call);
+    LuaOutcome called = protectedCall(L, 1, 0);
+    if (!called) console()->write(called.error);
     lua_settop(L, top);
 }
 

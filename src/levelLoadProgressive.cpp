@@ -95,8 +95,20 @@ void updateProgressBar() {
 bool Level::load(Path path) {
     // A load that a script starts from another load's progress or create
     // call: the other load goes on afterwards, with its own count of steps.
-    const bool inner = currentlyLoading;
-    const LoadProgress outer = loadProgress;
+    // What the load changes is put back however it ends: a Lua error (the Lua heap run out in a
+    // publication) leaves it as an exception, and a flag left set would stop every later frame's
+    // perframe().
+    struct Restore {
+        const bool inner = currentlyLoading;
+        const LoadProgress outer = loadProgress;
+        ~Restore() {
+            currentlyLoading = inner;
+            if (inner) {
+                loadProgress.totalPackets = outer.totalPackets;
+                loadProgress.currentPacket = outer.currentPacket;
+            }
+        }
+    } restore;
     currentlyLoading = true;
     loadProgress.totalPackets = 0;
     loadProgress.currentPacket = 0;
@@ -120,11 +132,6 @@ bool Level::load(Path path) {
         // A file that asks for more than memory holds fails like a damaged
         // one: what was read so far stays, and the engine goes on.
         logs()[logMain].write("out of memory loading level file '" + path.getAbsolute() + "'");
-    }
-    currentlyLoading = inner;
-    if (inner) {
-        loadProgress.totalPackets = outer.totalPackets;
-        loadProgress.currentPacket = outer.currentPacket;
     }
     return loaded;
 }

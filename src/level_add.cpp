@@ -118,11 +118,13 @@ ObjectAddress Level::add(const String& name, const String& type) {
 
     if (in({"object", "poly", "polygon", "mesh", "polymesh", "PolyMesh"}, type)) {
         leaks[LeakSite::levelObjects]++;
+        // The default material first: its publication can fail with a Lua error (no Lua memory
+        // left), which must not leave the mesh made and not yet held.
+        defaultMaterial();
         Object* mesh = new Object;
         mesh->name = name;
         mesh->kind = 0;
         mesh->material = 0;
-        defaultMaterial();
         enterElement(mesh, objects, objectMap);
         nonstaticObjects.pushBack(mesh);
         mesh->node = hang(sceneGraph, OBJECT_MESH, mesh, true);

@@ -261,6 +261,9 @@ bool Level::scriptInit(bool objTablesExist) {
     for (Level* other : loadedLevels)
         if (other != this && other->luaCamera == luaCamera) other->luaCamera = nullptr;
     host->deleteGlobal(luaCamera);
+    // The new table's publication may end in a Lua error (no Lua memory left): the deleted record
+    // must not stay the level's.
+    luaCamera = nullptr;
     //: camera: the current level's camera (the one current when the level became current). Each frame the keys and the
     //:   mouse move it unless camera.freeze is set: up and down arrows or the left and right mouse buttons walk forward
     //:   and back, left and right arrows and the mouse turn, comma and period step sideways, shift (faster) and ctrl

@@ -62,7 +62,9 @@ int logTraceback(lua_State* L) {
 
 LuaOutcome protectedCall(lua_State* L, int argumentCount, int resultCount) {
     int handler = lua_gettop(L) - argumentCount;
-    lua_pushcfunction(L, logTraceback);
+    // The one closure of the handler, made when the host starts: a call made after the Lua heap
+    // has run out must not need memory before it is protected.
+    pushSharedFunction(L, logTraceback);
     lua_insert(L, handler);
     int status = lua_pcall(L, argumentCount, resultCount, handler);
     LuaOutcome outcome;

@@ -319,11 +319,37 @@ void Script::dropDueGlue(const LuaType* parent) {
 
 void Script::beginPublishing() { ++publishing; }
 
+namespace {
+
+struct DueGlue {
+    Script* host;
+    const std::vector<LuaType*>* tables;
+};
+
+int bindDueGlue(lua_State* L) {
+    const DueGlue* due = static_cast<const DueGlue*>(lua_touserdata(L, 1));
+    lua_settop(L, 0);
+    for (LuaType* table : *due->tables) due->host->bindVariablesToTable(table);
+    return 0;
+}
+
+}  // namespace
+
 void Script::endPublishing() {
     if (publishing == 0 || --publishing > 0) return;
     std::vector<LuaType*> due;
     due.swap(dueGlue);
-    for (LuaType* table : due) bindVariablesToTable(table);
+    if (!due.empty()) {
+        // Protected: the glue needs Lua memory, and a batch ends in its destructor, which no Lua
+        // error may leave. Once the heap has run out, the tables not yet glued stay without glue.
+        const int top = lua_gettop(state);
+        DueGlue job{this, &due};
+        pushSharedFunction(state, bindDueGlue);
+        lua_pushlightuserdata(state, &job);
+        LuaOutcome bound = protectedCall(state, 1, 0);
+        if (!bound) console()->write(bound.error);
+        lua_settop(state, top);
+    }
     publishedTablesMayHaveChanged();
 }
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <string>
 
 #include "Audio.hpp"
 #include "DrawMaterials.hpp"
@@ -271,7 +272,11 @@ int openWindowAndRun(int argc, char** argv) {
     // Without a window manager a window would open at (-1, -1).
     glutInitWindowPosition(0, 0);
     glutInitWindowSize(conf->currentWidth, conf->currentHeight);
-    glutCreateWindow(conf->title.c_str());
+    // The window system takes the title in one request, and a request longer than the server
+    // accepts ends the program (a script may set any text): a title is cut far beyond what a
+    // title bar shows.
+    const size_t titleLimit = size_t(64) << 10;
+    glutCreateWindow(std::string(conf->title.c_str()).substr(0, titleLimit).c_str());
     glutIsFullscreen = false;
     if (!conf->currentWindowed) firstFrameHack = 1;
     registerGlutCallbacks(Display, Animate);
