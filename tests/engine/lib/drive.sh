@@ -177,10 +177,15 @@ holding() {
 }
 
 # A click on the sync panel, which needs no console; returns once a frame has seen it, and so
-# every input sent before it.
+# every input sent before it. A frame sees the pointer on the panel before the click: a frame that
+# saw the pointer's jump there and the press together, the release in a later one (a busy machine
+# can split them so), holds a drag by the whole jump, which the translate tool adds to the selected
+# objects' and lights' positions and the navigate tool to the camera's.
 drive_sync() {
   drive_syncs=$((drive_syncs + 1))
-  xdotool mousemove --window "$DRIVE_WINDOW" 416 416 click 1
+  xdotool mousemove --window "$DRIVE_WINDOW" 416 416
+  next_frame
+  xdotool click 1
   drive_wait_for drive-sync "$drive_syncs"
 }
 
