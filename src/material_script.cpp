@@ -189,6 +189,9 @@ bool MaterialControl::deleteMaterial(const String& name) {
     level->materialMap.erase(name);
     level->materials.erase(position);
     level->materialCount--;
+    // The later materials moved down one place: their names must still find them.
+    for (auto& entry : level->materialIndex)
+        if (entry.second > position) entry.second--;
     for (Object* mesh : level->objects) {
         if (mesh->material > position) mesh->material--;
         if (mesh->appliedMaterial > position) mesh->appliedMaterial--;

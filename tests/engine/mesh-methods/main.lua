@@ -60,6 +60,17 @@ function main()
 	material.delete("stone")
 	expect(mat.stone == nil, "mat.stone after its delete")
 	expect(obj.n:material() == "front", "the index of a later material was not lowered")
+	-- A material behind the deleted one, given by name afterwards, is still that
+	-- material, and a mesh that leaves it lets it go.
+	obj.n:material("default")
+	obj.n:material("front")
+	expectEqual("material(front) after a delete in front of it", obj.n:material(), "front")
+	material.add("back")
+	obj.n:material("back")
+	expectEqual("material(back) after a delete in front of front", obj.n:material(), "back")
+	material.delete("front")
+	expect(mat.front == nil, "front, which no mesh uses any more, was not deleted")
+	obj.n:material("default")
 	material.delete("stone")
 	material.delete(1)
 
