@@ -109,6 +109,11 @@ Vertex& Object::getVertex(int i) {
         const VertexTransform world(pos, rot, scale);
         for (size_t k = 0; k < vertices.size(); ++k) worldVertices[k] = world(vertices[k]);
         worldStale = false;
+    } else if (worldVertices.size() < vertices.size()) {
+        // Vertices appended since (addPolygon): the copy grows by them alone,
+        // the corners it holds stay as they are until the transform changes.
+        const VertexTransform world(pos, rot, scale);
+        for (size_t k = worldVertices.size(); k < vertices.size(); ++k) worldVertices.push_back(world(vertices[k]));
     }
     return worldVertices[i];
 }

@@ -132,6 +132,21 @@ TEST(Objects, WorldCopyRebuildsOnlyWhenStale) {
     EXPECT_FALSE(mesh.dirty);
 }
 
+// Vertices appended after the copy was made (addPolygon on a collidable mesh
+// between two traces) are read from the copy too: it grows with the list and
+// the corners it had keep their old places.
+TEST(Objects, WorldCopyGrowsWithAppendedVertices) {
+    Object mesh;
+    mesh.addVertex(corner(1, 0, 0));
+    mesh.pos = FloatVector3d(10, 0, 0);
+    expectNear(mesh.getVertex(0).pos, {11, 0, 0});
+    mesh.setVertexRaw(0).pos = FloatVector3d(5, 5, 5);
+    for (int i = 0; i < 5; ++i) mesh.addVertex(corner(0, static_cast<float>(i), 0));
+    expectNear(mesh.getVertex(5).pos, {10, 4, 0});
+    expectNear(mesh.getVertex(0).pos, {11, 0, 0});
+    EXPECT_EQ(mesh.worldVertices.size(), 6u);
+}
+
 TEST(Objects, VertexCountIsApartFromTheList) {
     Object mesh;
     for (int i = 0; i < 3; ++i) mesh.addVertex();
