@@ -275,9 +275,7 @@ bool Level::scriptInit(bool objTablesExist) {
     //:   (much faster).
     luaCamera = host->add(String("camera"));
     //: camera.fov: the vertical field of view, degrees; in orthographic mode the width of the view in world units.
-    //:   Default 90. While engine.widescreen.on is true (as it is at first) the perspective view keeps the fov and
-    //:   clip distances the camera had when main() ended: later changes show with widescreen off or in orthographic
-    //:   mode.
+    //:   Default 90.
     host->add(String("fov"), &camera->fov, luaCamera);
     //: camera.orthographic: an orthographic view (no perspective): the camera is at its bottom-left corner (drawn from
     //:   engine.rift.ipd to the left of pos, as every view), and it reaches fov world units to the right and fov /
@@ -305,7 +303,7 @@ bool Level::scriptInit(bool objTablesExist) {
     addVector(host, "rot", &camera->rot, luaCamera);
     //: camera.scale: the radii of the walking camera's collision ellipsoid, world units. Default 1, 8, 1.
     addVector(host, "scale", &camera->scale, luaCamera);
-    //: camera.clip: the range of distances drawn (with engine.widescreen.on, as it was when main() ended: see fov).
+    //: camera.clip: the range of distances drawn.
     LuaType* clip = host->add(String("clip"), luaCamera);
     //: camera.clip.near: nothing nearer is drawn; world units. Default 1.
     host->add(String("near"), &camera->near, clip);
