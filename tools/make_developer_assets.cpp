@@ -20,14 +20,6 @@ void shadowedText(Canvas& canvas, const char* text, int x, int y, int scale, Rgb
     canvas.text(text, x, y, scale, colour);
 }
 
-// Inside a rectangle with corners rounded to the radius.
-bool insideRounded(int x, int y, int x0, int y0, int x1, int y1, int radius) {
-    if (x < x0 || x > x1 || y < y0 || y > y1) return false;
-    int cx = x < x0 + radius ? x0 + radius : (x > x1 - radius ? x1 - radius : x);
-    int cy = y < y0 + radius ? y0 + radius : (y > y1 - radius ? y1 - radius : y);
-    return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius;
-}
-
 Canvas drawBadge() {
     Canvas canvas(width, height);
     const Rgba fill{18, 22, 40, 170};
