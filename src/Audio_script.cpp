@@ -254,8 +254,9 @@ int luaLoadAudio(lua_State* L) {
     //:   sound's does once played out, and its state then reads ""). Returns nothing.
     //: <sound>.loop(on): whether the sound starts again at its end (on, boolean; default true); without an argument
     //:   returns it.
-    //: <sound>.volume(v): sets the sound's volume, 0 to 1 (number; default 1), over the fade time when one is set;
-    //:   without an argument returns it. audio.volume scales all sounds.
+    //: <sound>.volume(v): sets the sound's volume, 0 to 1 (number; default 1; the next frame brings a value outside
+    //:   back into 0 to 1), over the fade time when one is set; without an argument returns it. audio.volume scales
+    //:   all sounds.
     //: <sound>.directional(on): true places the sound at pos: it is panned and grows quieter with the camera's
     //:   distance, silent from range on (needs range above 0 and a mono file; a stereo file is refused). Default false;
     //:   without an argument returns it.
@@ -297,11 +298,14 @@ int luaListActive(lua_State* L) {
 bool Audio::scriptInit() {
     //: audio: sounds. Without a sound device the engine runs silent and sounds only keep their time.
     LuaType* table = script()->add(String("audio"));
-    //: audio.volume: the volume of all sounds, 0 to 1. Default 1.
+    //: audio.volume: the volume of all sounds, 0 to 1 (the next frame brings a value outside back into 0 to 1).
+    //:   Default 1.
     script()->add("volume", &masterVolume, table);
     //: audio.load(path): loads the sound file path (string, relative to the resource folder): ".wav" (PCM, played
-    //:   whole) or ".ogg" (Ogg Vorbis, streamed), and returns its sound (see Sounds); nothing when it cannot be loaded.
-    //:   Each call loads a new sound; keep the result and play it again rather than loading it every time.
+    //:   whole) or ".ogg" (Ogg Vorbis, streamed), and returns its sound (see Sounds); nothing (and a console line) for
+    //:   a missing file, another extension or an ".ogg" file that cannot be read; a ".wav" file whose sound cannot be
+    //:   read gives a silent sound (and a console line). Each call loads a new sound; keep the result and play it
+    //:   again rather than loading it every time.
     script()->add("load", luaLoadAudio, table);
     //: audio.listActive(): writes one console line per sound channel in use: "1" and the sound's file. Returns nothing.
     script()->add("listActive", luaListActive, table);

@@ -35,12 +35,12 @@ void publishImage(const String& name, int width, int height, unsigned int bytesP
     //: image.<image>.bytesPerPixel: 3 (red, green, blue) or 4 (with alpha); 1 for a grey JPEG.
     host->add(String("bytesPerPixel"), bytesPerPixel, entry);
     //: image.<image>.getValue(x, y): the colour of pixel x, y (whole numbers; x from the left, y from the bottom row,
-    //:   both from 0) as {r, g, b, a}, each 0 to 1 (a is 1 without alpha); zeros, and a console line, outside the
-    //:   image.
+    //:   both from 0) as {r, g, b, a}, each 0 to 1 (a is 1 without alpha); outside the image zeros (a still 1 without
+    //:   alpha) and a console line; for a number with a fraction the same zeros without a line.
     host->add(String("getValue"), luaGetImageValue, entry);
     //: image.<image>.setValue(x, y, r, g, b, a): sets pixel x, y (whole numbers, from the bottom-left corner) to r, g,
-    //:   b and, for a 4-byte image, a (numbers 0 to 1; a may be left out). A texture already made from the image does
-    //:   not change. Returns nothing.
+    //:   b and, for a 4-byte image, a (numbers 0 to 1, a value outside taken as 0 or 1; a may be left out). A texture
+    //:   already made from the image does not change. Returns nothing.
     host->add(String("setValue"), luaSetImageValue, entry);
     //: image.<image>.save(path): writes the image to the file path (string, relative to the resource folder; ".bmp" or
     //:   ".tga" chooses the format). Returns nothing.

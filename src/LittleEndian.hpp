@@ -10,6 +10,11 @@
 #include <istream>
 #include <ostream>
 
+inline void writeUint16(std::ostream* out, uint16_t n) {
+    const char bytes[2] = {static_cast<char>(n & 0xff), static_cast<char>((n >> 8) & 0xff)};
+    out->write(bytes, 2);
+}
+
 inline void writeUint32(std::ostream* out, uint32_t n) {
     const char bytes[4] = {static_cast<char>(n & 0xff), static_cast<char>((n >> 8) & 0xff),
                            static_cast<char>((n >> 16) & 0xff), static_cast<char>((n >> 24) & 0xff)};

@@ -17,14 +17,6 @@ inline String elementName(const LuaType& table) {
     return field && field->type == LuaType::STRING ? field->text : String();
 }
 
-// parent[name] = {name = <bound to name>}; 0 without a parent table.
-inline int publishName(LuaType* parent, String& name) {
-    if (!parent) return 0;
-    Script* host = script();
-    host->add(String("name"), &name, host->add(name, parent));
-    return 1;
-}
-
 // The console lines of a method called as obj[name]:method(text).
 struct TextMethodLines {
     const char* count;   // not exactly two arguments: the call ends

@@ -151,6 +151,7 @@ void Display() {
 
     // Without a device (or a simulated one) the head-mounted path has nothing to draw into.
     if (!rift || Hmd == nullptr) {
+        if (rift) riftFollowWindow();
         Draw();
         glutSwapBuffers();
         markFrame();

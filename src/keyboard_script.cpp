@@ -20,8 +20,10 @@ bool KEYBOARD::scriptInit() {
     LuaType* table = script()->add(String("keyboard"));
     //: keyboard.keyDown: the character typed this frame ("a", "B", "7", " ", "+", ...); "" when none.
     script()->add(String("keyDown"), &keyDown, table);
-    //: keyboard.keyNumber: the highest code of the keys held (a character code; arrows 247 to 250); -1 when none is
-    //:   held (0 before the first frame reads the keys, as in main()).
+    //: keyboard.keyNumber: the highest code of the keys held: a character code, or backspace 127, option 244, ctrl
+    //:   246, the arrows left, up, right and down 247 to 250, insert 251, home 252, page up 253, page down 254, shift
+    //:   255 (so a held shift hides every other key); -1 when none is held (0 before the first frame reads the keys, as
+    //:   in main()).
     script()->add(String("keyNumber"), &keyNumber, table);
     //: keyboard.keyDownExtended: as keyDown, but "space", "arrowLeft", "arrowRight", "arrowUp", "arrowDown", "escape"
     //:   and "delete" (backspace) name those keys; "" when nothing was typed.

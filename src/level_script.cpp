@@ -193,8 +193,12 @@ bool Level::scriptInit(bool objTablesExist) {
     //:   "mesh", "pointlight",
     //:   "spotlight", "null", "curve", "camera" (no obj entry), "instance", "panel", "textpanel", "videopanel",
     //:   "thumbnails", "line", "line2d", "circle", "sphere", "box", "disk", "point", "particle", "particle2d", "hair",
-    //:   "material". A name in use is refused with a console line. An element made here has no script name, so a mesh
-    //:   made here gets no clicks from engine.picker (a panel's clicks go to its onMouseLUp). Returns nothing.
+    //:   "material". A name that a mesh, light, sphere, disk, camera, image panel, instance, thumbnail grid or 3D
+    //:   particle system holds is refused with a console line (a material's name only for another material); the
+    //:   other kinds do not hold their names: a new element may take the name of a text panel, null, line, box, 2D
+    //:   particle system..., which then loses its obj entry (it stays in the level and is still drawn), so give each
+    //:   element a name of its own. An element made here has no script name, so a mesh made here gets no clicks from
+    //:   engine.picker (a panel's clicks go to its onMouseLUp). Returns nothing.
     host->add(String("add"), luaAdd, luaLevel);
     //: level.mask(name): the current level is drawn only where the loaded level named name (string) draws (through the
     //:   stencil); "" turns the mask off. Returns nothing.
@@ -215,8 +219,9 @@ bool Level::scriptInit(bool objTablesExist) {
     //:   Default "".
     host->add(String("name"), &name, luaLevel);
     //: level.rename(old, new): gives the mesh named old (string) the name new (string): obj[old] goes, obj[new] comes.
-    //:   Only meshes can be renamed. The new name is not checked: an element that bears it already loses its obj entry
-    //:   (it stays in the level and is still drawn), so choose a free one. Returns nothing.
+    //:   Only meshes can be renamed. A name that level.add would refuse (held by a mesh, light, image panel...) is
+    //:   refused with a console line; an element of the other kinds that bears it (a text panel, null, line...) loses
+    //:   its obj entry (it stays in the level and is still drawn), so choose a free name. Returns nothing.
     host->add(String("rename"), luaTwoNames<&Level::rename>, luaLevel);
     //: level.viewport: kept for scripts; nothing in the engine reads it.
     LuaType* viewport = host->add(String("viewport"), luaLevel);
@@ -272,7 +277,9 @@ bool Level::scriptInit(bool objTablesExist) {
     //: camera.fov: the vertical field of view, degrees; in orthographic mode the width of the view in world units.
     //:   Default 90.
     host->add(String("fov"), &camera->fov, luaCamera);
-    //: camera.orthographic: an orthographic view (no perspective) of fov world units across. Default false.
+    //: camera.orthographic: an orthographic view (no perspective): the camera is at its bottom-left corner (drawn from
+    //:   engine.rift.ipd to the left of pos, as every view), and it reaches fov world units to the right and fov /
+    //:   engine.widescreen.ratio up. Default false.
     host->add(String("orthographic"), &camera->orthographic, luaCamera);
     //: camera.fly: moves freely instead of walking: no gravity, no collisions. Default false: the camera falls by
     //:   physics.gravity and slides along the level's collision meshes.

@@ -50,8 +50,10 @@ bool Lightmap::scriptInit() {
     LuaType* table = script()->add(String("lightmap"));
     //: lightmap.render(name, width, height): bakes the light of the current level's lights (colour, falloff, spot cone,
     //:   shadows) on the mesh name (string) into a new lightmap of width × height texels (numbers, rounded up to a
-    //:   power of two from 16 to 4096) and gives it to the mesh; the level's ambient is not baked in. The frame waits
-    //:   for it. Returns nothing.
+    //:   power of two, at least 16; a size above 4096 is refused with a console line) and gives it to the mesh; the
+    //:   level's ambient is not baked in. The picture is also written to the resource folder, replacing a file of that
+    //:   name: the level file's path without its extension, "_", the mesh's name and ".bmp" ("_" and the name for a
+    //:   level not read from a file). The frame waits for it. Returns nothing.
     script()->add(String("render"), luaRenderLightmap, table);
     //: lightmap.delete(name): removes the first lightmap named name (string) from the current level (a baked one is
     //:   named ""); meshes that used it have none. Returns nothing.

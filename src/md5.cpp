@@ -3,13 +3,11 @@
 #include <cstring>
 #include <iostream>
 
+#include "LittleEndian.hpp"
+
 namespace {
 
 inline uint32_t rotl(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
-
-inline uint32_t load32(const unsigned char* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 inline void store32(unsigned char* p, uint32_t v) {
     p[0] = uint8_t(v);
@@ -167,7 +165,7 @@ std::ostream& operator<<(std::ostream& out, MD5 md5) {
 
 void MD5::transform(const unsigned char* block) {
     uint32_t x[16];
-    for (int i = 0; i < 16; ++i) x[i] = load32(block + 4 * i);
+    for (int i = 0; i < 16; ++i) x[i] = uint32At(block + 4 * i);
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
 
     MD5_STEP(MD5_F, a, b, c, d, x[0], 7, 0xd76aa478)

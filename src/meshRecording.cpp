@@ -347,8 +347,6 @@ void endRecordedBatch() {
     batch.open = false;
 }
 
-bool recordedBatchOpen() { return batch.open; }
-
 void drawRecorded(Object* mesh, bool inBatch) {
     if (!mesh->recording) {
         forgetPlayedState();

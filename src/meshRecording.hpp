@@ -43,4 +43,3 @@ void forgetPlayedState();
 // From now until endRecordedBatch, drawRecorded may keep triangles back.
 void beginRecordedBatch();
 void endRecordedBatch();
-bool recordedBatchOpen();

@@ -273,7 +273,8 @@ int Level::luaUpload(Object* mesh) {
     host->add(String("material"), luaMaterial, table);
     //: obj.<mesh>.lightmap(path): gives the mesh the image file path (string, relative to the resource folder) as its
     //:   lightmap: a picture of the light on the mesh, laid on the diffuse colour. A mesh with a lightmap is lit by the
-    //:   level's lights and ambient; one without shows its material flat. Returns nothing.
+    //:   level's lights and ambient; one without shows its material flat. Returns nothing; a file that cannot be read
+    //:   writes no console line, and the mesh is drawn as one without a lightmap.
     host->add(String("lightmap"), luaLightmap, table);
     //: obj.<mesh>.deleteLightmap(): the mesh has no lightmap any more (and is drawn unlit). Returns nothing.
     host->add(String("deleteLightmap"), luaDeleteLightmap, table);

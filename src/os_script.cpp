@@ -118,10 +118,11 @@ bool osScriptInit() {
     s->add("folderExists", luaFolderExists, table);
     //: os.fileExists(path): true when path (string) names an existing file or folder.
     s->add("fileExists", luaFileExists, table);
-    //: os.mkdir(path): makes the folder path (string); its parent must exist. Returns nothing.
+    //: os.mkdir(path): makes the folder path (string); its parent must exist (else nothing is made, without a console
+    //:   line). Returns nothing.
     s->add("mkdir", luaMkdir, table);
     //: os.folderContents(path): the names of the entries of the folder path (string), sorted, as a table [1..n] of
-    //:   strings (no "." or "..").
+    //:   strings (no "." or ".."); an empty table when path names no folder.
     s->add("folderContents", luaFolderContents, table);
     //: os.exit(): ends the program at once, with status 0 (arguments are ignored); nothing is saved.
     s->add("exit", luaExit, table);

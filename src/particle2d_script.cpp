@@ -34,7 +34,9 @@ int Level::luaUpload(Particle2d* system) {
     //: obj.<particle2d>.load(path): the image file path (string, relative to the resource folder) becomes the sprite of
     //:   type "sprite". Returns nothing.
     host->add(String("load"), luaParticle2dLoad, table);
-    //: obj.<particle2d>.number: how many particles the system keeps alive; any change makes them all anew. Default 100.
+    //: obj.<particle2d>.number: how many particles the system keeps alive; any change makes them all anew. At most
+    //:   65536: the next frame that draws the system refuses more with a console line and sets number back to the
+    //:   particles it has (0 before its first frame). Default 100.
     host->add(String("number"), &system->number, table);
     //: obj.<particle2d>.type: "sprite" (each particle the picture loaded by load, or a plain quad without one, scale
     //:   wide and high, in its colour) or "lines" (a line of the system's scale). Default "sprite".

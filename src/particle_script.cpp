@@ -32,7 +32,8 @@ int Level::luaUpload(Particle* system) {
     //: obj.<particle>.lifeRandom: the random part of the lifetime. Default 100.
     host->add(String("lifeRandom"), &system->lifeRandom, table);
     //: obj.<particle>.number: how many particles the system keeps alive; a change keeps the existing ones and adds or
-    //:   drops at the end. Default 100.
+    //:   drops at the end. At most 65536: the next frame that draws the system refuses more with a console line and
+    //:   sets number back to the particles it has (0 before its first frame). Default 100.
     host->add(String("number"), &system->number, table);
     //: obj.<particle>.type: "lines" (each particle a line of its scale, in color, thickness pixels wide), "sprite"
     //:   (each a picture loaded by load, scale.x wide and scale.y high, in its colour) or anything else (points of

@@ -94,6 +94,10 @@ void createEyeTarget(int e) {
 
 }  // namespace
 
+void riftFollowWindow() {
+    if (!Hmd) fillWithoutDevice();
+}
+
 ovrRenderAPIConfig Get_ovrRenderAPIConfig() {
     ovrRenderAPIConfig config = {};
     config.Header.API = ovrRenderAPI_OpenGL;

@@ -10,20 +10,11 @@
 
 #include "FileIo.hpp"
 #include "Filters.hpp"
+#include "LittleEndian.hpp"
 #include "Log.hpp"
 #include "MacOs.hpp"
 #include "leaks.hpp"
 #include "texture.hpp"
-
-namespace {
-
-void writeLe(std::ostream* file, uint32_t value, int size) {
-    char bytes[4] = {static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
-                     static_cast<char>(value >> 24)};
-    file->write(bytes, size);
-}
-
-}  // namespace
 
 TextureImage::TextureImage()
     : appliedLevel(-1),
@@ -109,14 +100,14 @@ int TextureImage::size() const {
 int TextureImage::write(std::ostream* file) const {
     file->put(external ? 1 : 0);
     if (external) {
-        writeLe(file, flags, 4);
+        writeUint32(file, flags);
         absolutePath.write(file);
         relativePath.write(file);
         return 1;
     }
-    writeLe(file, static_cast<uint32_t>(width), 4);
-    writeLe(file, static_cast<uint32_t>(height), 4);
-    writeLe(file, bytesPerPixel, 2);
+    writeUint32(file, static_cast<uint32_t>(width));
+    writeUint32(file, static_cast<uint32_t>(height));
+    writeUint16(file, bytesPerPixel);
     const size_t bytes = width > 0 && height > 0 ? static_cast<size_t>(width) * height * bytesPerPixel : 0;
     if (holdsPixels() && data.size() >= bytes) {
         file->write(reinterpret_cast<const char*>(data.get()), static_cast<std::streamsize>(bytes));

@@ -85,7 +85,7 @@ bool Texture::scriptInit() {
     script()->add(String("loadLibrary"), luaTextureLibraryLoad, table);
     //: texture.load(path, name): reads the image file path (string; ".bmp", ".tga" or ".jpg") into the named image
     //:   image[name] (name, string, defaults to the file name without folder and extension) for getValue, setValue and
-    //:   save. Returns true when it was read.
+    //:   save. Returns true when it was read, else false (without a console line).
     script()->add(String("load"), luaTextureLoad, table);
     //: texture.add(name, width, height, bytesPerPixel): makes a blank image image[name] (name string; width and height
     //:   in pixels and bytesPerPixel 3 or 4, numbers), all zero, for a script to draw into with setValue. Returns

@@ -19,6 +19,13 @@ struct Rgba {
     unsigned char r, g, b, a;
 };
 
+// Inside a rectangle whose corners are rounded to the radius.
+inline bool insideRounded(float x, float y, float x0, float y0, float x1, float y1, float radius) {
+    if (x < x0 || x > x1 || y < y0 || y > y1) return false;
+    const float cx = std::clamp(x, x0 + radius, x1 - radius), cy = std::clamp(y, y0 + radius, y1 - radius);
+    return std::hypot(x - cx, y - cy) <= radius;
+}
+
 // A canvas whose row 0 is the top, turned bottom-up only when saved. Shapes are
 // covered by sampling each pixel 4 x 4 times, so edges are smooth.
 class Canvas {

@@ -18,17 +18,12 @@
 #include <system_error>
 #include <vector>
 
+#include "LittleEndian.hpp"
 #include "String.hpp"
 #include "projectPaths.hpp"
 #include "replaceFile.hpp"
 
 namespace {
-
-void writeU32(std::ostream& out, uint32_t value) {
-    const char bytes[4] = {static_cast<char>(value & 0xff), static_cast<char>((value >> 8) & 0xff),
-                           static_cast<char>((value >> 16) & 0xff), static_cast<char>((value >> 24) & 0xff)};
-    out.write(bytes, 4);
-}
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "kxtpack: %s\n", message.c_str());
@@ -56,10 +51,10 @@ int pack(const std::string& output, const std::vector<ListedFile>& files) {
         out.write("KXT1", 4);
         const std::string reserved(256, '\0');
         out.write(reserved.data(), static_cast<std::streamsize>(reserved.size()));
-        writeU32(out, static_cast<uint32_t>(files.size()));
+        writeUint32(&out, static_cast<uint32_t>(files.size()));
         for (size_t i = 0; i < files.size(); ++i) {
             files[i].name.write(&out);
-            writeU32(out, ends[i]);
+            writeUint32(&out, ends[i]);
         }
         const std::streamoff dataStart = out.tellp();
         std::vector<char> buffer(1 << 16);

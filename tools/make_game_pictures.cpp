@@ -128,13 +128,6 @@ Canvas spark() {
     return c;
 }
 
-// Inside a rectangle whose corners are rounded to the radius.
-bool insideRounded(float x, float y, float x0, float y0, float x1, float y1, float radius) {
-    if (x < x0 || x > x1 || y < y0 || y > y1) return false;
-    const float cx = std::clamp(x, x0 + radius, x1 - radius), cy = std::clamp(y, y0 + radius, y1 - radius);
-    return std::hypot(x - cx, y - cy) <= radius;
-}
-
 // The sign's plate, and a small orrery on it: the sun, three orbits and the
 // planets in their colours.
 Canvas board() {

@@ -320,8 +320,7 @@ TEST_F(TextureLibraryTest, ALibraryThatShrankSinceItWasReadServesNothingPastItsE
 // The build draws the developer overlay's badge and the editor's pictures and
 // packs them into tools/developer.kxt.
 TEST(DeveloperLibrary, TheBuiltLibraryServesTheBadgeAndTheEditorsPictures) {
-    const std::string file =
-        (std::filesystem::path(ORRERY_TEST_DATA).parent_path().parent_path() / "tools/developer.kxt").string();
+    const std::string file = ORRERY_SOURCE_ROOT "/tools/developer.kxt";
     if (!std::filesystem::exists(file)) GTEST_SKIP() << "built with the orrery target: " << file;
     Path path;
     path.setAbsolute(String(file));

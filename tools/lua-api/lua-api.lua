@@ -315,13 +315,15 @@ function luaApi()
 		"string field ignores any other value without a word, and nil empties it. A field that holds a table is set",
 		"through its components (camera.pos.x = 1): assigning a new table (physics.gravity = {x = 0, y = 0, z = 0})",
 		"replaces the Lua table only, and the engine keeps its value. Functions report misuse on the console and answer",
-		"nothing; they raise no Lua error, but for two kinds: the functions that take names or paths as strings (print,",
+		"nothing; they raise no Lua error, but for three kinds: the functions that take names or paths as strings (print,",
 		"dofile, io.output, pathhack, track, trackEval, audio.load, mouse.load, shader.reload, level.load, level.copy,",
 		"level.delete, level.rename, levelManager.hide, show and swap, and those of text) raise Lua's argument error",
 		"for one that is missing or neither a string nor a number (a number is taken as its text); the functions",
 		"written in Lua (math's additions but multiply, explode, swrite, fileSerialize, next) raise Lua's errors for",
-		"arguments of the wrong kind. Positions and sizes in the world are in world units, angles in degrees, colours",
-		"and alphas from 0 to 1.", "")
+		"arguments of the wrong kind; and an image panel's load, loadMouseover, scissor and scissorOff and a text",
+		"panel's scissor, given a self without a name (such as {} or a string in place of the obj entry), raise a Lua",
+		"error after their console line.",
+		"Positions and sizes in the world are in world units, angles in degrees, colours and alphas from 0 to 1.", "")
 
 	local globalFunctions, globalValues = {}, {}
 	for _, name in ipairs(sortedKeys(_G)) do
