@@ -118,6 +118,7 @@ ScriptFileOutcome runScriptFile(lua_State* L, const Path& file) {
 }
 
 void useCompiledScriptsInRequireAndLoadfile(lua_State* L) {
+    lua_register(L, "loadfile", loadfileReadingCompiled);
     lua_getglobal(L, "package");
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
@@ -131,5 +132,4 @@ void useCompiledScriptsInRequireAndLoadfile(lua_State* L) {
         lua_rawseti(L, -2, 2);
     }
     lua_pop(L, 2);
-    lua_register(L, "loadfile", loadfileReadingCompiled);
 }
