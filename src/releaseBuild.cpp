@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "Log.hpp"
@@ -58,8 +59,12 @@ const char* const foreignFiles[] = {"wrap_oal.dll", "OpenAL32.dll"};
 void copyEngine(const String& project, const String& release) {
     Path engine;
     engine.setAbsolute(programFile());
-    if (!os()->copy(engine, Path(release + project + ".exe")))
+    // Without its program the release cannot start at all.
+    const String target = release + project + ".exe";
+    if (!os()->copy(engine, Path(target))) {
         releaseLog("could not copy the engine " + engine.getAbsolute());
+        buildError("Could not copy the engine to '" + printable(target) + "'");
+    }
     for (const char* name : foreignFiles) releaseLog(String(name) + " is not needed on this platform, skipped");
     for (const char* name : engineFiles) {
         Path source;
@@ -68,6 +73,9 @@ void copyEngine(const String& project, const String& release) {
 }
 
 // Runs one of the programs of a tools folder in the resource folder; a missing one is skipped.
+// The tools print only what went wrong (a script that does not compile, a
+// picture that cannot be packed), which leaves the release without it: each
+// line goes to the feed, so such a build does not pass for a good one.
 void runTool(const char* tool, const String& argument) {
     Path program;
     if (!findToolsAsset(tool, program, ToolsAssetOrder::toolsFoldersOnly)) {
@@ -75,7 +83,12 @@ void runTool(const char* tool, const String& argument) {
         return;
     }
     const std::string output = os()->execute(program.getAbsolute(), argument, os()->resourceFolder);
-    if (!output.empty()) releaseLog(String(tool) + ": " + output);
+    if (output.empty()) return;
+    releaseLog(String(tool) + ": " + output);
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line))
+        if (!line.empty()) buildError(String(tool) + ": " + printable(line));
 }
 
 // The files a misc list of the project names, copied to the same places below

@@ -133,7 +133,7 @@ bool Script::init() {
     state = luaL_newstate();
     lua_settop(state, 0);
     luaL_openlibs(state);
-    useCompiledScriptsInRequire(state);
+    useCompiledScriptsInRequireAndLoadfile(state);
 
     //: print(text): writes text (a string or number; only the first argument) to the console and script.log as one
     //:   line. Returns nothing.

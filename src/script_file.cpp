@@ -70,6 +70,23 @@ int requireFileSearcher(lua_State* L) {
     return 1;
 }
 
+// loadfile([name]): as Lua's, but a compiled file gives its chunk. Without a name it reads
+// standard input, as Lua's does.
+int loadfileReadingCompiled(lua_State* L) {
+    const char* name = luaL_optstring(L, 1, nullptr);
+    int status;
+    if (!name)
+        status = luaL_loadfile(L, nullptr);
+    else if (std::FILE* in = openToRead(name))
+        status = loadModuleFile(L, in, name);
+    else
+        status = luaL_loadfile(L, name);  // Lua's own "cannot open" message
+    if (status == 0) return 1;
+    lua_pushnil(L);
+    lua_insert(L, -2);
+    return 2;
+}
+
 }  // namespace
 
 ScriptFileOutcome runScriptFile(lua_State* L, const Path& file) {
@@ -100,7 +117,8 @@ ScriptFileOutcome runScriptFile(lua_State* L, const Path& file) {
     return outcome;
 }
 
-void useCompiledScriptsInRequire(lua_State* L) {
+void useCompiledScriptsInRequireAndLoadfile(lua_State* L) {
+    lua_register(L, "loadfile", loadfileReadingCompiled);
     lua_getglobal(L, "package");
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);

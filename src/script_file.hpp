@@ -16,7 +16,7 @@ struct ScriptFileOutcome : LuaOutcome {
 // with "<relative text>: compiled script shorter than its 260-byte header".
 ScriptFileOutcome runScriptFile(lua_State* L, const Path& file);
 
-// Makes require's search for Lua files (the second of package.loaders) read a compiled file as
-// runScriptFile does: Lua's own takes its "KXS1" header for source. It searches package.path as
-// Lua's does, relative to the process's working folder, and passes a pipe by.
-void useCompiledScriptsInRequire(lua_State* L);
+// Makes require's search for Lua files (the second of package.loaders) and loadfile read a
+// compiled file as runScriptFile does: Lua's own take its "KXS1" header for source. Both take
+// paths as Lua's do, relative to the process's working folder; require passes a pipe by.
+void useCompiledScriptsInRequireAndLoadfile(lua_State* L);

@@ -236,8 +236,36 @@ TEST(ReleaseBuild, ToolsGetTheirArgumentsAsGiven) {
     EXPECT_FALSE(fs::exists(tree.root / "x"));
 }
 
+// A script that does not compile and a picture the packer cannot store leave
+// the release without them (a script compiled by an earlier build stays): the
+// feed says what the tools said, so a build that went wrong does not pass
+// for a good one.
+TEST(ReleaseBuild, ToolsProblemsReachTheFeed) {
+    ProjectTree tree;
+    fs::create_directories(tree.root / "builds");
+    const std::string tools = tree.root / "tools";
+    fs::create_directories(tools);
+    fs::copy_file(ORRERY_KXSCOMPILE, tools + "/kxscompiler.exe");
+    fs::copy_file(ORRERY_KXTPACK, tools + "/kxtpacker.exe");
+    tree.file("P/main.lua", "function main() end\n");
+    tree.file("P/broken.lua", "x = = 1\n");
+    tree.file("P/pack.txt", "DEST:../builds/P/textures.kxt\nmissing.bmp\n");
+    openProject({"A"}, 0);
+    editor.scripts = {"main.lua", "broken.lua"};
+    editor.kxtpackerEntries = {"P/pack.txt"};
+    OpenLevel open("A");
+
+    buildFinal();
+
+    EXPECT_EQ(feed(), (Lines{"Level saved successfully!",
+                             "Build Error: kxscompiler.exe: kxscompile: P/broken.lua:1: unexpected symbol near '='",
+                             "Build Error: kxtpacker.exe: kxtpack: P/missing.bmp: No such file or directory"}));
+    EXPECT_EQ(scripttest::readFile(tree.root / "builds/P/main.lua").substr(0, 4), "KXS1");
+}
+
 // Without "../builds" and "../tools" the build says so twice and goes on as
-// far as it can: the list file is written, the missing tools are logged.
+// far as it can: the list file is written, the missing tools are logged; the
+// release's program, its level and its start file could not be written.
 TEST(ReleaseBuild, MissingBuildsAndToolsFolders) {
     ProjectTree tree;
     tree.file("P/placeholder", "");
@@ -248,7 +276,8 @@ TEST(ReleaseBuild, MissingBuildsAndToolsFolders) {
     buildFinal();
 
     EXPECT_EQ(feed(), (Lines{"Build Error: Builds folder doesn't exist", "Build Error: Tools folder not found",
-                             "Level save error", "Build Error: Could not write '../builds/P/P.bat'"}));
+                             "Build Error: Could not copy the engine to '../builds/P/P.exe'", "Level save error",
+                             "Build Error: Could not write '../builds/P/P.bat'"}));
     EXPECT_EQ(tree.read("P/kxscompiler.txt"), "DEST:../builds/P/\nmain.lua\n");
     EXPECT_TRUE(has(mainLogSince(logMark), "Release build: kxscompiler.exe not found in a tools folder, skipped"));
 }

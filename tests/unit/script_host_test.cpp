@@ -199,6 +199,33 @@ TEST(ScriptHost, RequireLoadsSourceAndCompiledModules) {
     std::filesystem::remove_all(folder);
 }
 
+// loadfile reads a compiled script as dofile and require do; failures answer nil and Lua's message.
+TEST(ScriptHost, LoadfileLoadsSourceAndCompiledFiles) {
+    const std::string folder = resources() + "script_test_loadfile/";
+    std::filesystem::create_directories(folder);
+    struct Case {
+        const char* file;
+        std::string bytes;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"source.lua", "return 'source'", "source"},
+        {"compiled.lua", kxs("return 'compiled'"), "compiled"},
+        {"compiled_luac.lua", kxs(luacOutput("return 'compiled luac'")), "compiled luac"},
+        {"short.lua", "KXS1xx", "nil " + folder + "short.lua: compiled script shorter than its 260-byte header"},
+        {"broken.lua", "x = = 1", "nil " + folder + "broken.lua:1: unexpected symbol near '='"},
+    };
+    for (const Case& c : cases) {
+        writeFile(folder + c.file, c.bytes);
+        EXPECT_EQ(
+            eval("(function(f, e) return f and f() or 'nil ' .. e end)(loadfile(" + luaQuote(folder + c.file) + "))"),
+            c.expected)
+            << c.file;
+    }
+    EXPECT_TRUE(contains(eval("select(2, loadfile(" + luaQuote(folder + "missing.lua") + "))"), "cannot open"));
+    std::filesystem::remove_all(folder);
+}
+
 TEST(ScriptHost, CompiledFileOfExactlyHeaderSizeRunsEmptyChunk) {
     writeFile(resources() + "script_test_empty.kxs", kxs(""));
     EXPECT_TRUE(host()->runFile(Path("script_test_empty.kxs")));
