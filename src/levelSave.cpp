@@ -90,9 +90,7 @@ bool cameStored(const TextureImage& image) { return image.dataOffset != -1; }
 // folder is.
 void takePixelsFromFile(TextureImage& image) {
     if (image.absolutePath.empty()) return;
-    Path file(image.absolutePath);
-    if (image.absolutePath[0] == '/') file.setAbsolute(image.absolutePath);
-    ImageData read = loadImage(file);
+    ImageData read = loadImage(imageFilePath(image.absolutePath));
     if (!read.loaded || !read.data || !expandGrey(read)) return;
     // A texture made a normal map of its file stands for the map, and a
     // stored picture keeps no mark that would make it again at the next load.

@@ -211,6 +211,18 @@ TEST(LevelSave, EmbeddingBringsReleasedPixelsBack) {
     prepareLightmapsForSave(byName, "a.kxl", false);
     EXPECT_EQ(pixelsOf(byName[0]), std::string("\x00\x00\xff\xff\xff\xff", 6));
     std::filesystem::remove(scripttest::resources() + inResources);
+
+    // So is an image stored in a level file that level.load read from the
+    // resource folder: the loader names that file by its text there.
+    const std::string levelInResources = "level-of-a-save.kxl";
+    std::filesystem::copy_file(files.levelFile, scripttest::resources() + levelInResources,
+                               std::filesystem::copy_options::overwrite_existing);
+    TextureImage storedByName = files.stored();
+    storedByName.absolutePath = storedByName.relativePath = levelInResources;
+    Array<TextureImage> fromLevel{storedByName};
+    prepareTexturesForSave(fromLevel, "a.kxl", false);
+    EXPECT_EQ(recordOf(fromLevel[0]).substr(11), "\x01\x02\x03\x04\x05\x06");
+    std::filesystem::remove(scripttest::resources() + levelInResources);
 }
 
 // A texture made a normal map of its file is stored as the map: the stored
