@@ -390,6 +390,30 @@ TEST(LevelSave, AFileThatCannotBeWrittenLeavesTheOldOne) {
     EXPECT_TRUE(c.scene.lightmaps[0].external);
 }
 
+// A save over a level file that other loaded levels read stored images from
+// has those images read their pixels first: afterwards the file holds other
+// records where their pixels were.
+TEST(LevelSave, SavingOverALevelFileLeavesTheImagesStoredInItTheirPixels) {
+    ImageFiles files;
+    CurrentLevel c;
+    Level other;
+    other.textures.push_back(files.stored());
+    other.lightmaps.push_back(files.stored());
+    Level elsewhere;  // its images come from another file, which the save leaves alone
+    TextureImage unrelated = files.stored();
+    unrelated.absolutePath = String(files.folder / "unrelated.kxl");
+    elsewhere.textures.push_back(unrelated);
+    loadedLevels.pushBack(&other);
+    loadedLevels.pushBack(&elsewhere);
+    const bool saved = saveQuietly(c.scene, files.levelFile, false);
+    loadedLevels.pop_back();
+    loadedLevels.pop_back();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(pixelsOf(other.textures[0]), "\x01\x02\x03\x04\x05\x06");
+    EXPECT_EQ(pixelsOf(other.lightmaps[0]), "\x01\x02\x03\x04\x05\x06");
+    EXPECT_FALSE(elsewhere.textures[0].holdsPixels());
+}
+
 namespace {
 
 // An object record with everything a version-2 record can carry: the base
