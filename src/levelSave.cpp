@@ -1,7 +1,9 @@
 #include "levelSave.hpp"
 
 #include <cstdint>
+#include <filesystem>
 #include <ostream>
+#include <system_error>
 #include <vector>
 
 #include "FileIo.hpp"
@@ -90,9 +92,7 @@ bool cameStored(const TextureImage& image) { return image.dataOffset != -1; }
 // folder is.
 void takePixelsFromFile(TextureImage& image) {
     if (image.absolutePath.empty()) return;
-    Path file(image.absolutePath);
-    if (image.absolutePath[0] == '/') file.setAbsolute(image.absolutePath);
-    ImageData read = loadImage(file);
+    ImageData read = loadImage(imageFilePath(image.absolutePath));
     if (!read.loaded || !read.data || !expandGrey(read)) return;
     // A texture made a normal map of its file stands for the map, and a
     // stored picture keeps no mark that would make it again at the next load.
@@ -122,6 +122,22 @@ void embed(TextureImage& image) {
         image.load();
     else if (!holdsItsPixels(image))
         takePixelsFromFile(image);
+}
+
+// Images stored in a level file are read back from it by their offsets (at
+// a texture level change, a save). A save that replaces that file leaves
+// other records there: every loaded level's image stored in it reads its
+// pixels first, from the file as it still is.
+void readPixelsStoredIn(const String& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file.c_str(), error)) return;
+    for (Level* loaded : loadedLevels)
+        for (Array<TextureImage>* images : {&loaded->textures, &loaded->lightmaps})
+            for (TextureImage& image : *images)
+                if (cameStored(image) && !image.holdsPixels() && !image.absolutePath.empty() &&
+                    std::filesystem::equivalent(imageFilePath(image.absolutePath).getAbsolute().c_str(), file.c_str(),
+                                                error))
+                    image.load();
 }
 
 uint64_t imagesBytes(const Array<TextureImage>& images) {
@@ -291,6 +307,7 @@ bool Level::save(Path path, bool references) {
                                             static_cast<uint32_t>(materials.size()),
                                             static_cast<uint32_t>(lightmaps.size()), objectRecords};
 
+    readPixelsStoredIn(file);
     const bool saved = replaceFile(file, [&](std::ostream& out) {
         out.write(levelFileMagic, levelFileMagicBytes);
         const char reserved[levelFileReservedBytes] = {};

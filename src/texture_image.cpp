@@ -38,6 +38,12 @@ bool TextureImage::glNameSet() const { return textureNameSet; }
 
 void TextureImage::glNameSet(bool set) { textureNameSet = set; }
 
+Path imageFilePath(const String& text) {
+    Path file(text);
+    if (!text.empty() && text[0] == '/') file.setAbsolute(text);
+    return file;
+}
+
 void TextureImage::load() {
     if (dataOffset == -1 || absolutePath.empty() || holdsPixels()) return;
     LogFile& log = logs()[logRenderer];
@@ -53,7 +59,7 @@ void TextureImage::load() {
         return;
     }
     data.countLoadedFlag(LeakSite::textureImageDataLoaded);
-    std::FILE* file = openToRead(absolutePath);
+    std::FILE* file = openToRead(imageFilePath(absolutePath).getAbsolute());
     bool read = file && fseeko(file, static_cast<off_t>(dataOffset), SEEK_SET) == 0 &&
                 std::fread(data.get(), 1, bytes, file) == bytes;
     if (file) std::fclose(file);

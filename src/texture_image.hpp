@@ -9,6 +9,7 @@
 
 #include "HelperLibString.hpp"
 #include "PixelArray.hpp"
+#include "os.h"
 
 class TextureImage {
 public:
@@ -72,3 +73,8 @@ private:
     unsigned int textureName;
     bool textureNameSet;
 };
+
+// The file an image's path text names: a text starting with "/" as it is,
+// any other in the resource folder, where level.load read the level file and
+// bakes write their lightmaps, whatever the working folder is.
+Path imageFilePath(const String& text);

@@ -211,6 +211,18 @@ TEST(LevelSave, EmbeddingBringsReleasedPixelsBack) {
     prepareLightmapsForSave(byName, "a.kxl", false);
     EXPECT_EQ(pixelsOf(byName[0]), std::string("\x00\x00\xff\xff\xff\xff", 6));
     std::filesystem::remove(scripttest::resources() + inResources);
+
+    // So is an image stored in a level file that level.load read from the
+    // resource folder: the loader names that file by its text there.
+    const std::string levelInResources = "level-of-a-save.kxl";
+    std::filesystem::copy_file(files.levelFile, scripttest::resources() + levelInResources,
+                               std::filesystem::copy_options::overwrite_existing);
+    TextureImage storedByName = files.stored();
+    storedByName.absolutePath = storedByName.relativePath = levelInResources;
+    Array<TextureImage> fromLevel{storedByName};
+    prepareTexturesForSave(fromLevel, "a.kxl", false);
+    EXPECT_EQ(recordOf(fromLevel[0]).substr(11), "\x01\x02\x03\x04\x05\x06");
+    std::filesystem::remove(scripttest::resources() + levelInResources);
 }
 
 // A texture made a normal map of its file is stored as the map: the stored
@@ -376,6 +388,30 @@ TEST(LevelSave, AFileThatCannotBeWrittenLeavesTheOldOne) {
     ASSERT_TRUE(saveQuietly(c.scene, file, true));
     EXPECT_EQ(indexOf(file).records[SECTION_OBJECTS].size(), 1u);
     EXPECT_TRUE(c.scene.lightmaps[0].external);
+}
+
+// A save over a level file that other loaded levels read stored images from
+// has those images read their pixels first: afterwards the file holds other
+// records where their pixels were.
+TEST(LevelSave, SavingOverALevelFileLeavesTheImagesStoredInItTheirPixels) {
+    ImageFiles files;
+    CurrentLevel c;
+    Level other;
+    other.textures.push_back(files.stored());
+    other.lightmaps.push_back(files.stored());
+    Level elsewhere;  // its images come from another file, which the save leaves alone
+    TextureImage unrelated = files.stored();
+    unrelated.absolutePath = String(files.folder / "unrelated.kxl");
+    elsewhere.textures.push_back(unrelated);
+    loadedLevels.pushBack(&other);
+    loadedLevels.pushBack(&elsewhere);
+    const bool saved = saveQuietly(c.scene, files.levelFile, false);
+    loadedLevels.pop_back();
+    loadedLevels.pop_back();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(pixelsOf(other.textures[0]), "\x01\x02\x03\x04\x05\x06");
+    EXPECT_EQ(pixelsOf(other.lightmaps[0]), "\x01\x02\x03\x04\x05\x06");
+    EXPECT_FALSE(elsewhere.textures[0].holdsPixels());
 }
 
 namespace {
