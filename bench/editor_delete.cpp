@@ -3,6 +3,9 @@
 // meshes (a 2 x 2 grid each) selected with select all and deleted. The time per mesh at 10,000
 // beside the time per mesh at 1,000 shows whether the delete grows faster than the selection;
 // loading the 10,000 meshes is the peer the whole delete is printed beside.
+// And the console's ctrl-r (the level's file read again, its meshes deleted
+// first) with the 10,000 meshes selected, beside the same with none selected:
+// the editor lets go of the selected meshes as they go.
 // Needs a display (run under tools/with-xvfb); without one it says so and measures nothing.
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +74,23 @@ void BM_DeleteSelectedMeshes(benchmark::State& state) {
     state.counters["meshes"] = count;
 }
 
+void BM_ReloadMeshes(benchmark::State& state) {
+    const bool selected = state.range(0) != 0;
+    files();
+    Level scene;
+    loadInto(scene, 10000);
+    scene.path = Path(Files::name(10000));
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (selected) editor.selectAll();
+        state.ResumeTiming();
+        if (!reloadLevel() || scene.objects.size() != 10000) std::abort();
+    }
+    level = nullptr;
+    editor.clearSelection();
+    state.counters["selected"] = selected ? 10000 : 0;
+}
+
 void BM_LoadMeshes(benchmark::State& state) {
     files();
     for (auto _ : state) {
@@ -91,6 +111,7 @@ int main(int argc, char** argv) {
     editor.activeTools["main"] = "selectobjects";
     BENCHMARK(BM_DeleteSelectedMeshes)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
     BENCHMARK(BM_LoadMeshes)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_ReloadMeshes)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
     RatioReporter reporter;
     if (!runBenchmarks(argc, argv, reporter)) return 1;
     double many = 0, few = 0, load = 0;
@@ -100,5 +121,8 @@ int main(int argc, char** argv) {
     if (reporter.times("BM_DeleteSelectedMeshes/10000", "BM_LoadMeshes", many, load))
         std::printf("Deleting 10,000 selected meshes: %.1f ms, beside loading them %.1f ms = %.2f\n", many * 1e3,
                     load * 1e3, many / load);
+    if (reporter.times("BM_ReloadMeshes/1", "BM_ReloadMeshes/0", many, few))
+        std::printf("Reloading 10,000 meshes: %.1f ms with all selected, beside %.1f ms with none = %.2f\n", many * 1e3,
+                    few * 1e3, many / few);
     return 0;
 }

@@ -74,6 +74,12 @@ void dropSelected(Gone gone) {
 class EditorHolder : public ElementHolder {
 public:
     void letGo(const void* element) override { editor.letGo(element); }
+    void letGoOfEach(const Array<const void*>& elements) override {
+        if (selectedObjects.empty() && selectedLights.empty() && selectedNulls.empty() && !editor.soloing()) return;
+        const std::unordered_set<const void*> gone(elements.begin(), elements.end());
+        dropSelected([&gone](const void* element) { return gone.count(element) > 0; });
+        editor.forgetSoloStates(gone);
+    }
     void letGoOfTexture(unsigned int name) override { materialLetGoOfTexture(name); }
 
     void letGoOfLevel(const Level& gone) override {

@@ -10,6 +10,8 @@
 // Overlay positions are window pixels: x from 0 at the left edge, y from 0 at
 // the top edge and negative below it; z is the drawing order.
 
+#include <unordered_set>
+
 #include "Containers.hpp"
 #include "EditorUndo.hpp"
 #include "HelperLibString.hpp"
@@ -310,6 +312,8 @@ public:
     // A mesh or light about to be deleted leaves the solo lists and loses its
     // saved flag; with the last soloed one gone, solo mode ends.
     void forgetSoloState(const void* element);
+    // The same for every one of the elements, in one pass over the solo lists.
+    void forgetSoloStates(const std::unordered_set<const void*>& elements);
     // An element about to be deleted leaves the selection (with its
     // sub-object entries) and the solo state; the current level's windows
     // read nothing else of it (editor.cpp).

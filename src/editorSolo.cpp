@@ -64,11 +64,18 @@ void Editor::endSolo() {
 }
 
 void Editor::forgetSoloState(const void* element) {
+    if (soloing()) forgetSoloStates({element});
+}
+
+void Editor::forgetSoloStates(const std::unordered_set<const void*>& elements) {
     if (!soloing()) return;
-    soloObjects.erase(std::remove(soloObjects.begin(), soloObjects.end(), element), soloObjects.end());
-    soloLights.erase(std::remove(soloLights.begin(), soloLights.end(), element), soloLights.end());
-    soloObjectVisibility.erase(static_cast<Object*>(const_cast<void*>(element)));
-    soloLightVisibility.erase(static_cast<Light*>(const_cast<void*>(element)));
+    const auto gone = [&elements](const void* element) { return elements.count(element) > 0; };
+    soloObjects.erase(std::remove_if(soloObjects.begin(), soloObjects.end(), gone), soloObjects.end());
+    soloLights.erase(std::remove_if(soloLights.begin(), soloLights.end(), gone), soloLights.end());
+    for (const void* element : elements) {
+        soloObjectVisibility.erase(static_cast<Object*>(const_cast<void*>(element)));
+        soloLightVisibility.erase(static_cast<Light*>(const_cast<void*>(element)));
+    }
     // With the last soloed element gone, the others are shown as before.
     if (!soloing()) endSolo();
 }

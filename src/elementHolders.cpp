@@ -25,6 +25,10 @@ void letGoOf(const void* element) {
     for (ElementHolder* holder : holders()) holder->letGo(element);
 }
 
+void letGoOfEach(const Array<const void*>& elements) {
+    for (ElementHolder* holder : holders()) holder->letGoOfEach(elements);
+}
+
 void letGoOfLevel(const Level& level) {
     for (ElementHolder* holder : holders()) holder->letGoOfLevel(level);
 }

@@ -170,7 +170,11 @@ void emptyForReload(Level& emptied) {
     l->objectCount = 0;
     l->lightmapCount = 0;
     // Nothing may reach a deleted mesh afterwards: its entries, nodes, user
-    // lists, references and Lua table go with it.
+    // lists, references and Lua table go with it. The holders let go of all
+    // the meshes at once first: one at a time, each mesh was looked for in
+    // the whole selection (seconds with 10,000 selected); each mesh's own
+    // letting go below then finds nothing of it left.
+    letGoOfEach(Array<const void*>(l->objects.begin(), l->objects.end()));
     for (Object* mesh : l->objects) {
         if (mesh->node) l->sceneGraph.remove(mesh->node);
         l->luaRemove(mesh);

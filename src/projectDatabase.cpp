@@ -63,6 +63,7 @@ void readProjectDatabase(std::istream& in, ProjectDatabase& into) {
         if (tooLong) {
             console()->write("projects.dat: a line longer than " + String(static_cast<int>(projectDatabaseLineLimit)) +
                              " bytes is left out");
+            into.readInPart = true;
             continue;
         }
         const Key key = keyOf(line, value);
@@ -71,6 +72,7 @@ void readProjectDatabase(std::istream& in, ProjectDatabase& into) {
         if (!ownMainScript && ++entries > projectDatabaseEntryLimit) {
             console()->write("projects.dat: more than " + String(static_cast<int>(projectDatabaseEntryLimit)) +
                              " entries, the rest is left out");
+            into.readInPart = true;
             return;
         }
         switch (key) {
@@ -129,12 +131,17 @@ bool projectOpen(const ProjectDatabase& e) {
 void ProjectDatabase::loadProjectDatabase() {
     projects.clear();
     projectLevels.clear();
+    readInPart = false;
     std::ifstream in;
     openToRead(in, databaseFile);
     readProjectDatabase(in, *this);
 }
 
 bool ProjectDatabase::saveProjectDatabase() {
+    if (readInPart) {
+        console()->write("projects.dat: not written over, it holds what its read left out");
+        return false;
+    }
     return replaceFile(databaseFile, [this](std::ostream& out) {
         writeProjectDatabase(out, *this);
         return true;

@@ -31,10 +31,13 @@ struct ProjectDatabase {
     // The "script:" entries alone (scripts mixes them with the main scripts),
     // which a rewrite of the database puts back.
     Array<String> scriptEntries;
+    // The last read left a line or entries out: a rewrite would lose them.
+    bool readInPart = false;
 
     // "projects.dat" in the working folder: read once at start-up into the
     // fields above, written whole after a project or a level is added (false
-    // when it could not be written; the old file then stays).
+    // when it could not be written, or when its read left something out; the
+    // old file then stays).
     void loadProjectDatabase();
     bool saveProjectDatabase();
 };
@@ -56,7 +59,7 @@ const size_t projectDatabaseEntryLimit = 10000;
 // is kept as a script entry, so that a rewrite keeps it in scripts. A line
 // past the line limit is left out and reading stops at the entry past the
 // entry limit (a project's own main script not counted), each with a console
-// line.
+// line, and readInPart is set.
 void readProjectDatabase(std::istream& in, ProjectDatabase& into);
 // The project blocks (project, levels, main script, an empty line), then the
 // script, packer and misc entries, each line ended by a line feed.

@@ -146,6 +146,32 @@ TEST(ProjectDatabase, LoadAndSaveInTheWorkingFolder) {
     EXPECT_TRUE(std::filesystem::is_directory(tree.res + "/projects.dat"));
 }
 
+// A file whose read left something out is not written over: the rewrite
+// after New Project or New Level would lose what was left out for good.
+TEST(ProjectDatabase, AFileReadInPartIsNotWrittenOver) {
+    std::string many;
+    for (size_t k = 0; k <= projectDatabaseEntryLimit; ++k) many += "project:p" + std::to_string(k) + "\n";
+    const std::string files[] = {"project:" + std::string(projectDatabaseLineLimit, 'x') + "\nproject:kept\n", many};
+    for (const std::string& file : files) {
+        ProjectTree tree;
+        tree.file("projects.dat", file);
+        editor.loadProjectDatabase();
+        ASSERT_FALSE(editor.projects.empty());
+        editor.projects.pushBack("new");
+        editor.projectLevels.pushBack(Array<String>());
+        editor.mainScripts.pushBack("main.lua");
+        EXPECT_FALSE(editor.saveProjectDatabase());
+        EXPECT_TRUE(tree.read("projects.dat") == file) << "the file was written over";
+    }
+    // A whole read is written again.
+    ProjectTree tree;
+    tree.file("projects.dat", "project:P\nmainscript:main.lua\n\n");
+    editor.loadProjectDatabase();
+    editor.projectLevels[0].push_back("A");
+    EXPECT_TRUE(editor.saveProjectDatabase());
+    EXPECT_EQ(tree.read("projects.dat"), "project:P\nlevel:A\nmainscript:main.lua\n\n");
+}
+
 TEST(ProjectPaths, TextsThatMayBecomePaths) {
     struct Case {
         const char* text;

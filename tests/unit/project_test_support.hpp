@@ -72,6 +72,7 @@ private:
         Array<Array<String>> projectLevels;
         Array<String> mainScripts, scripts, scriptEntries, kxtpackerEntries, miscEntries;
         int currentProject = -1, currentLevel = -1;
+        bool readInPart = false;
     };
     template <class From, class To>
     static void copyDatabase(const From& from, To& to) {
@@ -85,6 +86,7 @@ private:
         to.miscEntries = from.miscEntries;
         to.currentProject = from.currentProject;
         to.currentLevel = from.currentLevel;
+        to.readInPart = from.readInPart;
     }
 
     Database saved;
