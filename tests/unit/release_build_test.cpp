@@ -25,6 +25,17 @@ using Lines = std::vector<std::string>;
 
 Lines feed() { return Lines(editorErrorBuffer.begin(), editorErrorBuffer.end()); }
 
+// Gives the tree a builds folder and a tools folder holding the real compiler
+// and packer; returns the tools folder.
+std::string withRealTools(const ProjectTree& tree) {
+    fs::create_directories(tree.root / "builds");
+    const std::string tools = tree.root / "tools";
+    fs::create_directories(tools);
+    fs::copy_file(ORRERY_KXSCOMPILE, tools + "/kxscompiler.exe");
+    fs::copy_file(ORRERY_KXTPACK, tools + "/kxtpacker.exe");
+    return tools;
+}
+
 // The open level: a loaded level of its own that is current while the test
 // runs; it and every level made meanwhile go afterwards.
 class OpenLevel {
@@ -132,11 +143,7 @@ TEST(ReleaseBuild, ConvertingKeepsTheOpenLevel) {
 // moved away from any tools folder and started with the engine.
 TEST(ReleaseBuild, ProjectIntoAReleaseFolderThatRunsOnItsOwn) {
     ProjectTree tree;
-    fs::create_directories(tree.root / "builds");
-    const std::string tools = tree.root / "tools";
-    fs::create_directories(tools);
-    fs::copy_file(ORRERY_KXSCOMPILE, tools + "/kxscompiler.exe");
-    fs::copy_file(ORRERY_KXTPACK, tools + "/kxtpacker.exe");
+    const std::string tools = withRealTools(tree);
     for (const char* asset : {"developer.kxf", "developer.kxt", "default.bmp"})
         copyInto(std::string(ORRERY_BUILD_TOOLS) + asset, tools);
     fs::create_directories(tools + "/shaders");
@@ -242,11 +249,7 @@ TEST(ReleaseBuild, ToolsGetTheirArgumentsAsGiven) {
 // for a good one.
 TEST(ReleaseBuild, ToolsProblemsReachTheFeed) {
     ProjectTree tree;
-    fs::create_directories(tree.root / "builds");
-    const std::string tools = tree.root / "tools";
-    fs::create_directories(tools);
-    fs::copy_file(ORRERY_KXSCOMPILE, tools + "/kxscompiler.exe");
-    fs::copy_file(ORRERY_KXTPACK, tools + "/kxtpacker.exe");
+    const std::string tools = withRealTools(tree);
     tree.file("P/main.lua", "function main() end\n");
     tree.file("P/broken.lua", "x = = 1\n");
     tree.file("P/pack.txt", "DEST:../builds/P/textures.kxt\nmissing.bmp\n");
