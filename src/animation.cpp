@@ -58,7 +58,7 @@ float signedCubeRoot(float v) {
 
 // The parameter t at which the segment's frame coordinate reaches x, in
 // closed form: a linear, quadratic or (Cardano) cubic root.
-float bezierParameter(float p0, float p1, float p2, float p3, float x, float lo, float hi) {
+float closedFormParameter(float p0, float p1, float p2, float p3, float x, float lo, float hi) {
     float a = -p0 + 3 * p1 - 3 * p2 + p3;
     float b = 3 * p0 - 6 * p1 + 3 * p2;
     float c = 3 * p1 - 3 * p0;
@@ -88,11 +88,32 @@ float bezierParameter(float p0, float p1, float p2, float p3, float x, float lo,
     return t;
 }
 
+// The closed form's t when it lies on the segment and reaches x there. In
+// single precision it can miss by far: keys a hundred frames out with handles
+// of a frame or two leave its coefficients mostly rounding, and its root may
+// then lie outside the segment, where the curve runs off to values far beyond
+// its keys. Then t is found by halving [0, 1], on which the frame coordinate
+// runs from p0 below x to p3 at or above it.
+float bezierParameter(float p0, float p1, float p2, float p3, float x) {
+    const float t = closedFormParameter(p0, p1, p2, p3, x, p0, p3);
+    const float tolerance = 1e-3f * (p3 - p0);
+    if (std::isnan(x) || (t >= 0 && t <= 1 && std::fabs(cubic(p0, p1, p2, p3, t) - x) <= tolerance)) return t;
+    float below = 0, above = 1;
+    for (int step = 0; step < 32; ++step) {
+        const float middle = (below + above) / 2;
+        if (cubic(p0, p1, p2, p3, middle) < x)
+            below = middle;
+        else
+            above = middle;
+    }
+    return (below + above) / 2;
+}
+
 float bezierValue(const Array<ObjectKey>& keys, float x) {
     return segmentValue(keys, x, [x](const ObjectKey& a, const ObjectKey& b) {
         float p1x = a.frame + a.outHandleFrame, p1y = a.value + a.outHandleValue;
         float p2x = b.frame + b.inHandleFrame, p2y = b.value + b.inHandleValue;
-        float t = bezierParameter(a.frame, p1x, p2x, b.frame, x, a.frame, b.frame);
+        float t = bezierParameter(a.frame, p1x, p2x, b.frame, x);
         return cubic(a.value, p1y, p2y, b.value, t);
     });
 }

@@ -92,6 +92,26 @@ TEST(Animation, EvaluationOfTheThreeKinds) {
         for (float frame : {-5.0f, 0.0f, 100.0f}) EXPECT_EQ(valueAtFrame(channelOf(kind, {key(3, 7)}), frame), 7);
 }
 
+// Eased segments from 0 to 10 whose keys lie far from frame 0 compared with
+// their length, as exported animations put them: the value at a frame inside
+// follows the curve (worked out in double precision), never far outside 0 to 10.
+TEST(Animation, BezierSegmentsFarFromFrameZeroStayOnTheirCurve) {
+    struct Case {
+        float from, to, outHandle, inHandle, frame, expected;
+    };
+    const Case cases[] = {
+        {149, 152, 1.05967391f, -0.940889001f, 149.5f, 0.6757f}, {84, 95, 3.41869664f, -3.91885877f, 91.5f, 7.7931f},
+        {146, 197, 20.9533501f, -13.0471535f, 186.5f, 8.4441f},  {137, 152, 6.86419916f, -3.13607073f, 144.5f, 3.6621f},
+        {84, 99, 4.14699411f, -5.85281515f, 85.5f, 0.3831f},
+    };
+    for (const Case& c : cases) {
+        ObjectAnimation channel = channelOf(INTERPOLATION_BEZIER, {key(c.from, 0), key(c.to, 10)});
+        channel.keys[0].outHandleFrame = c.outHandle;
+        channel.keys[1].inHandleFrame = c.inHandle;
+        EXPECT_NEAR(valueAtFrame(channel, c.frame), c.expected, 0.01f) << c.from << " to " << c.to << " at " << c.frame;
+    }
+}
+
 TEST(Animation, AddsValueTimesWeight) {
     ObjectAnimation channel = channelOf(INTERPOLATION_LINEAR, {key(0, 4), key(10, 4)});
     channel.weight = 0.5f;
