@@ -44,6 +44,38 @@ float distanceKey(const SceneGraphNode* child) {
     return (x * x + y * y) + z * z;
 }
 
+// OpenGL's own model-view stack is short (32 matrices on Mesa) and a level
+// may nest its nodes far deeper. A walk pushes onto it while it has room,
+// keeping some for what the callbacks push; past that, a node keeps its
+// parent's matrix itself and loads it back.
+constexpr int callbackMatrices = 4;
+int stackRoom = 0;  // matrices the stack still takes, during a walk
+
+struct SavedModelview {
+    bool pushed = false;
+    GLfloat matrix[16];
+};
+
+void saveModelview(SavedModelview& saved) {
+    saved.pushed = stackRoom > callbackMatrices;
+    if (saved.pushed) {
+        glPushMatrix();
+        --stackRoom;
+    } else {
+        glGetFloatv(GL_MODELVIEW_MATRIX, saved.matrix);
+    }
+}
+
+void restoreModelview(const SavedModelview& saved) {
+    if (saved.pushed) {
+        glPopMatrix();
+        ++stackRoom;
+    } else {
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixf(saved.matrix);
+    }
+}
+
 // A mesh drawn in skin pieces is called back once per piece.
 void callBack(void (*callback)(ObjectAddress), const ObjectAddress& address) {
     Object* mesh = address.type == OBJECT_MESH ? static_cast<Object*>(address.pointer) : nullptr;
@@ -140,6 +172,11 @@ bool SceneGraph::nonstatic(SceneGraphNode* node) {
 }
 
 void SceneGraph::draw(void (*callback)(ObjectAddress), bool afterTransform) {
+    const int outerRoom = stackRoom;  // a callback may walk another graph
+    GLint depth = 0, limit = 0;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    glGetIntegerv(GL_MAX_MODELVIEW_STACK_DEPTH, &limit);
+    stackRoom = limit - depth;
     // Indexed: a callback may add top-level nodes.
     for (size_t i = 0; i < root.children.size(); ++i) {
         prefetchAhead(root.children, i, 8, 64);
@@ -147,6 +184,7 @@ void SceneGraph::draw(void (*callback)(ObjectAddress), bool afterTransform) {
             root.children, i, 4, [](const SceneGraphNode* node) { return node->address.pointer; }, 192);
         drawRecurse(callback, root.children[i], afterTransform);
     }
+    stackRoom = outerRoom;
 }
 
 void SceneGraph::drawRecurse(void (*callback)(ObjectAddress), SceneGraphNode* node, bool afterTransform) {
@@ -162,16 +200,18 @@ void SceneGraph::drawRecurse(void (*callback)(ObjectAddress), SceneGraphNode* no
     }
 
     glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
+    SavedModelview parentMatrix;
+    saveModelview(parentMatrix);
     GlMatrixOps gl;
     applyOwn(own, gl, true);
 
     // An effector sits at the end of its chain, wherever it hangs: from its
     // root's place when the root is not its parent.
     bool placedAtRoot = false;
+    SavedModelview ownMatrix;
     if (own.chain) {
         if (own.chain->node != node->parent) {
-            glPushMatrix();
+            saveModelview(ownMatrix);
             glLoadIdentity();
             if (Camera* camera = currentCamera()) camera->transform();
             modelviewTransform(&root, own.chain->node);
@@ -195,8 +235,8 @@ void SceneGraph::drawRecurse(void (*callback)(ObjectAddress), SceneGraphNode* no
         for (int i : order) drawRecurse(callback, children[i], afterTransform);
     }
 
-    if (placedAtRoot) glPopMatrix();
-    glPopMatrix();
+    if (placedAtRoot) restoreModelview(ownMatrix);
+    restoreModelview(parentMatrix);
 }
 
 void SceneGraph::modelviewTransform(SceneGraphNode* top, SceneGraphNode* node) {

@@ -96,6 +96,45 @@ TEST(SceneGraphGl, ModelviewInsideTheCallback) {
     EXPECT_NEAR(calls[1].matrix[13], 5, 1e-5);
 }
 
+// Chains of nested nodes as long as a rig's may be, deeper than OpenGL's own
+// matrix stack (32 on Mesa). Each node places what it holds, also what it
+// holds beside a deeper branch, and the nodes after the chains are placed as
+// if they were not there.
+TEST(SceneGraphGl, ChainsDeeperThanTheMatrixStack) {
+    if (!overlaygl::openWindow()) GTEST_SKIP() << "no display";
+    Scene s;
+    auto chain = [&](NullObject* from, int links) {
+        for (int i = 0; i < links; ++i) from = s.null(from ? from->node : nullptr, {1, 0, 0});
+        return from;
+    };
+    NullObject* fork = chain(nullptr, 40);
+    Object* deep = s.mesh(chain(fork, 20)->node, {0, 2, 0});
+    Object* beside = s.mesh(fork->node, {0, 1, 0});
+    Object* after = s.mesh(s.null(nullptr, {0, 0, -3})->node, {0, 1, 0});
+    s.level.sceneGraph.clearDrawList(nullptr);
+    deep->node->drawList = beside->node->drawList = after->node->drawList = true;
+    while (glGetError() != GL_NO_ERROR) {}
+
+    int depth = stackDepth();
+    s.draw(true);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(stackDepth(), depth);
+    ASSERT_EQ(calls.size(), 3u);
+    struct Placed {
+        const Object* mesh;
+        float x, y, z;
+    };
+    for (const Placed& p : {Placed{deep, 60, 2, 0}, Placed{beside, 40, 1, 0}, Placed{after, 0, 1, -3}}) {
+        const Call* call = nullptr;
+        for (const Call& c : calls)
+            if (c.address.pointer == p.mesh) call = &c;
+        ASSERT_TRUE(call);
+        EXPECT_NEAR(call->matrix[12], p.x, 1e-4) << p.x << " " << p.y;
+        EXPECT_NEAR(call->matrix[13], p.y, 1e-4) << p.x << " " << p.y;
+        EXPECT_NEAR(call->matrix[14], p.z, 1e-4) << p.x << " " << p.y;
+    }
+}
+
 TEST(SceneGraphGl, ChildrenNearestFirstAndPiecesOneByOne) {
     if (!overlaygl::openWindow()) GTEST_SKIP() << "no display";
     Scene s;
