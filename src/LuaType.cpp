@@ -36,13 +36,6 @@ LuaType& LuaType::operator=(const LuaType& other) {
     return *this;
 }
 
-bool LuaType::isPointerCode(int code) {
-    return code == DOUBLE_VAR || code == FLOAT_VAR || code == BOOL_VAR || code == INT_VAR || code == STRING_VAR ||
-           code == UNSIGNED_VAR;
-}
-
-bool LuaType::isPointer() const { return isPointerCode(type); }
-
 int LuaType::depth() const {
     int steps = 0;
     for (const LuaType* a = parent; a; a = a->parent) ++steps;

@@ -56,9 +56,13 @@ public:
     LuaType(LuaType&& other) noexcept;  // takes the children over
     LuaType& operator=(const LuaType& other);
 
-    // True for the codes reached through the variable glue (0, 2, 3, 5, 6, 12).
-    bool isPointer() const;
-    static bool isPointerCode(int code);
+    // True for the codes reached through the variable glue (0, 2, 3, 5, 6, 12). Inline: every
+    // record published or glued asks it several times.
+    bool isPointer() const { return isPointerCode(type); }
+    static bool isPointerCode(int code) {
+        return code == DOUBLE_VAR || code == FLOAT_VAR || code == BOOL_VAR || code == INT_VAR || code == STRING_VAR ||
+               code == UNSIGNED_VAR;
+    }
 
     // How many tables hold this record (0 for a top-level one), and the record that many
     // steps up its parents (0: the record itself).

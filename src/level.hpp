@@ -192,10 +192,12 @@ public:
     // that name; false, with a console line, for none and while removals
     // are refused (refusesRemoval).
     bool remove(String name);
-    // Whether what (said on the console) cannot be removed now: while a level
-    // file is read into the level (the loading progress a script hears comes
-    // in the middle of the reading) and while levelWork runs.
-    bool refusesRemoval(const String& what) const;
+    // Whether the element of that kind ("object", "texture", ...) and name, said
+    // on the console as kind 'name', cannot be removed now: while a level file is
+    // read into the level (the loading progress a script hears comes in the
+    // middle of the reading) and while levelWork runs. The line is made only
+    // when it is said: every removal asks.
+    bool refusesRemoval(const char* kind, const String& name) const;
     // Gives a level without materials the material "default"; true.
     bool defaultMaterial();
     // Before an element is deleted: the holders outside the level let go of

@@ -2,6 +2,7 @@
 // first material of a level.
 
 #include <algorithm>
+#include <initializer_list>
 #include <type_traits>
 #include <utility>
 
@@ -71,8 +72,12 @@ bool removeFrom(List& list, const typename List::value_type& element) {
     return true;
 }
 
-bool in(const Array<String>& words, const String& word) {
-    return std::find(words.begin(), words.end(), word) != words.end();
+// Compared in place: a list of Strings made for every kind asked about would cost an add
+// of the kinds tested last a few dozen allocations.
+bool in(std::initializer_list<const char*> words, const String& word) {
+    for (const char* w : words)
+        if (word == w) return true;
+    return false;
 }
 
 // Forgets a resolved constraint or envelope target.
@@ -252,7 +257,9 @@ void Level::forgetReferencesTo(const void* element, SceneGraphNode* node) {
 
 template <class Element>
 void Level::removeElement(const String& name, Array<Element*>& list, Map<String, Element*>& map, const char* leakSite) {
-    Element* element = map[name];
+    // Found once: nothing below adds or removes this name in the map (removals are refused meanwhile).
+    const auto found = map.find(name);
+    Element* element = found->second;
     SceneGraphNode* node = nullptr;
     if constexpr (hasNode<Element>::value) node = element->node;
     if (node) sceneGraph.remove(node);
@@ -261,14 +268,14 @@ void Level::removeElement(const String& name, Array<Element*>& list, Map<String,
     if constexpr (std::is_same<Element, Instance>::value) element->dropLuaTable();
     dropLuaEntry(luaObj, name, element, sizeof *element);
     if (!removeFrom(list, element)) console()->write("delete error");
-    map.erase(name);
+    map.erase(found);
     forgetReferencesTo(element, node);
     delete element;
     leaks[leakSite]--;
 }
 
 bool Level::remove(String name) {
-    if (refusesRemoval("object '" + name + "'")) return false;
+    if (refusesRemoval("object", name)) return false;
     const Counting working(levelWork);
     if (objectMap.count(name)) {
         Object* mesh = objectMap[name];

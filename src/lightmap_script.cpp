@@ -33,7 +33,7 @@ int luaDeleteLightmap(lua_State* L) {
     LuaArgs args = Script::getArgs(L);
     if (!checkArgs(args, "s", "Lightmap error: bad arguments")) return 0;
     const String& name = args[0].text;
-    if (level && level->refusesRemoval("lightmap '" + name + "'")) return 0;
+    if (level && level->refusesRemoval("lightmap", name)) return 0;
     const int index = level ? firstNamed(level->lightmaps, name) : -1;
     if (index < 0) {
         console()->write("error, lightmap '" + name + "' not found to delete");

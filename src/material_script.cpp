@@ -161,7 +161,7 @@ int MaterialControl::add(const String& name) {
 }
 
 bool MaterialControl::deleteMaterial(const String& name) {
-    if (level->refusesRemoval("material '" + name + "'")) return false;
+    if (level->refusesRemoval("material", name)) return false;
     Material* doomed = level->materialMap.valueOr(name, nullptr);
     if (!doomed) {
         console()->write("material delete error, material '" + name + "' doesn't exist");

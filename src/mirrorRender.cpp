@@ -1,5 +1,7 @@
 #include "mirrorRender.hpp"
 
+#include <algorithm>
+
 #include "DrawArray.hpp"
 #include "DrawMaterials.hpp"
 #include "camera.hpp"
@@ -17,6 +19,40 @@ void setClipPlane(const double plane[4]) {
     glEnable(GL_CLIP_PLANE0);
 }
 
+// The mirror is drawn off the window, straight into its texture: a window
+// smaller than the mirror has no pixels for the rest of it, and a copy from
+// there would leave part of every reflection black. One framebuffer and one
+// depth buffer, of the largest mirror asked for, serve every mirror.
+struct MirrorTarget {
+    GLuint framebuffer = 0;
+    GLuint depth = 0;
+    int width = 0, height = 0;
+};
+
+// Binds target's texture as the place to draw, with a depth buffer of its
+// size; false (and the window bound again) when the driver cannot draw
+// there.
+bool bindMirrorTarget(GLuint target, int width, int height, GLuint window) {
+    static MirrorTarget mirror;
+    if (mirror.framebuffer == 0) {
+        glGenFramebuffers(1, &mirror.framebuffer);
+        glGenRenderbuffers(1, &mirror.depth);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, mirror.framebuffer);
+    if (width > mirror.width || height > mirror.height) {
+        mirror.width = std::max(width, mirror.width);
+        mirror.height = std::max(height, mirror.height);
+        glBindRenderbuffer(GL_RENDERBUFFER, mirror.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, mirror.width, mirror.height);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, mirror.depth);
+    }
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    glBindFramebuffer(GL_FRAMEBUFFER, window);
+    return false;
+}
+
 }  // namespace
 
 void renderMirror(GLuint target, int width, int height, const MirrorSetup& setup) {
@@ -24,7 +60,17 @@ void renderMirror(GLuint target, int width, int height, const MirrorSetup& setup
     Camera* camera = level->camera;
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    const GLuint window = static_cast<GLuint>(bound);
+    const bool offWindow = bindMirrorTarget(target, width, height, window);
     glViewport(0, 0, width, height);
+    if (offWindow) {
+        // The level's background, as the window has it under its own view.
+        const FloatVector3d& background = level->fog.color;
+        glClearColor(background.x, background.y, background.z, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 
     glMatrixMode(GL_MODELVIEW);
     if (camera) camera->transform();
@@ -45,9 +91,10 @@ void renderMirror(GLuint target, int width, int height, const MirrorSetup& setup
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
 
+    if (offWindow) glBindFramebuffer(GL_FRAMEBUFFER, window);
     activeUnit(0);
     glBindTexture(GL_TEXTURE_2D, target);
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, width, height, 0);
+    if (!offWindow) glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, width, height, 0);
 
     level->fog.update();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -1,10 +1,9 @@
 #pragma once
 
 // What the two mirror passes (reflective objects and water) share: the whole
-// level drawn a second time, mirrored about a horizontal plane, into the
-// lower-left corner of the frame, copied from there into a texture, and the
-// frame, the camera and the settings put back as they were. The passes also
-// share how they hand a mesh to their GPU programs.
+// level drawn a second time, mirrored about a horizontal plane, into a
+// texture, and the frame, the camera and the settings put back as they were.
+// The passes also share how they hand a mesh to their GPU programs.
 
 #include "gl.hpp"
 
@@ -24,11 +23,13 @@ struct MirrorSetup {
 };
 
 // Renders the current level under setup into target, a width x height
-// texture: the viewport that size at the lower-left corner, engine.widescreen.on
-// off, front faces culled, then the copy; afterwards the level's fog and
-// clear colour, colour and depth cleared, counter-clockwise front faces, clip
-// plane 0 off and zero, the setting, the viewport and the camera's
-// projection and view back. Expects the camera's projection to be current.
+// texture: drawn into the texture itself on the level's background (where
+// the driver cannot, into the lower-left corner of the frame and copied),
+// the viewport that size, engine.widescreen.on off, front faces culled;
+// afterwards the level's fog and clear colour, colour and depth cleared,
+// counter-clockwise front faces, clip plane 0 off and zero, the setting, the
+// viewport, the frame and the camera's projection and view back. Expects the
+// camera's projection to be current.
 void renderMirror(GLuint target, int width, int height, const MirrorSetup& setup);
 
 // Eye-linear generation of S, T, R and Q on the active unit with the identity

@@ -350,6 +350,11 @@ void Script::endPublishing() {
         if (!bound) console()->write(bound.error);
         lua_settop(state, top);
     }
+    // The list's room is kept for the next publication, which would otherwise grow it anew.
+    if (dueGlue.empty()) {
+        due.clear();
+        dueGlue.swap(due);
+    }
     publishedTablesMayHaveChanged();
 }
 
@@ -431,6 +436,7 @@ bool Script::deleteGlobal(LuaType* r) {
 void Script::removeBindingsInto(LuaType* table, const void* element, size_t size) {
     if (!table) return;
     std::vector<LuaType*> bound;
+    bound.reserve(64);  // an element's fields at once, rather than grown through every size below
     addresses.collect(element, size, bound);
     std::vector<LuaType*> entries;
     // The fields of one table below table lead to the same entry (a field of table itself is one).

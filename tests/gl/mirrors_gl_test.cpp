@@ -308,6 +308,9 @@ TEST_F(MirrorsGl, AMirrorRenderPutsBackWhatItChanged) {
     GLfloat clear[4];
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
     EXPECT_EQ(std::vector<float>(clear, clear + 4), (std::vector<float>{0, 0, 1, 1}));
+    GLint framebuffer = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    EXPECT_EQ(framebuffer, 0) << "the window is drawn into again";
     // The camera's view is the modelview again.
     GLfloat after[16], expected[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, after);

@@ -168,6 +168,26 @@ TEST(LevelAdd, RenameAndCopyMeshesOnly) {
     EXPECT_EQ(copied->vertices.size(), 1u);
 }
 
+// A removal asked for while a level file is read or while the engine works on the level is
+// refused with a line naming the element; the element stays.
+TEST(LevelAdd, RefusedRemovalNamesTheElement) {
+    CurrentLevel c;
+    Level& l = c.scene;
+    l.add("a long mesh name past the short-text room", "mesh");
+    const String name = "'a long mesh name past the short-text room' can not be removed while ";
+    l.fileReads = 1;
+    scripttest::clearConsole();
+    EXPECT_FALSE(l.remove("a long mesh name past the short-text room"));
+    EXPECT_EQ(scripttest::lastMessage(), "object " + name + "a level file is read into its level");
+    l.fileReads = 0;
+    levelWork = 1;
+    EXPECT_TRUE(l.refusesRemoval("texture", "a long mesh name past the short-text room"));
+    EXPECT_EQ(scripttest::lastMessage(), "texture " + name + "the engine adds or removes an element or changes levels");
+    levelWork = 0;
+    EXPECT_EQ(l.objects.size(), 1u);
+    EXPECT_TRUE(l.remove("a long mesh name past the short-text room"));
+}
+
 TEST(LevelAdd, RemovalClearsEveryReference) {
     CurrentLevel c;
     Level& l = c.scene;
