@@ -31,19 +31,33 @@ void Object::CheckCollision(TCollisionPacket* packet) {
         DoubleVector3d spherePoint = source - normal;
         double t;
         DoubleVector3d planePoint;
-        if (classifyPoint(spherePoint, p1, normal) == 1) {
+        // A sphere point within the plane's band touches the plane now, on whichever side:
+        // moving in, the sphere meets it where it is (measured along the movement, such a point
+        // at or past the plane went on through the wall); moving out, it meets nothing (it was
+        // held there, and could leave the wall neither outwards nor along it).
+        bool touching = false, leaving = false;
+        const int side = classifyPoint(spherePoint, p1, normal);
+        if (side == 1) {
             // Already through the plane: the way out along the normal.
             t = intersectRayPlane(spherePoint, normal, p1, normal);
             planePoint = spherePoint + t * normal;
         } else {
             t = intersectRayPlane(spherePoint, direction, p1, normal);
             planePoint = spherePoint + t * direction;
+            const double heading = dot(direction, normal);
+            if (side == 256 && heading < 0 && !(t > 0)) {
+                touching = true;
+                t = intersectRayPlane(spherePoint, normal, p1, normal);
+                planePoint = spherePoint + t * normal;
+            }
+            leaving = side == 256 && heading > 0;
         }
 
         DoubleVector3d polygonPoint = planePoint;
-        double distance = t;
+        double distance = touching ? 0 : leaving ? -1 : t;
         if (!CheckPointInTriangle(planePoint, p1, p2, p3)) {
             // The plane is met outside the triangle: the sphere can only meet its edges.
+            touching = false;
             polygonPoint = closestPointOnTriangle(p1, p2, p3, planePoint);
             distance = intersectRaySphere(polygonPoint, -direction, source, 1);
             if (distance > 0) spherePoint = polygonPoint - distance * direction;
@@ -51,7 +65,8 @@ void Object::CheckCollision(TCollisionPacket* packet) {
 
         if (CheckPointInSphere(polygonPoint, source, 1)) packet->embedded = true;
 
-        if (distance > 0 && distance <= length && (!packet->foundCollision || distance < packet->nearestDistance)) {
+        if ((distance > 0 || touching) && distance <= length &&
+            (!packet->foundCollision || distance < packet->nearestDistance)) {
             packet->nearestDistance = distance;
             packet->nearestSpherePoint = spherePoint;
             packet->nearestPolygonPoint = polygonPoint;

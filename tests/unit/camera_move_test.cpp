@@ -222,6 +222,28 @@ TEST_F(CameraMove, AStepEndingPastTheWallSlidesAlongIt) {
     EXPECT_NEAR(camera.pos.z, -4 * 1.5 / std::sqrt(2.0), 1e-2);
 }
 
+// A sphere that touches a wall, or reaches a hair into it (a slide at a shallow
+// angle leaves it so once its position is rounded to float), is held by the
+// wall and moves away from it or along it freely.
+TEST_F(CameraMove, ASphereTouchingAWallNeitherEntersNorSticks) {
+    camera.scale = DoubleVector3d(1, 1, 1);
+    triangle({100, -100, -100}, {100, -100, 100}, {100, 100, 0});  // the plane x = 100, facing -x
+    const double touching = 99, over = std::nextafter(99.0f, 100.0f);
+    struct Case {
+        double from;
+        DoubleVector3d step;
+        double x;  // where it ends on x; z goes the whole step
+    } cases[] = {
+        {touching, {0.5, 0, -0.5}, 99},   {touching, {0.25, 0, 0}, 99}, {over, {0.25, 0, -0.25}, 99},
+        {over, {-0.25, 0, -0.25}, 98.75}, {over, {0, 0, -0.25}, 99},    {over, {-0.25, 0, 0}, 98.75},
+    };
+    for (const Case& c : cases) {
+        DoubleVector3d reached = camera.GetPosition({c.from, 0, 0}, c.step);
+        EXPECT_NEAR(reached.x, c.x, 2e-3) << c.from << " " << c.step.x << " " << c.step.z;
+        EXPECT_NEAR(reached.z, c.step.z, 1e-4) << c.from << " " << c.step.x << " " << c.step.z;
+    }
+}
+
 TEST_F(CameraMove, DegenerateTrianglesAndRadiiLeaveNoNumberlessPosition) {
     triangle({0, 0, 0}, {0, 0, 0}, {5, 0, -5});  // first two corners coincide: never hit
     triangle({-9, 0, 0}, {0, 0, 0}, {9, 0, 0});  // no area
