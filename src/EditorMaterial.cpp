@@ -141,6 +141,8 @@ void takeClicks(Object& mesh, Material& meshMaterial, const String& kind) {
             dirty = true;
         }
     }
+    // Lines of materials deleted since they were shown name nothing now.
+    for (size_t i = level->materials.size(); i < matList.size(); ++i) setShown(matList[i], false);
 }
 
 // The kind buttons' colours, the current kind's titles and thumbnails.

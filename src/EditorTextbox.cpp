@@ -19,6 +19,35 @@ float blinkPhase = 0;
 
 int length(const String* text) { return static_cast<int>(text->size()); }
 
+// A script read from a file may hold UTF-8: the cursor steps over, and
+// backspace removes, a whole character, so that no edit splits one. Bytes
+// that form no character go one by one.
+unsigned char byteAt(const String& text, int i) { return static_cast<unsigned char>(text[static_cast<size_t>(i)]); }
+
+// The length of the well-formed character that starts at i, 0 when none does.
+int characterAt(const String& text, int i) {
+    const unsigned char lead = byteAt(text, i);
+    const int bytes = lead >= 0xF8 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (bytes == 0 || i + bytes > length(&text)) return 0;
+    for (int k = 1; k < bytes; ++k)
+        if ((byteAt(text, i + k) & 0xC0) != 0x80) return 0;
+    return bytes;
+}
+
+// Where the character that holds the index starts: the index itself unless it
+// lies inside a character of several bytes.
+int characterStart(const String& text, int index) {
+    for (int start = index - 1; start >= 0 && start >= index - 3; --start)
+        if (start + characterAt(text, start) > index) return start;
+    return index;
+}
+
+// The index one character before or after the index (within 0 and the length).
+int characterBefore(const String& text, int index) { return index > 0 ? characterStart(text, index - 1) : 0; }
+int characterAfter(const String& text, int index) {
+    return index < length(&text) ? index + std::max(1, characterAt(text, index)) : index + 1;
+}
+
 }  // namespace
 
 void EditorTextbox::init() {
@@ -61,7 +90,7 @@ void EditorTextbox::moveLine(int direction) {
     }
     const size_t lineEnd = target->find('\n', static_cast<size_t>(lineBegin));
     const int end = lineEnd == String::npos ? length(target) : static_cast<int>(lineEnd);
-    cursor = std::min(lineBegin + preferredColumn, end);
+    cursor = characterStart(*target, std::min(lineBegin + preferredColumn, end));
 }
 
 void EditorTextbox::type(const TypedKey& key) {
@@ -76,19 +105,20 @@ void EditorTextbox::type(const TypedKey& key) {
             break;
         case keyBackspace:
             if (cursor > 0) {
-                target->erase(static_cast<size_t>(cursor - 1), 1);
-                cursor--;
+                const int start = characterBefore(*target, cursor);
+                target->erase(static_cast<size_t>(start), static_cast<size_t>(cursor - start));
+                cursor = start;
                 preferredColumn = -1;
             }
             break;
         case keyArrowRight:
             // Past the end until the next key or frame brings it back.
-            cursor++;
+            cursor = characterAfter(*target, cursor);
             if (bar) bar->color.a = 1;
             preferredColumn = -1;
             break;
         case keyArrowLeft:
-            cursor = std::max(0, cursor - 1);
+            cursor = characterBefore(*target, cursor);
             if (bar) bar->color.a = 1;
             preferredColumn = -1;
             break;

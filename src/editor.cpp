@@ -110,6 +110,7 @@ String toolCommandsStart;
 
 Map<String, IntVector2d> lmSizes;
 bool lmSizesLoaded = false;
+String lmSizesFile;
 bool renderLMMode = false;
 bool editorButtonDownHack = false;
 bool cWasFrozen = false;

@@ -104,8 +104,9 @@ public:
     bool saveLevel();
     // The current level's lightmap-size file in the working folder
     // (editorLightmapSizes.cpp): save writes the whole table lmSizes, replacing
-    // the file, and reports nothing; load reads the file into the table once
-    // per run (a missing file is tried again on the next call).
+    // the file, and reports nothing; load reads the file into the table, keeping
+    // the other entries, unless it was the file last read (a missing file is
+    // tried again on the next call).
     void saveLightmapSizes();
     void loadLightmapSizes();
 
@@ -425,6 +426,7 @@ void genRotList();
 // Editor-wide state of later passes.
 extern Map<String, IntVector2d> lmSizes;  // lightmap size per object name
 extern bool lmSizesLoaded;
+extern String lmSizesFile;  // the lightmap-size file last read into lmSizes
 extern bool renderLMMode;
 extern bool editorButtonDownHack;  // the press began on an editor element
 extern bool cWasFrozen;            // the camera's freeze flag kept by preCamera

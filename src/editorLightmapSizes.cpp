@@ -104,12 +104,15 @@ void Editor::saveLightmapSizes() {
 }
 
 void Editor::loadLightmapSizes() {
-    if (lmSizesLoaded) return;
+    // Once per level file: a level opened after another reads its own file too, or its
+    // next save would write the table over the sizes stored there.
     const String name = lightmapSizesFileName();
+    if (lmSizesLoaded && lmSizesFile == name) return;
     std::ifstream in;
     openToRead(in, name);
     // A missing file is tried again on the next call.
     if (!in) return;
     readLightmapSizes(in, lmSizes);
     lmSizesLoaded = true;
+    lmSizesFile = name;
 }

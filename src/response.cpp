@@ -50,7 +50,10 @@ DoubleVector3d Camera::collideWithWorld(DoubleVector3d position, DoubleVector3d 
         if (pass == 0) {
             const DoubleVector3d planeOrigin = packet.nearestPolygonPoint;
             firstPlaneNormal = touch - packet.nearestPolygonPoint;
-            const double away = plane_dist(planeOrigin, firstPlaneNormal, destination);
+            // Signed: a destination past the plane comes back to the sphere's side. Measured
+            // unsigned, it went further in, and a long step stuck to the wall instead of sliding.
+            double away = plane_dist(planeOrigin, firstPlaneNormal, destination);
+            if (dot(destination - planeOrigin, firstPlaneNormal) < 0) away = -away;
             destination -= (away - slideDistance) * firstPlaneNormal;
             v = destination - p;
         } else if (pass == 1) {

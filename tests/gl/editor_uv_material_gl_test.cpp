@@ -187,6 +187,15 @@ TEST_F(EditorSideWindowsGl, TheMaterialWindowEditsTheSelectedMeshsMaterial) {
     h.scene.materials[0]->name = "renamed";
     h.frame();
     EXPECT_EQ(textAt(matList[0])->caption, "renamed");
+    // A material deleted while the window is open leaves no line behind it.
+    h.scene.add("third", "material");
+    h.frame();
+    ASSERT_EQ(matList.size(), 3u);
+    EXPECT_TRUE(textAt(matList[2])->visible);
+    ASSERT_TRUE(material.deleteMaterial("third"));
+    h.frame();
+    EXPECT_FALSE(textAt(matList[2])->visible) << "the line of a material that is gone";
+    EXPECT_TRUE(textAt(matList[1])->visible);
 
     // The "Color 1" thumbnail opens the level's folder; the picture chosen fills the slot.
     clickText(soPanel[1]);

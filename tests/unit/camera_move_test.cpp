@@ -197,6 +197,53 @@ TEST_F(CameraMove, SlidesAlongWallsAndCreases) {
     EXPECT_NEAR(corner.y, 1, 1e-4);  // the movement along the corner line goes on whole
 }
 
+// A step long enough to end past the wall's plane (a fast camera, a slow frame,
+// a long trace) slides as a short one does.
+TEST_F(CameraMove, AStepEndingPastTheWallSlidesAlongIt) {
+    camera.scale = DoubleVector3d(1, 1, 1);
+    triangle({2, -100, -100}, {2, -100, 100}, {2, 100, 0});
+    const DoubleVector3d steps[] = {{2.5, 0, -4}, {4, 0, -4}, {10, 0, -4}, {3, 0.5, -1}};
+    for (const DoubleVector3d& step : steps) {
+        DoubleVector3d along = camera.GetPosition({0, 0, 0}, step);
+        EXPECT_NEAR(along.x, 0.999, 1e-3) << step.x;
+        EXPECT_NEAR(along.y, step.y, 1e-3) << step.x;
+        EXPECT_NEAR(along.z, step.z, 1e-3) << step.x;
+    }
+
+    // Walking into it at 45 degrees at 10 frames a second.
+    camera.scale = DoubleVector3d(1, 8, 1);
+    camera.fly = false;
+    physics.gravity.y = 0;
+    engineTime.timeScale = 6;
+    camera.rot.y = -45;
+    keyboard.arrowUp = true;
+    for (int frame = 0; frame < 4; ++frame) camera.move();
+    EXPECT_NEAR(camera.pos.x, 0.999, 1e-3);
+    EXPECT_NEAR(camera.pos.z, -4 * 1.5 / std::sqrt(2.0), 1e-2);
+}
+
+// A sphere that touches a wall, or reaches a hair into it (a slide at a shallow
+// angle leaves it so once its position is rounded to float), is held by the
+// wall and moves away from it or along it freely.
+TEST_F(CameraMove, ASphereTouchingAWallNeitherEntersNorSticks) {
+    camera.scale = DoubleVector3d(1, 1, 1);
+    triangle({100, -100, -100}, {100, -100, 100}, {100, 100, 0});  // the plane x = 100, facing -x
+    const double touching = 99, over = std::nextafter(99.0f, 100.0f);
+    struct Case {
+        double from;
+        DoubleVector3d step;
+        double x;  // where it ends on x; z goes the whole step
+    } cases[] = {
+        {touching, {0.5, 0, -0.5}, 99},   {touching, {0.25, 0, 0}, 99}, {over, {0.25, 0, -0.25}, 99},
+        {over, {-0.25, 0, -0.25}, 98.75}, {over, {0, 0, -0.25}, 99},    {over, {-0.25, 0, 0}, 98.75},
+    };
+    for (const Case& c : cases) {
+        DoubleVector3d reached = camera.GetPosition({c.from, 0, 0}, c.step);
+        EXPECT_NEAR(reached.x, c.x, 2e-3) << c.from << " " << c.step.x << " " << c.step.z;
+        EXPECT_NEAR(reached.z, c.step.z, 1e-4) << c.from << " " << c.step.x << " " << c.step.z;
+    }
+}
+
 TEST_F(CameraMove, DegenerateTrianglesAndRadiiLeaveNoNumberlessPosition) {
     triangle({0, 0, 0}, {0, 0, 0}, {5, 0, -5});  // first two corners coincide: never hit
     triangle({-9, 0, 0}, {0, 0, 0}, {9, 0, 0});  // no area

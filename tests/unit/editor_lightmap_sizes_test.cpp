@@ -131,7 +131,7 @@ protected:
     leveltest::CurrentLevel l;
 };
 
-TEST_F(LightmapSizesOnDisk, ReadOnceAndSavedWithEveryLevelsEntries) {
+TEST_F(LightmapSizesOnDisk, EachLevelsFileReadOnceAndSavedWithEveryLevelsEntries) {
     l.scene.path = Path("world/a/a.kxl");
     editor.loadLightmapSizes();
     EXPECT_FALSE(lmSizesLoaded) << "no file yet: tried again later";
@@ -141,12 +141,18 @@ TEST_F(LightmapSizesOnDisk, ReadOnceAndSavedWithEveryLevelsEntries) {
     EXPECT_TRUE(lmSizesLoaded);
     EXPECT_EQ(shown(lmSizes), "[wall]512x64 ");
 
-    // A second level's file is not read; its save holds the first level's entries too.
+    // Read once: what the table holds now is not replaced by the file again.
+    lmSizes["wall"] = IntVector2d{128, 128};
+    editor.loadLightmapSizes();
+    EXPECT_EQ(shown(lmSizes), "[wall]128x128 ");
+
+    // A second level's file is read too, into the table: its save keeps the sizes stored
+    // there and holds the first level's entries as well.
     writeFile("b_lightmapsizes.dat", std::string("KXD1") + le32(1) + entry("roof", 8, 8));
     l.scene.path = Path("b.kxl");
     editor.loadLightmapSizes();
     lmSizes["door"] = IntVector2d{32, 16};
     editor.saveLightmapSizes();
     EXPECT_EQ(readFile("b_lightmapsizes.dat"),
-              std::string("KXD1") + le32(2) + entry("door", 32, 16) + entry("wall", 512, 64));
+              std::string("KXD1") + le32(3) + entry("door", 32, 16) + entry("roof", 8, 8) + entry("wall", 128, 128));
 }

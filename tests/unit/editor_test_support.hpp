@@ -25,18 +25,21 @@ inline void editorTestFont() {
 
 // For the scope: the working folder a scratch one (the editor writes the
 // lightmap-size file there) and an empty lightmap-size table not yet read;
-// the table, its flag and the folder come back afterwards.
+// the table, what was read into it and the folder come back afterwards.
 class ScratchLightmapSizes {
 public:
     ScratchLightmapSizes() : savedWorking(std::filesystem::current_path()), savedSizes(lmSizes) {
         savedLoaded = lmSizesLoaded;
+        savedFile = lmSizesFile;
         std::filesystem::current_path(folder.path);
         lmSizes.clear();
         lmSizesLoaded = false;
+        lmSizesFile = String();
     }
     ~ScratchLightmapSizes() {
         lmSizes = savedSizes;
         lmSizesLoaded = savedLoaded;
+        lmSizesFile = savedFile;
         std::filesystem::current_path(savedWorking);
     }
     ScratchLightmapSizes(const ScratchLightmapSizes&) = delete;
@@ -48,6 +51,7 @@ private:
     std::filesystem::path savedWorking;
     Map<String, IntVector2d> savedSizes;
     bool savedLoaded = false;
+    String savedFile;
 };
 
 // A fresh level, current while a test edits it with the editor: the Lua

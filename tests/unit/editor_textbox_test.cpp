@@ -78,6 +78,13 @@ TEST(EditorTextbox, KeySequencesEditTheTextAndMoveTheCursor) {
         {"down onto an empty last line", "ab\n", 1, {{kDown}}, "ab\n", 3},
         {"ctrl keys are commands", "ab", 2, {{TypedKey{'r', true}, TypedKey{'+', true}}}, "ab", 2},
         {"a cursor past a replaced text", "ab", 9, {{ch('c')}}, "abc", 3},
+        // A script read from a file may hold UTF-8: its characters are edited whole.
+        {"backspace after a two-byte character", "caf\xc3\xa9", 5, {{kBack}}, "caf", 3},
+        {"backspace after a three-byte character", "a\xe2\x9c\x93", 4, {{kBack}}, "a", 1},
+        {"left over a character, then typed", "a\xc3\xa9", 3, {{kLeft, ch('x')}}, "ax\xc3\xa9", 2},
+        {"right over a character, then typed", "\xc3\xa9.", 0, {{kRight, ch('x')}}, "\xc3\xa9x.", 3},
+        {"down onto the middle of a character", "ab\n\xc3\xa9x", 1, {{kDown}, {ch('z')}}, "ab\nz\xc3\xa9x", 4},
+        {"bytes that are no character go one by one", "a\xa3\xa9", 3, {{kBack}, {kLeft}}, "a\xa3", 1},
     };
     for (const Case& c : cases) {
         Box b(c.start, c.cursor);

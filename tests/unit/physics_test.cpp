@@ -38,7 +38,7 @@ TEST_F(PhysicsTable, SweepsThroughTheCollisionMeshes) {
     // Other keys count for the size and leave their component 0.
     EXPECT_EQ(trace("{a=4,b=5,c=6}, {x=1,y=2,z=3}, {x=1,y=1,z=1}"), "1 2 3");
 
-    collisiontest::addFloor(scene, 0);
+    Object* floor = collisiontest::addFloor(scene, 0);
     Camera& camera = *scene.camera;
     camera.scale = DoubleVector3d(1.1, 8.3, 1);
     lua_State* L = host()->state;
@@ -47,7 +47,7 @@ TEST_F(PhysicsTable, SweepsThroughTheCollisionMeshes) {
     lua_getfield(L, -1, "y");
     EXPECT_NEAR(lua_tonumber(L, -1), 2.002, 1e-4);  // 0.001 of the radius above the floor
     lua_pop(L, 2);
-    EXPECT_TRUE(camera.packet.foundCollision);  // the trace used the camera's packet
+    EXPECT_EQ(camera.packet.collidedObject, floor);  // the trace used the camera's packet
     // The camera's radii come back rounded to float.
     EXPECT_EQ(camera.scale.x, static_cast<double>(1.1f));
     EXPECT_EQ(camera.scale.y, static_cast<double>(8.3f));
