@@ -3,6 +3,7 @@
 #include "gl.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "Polygon2d.hpp"
 #include "ScriptConsole.hpp"
@@ -26,6 +27,9 @@ namespace {
 
 // Nothing nearer than this at the start: a panel at or below it never wins.
 const float farthestPick = -200;
+
+// The frame whose press or release an editor panel has handled.
+uint64_t editorPressFrame = ~uint64_t(0);
 
 // The panel under the pointer so far.
 struct Pick {
@@ -127,7 +131,13 @@ void panelPicker() {
     // is read after the first call.
     const String name = *best.name;
     const bool levelPanel = best.levelPanel;
-    void (*const callback)() = mouse.lUp ? best.up : mouse.lDown ? best.down : nullptr;
+    void (*callback)() = mouse.lUp ? best.up : mouse.lDown ? best.down : nullptr;
+    // Every shown level's pass picks the editor's panels over its own, but a
+    // press on one acts once a frame: a toggle would undo itself.
+    if (!levelPanel && (mouse.lUp || mouse.lDown)) {
+        if (editorPressFrame == engineTime.frameCount) callback = nullptr;
+        editorPressFrame = engineTime.frameCount;
+    }
     const char* const handler = mouse.lUp ? "onMouseLUp" : mouse.lDown ? "onMouseLDown" : nullptr;
     //: callback.obj.<panel>.onMouseLUp(): a function the game stores in the entry of an image or text panel
     //:   (obj.button.onMouseLUp = function() ... end) is called when the left button is released over the panel; it
