@@ -218,6 +218,7 @@ TEST_F(OverlayPicking, PointerAndButtonsChooseOnePanel) {
         {"editor panels run no Lua", {{editorText, "e", box}}, {120, -120}, true, false, "e;", "C down;"},
     };
     for (const Case& c : cases) {
+        ++engineTime.frameCount;  // each case is a frame of its own
         removePanels();
         run("log = ''");
         for (const Candidate& candidate : c.panels) add(candidate);
