@@ -63,17 +63,19 @@ void scan(const Array<Kind*>& panels, bool levelPanels, Pick& best) {
 }
 
 struct HandlerCall {
+    const String* table;
     const String* name;
     const char* handler;
 };
 
-// obj[name][handler]() when it is a function. Runs protected: the lookups go through the
-// script's own metamethods (on the global table, obj or the panel's entry), which may raise
-// an error as the handler itself may.
+// table[name][handler]() when it is a function. Runs protected: the lookups go through the
+// script's own metamethods (on the global table, the level's table or the panel's entry), which
+// may raise an error as the handler itself may.
 int callHandler(lua_State* L) {
     const HandlerCall* call = static_cast<const HandlerCall*>(lua_touserdata(L, 1));
     lua_settop(L, 0);
-    lua_getglobal(L, "obj");
+    lua_pushlstring(L, call->table->data(), call->table->size());
+    lua_gettable(L, LUA_GLOBALSINDEX);
     if (!lua_istable(L, -1)) return 0;
     lua_pushlstring(L, call->name->data(), call->name->size());
     lua_gettable(L, -2);
@@ -83,12 +85,12 @@ int callHandler(lua_State* L) {
     return 0;
 }
 
-// Calls obj[name][handler]() when it is a function; an error goes to the console. The name
-// is only ever a key: no text is built from it and run.
-void runHandler(const String& name, const char* handler) {
+// Calls table[name][handler]() when it is a function; an error goes to the console. The names
+// are only ever keys: no text is built from them and run.
+void runHandler(const String& table, const String& name, const char* handler) {
     lua_State* L = script()->state;
     const int top = lua_gettop(L);
-    HandlerCall call{&name, handler};
+    HandlerCall call{&table, &name, handler};
     pushSharedFunction(L, callHandler);
     lua_pushlightuserdata(L, &call);
     LuaOutcome called = protectedCall(L, 1, 0);
@@ -131,6 +133,10 @@ void panelPicker() {
     // is read after the first call.
     const String name = *best.name;
     const bool levelPanel = best.levelPanel;
+    // The panel's entry is in its own level's table: obj for the current
+    // level, obj and the level's name for a shown level put aside.
+    const Level* current = currentWhileDrawing ? currentWhileDrawing : level;
+    const String table = levelPanel && level != current ? "obj" + level->name : String("obj");
     void (*callback)() = mouse.lUp ? best.up : mouse.lDown ? best.down : nullptr;
     // Every shown level's pass picks the editor's panels over its own, but a
     // press on one acts once a frame: a toggle would undo itself.
@@ -145,7 +151,7 @@ void panelPicker() {
     //: callback.obj.<panel>.onMouseLDown(): as onMouseLUp, when the left button goes down over the panel.
     callFromDrawing([&] {
         if (callback) callback();
-        if (levelPanel && handler) runHandler(name, handler);
+        if (levelPanel && handler) runHandler(table, name, handler);
     });
 }
 
