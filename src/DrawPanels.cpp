@@ -147,7 +147,8 @@ void panelPicker() {
     const char* const handler = mouse.lUp ? "onMouseLUp" : mouse.lDown ? "onMouseLDown" : nullptr;
     //: callback.obj.<panel>.onMouseLUp(): a function the game stores in the entry of an image or text panel
     //:   (obj.button.onMouseLUp = function() ... end) is called when the left button is released over the panel; it
-    //:   must be clickable and visible, and the panel with the highest pos.z under the mouse wins.
+    //:   must be clickable and visible, and the panel with the highest pos.z under the mouse wins. A panel of a shown
+    //:   level that is not current has its entry in that level's table (objN, N the level's name).
     //: callback.obj.<panel>.onMouseLDown(): as onMouseLUp, when the left button goes down over the panel.
     callFromDrawing([&] {
         if (callback) callback();
