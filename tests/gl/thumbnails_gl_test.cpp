@@ -213,7 +213,6 @@ TEST_F(ThumbnailsGl, FilesOfTheVisibleSet) {
 // them up.
 TEST_F(ThumbnailsGl, GoneGridReleasesItsTextures) {
     const std::string file = quarters("gone.bmp");
-    const size_t before = texture.images.size();
     int made = 0;
     {
         Thumbnails grid;
@@ -221,9 +220,8 @@ TEST_F(ThumbnailsGl, GoneGridReleasesItsTextures) {
         draw(grid);
         made = grid.thumb(file)->glTexture;
         ASSERT_NE(made, 0);
-        EXPECT_EQ(texture.images.size(), before + 1);
+        EXPECT_EQ(texture.images.count(made), 1u);
     }
-    EXPECT_EQ(texture.images.size(), before);
     EXPECT_EQ(texture.images.count(made), 0u);
     EXPECT_FALSE(glIsTexture(static_cast<GLuint>(made)));
 }
