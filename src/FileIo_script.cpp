@@ -183,8 +183,10 @@ bool saveImageFromScript(const String& file, const ImageData& image) {
 }
 
 int luaSaveImage(lua_State* L) {
+    // A path with a zero byte would be written under the name before it, a file the script did not name.
+    const bool cut = holdsZeroByte(L, 2);
     LuaArgs args = Script::getArgs(L);
-    if (args.size() != 2 || args[0].type != LuaType::TABLE || args[1].type != LuaType::STRING) {
+    if (args.size() != 2 || args[0].type != LuaType::TABLE || args[1].type != LuaType::STRING || cut) {
         console()->write("save error, bad args");
         return 0;
     }

@@ -92,8 +92,10 @@ int luaSyncFrom(lua_State* L) {
 
 // The picture is taken by the plain frame at its end; here it is only asked for.
 int luaSaveFramebuffer(lua_State* L) {
+    // A path with a zero byte would be written under the name before it, a file the script did not name.
+    const bool cut = holdsZeroByte(L, 1);
     LuaArgs args = script()->getArgs(L);
-    if (args.size() != 1 || args[0].type != LuaType::STRING) {
+    if (args.size() != 1 || args[0].type != LuaType::STRING || cut) {
         console()->write("saveframebuffer args error");
         return 0;
     }

@@ -22,19 +22,29 @@ bool argumentsAre(const LuaArgs& args, std::initializer_list<int> kinds) {
     return true;
 }
 
+// A target with a zero byte would be written under the name before it, a file the script did not name.
+int refuseCutTarget() {
+    console()->write("Error, incorrect arguments, bad type");
+    return 0;
+}
+
 // imageTools.thumbnail(source, target, size)
 int luaThumbnail(lua_State* L) {
+    const bool cut = holdsZeroByte(L, 2);
     LuaArgs args = Script::getArgs(L);
     if (!argumentsAre(args, {LuaType::STRING, LuaType::STRING, LuaType::NUMBER})) return 0;
+    if (cut) return refuseCutTarget();
     imageTools().thumbnail(Path(args[0].text), args[1].text, luaNumberToInt(args[2].value.number));
     return 0;
 }
 
 // imageTools.bmpAToTga(r, g, b, source, target)
 int luaBmpAToTga(lua_State* L) {
+    const bool cut = holdsZeroByte(L, 5);
     LuaArgs args = Script::getArgs(L);
     if (!argumentsAre(args, {LuaType::NUMBER, LuaType::NUMBER, LuaType::NUMBER, LuaType::STRING, LuaType::STRING}))
         return 0;
+    if (cut) return refuseCutTarget();
     const FloatVector3d colour(static_cast<float>(args[0].value.number), static_cast<float>(args[1].value.number),
                                static_cast<float>(args[2].value.number));
     if (!imageTools().bmpAlphaToTga(colour, args[3].text, args[4].text)) console()->write("error writing image");

@@ -23,8 +23,10 @@ String systemVersionText() {
 namespace {
 
 // The one string argument of the path functions, or false after the console
-// message. The path is always relative to the resource folder.
-bool pathArgument(lua_State* L, Path* path) {
+// message. The path is always relative to the resource folder. names is false
+// for a text that names no entry (one with a zero byte).
+bool pathArgument(lua_State* L, Path* path, bool* names) {
+    *names = !holdsZeroByte(L, 1);
     LuaArgs args = script()->getArgs(L);
     const LuaType* text = singleTextArgument(args);
     if (!text) return false;
@@ -34,29 +36,33 @@ bool pathArgument(lua_State* L, Path* path) {
 
 int luaFolderExists(lua_State* L) {
     Path path;
-    if (!pathArgument(L, &path)) return 0;
-    script()->result(L, os()->folderExists(path));
+    bool names;
+    if (!pathArgument(L, &path, &names)) return 0;
+    script()->result(L, names && os()->folderExists(path));
     return 1;
 }
 
 int luaFileExists(lua_State* L) {
     Path path;
-    if (!pathArgument(L, &path)) return 0;
-    script()->result(L, os()->fileExists(path));
+    bool names;
+    if (!pathArgument(L, &path, &names)) return 0;
+    script()->result(L, names && os()->fileExists(path));
     return 1;
 }
 
 int luaMkdir(lua_State* L) {
     Path path;
-    if (!pathArgument(L, &path)) return 0;
-    os()->mkdir(path);
+    bool names;
+    if (!pathArgument(L, &path, &names)) return 0;
+    if (names) os()->mkdir(path);
     return 0;
 }
 
 int luaFolderContents(lua_State* L) {
     Path path;
-    if (!pathArgument(L, &path)) return 0;
-    Array<Path> entries = os()->folderContents(path);
+    bool names;
+    if (!pathArgument(L, &path, &names)) return 0;
+    Array<Path> entries = names ? os()->folderContents(path) : Array<Path>();
     script()->resultTable(L);
     for (size_t i = 0; i < entries.size(); i++) script()->result(L, (int)i + 1, entries[i].getRelative());
     return 1;
@@ -72,6 +78,7 @@ int luaExit(lua_State* L) {
 }
 
 int luaExecute(lua_State* L) {
+    const bool cut = holdsZeroByte(L, 1) || holdsZeroByte(L, 2);
     LuaArgs args = script()->getArgs(L);
     if (args.size() != 2) {
         console()->write("os.execute Error, there should be two arguments");
@@ -85,8 +92,9 @@ int luaExecute(lua_State* L) {
         console()->write("os.execute Error, incorrect arguments, bad type, second argument should be a string");
         return 0;
     }
-    // Runs the program directly with the one argument; no shell sees either text.
-    std::string output = os()->execute(args[0].text, args[1].text, "");
+    // Runs the program directly with the one argument; no shell sees either text. A text cut
+    // short runs nothing and fails as a program that cannot be started does.
+    std::string output = cut ? std::string("error") : os()->execute(args[0].text, args[1].text, "");
     if (!output.empty()) console()->write("ERROR EXECUTING: " + output);
     return 0;
 }
@@ -127,8 +135,8 @@ bool osScriptInit() {
     //: os.exit(): ends the program at once, with status 0 (arguments are ignored); nothing is saved.
     s->add("exit", luaExit, table);
     //: os.execute(program, argument): runs program (string, a path) with the one argument argument (string; "" passes
-    //:   an empty one), directly, without a shell, and waits; whatever it prints goes to the console after "ERROR
-    //:   EXECUTING: ". Returns nothing.
+    //:   none), directly, without a shell, and waits; whatever it prints goes to the console after "ERROR EXECUTING: ".
+    //:   Returns nothing.
     s->add("execute", luaExecute, table);
     //: os.time(): always 0 (use os.clock, frameTime or engine.frame to measure time).
     s->add("time", luaTime, table);

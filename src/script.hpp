@@ -219,6 +219,11 @@ inline bool checkArgs(const LuaArgs& args, const char* types, const char* line) 
 // "Error, incorrect arguments, bad type" (not a string).
 const LuaType* singleTextArgument(const LuaArgs& args);
 
+// True when the argument at index, before getArgs takes it, is a string holding a zero byte.
+// getArgs keeps a text only up to that byte; no path, program or argument can hold one, and the
+// system would act on another file or command than the script's.
+bool holdsZeroByte(lua_State* L, int index);
+
 // text as a Lua string literal (quotes included) that stands for exactly those bytes, between
 // the quote character given (" or '): that quote, backslashes, control characters and bytes
 // above 126 are written as escapes, so no text can end the literal early. Source built around

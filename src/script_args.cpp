@@ -239,6 +239,13 @@ const LuaType* singleTextArgument(const LuaArgs& args) {
                                                                                                       : nullptr;
 }
 
+bool holdsZeroByte(lua_State* L, int index) {
+    if (lua_type(L, index) != LUA_TSTRING) return false;
+    size_t length = 0;
+    const char* text = lua_tolstring(L, index, &length);
+    return std::memchr(text, '\0', length) != nullptr;
+}
+
 void Script::getArgsTable(SafeArray<LuaType>* into, lua_State* L) {
     ArgsWalk walk;
     walk.open.push_back(lua_topointer(L, -1));

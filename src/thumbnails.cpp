@@ -30,8 +30,11 @@ float inQuarterTurns(float t) {
 
 Thumbnails::Thumbnails() = default;
 
+// The textures of its pictures are the grid's own: each load makes one.
 Thumbnails::~Thumbnails() {
     if (glListName != 0) glDeleteLists(glListName, 1);
+    for (const auto& thumb : thumbs)
+        if (thumb->glTexture != 0) texture.release(static_cast<unsigned int>(thumb->glTexture));
 }
 
 bool Thumbnails::add(String file) {

@@ -1,7 +1,7 @@
 // Thumbnail grids drawn under the overlay's projection in the 800 x 600
 // window: the cells of the default grid, the quarter turns, pictures loaded
 // only once they come on screen and at most once, and the visible set's
-// files.
+// files, and the textures a grid leaves behind when it goes.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "conf.hpp"
 #include "overlay_gl_support.hpp"
 #include "resource_pictures.hpp"
+#include "texture.hpp"
 #include "thumbnails.hpp"
 
 namespace {
@@ -205,6 +206,24 @@ TEST_F(ThumbnailsGl, FilesOfTheVisibleSet) {
     grid.rotate("other.bmp", 90);
     EXPECT_EQ(grid.thumb("other.bmp"), nullptr);
     EXPECT_FALSE(grid.isThumbVisible("other.bmp"));
+}
+
+// A grid that goes, as every grid does when its level is left, takes its
+// pictures' textures with it: a gallery visited again and again does not pile
+// them up.
+TEST_F(ThumbnailsGl, GoneGridReleasesItsTextures) {
+    const std::string file = quarters("gone.bmp");
+    int made = 0;
+    {
+        Thumbnails grid;
+        ASSERT_TRUE(grid.add(file));
+        draw(grid);
+        made = grid.thumb(file)->glTexture;
+        ASSERT_NE(made, 0);
+        EXPECT_EQ(texture.images.count(made), 1u);
+    }
+    EXPECT_EQ(texture.images.count(made), 0u);
+    EXPECT_FALSE(glIsTexture(static_cast<GLuint>(made)));
 }
 
 }  // namespace
