@@ -8,7 +8,7 @@
 #include "HelperLibString.hpp"
 #include "os.h"
 
-struct LuaType;
+class LuaType;
 
 // The choice taken from the compatibility table: GPU program files of the
 // material mixer and two switches.
