@@ -14,9 +14,14 @@ FloatVector3d blendOnTri(const Vertex& A, const Vertex& B, const Vertex& C, floa
     if (p == uv2) return X2;
     // Where the line from C through p meets the line through A and B.
     const FloatVector2d I = math.lineIntersection(uv0, uv1, uv2, p);
-    const float r = uv0.x != uv1.x ? (I.x - uv0.x) / (uv1.x - uv0.x) : (I.y - uv0.y) / (uv1.y - uv0.y);
+    // Each share is measured along the axis on which its two ends lie farther
+    // apart: on the other, an edge straight up or across leaves a gap of
+    // rounding alone (I itself is rounded), and the share would be noise.
+    const float r = std::fabs(uv1.x - uv0.x) >= std::fabs(uv1.y - uv0.y) ? (I.x - uv0.x) / (uv1.x - uv0.x)
+                                                                         : (I.y - uv0.y) / (uv1.y - uv0.y);
     const FloatVector3d E = X1 * r + X0 * (1 - r);
-    const float w = uv2.x != I.x ? std::fabs((p.x - I.x) / (uv2.x - I.x)) : std::fabs((p.y - I.y) / (uv2.y - I.y));
+    const float w = std::fabs(uv2.x - I.x) >= std::fabs(uv2.y - I.y) ? std::fabs((p.x - I.x) / (uv2.x - I.x))
+                                                                     : std::fabs((p.y - I.y) / (uv2.y - I.y));
     return X2 * w + E * (1 - w);
 }
 

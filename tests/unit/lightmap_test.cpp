@@ -180,19 +180,34 @@ TEST(LightmapWalk, PositionsFollowTheTriangleWhicheverEdgeIsUpright) {
     } triangles[] = {
         {at(0.1f, 0.1f), at(0.9f, 0.2f), at(0.3f, 0.9f), "slanted edges"},
         {at(0.2f, 0.1f), at(0.2f, 0.9f), at(0.8f, 0.5f), "equal u on the first edge"},
+        // The upper half of a cell of a 5 x 5 grid: the samples of its left
+        // edge lie straight below the third corner.
+        {at(0.4f, 0.2f), at(0.6f, 0.4f), at(0.4f, 0.4f), "third corner above the first"},
+        {at(0.2f, 0.1f), at(0.2000001f, 0.9f), at(0.8f, 0.5f), "first edge upright but for rounding"},
     };
+    const int side = 512;
     for (const auto& t : triangles) {
-        const std::vector<Sample> samples = walk(t.a, t.b, t.c, 16, 16);
+        const std::vector<Sample> samples = walk(t.a, t.b, t.c, side, side);
         ASSERT_FALSE(samples.empty()) << t.what;
+        // Each sample's position is its own point, in its own texel (give or
+        // take rounding); one that is not a number is off too.
+        const auto off = [](float position, int texel) {
+            return !(std::fabs(position * (side - 1) - texel - 0.5f) <= 0.6f);
+        };
         for (const Sample& s : samples) {
-            EXPECT_TRUE(std::isfinite(s.position.x) && std::isfinite(s.position.y)) << t.what;
-            EXPECT_NEAR(s.position.z, 7, 1e-4f) << t.what;
+            if (off(s.position.x, s.texel.x) || off(s.position.y, s.texel.y) ||
+                !(std::fabs(s.position.z - 7) <= 1e-4f)) {
+                ADD_FAILURE() << t.what << ": texel " << s.texel.x << ", " << s.texel.y << " lit at " << s.position.x
+                              << ", " << s.position.y << ", " << s.position.z;
+                break;
+            }
         }
-        const FloatVector3d inside = posOnTri(t.a, t.b, t.c, 0.4f, 0.4f);
-        EXPECT_NEAR(inside.x, 0.4f, 1e-4f) << t.what;
-        EXPECT_NEAR(inside.y, 0.4f, 1e-4f) << t.what;
-        const FloatVector3d normal = normalOnTri(t.a, t.b, t.c, 0.4f, 0.4f);
-        EXPECT_NEAR(normal.x, 0.4f, 1e-4f) << t.what;
+        const float u = (t.a.uv.x + t.b.uv.x + t.c.uv.x) / 3, v = (t.a.uv.y + t.b.uv.y + t.c.uv.y) / 3;
+        const FloatVector3d inside = posOnTri(t.a, t.b, t.c, u, v);
+        EXPECT_NEAR(inside.x, u, 1e-4f) << t.what;
+        EXPECT_NEAR(inside.y, v, 1e-4f) << t.what;
+        const FloatVector3d normal = normalOnTri(t.a, t.b, t.c, u, v);
+        EXPECT_NEAR(normal.x, u, 1e-4f) << t.what;
         // The third corner itself gives its own value.
         const FloatVector3d third = posOnTri(t.a, t.b, t.c, t.c.uv.x, t.c.uv.y);
         EXPECT_EQ(third.x, t.c.pos.x) << t.what;
