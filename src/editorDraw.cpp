@@ -142,7 +142,9 @@ void Editor::draw() {
     help->color.r = help->color.g = help->color.b = shade;
 
     if (renderLMMode) {
-        rebuildSelectedLightmaps();
+        // The first pass may draw another shown level: the selection, and the
+        // lights and lightmaps its bake uses, are the current level's.
+        callFromDrawing([this] { rebuildSelectedLightmaps(); });
         renderLMMode = false;
     }
 

@@ -1,7 +1,7 @@
 // The editor's side windows and the lightmap banner on the real frame, driven
 // through the window callbacks: the explorer's click through the overlay's
-// picking, the properties window's size field pressed and typed into, and the
-// banner of a rebuild request on its frame only.
+// picking, the properties window's size field pressed and typed into, the
+// banner of a rebuild request on its frame only and the rebuild's level.
 
 #include <gtest/gtest.h>
 
@@ -79,6 +79,31 @@ TEST_F(EditorWindowsGl, TheBannerShowsOnTheFrameOfTheRequestOnly) {
     EXPECT_GT(changed(asked, left + 2, top - 2, left + 187, top - 47), 185 * 45 * 9 / 10);
     EXPECT_EQ(changed(asked, left - 30, top + 30, left - 5, top - 45), 0) << "left of the banner";
     EXPECT_EQ(changed(after, left + 2, top - 2, left + 187, top - 47), 0);
+}
+
+// A level loaded after the current one is drawn first, and the rebuild runs
+// in the first level's pass: the selection is the current level's, and so
+// are the lights and the lightmaps its bake uses.
+TEST_F(EditorWindowsGl, TheRebuildBakesInTheCurrentLevelWhenAnotherIsDrawnFirst) {
+    Level shown;
+    loadedLevels.pushBack(&shown);
+    selectedObjects.push_back(wall);
+    for (Array<Array<int>>* entries : {&selectedPolygons, &selectedEdges, &selectedVertices})
+        entries->push_back(Array<int>());
+    static const Level* bakedIn;
+    bakedIn = nullptr;
+    bool (*const bake)(Object*, int, int) = bakeMeshLightmap;
+    bakeMeshLightmap = [](Object*, int, int) {
+        bakedIn = level;
+        return true;
+    };
+    h.key('b');
+    h.frame();
+    bakeMeshLightmap = bake;
+    EXPECT_FALSE(renderLMMode);
+    EXPECT_EQ(bakedIn, &h.scene);
+    loadedLevels.erase(1);
+    level = &h.scene;
 }
 
 TEST_F(EditorWindowsGl, ExplorerLineClickSelectsItsMesh) {
