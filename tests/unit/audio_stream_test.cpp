@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -218,6 +219,27 @@ TEST(AudioStream, ChainedFilePlaysEveryLinkFromTheFirst) {
     EXPECT_GT(stream.frame(), 10000) << "the quiet second stream came first";
     int frames = stream.framesUntilStopped(600);
     EXPECT_NEAR(frames / 60.0, 2, 0.2);
+}
+
+// A file of more than two channels plays as stereo: at its own speed, every
+// channel heard.
+TEST(AudioStream, ManyChannelsPlayAsStereo) {
+    for (int channels : {3, 4, 6}) {
+        std::string bytes;
+        ASSERT_TRUE(oggTone(bytes, channels, 44100, 1));
+        std::string name = "channels" + std::to_string(channels);
+        scripttest::writeFile(resources() + "stream_" + name + ".ogg", bytes);
+        Stream stream(name.c_str(), 0, false);
+        AudioSource* sound = stream.sound();
+        ASSERT_NE(sound, nullptr) << channels;
+        sound->play();
+        int loudest = 0;
+        for (int i = 0; i < 20; ++i) loudest = std::max(loudest, stream.frame());
+        EXPECT_GT(loudest, 8000) << channels;
+        int frames = 20 + stream.framesUntilStopped(600);
+        EXPECT_NEAR(frames / 60.0, 1, 0.15) << channels;
+        EXPECT_FALSE(sound->decodeErrorLogged) << channels;
+    }
 }
 
 // A page missing in the middle is a hole the decoder reports: the stream ends
