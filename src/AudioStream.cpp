@@ -81,6 +81,9 @@ bool AudioSource::repeatPass(char* area, int passStart, int& filled) {
 }
 
 bool AudioSource::startStream() {
+    // Stopped or paused in this frame, the source still holds its buffers, which cannot be filled again
+    // while they are queued.
+    stopAndDetach();
     lastOffset = -1;
     // Times count from where the decoder stands: a resumed stream goes on from its pause.
     frontStartTime = backStartTime = decoderTime = float(ov_time_tell(&vorbisFile));
