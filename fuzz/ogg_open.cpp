@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the Ogg Vorbis open path of the sound loaders, over
-// a memory stream. An opened stream has a channel count and a rate.
+// a memory stream. An opened stream has a channel count and a rate, and
+// decodes as the stream's fill does, whole frames within the room given.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (description.info == nullptr || description.info->channels < 1 || description.info->rate < 1) std::abort();
+    char area[4096];
+    for (int fill = 0; fill < 64; ++fill) {
+        long got = readFrames(&decoder, area, int(sizeof area));
+        if (got == 0) break;
+        if (got > long(sizeof area)) std::abort();
+    }
     ov_clear(&decoder);
     return 0;
 }

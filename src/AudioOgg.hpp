@@ -20,5 +20,11 @@ struct OggDescription {
 // result: when it is negative the file is still open and the caller's.
 int openOgg(std::FILE* file, OggVorbis_File* decoder, OggDescription& description);
 
+// Decodes whole 16-bit sample frames into room bytes at into, in the format
+// the stream plays as: a stream of more than two channels is folded into two.
+// ov_read's result: the bytes written, 0 at the end, negative for a
+// decoding error.
+long readFrames(OggVorbis_File* decoder, char* into, int room);
+
 // The text of a libvorbisfile open error.
 String errorString(int code);

@@ -7,7 +7,9 @@
 
 #include "Audio.hpp"
 #include "AudioDevice.hpp"
+#include "AudioOgg.hpp"
 #include "AudioSource.hpp"
+#include "AudioWav.hpp"
 #include "Log.hpp"
 #include "ScriptConsole.hpp"
 
@@ -33,8 +35,7 @@ int AudioSource::doStream(ALuint into) {
     bool fromStart = false;  // a loop restart that has given nothing yet
     int passStart = -1;      // where the stream began again at the last loop restart
     while (filled < fillBytes) {
-        int section = 0;
-        long got = ov_read(&vorbisFile, area + filled, fillBytes - filled, 0, 2, 1, &section);
+        long got = readFrames(&vorbisFile, area + filled, fillBytes - filled);
         if (got > 0) {
             filled += int(got);
             fromStart = false;
@@ -64,10 +65,10 @@ int AudioSource::doStream(ALuint into) {
 
 bool AudioSource::repeatPass(char* area, int passStart, int& filled) {
     // Sample frames of one size throughout: a single stream.
-    if (ov_streams(&vorbisFile) != 1 || vorbisInfo == nullptr) return false;
-    const int frameBytes = 2 * vorbisInfo->channels;
+    if (ov_streams(&vorbisFile) != 1) return false;
+    const int bytes = frameBytes(format);
     const int pass = filled - passStart;
-    if (frameBytes <= 0 || pass <= 0 || pass % frameBytes != 0) return false;
+    if (pass <= 0 || pass % bytes != 0) return false;
     int last = pass;
     while (filled < fillBytes) {
         last = std::min(pass, fillBytes - filled);
@@ -75,11 +76,14 @@ bool AudioSource::repeatPass(char* area, int passStart, int& filled) {
         filled += last;
     }
     // The decoder goes on where the last copy ends.
-    ov_pcm_seek(&vorbisFile, last == pass ? 0 : last / frameBytes);
+    ov_pcm_seek(&vorbisFile, last == pass ? 0 : last / bytes);
     return true;
 }
 
 bool AudioSource::startStream() {
+    // Stopped or paused in this frame, the source still holds its buffers, which cannot be filled again
+    // while they are queued.
+    stopAndDetach();
     lastOffset = -1;
     // Times count from where the decoder stands: a resumed stream goes on from its pause.
     frontStartTime = backStartTime = decoderTime = float(ov_time_tell(&vorbisFile));

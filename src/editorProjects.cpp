@@ -4,8 +4,10 @@
 #include "editorProjects.hpp"
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include "EditorAlerts.hpp"
 #include "MacOs.hpp"
@@ -314,11 +316,18 @@ void makeNewProject() {
     saveProjectList();
     os()->mkdir(Path(name));
     const String mainScript = name + "/" + editor.mainScriptName;
-    const bool written = replaceFile(mainScript, [](std::ostream& out) {
-        out << defaultMainScript;
-        return true;
-    });
-    if (!written) editor.editorError("Could not write the main script '" + printable(mainScript) + "'");
+    // A folder already there (a project listed before, or its name typed
+    // again) keeps its own main script rather than the default.
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(mainScript.c_str(), ignored)) {
+        editor.editorWarning("Kept the main script '" + printable(mainScript) + "' already there");
+    } else {
+        const bool written = replaceFile(mainScript, [](std::ostream& out) {
+            out << defaultMainScript;
+            return true;
+        });
+        if (!written) editor.editorError("Could not write the main script '" + printable(mainScript) + "'");
+    }
     enterProjectString = "";
 }
 

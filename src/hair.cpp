@@ -9,6 +9,7 @@
 #include "ScriptConsole.hpp"
 #include "ShapeState.hpp"
 #include "currentScene.hpp"
+#include "framePass.hpp"
 #include "objects.hpp"
 #include "particleShared.hpp"
 #include "random.hpp"
@@ -283,7 +284,9 @@ void Hair::draw() {
     shapeState(colorBase);
     glEnable(GL_DEPTH_TEST);
     glLineWidth(width);
-    windOffset += windVelocity * engineTime.timeScale;
+    // A second eye or a mirror draws the level again: the wind scrolls once a
+    // frame, in the frame's own pass.
+    if (!sceneRepeat && !mirrorPass) windOffset += windVelocity * engineTime.timeScale;
 
     const bool wind = !windMap.empty();
     const float du = wind ? windOffset.x / static_cast<float>(windMap.width) : 0;

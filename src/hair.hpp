@@ -88,7 +88,9 @@ public:
     float densityMapValue(float u, float v) const { return densityMap.value(u, v); }
     float windMapValue(float u, float v) const { return windMap.value(u, v); }
     // Grows again when a shape or colour value changed, then draws the
-    // strands bent by the wind. Nothing without a mesh.
+    // strands bent by the wind, which scrolls in the frame's own pass alone
+    // (not again for the head-mounted frame's second eye or a mirror).
+    // Nothing without a mesh.
     void draw();
     // The mesh is going away: no mesh, no strands.
     void dropObject();

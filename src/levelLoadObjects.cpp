@@ -291,10 +291,7 @@ bool LevelLoad::objects() {
     engineTime.startTimerSingle("OBJECTS");
     const Array<uint32_t> entries = table(SECTION_OBJECTS);
     Map<String, String> renamed;  // this load's new names, by the stored ones
-    // Per stored name, the number after the one its last rename took: names
-    // are only added during a load, so every number below it is still taken
-    // and the search for a free one does not begin at 0 again.
-    Map<String, unsigned int> nextNumber;
+    NumberedNames numbered;
     SceneGraphNode* cursor = &level.sceneGraph.root;
     uint32_t cursorDepth = 0;
     for (uint32_t i = 0; i < entries.size(); ++i) {
@@ -315,12 +312,8 @@ bool LevelLoad::objects() {
 
         if (level.objectExists(record->name)) {
             const String stored = record->name;
-            unsigned int& n = nextNumber[stored];
-            String candidate;
-            while (candidate = stored + String(n), level.objectExists(candidate)) ++n;
-            ++n;
-            renamed[stored] = candidate;
-            record->name = candidate;
+            record->name = numbered.firstFree(stored, [&](const String& name) { return level.objectExists(name); });
+            renamed[stored] = record->name;
         }
         for (ConstraintSlot& slot : record->constraintSlots) {
             auto found = renamed.find(slot.targetName);

@@ -41,10 +41,11 @@ Record* newPool(long count, const char* kind, const char* what = "particles") {
 
 // A particle past its lifetime is born again while the system is on, and
 // otherwise dies where it is; true for such a particle, which then takes no
-// time step.
+// time step. An age or lifetime that is no number (a NaN life or time step
+// once) ends the life too: no step would end it.
 template <class System, class State>
 bool renewIfExpired(System& system, State& particle) {
-    if (!(particle.age > particle.lifetime)) return false;
+    if (particle.age <= particle.lifetime) return false;
     if (system.on)
         system.remake(&particle);
     else

@@ -167,8 +167,10 @@ void buildFinal() {
         refuse("level name", open);
     }
     for (size_t i = 0; i < levels.size(); ++i) {
-        if (static_cast<int>(i) == editor.currentLevel) continue;
         const String& name = levels[i];
+        // A level listed again under the open one's name is its file: the
+        // release keeps the copy saved from memory above.
+        if (static_cast<int>(i) == editor.currentLevel || name == open) continue;
         if (!safeName(name)) {
             refuse("level name", name);
             continue;

@@ -302,6 +302,25 @@ bool feedHolds(const std::string& message) {
     return std::find(editorErrorBuffer.begin(), editorErrorBuffer.end(), String(message)) != editorErrorBuffer.end();
 }
 
+// A folder already there keeps its own main script: one of a listed project
+// (its name typed again) or one left by a project no longer listed.
+TEST(EditorProjectsGl, ANewProjectKeepsAMainScriptAlreadyInItsFolder) {
+    EditorHarness h;
+    if (!h.ready()) GTEST_SKIP() << "no display";
+    DialogRun d(h);
+    useDatabase({"alpha"}, {{"glade"}});
+    for (const char* name : {"alpha", "unlisted"}) {
+        const std::string own = std::string("-- ") + name + "'s own game\nfunction main() end\n";
+        d.tree.file(std::string(name) + "/main.lua", own);
+        editorErrorBuffer.clear();
+        enterProjectString = name;
+        makeNewProject();
+        EXPECT_EQ(d.tree.read(std::string(name) + "/main.lua"), own) << name;
+        EXPECT_EQ(editor.projects.back(), name);
+        EXPECT_TRUE(feedHolds("Kept the main script '" + std::string(name) + "/main.lua' already there")) << name;
+    }
+}
+
 TEST(EditorProjectsGl, OpeningALevelAsksToSaveTheOpenOneAndRunsTheMainScript) {
     EditorHarness h;
     if (!h.ready()) GTEST_SKIP() << "no display";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -218,6 +219,56 @@ TEST(AudioStream, ChainedFilePlaysEveryLinkFromTheFirst) {
     EXPECT_GT(stream.frame(), 10000) << "the quiet second stream came first";
     int frames = stream.framesUntilStopped(600);
     EXPECT_NEAR(frames / 60.0, 2, 0.2);
+}
+
+// Stopped or paused and played again within one frame, a stream plays from
+// its start or from where it was, not what its buffers held before.
+TEST(AudioStream, PlayedAgainInTheFrameItStopped) {
+    // Four seconds growing louder: what is heard says where the stream is.
+    std::string bytes;
+    ASSERT_TRUE(soundfile::vorbis(bytes, 1, 44100, 4 * 44100, [](long i, int) {
+        return float((0.05 + 0.2 * double(i) / 44100) * std::sin(2 * M_PI * 440 * double(i) / 44100));
+    }));
+    scripttest::writeFile(resources() + "stream_ramp.ogg", bytes);
+    Stream stream("ramp", 0, false);
+    AudioSource* sound = stream.sound();
+    ASSERT_NE(sound, nullptr);
+    sound->play();
+    for (int i = 0; i < 90; ++i) stream.frame();
+    sound->stop();
+    sound->play();
+    // The first frame mixes the stopped sound's short fade-out.
+    stream.frame();
+    int loudest = 0;
+    for (int i = 0; i < 5; ++i) loudest = std::max(loudest, stream.frame());
+    EXPECT_LT(loudest, int(32767 * 0.1)) << "not from the start";
+
+    for (int i = 0; i < 84; ++i) stream.frame();
+    sound->pause();
+    sound->play();
+    // Ninety frames were heard of the second run: the rest of the four seconds is left.
+    EXPECT_NEAR(stream.framesUntilStopped(600) / 60.0, 2.5, 0.2);
+}
+
+// A file of more than two channels plays as stereo: at its own speed, every
+// channel heard.
+TEST(AudioStream, ManyChannelsPlayAsStereo) {
+    for (int channels : {3, 4, 6}) {
+        std::string bytes;
+        ASSERT_TRUE(oggTone(bytes, channels, 44100, 1));
+        std::string name = "channels" + std::to_string(channels);
+        scripttest::writeFile(resources() + "stream_" + name + ".ogg", bytes);
+        Stream stream(name.c_str(), 0, false);
+        AudioSource* sound = stream.sound();
+        ASSERT_NE(sound, nullptr) << channels;
+        sound->play();
+        int loudest = 0;
+        for (int i = 0; i < 20; ++i) loudest = std::max(loudest, stream.frame());
+        EXPECT_GT(loudest, 8000) << channels;
+        int frames = 20 + stream.framesUntilStopped(600);
+        EXPECT_NEAR(frames / 60.0, 1, 0.15) << channels;
+        EXPECT_FALSE(sound->decodeErrorLogged) << channels;
+    }
 }
 
 // A page missing in the middle is a hole the decoder reports: the stream ends

@@ -1,7 +1,8 @@
 // Hair without a window (drawing calls reach no context): roots in proportion
 // to triangle area, the points and lengths of a strand, curl, the density
 // map's test and its bound, growing again only for a changed shape or colour,
-// the maps' lookup, and a mesh that the level deletes under its hair.
+// the wind, which a repeated pass of the frame does not scroll again, the
+// maps' lookup, and a mesh that the level deletes under its hair.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <limits>
 
 #include "ScriptConsole.hpp"
+#include "framePass.hpp"
 #include "hair.hpp"
 #include "hair_test_support.hpp"
 #include "level_test_support.hpp"
@@ -116,6 +118,18 @@ TEST_F(HairOnAMesh, OnlyShapeAndColourGrowTheStrandsAgain) {
     hair.number = -5;
     hair.draw();
     EXPECT_TRUE(hair.strands.empty()) << "a negative number counts as 0";
+}
+
+TEST_F(HairOnAMesh, TheSecondEyeAndMirrorsScrollNoWind) {
+    for (bool* repeat : {&sceneRepeat, &mirrorPass}) {
+        SCOPED_TRACE(repeat == &sceneRepeat ? "second eye" : "mirror");
+        hair.draw();
+        const FloatVector3d offset = hair.windOffset;
+        *repeat = true;
+        hair.draw();
+        *repeat = false;
+        EXPECT_TRUE(hair.windOffset == offset);
+    }
 }
 
 TEST(HairMaps, TheLookupRepeatsAndStaysOnTheMap) {

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "FileIo.hpp"
 #include "camera.hpp"
@@ -150,6 +152,22 @@ TEST(LevelLoad, StoredTexturesAndMaterialsAppendToTheLevel) {
     EXPECT_EQ(l.scene.materialMap["wood1"], &wood);
     EXPECT_EQ(l.scene.materialIndex["wood1"], 2);
     EXPECT_EQ(l.scene.materialCount, 3);
+}
+
+// Each search for a free name goes on from where the last one for the same
+// stored name stopped, past a name the level held before.
+TEST(LevelLoad, MaterialsOfOneNameTakeEachTheNextFreeNumber) {
+    Loading l;
+    l.scene.materials.push_back(new Material);
+    l.scene.materials.back()->name = "m0";
+    l.scene.materialMap["m0"] = l.scene.materials.back();
+    l.scene.materialCount++;
+    File file;
+    for (const char* name : {"m", "m", "m", "m0"}) file.materialRecord(leveltest::material(name, {}));
+    ASSERT_TRUE(l.load(file));
+    std::vector<std::string> names;
+    for (const Material* material : l.scene.materials) names.push_back(material->name.c_str());
+    EXPECT_EQ(names, (std::vector<std::string>{"m0", "m", "m1", "m2", "m00"}));
 }
 
 TEST(LevelLoad, MaterialSlotOutsideTheTexturesFailsTheLoad) {

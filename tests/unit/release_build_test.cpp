@@ -266,6 +266,24 @@ TEST(ReleaseBuild, ToolsProblemsReachTheFeed) {
     EXPECT_EQ(scripttest::readFile(tree.root / "builds/P/main.lua").substr(0, 4), "KXS1");
 }
 
+// A level listed twice by one name is one file: the release holds it as it is
+// open, unsaved changes included, not as its saved file had it.
+TEST(ReleaseBuild, ALevelListedTwiceShipsAsItIsOpen) {
+    ProjectTree tree;
+    withRealTools(tree);
+    writeLevel("P/A/A.kxl", "fromFile");
+    openProject({"A", "A"}, 0);
+    OpenLevel open("A");
+    level->add("fromMemory", "null");
+
+    buildFinal();
+
+    const std::string shipped = scripttest::readFile(tree.root / "builds/P/A/A.kxl");
+    EXPECT_NE(shipped.find("fromMemory"), std::string::npos);
+    EXPECT_EQ(shipped.find("fromFile"), std::string::npos);
+    EXPECT_EQ(level, open.opened);
+}
+
 // Without "../builds" and "../tools" the build says so twice and goes on as
 // far as it can: the list file is written, the missing tools are logged; the
 // release's program, its level and its start file could not be written.
