@@ -38,9 +38,16 @@ void applyProjection(const Camera& camera) {
         else
             glOrtho(0, width, 0, height, camera.near, camera.far);
     } else if (c.widescreenOn) {
+        // A device's lens serves every camera; without one each camera has its
+        // own, so a shown level that is not current keeps its fov and clip
+        // distances, and a pass that narrows them (pushNearRange) gets them.
+        const ovrMatrix4f projection =
+            Hmd ? riftProjection[eyeIndex(camera.eye)]
+                : ovrMatrix4f_Projection(deviceFreeFov(camera, c.currentWidth, c.currentHeight), camera.near,
+                                         camera.far, ovrTrue);
         // Multiplied onto what the caller set up, as the other projections
         // are (the editor's tripod shifts the picture to a corner first).
-        glMultTransposeMatrixf(&riftProjection[eyeIndex(camera.eye)].M[0][0]);
+        glMultTransposeMatrixf(&projection.M[0][0]);
     } else {
         gluPerspective(camera.fov, static_cast<float>(c.currentWidth) / static_cast<float>(c.currentHeight),
                        camera.near, camera.far);
@@ -67,6 +74,13 @@ float headYaw(int eye) {
 }
 
 }  // namespace
+
+ovrFovPort deviceFreeFov(const Camera& camera, int windowWidth, int windowHeight) {
+    float aspect = windowWidth > 0 && windowHeight > 0 ? static_cast<float>(windowWidth) / windowHeight : 1.0f;
+    float fov = camera.fov > 0 && camera.fov < 180 ? camera.fov : 90.0f;
+    float up = std::tan(fov * 3.14159265f / 360.0f);
+    return ovrFovPort{up, up, up * aspect, up * aspect};
+}
 
 void Camera::move() {
     const double t = engineTime.timeScale;

@@ -70,6 +70,10 @@ public:
     DoubleVector3d collideWithWorld(DoubleVector3d position, DoubleVector3d velocity);
 };
 
+// Without a head-mounted device, the field of view of either eye of a camera: its vertical fov (90 degrees
+// when it is not between 0 and 180) at the window's aspect, as far to each side of the middle.
+ovrFovPort deviceFreeFov(const Camera& camera, int windowWidth, int windowHeight);
+
 // The head pose in the world of the current level's current camera: turned
 // by the camera's yaw, its position scaled by engine.rift.scale and put at the
 // camera's position (raised by engine.rift.extraHeight).

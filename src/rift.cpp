@@ -2,8 +2,6 @@
 
 #include "gl.hpp"
 
-#include <cmath>
-
 #include "Log.hpp"
 #include "camera.hpp"
 #include "conf.hpp"
@@ -20,22 +18,10 @@ ovrPosef identityPose() {
 
 void mainLog(const String& line) { logs()[logMain].write(line); }
 
-struct CameraLens {
-    float near = 1;
-    float far = 1000;
-    float fov = 90;
-};
-
-// The clip distances and field of view of the current level's camera now, or
-// a new camera's when there is none yet.
-CameraLens currentCameraLens() {
-    CameraLens lens;
-    if (level && level->camera) {
-        lens.near = level->camera->near;
-        lens.far = level->camera->far;
-        lens.fov = level->camera->fov;
-    }
-    return lens;
+// The current level's camera, or a new camera's values when there is none yet.
+const Camera& currentOrNewCamera() {
+    static const Camera fresh;
+    return level && level->camera ? *level->camera : fresh;
 }
 
 void storeEyeTextureSize(ovrSizei size) {
@@ -51,11 +37,8 @@ void storeEyeTextureSize(ovrSizei size) {
 void fillWithoutDevice() {
     int width = conf ? conf->currentWidth : 0;
     int height = conf ? conf->currentHeight : 0;
-    CameraLens camera = currentCameraLens();
-    float aspect = width > 0 && height > 0 ? static_cast<float>(width) / height : 1.0f;
-    float fov = camera.fov > 0 && camera.fov < 180 ? camera.fov : 90.0f;
-    float up = std::tan(fov * 3.14159265f / 360.0f);
-    ovrFovPort port = {up, up, up * aspect, up * aspect};
+    const Camera& camera = currentOrNewCamera();
+    ovrFovPort port = deviceFreeFov(camera, width, height);
     for (int e = 0; e < 2; ++e) {
         eyesFov[e] = port;
         EyeRenderDesc[e].Eye = static_cast<ovrEyeType>(e);
@@ -134,7 +117,7 @@ void riftInit() {
     if (ovrHmd_GetTrackingState(Hmd, 0.0).StatusFlags == 0) mainLog("no tracking");
     if (!configured) mainLog("configure failed");
 
-    CameraLens camera = currentCameraLens();
+    const Camera& camera = currentOrNewCamera();
     for (int e = 0; e < 2; ++e) {
         riftProjection[e] = ovrMatrix4f_Projection(EyeRenderDesc[e].Fov, camera.near, camera.far, ovrTrue);
         createEyeTarget(e);

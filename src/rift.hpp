@@ -15,9 +15,8 @@
 void riftInit();
 
 // Without a device: the per-eye values again from the window's size and the
-// current camera's lens, so the letterboxed plain view follows a resized window
-// and a script's field of view and clip distances as the plain view without
-// bars does. A device's values stay as riftInit set them.
+// current camera's lens, so the overlay follows a resized window. A device's
+// values stay as riftInit set them.
 void riftFollowWindow();
 
 // OpenGL at 1920 x 1080, multisample 1, everything else 0.

@@ -15,7 +15,7 @@ extern ovrFovPort eyesFov[2];
 extern ovrSizei recommenedTex0Size;
 extern ovrEyeRenderDesc EyeRenderDesc[2];
 // One projection per eye, row by row; built once from the camera's clip
-// distances at set-up.
+// distances at set-up. Cameras draw with it only while a device is set.
 extern ovrMatrix4f riftProjection[2];
 // Per eye: framebuffer, colour texture and depth renderbuffer (0 without a device).
 extern unsigned int eyeTexBuffer[2];

@@ -57,8 +57,10 @@ TEST(CameraGl, ProjectionPerEyeAndMode) {
     CameraScene s;
     Camera& camera = *s.scene.camera;
 
-    // The display's projection of each eye, then half the inter-pupillary
-    // distance to one side.
+    // With a device, its projection of each eye, then half the
+    // inter-pupillary distance to one side.
+    ovrHmdDesc device{};
+    Hmd = &device;
     for (int eye : {0, 1}) {
         camera.eye = eye;
         camera.adjust();
@@ -71,6 +73,7 @@ TEST(CameraGl, ProjectionPerEyeAndMode) {
         glGetIntegerv(GL_MATRIX_MODE, &mode);
         EXPECT_EQ(mode, GL_MODELVIEW);
     }
+    Hmd = nullptr;
 
     // Orthographic, fov 32 at 16/9: x from 0 to 32, y from 0 to 18.
     camera.eye = 0;
@@ -108,6 +111,30 @@ TEST(CameraGl, ProjectionPerEyeAndMode) {
     camera.projectionMatrix();
     EXPECT_NEAR(current(GL_PROJECTION_MATRIX)[5], 2, 1e-6);
     glMatrixMode(GL_MODELVIEW);
+}
+
+TEST(CameraGl, WithoutADeviceEachCameraHasItsOwnLens) {
+    if (!overlaygl::openWindow()) GTEST_SKIP() << "no display";
+    CameraScene s;
+    s.settings.currentWidth = 1000;
+    s.settings.currentHeight = 500;
+    // riftProjection holds another lens, as the frame sets it from the
+    // current level's camera; a shown level that is not current has its own.
+    Camera other;
+    other.fov = 60;
+    other.near = 2;
+    other.far = 300;
+    // 60 degrees high (1 / tan 30 = 1.7320508) at the window's 2:1, from 2 to 300.
+    const float f = 1.7320508f;
+    const ovrMatrix4f lens = {{{f / 2, 0, 0, 0}, {0, f, 0, 0}, {0, 0, -302.0f / 298, -1200.0f / 298}, {0, 0, -1, 0}}};
+    for (int eye : {0, 1}) {
+        SCOPED_TRACE(eye);
+        other.eye = eye;
+        other.adjust();
+        Matrix4d4d expected = fromRows(lens);
+        expected.translate(eye == 0 ? 0.5f : -0.5f, 0, 0);
+        expectMatrix(current(GL_PROJECTION_MATRIX), expected);
+    }
 }
 
 TEST(CameraGl, ViewOfTheCurrentEye) {

@@ -21,7 +21,6 @@
 #include "material.hpp"
 #include "objects.hpp"
 #include "panel.hpp"
-#include "rift.hpp"
 #include "textpanel.hpp"
 #include "texture_image.hpp"
 
@@ -215,13 +214,7 @@ TEST_F(EditorLayoutGl, TheTripodSitsInTheLowerLeftCorner) {
     h.plainCamera();
     h.scene.camera->pos = DoubleVector3d(0, 0, 10);
     editor.orbitCenter = FloatVector3d(0, 0, 0);
-    // The widescreen view's projection as a start without a device makes it:
-    // the camera's field of 90 degrees at the window's aspect.
-    const ovrMatrix4f saved[2] = {riftProjection[0], riftProjection[1]};
-    const float aspect = 1024.0f / 768.0f;
-    const ovrFovPort port = {1, 1, aspect, aspect};
-    for (ovrMatrix4f& eye : riftProjection)
-        eye = ovrMatrix4f_Projection(port, h.scene.camera->near, h.scene.camera->far, ovrTrue);
+    // Without a device the widescreen view has the camera's own lens.
     for (bool widescreen : {true, false}) {
         h.settings.widescreenOn = widescreen;
         const EditorHarness::Shot shot = h.shot();
@@ -229,8 +222,6 @@ TEST_F(EditorLayoutGl, TheTripodSitsInTheLowerLeftCorner) {
             << "at the orbit centre, widescreen " << widescreen;
         EXPECT_GT(shot.count(51, -450, 350, -717, tripodColour), 50) << "lower left, widescreen " << widescreen;
     }
-    riftProjection[0] = saved[0];
-    riftProjection[1] = saved[1];
 }
 
 }  // namespace
