@@ -70,7 +70,13 @@ function main()
 				local _ = t.name
 			end
 		end
-		for _, t in pairs(obj) do
+		-- A finalizer may add entries to obj, and a table walked by pairs must not grow: the walk
+		-- goes over a list of the entries taken while the collector (and so every finalizer) waits.
+		collectgarbage("stop")
+		local entries = {}
+		for _, t in pairs(obj) do entries[#entries + 1] = t end
+		collectgarbage("restart")
+		for _, t in ipairs(entries) do
 			if t.pos then t.pos.y = round end
 		end
 		for i = 1, 40, 2 do level.delete("r" .. round .. "_" .. i) end
