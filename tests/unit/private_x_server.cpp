@@ -55,11 +55,19 @@ bool PrivateXServer::start(int number) {
     }
     close(fds[1]);
     // The server writes its display number once it accepts connections; a number
-    // already in use makes it exit without writing.
+    // already in use makes it exit without writing. It writes the number and the
+    // line's end apart, and ends itself when the second write finds the pipe
+    // closed: the whole line is read before the pipe is.
     pollfd ready{fds[0], POLLIN, 0};
-    char reply[16] = {};
+    bool up = false;
+    char c;
     // The limit only ends a server that hangs: a busy machine starts it slowly.
-    bool up = pid > 0 && poll(&ready, 1, 120000) == 1 && read(fds[0], reply, sizeof reply - 1) > 0;
+    while (pid > 0 && poll(&ready, 1, 120000) == 1 && read(fds[0], &c, 1) == 1) {
+        if (c == '\n') {
+            up = true;
+            break;
+        }
+    }
     close(fds[0]);
     if (!up) return false;
     // A client must get through, as the test's own clients will.
