@@ -8,7 +8,8 @@
 void Sphere::draw() {
     const int rows = wholeSteps(detail.y), columns = wholeSteps(detail.x);
     if (!visible || !drawable(4.0 * rows * columns * (doubleSided ? 2 : 1))) return;
-    glColor4f(0, 0, 1, 0.5f);
+    // Translucent blue whatever the drawing before left on (lighting, a texture, no blending).
+    shapeState(Color(0, 0, 1, 0.5f));
     pushTransform();
     const float stepV = 180 / detail.y;
     auto phi = [&](int i) { return extent.y / 180 * (i * stepV); };

@@ -8,7 +8,8 @@
 void Disk::draw() {
     const int columns = wholeSteps(detail.x);
     if (!visible || !drawable(3.0 * columns * (doubleSided ? 2 : 1))) return;
-    glColor4f(0, 0, 0, 0.5f);
+    // Translucent black whatever the drawing before left on (lighting, a texture, no blending).
+    shapeState(Color(0, 0, 0, 0.5f));
     pushTransform();
     auto rim = [&](int j) { glVertex3f(math.cosDegrees(theta(j)), 0, math.sinDegrees(theta(j))); };
     glBegin(GL_TRIANGLES);

@@ -168,6 +168,51 @@ TEST(ShapesGl, DiskFanInTheXzPlane) {
     EXPECT_NEAR(top, 1, eps);
 }
 
+// A sphere and a disk look the same whatever the drawing before them left on
+// (lighting, a texture, no blending) as after plain drawing: translucent.
+TEST(ShapesGl, SphereAndDiskLookTheSameAfterAnyDrawing) {
+    if (!overlaygl::openWindow()) GTEST_SKIP() << "no display";
+    Sphere sphere;
+    Disk disk;
+    disk.rotation = FloatVector3d(90, 0, 0);
+    const struct {
+        const char* shape;
+        std::function<void()> draw;
+    } cases[] = {{"sphere", [&] { sphere.draw(); }}, {"disk", [&] { disk.draw(); }}};
+    GLuint red = 0;
+    glGenTextures(1, &red);
+    glBindTexture(GL_TEXTURE_2D, red);
+    const GLubyte texel[4] = {255, 0, 0, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    // The centre pixel over a green background, after the state the set-up leaves.
+    const auto centre = [](const std::function<void()>& setUp, const std::function<void()>& draw) {
+        clearWindow();
+        glClearColor(0, 1, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(0, 0, 0, 1);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        setUp();
+        draw();
+        return overlaygl::pixel(400, 300);
+    };
+    for (const auto& c : cases) {
+        const overlaygl::Rgb plain = centre([] { glEnable(GL_BLEND); }, c.draw);
+        EXPECT_GT(plain.g, 0) << c.shape << ": the background shows through";
+        const overlaygl::Rgb after = centre(
+            [] {
+                glEnable(GL_LIGHTING);
+                glEnable(GL_TEXTURE_2D);
+            },
+            c.draw);
+        EXPECT_EQ(after.r, plain.r) << c.shape;
+        EXPECT_EQ(after.g, plain.g) << c.shape;
+        EXPECT_EQ(after.b, plain.b) << c.shape;
+    }
+    glDisable(GL_TEXTURE_2D);
+    glDeleteTextures(1, &red);
+}
+
 TEST(ShapesGl, OverlayLinesCirclesAndPolygons) {
     if (!overlaygl::openWindow()) GTEST_SKIP() << "no display";
     Settings s;
