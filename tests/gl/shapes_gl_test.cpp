@@ -362,8 +362,7 @@ TEST(ShapesGl, InstanceOfAnUnrecordedMeshLeavesNoGlError) {
     m.elements.hang(nullptr, OBJECT_INSTANCE, instance);
     instance->link("mirror");
 
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) {}
     buildNonstaticList();
     drawNonstaticList();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
