@@ -118,6 +118,22 @@ PickedMesh pickMesh(float x, float y, bool boxPretest) {
     // every mesh without it, are drawn by their own placement alone.
     SceneGraph& graph = scene.sceneGraph;
     std::unordered_map<const Object*, Matrix4d4d> ancestors;
+    // Siblings share their parent's frame and the line in it.
+    struct Frame {
+        Matrix4d4d matrix;
+        PickLine line;
+        FloatVector3d direction;
+    };
+    std::unordered_map<const SceneGraphNode*, Frame> frames;
+    auto frameOf = [&](SceneGraphNode* parent) -> const Frame& {
+        auto known = frames.find(parent);
+        if (known != frames.end()) return known->second;
+        Frame& made = frames[parent];
+        made.matrix = graph.getMatrix(&graph.root, parent);
+        made.line = localLine(x, y, seen, made.matrix);
+        made.direction = made.line.unitDirection();
+        return made;
+    };
 
     // The candidates: visible nonstatic meshes, then transparent ones, whose
     // world box the ray meets. The box lies where the mesh's own placement
@@ -131,11 +147,11 @@ PickedMesh pickMesh(float x, float y, bool boxPretest) {
             if (!mesh->visible) continue;
             const SceneGraphNode* node = mesh->node;
             const bool hung = throughGraph && node && node->parent && node->parent != &graph.root;
-            if (hung) ancestors[mesh] = graph.getMatrix(&graph.root, node->parent);
-            if (boxPretest) {
-                const PickLine line = hung ? localLine(x, y, seen, ancestors[mesh]) : world;
-                if (!mesh->worldBox.intersect(line.near, hung ? line.unitDirection() : direction)) continue;
-            }
+            const Frame* frame = hung ? &frameOf(node->parent) : nullptr;
+            if (boxPretest &&
+                !mesh->worldBox.intersect(frame ? frame->line.near : world.near, frame ? frame->direction : direction))
+                continue;
+            if (frame) ancestors[mesh] = frame->matrix;
             candidates.push_back(mesh);
         }
     }
