@@ -30,9 +30,10 @@ public:
     int dataSize = 0;            // width x height x bytesPerPixel
     FloatVector2d texCoords[4];  // corners of the used area of a padded texture
     String absolutePath;
-    String relativePath;  // always empty (see loadImage)
-    String name;          // the name scripts reach the image by
-    String error;         // why the last read failed; empty when it did not
+    String relativePath;            // always empty (see loadImage)
+    String name;                    // the name scripts reach the image by
+    String error;                   // why the last read failed; empty when it did not
+    unsigned int blankTexture = 0;  // the texture texture.add made beside the image, 0 for none
 
     // True when the record holds a pixel array that has not been released.
     bool holdsPixels() const { return static_cast<bool>(data); }

@@ -155,6 +155,12 @@ void recordButton(bool& rawDown, bool& rawUp, bool& lastDown, bool down) {
 // The size of the window's last reshape; 0 until the first.
 int reshapedWidth = 0, reshapedHeight = 0;
 
+// The size asked for when leaving full screen, until the window has left it;
+// 0 when none is pending. Leaving full screen brings back the size the window
+// had before it (freeglut's own restore, or the window manager's), which comes
+// after the resize asked for with it and would replace it.
+int leavingWidth = 0, leavingHeight = 0;
+
 // Looks a mode up without inserting anything for a missing key.
 DisplayModeHandle findMode(int width, int height, int bitDepth) {
     auto entry = macModes.find(
@@ -253,6 +259,7 @@ void ChangeScreenResolution(int width, int height, int bitDepth, bool fullscreen
         // The reshape above already brought the window back from full screen.
         displaySwitchToMode(macStartMode);
         glutIsFullscreen = false;
+        if (glutWindowOpen) leavingWidth = windowSide(width), leavingHeight = windowSide(height);
     }
 }
 
@@ -376,6 +383,15 @@ void pmFunc(int x, int y) {
 void Reshape(int width, int height) {
     reshapedWidth = width;
     reshapedHeight = height;
+    if (leavingWidth > 0 && !glutGet(GLUT_FULL_SCREEN)) {
+        // The first reshape once GLUT has left full screen may bring back the
+        // size from before it: that size does not count, and the size asked
+        // for is asked again, once.
+        const bool asked = width == leavingWidth && height == leavingHeight;
+        if (!asked) glutReshapeWindow(leavingWidth, leavingHeight);
+        leavingWidth = leavingHeight = 0;
+        if (!asked) return;
+    }
     if (!conf->currentWindowed) return;
     conf->currentWidth = conf->requestedWidth = width;
     conf->currentHeight = conf->requestedHeight = height;

@@ -136,6 +136,8 @@ void Display() {
     if (firstFrameHack == 4) {
         ChangeScreenResolution(conf->requestedWidth, conf->requestedHeight, conf->requestedBitDepth,
                                !conf->requestedWindowed);
+        // A full-screen start whose mode was refused goes on in a window, whose resizes count.
+        conf->currentWindowed = !glutIsFullscreen;
         firstFrameHack = 5;
     } else if (firstFrameHack <= 3) {
         ++firstFrameHack;

@@ -31,7 +31,8 @@ void applyWindowSettings() {
     c.currentWidth = width;
     c.currentHeight = height;
     c.currentBitDepth = bitDepth;
-    c.currentWindowed = c.requestedWindowed;
+    // A full-screen switch that was refused leaves a window, whose resizes count.
+    c.currentWindowed = !glutIsFullscreen;
 }
 
 namespace {

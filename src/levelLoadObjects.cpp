@@ -213,10 +213,7 @@ private:
         return r.x > 0 || r.y > 0 || r.z > 0 || r.w > 0;
     }
 
-    void user() {
-        material->userCount++;
-        material->users.push_back(&mesh);
-    }
+    void user() { material->addUser(&mesh); }
 
     void nonstatic() {
         level.nonstaticObjects.push_back(&mesh);

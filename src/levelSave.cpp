@@ -19,6 +19,7 @@
 #include "null.hpp"
 #include "objects.hpp"
 #include "replaceFile.hpp"
+#include "textureLibrary.hpp"
 #include "texture_image.hpp"
 
 namespace {
@@ -83,16 +84,27 @@ void storeDepth(const ObjectAddress& address, int depth) {
 // Pixels stored in a level file: the loader leaves the file's offset.
 bool cameStored(const TextureImage& image) { return image.dataOffset != -1; }
 
+// A texture a material found in a texture library has no file of its own:
+// the library holds it under its path in the resource folder.
+ImageData readFromLibrary(const String& absolutePath) {
+    const String folder = Path("").getAbsolute();
+    if (folder.empty() || absolutePath.size() <= folder.size() || absolutePath.compare(0, folder.size(), folder) != 0)
+        return ImageData();
+    return textureLibrary.read(Path(absolutePath.substr(static_cast<int>(folder.size()))));
+}
+
 // Reads the image file again and takes over its pixels (or their normal map)
 // and its size, so that what is written matches the record's sizes. The image registers for scripts
 // as every image read by name does; the two share the pixels. A file that
-// does not load leaves the image as it was. A lightmap baked or given to a
+// does not load is looked for in the texture libraries, and one found in
+// neither leaves the image as it was. A lightmap baked or given to a
 // mesh by name keeps its file's path relative to the resource folder, where
 // the file was written or read: it is read from there, whatever the working
 // folder is.
 void takePixelsFromFile(TextureImage& image) {
     if (image.absolutePath.empty()) return;
     ImageData read = loadImage(imageFilePath(image.absolutePath));
+    if (!read.loaded) read = readFromLibrary(image.absolutePath);
     if (!read.loaded || !read.data || !expandGrey(read)) return;
     // A texture made a normal map of its file stands for the map, and a
     // stored picture keeps no mark that would make it again at the next load.

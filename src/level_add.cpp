@@ -130,6 +130,8 @@ ObjectAddress Level::add(const String& name, const String& type) {
         mesh->name = name;
         mesh->kind = 0;
         mesh->material = 0;
+        // A user of that material as any other: its alpha takes the mesh along.
+        if (!materials.empty()) materials[0]->addUser(mesh);
         enterElement(mesh, objects, objectMap);
         nonstaticObjects.pushBack(mesh);
         mesh->node = hang(sceneGraph, OBJECT_MESH, mesh, true);
@@ -214,7 +216,14 @@ bool Level::copy(String source, String destination) {
     // A taken name (add says so) leaves every mesh as it was.
     const ObjectAddress made = add(destination, "mesh");
     if (made.type != OBJECT_MESH) return false;
-    static_cast<Object*>(made.pointer)->become(found->second);
+    Object* copied = static_cast<Object*>(made.pointer);
+    copied->become(found->second);
+    // The copy counts with the source's material, not with the first one it was made with.
+    if (copied->material != 0 && !materials.empty()) {
+        materials[0]->removeUser(copied);
+        if (copied->material > 0 && static_cast<size_t>(copied->material) < materials.size())
+            materials[copied->material]->addUser(copied);
+    }
     return true;
 }
 
@@ -223,15 +232,11 @@ bool Level::applyMaterial(String meshName, String materialName) {
     Material* next = materialMap.valueOr(materialName, nullptr);
     auto index = materialIndex.find(materialName);
     if (!mesh || !next || index == materialIndex.end()) return false;
-    if (mesh->material >= 0 && static_cast<size_t>(mesh->material) < materials.size()) {
-        Material* previous = materials[mesh->material];
-        previous->userCount--;
-        auto listed = std::find(previous->users.begin(), previous->users.end(), mesh);
-        if (listed != previous->users.end()) previous->users.erase(static_cast<int>(listed - previous->users.begin()));
-    }
+    // Only a mesh the old material counted leaves its count.
+    if (mesh->material >= 0 && static_cast<size_t>(mesh->material) < materials.size())
+        materials[mesh->material]->removeUser(mesh);
     mesh->material = index->second;
-    next->userCount++;
-    next->users.pushBack(mesh);
+    next->addUser(mesh);
     return true;
 }
 
@@ -279,10 +284,8 @@ bool Level::remove(String name) {
     const Counting working(levelWork);
     if (objectMap.count(name)) {
         Object* mesh = objectMap[name];
-        if (mesh->material >= 0 && static_cast<size_t>(mesh->material) < materials.size()) {
-            Material* material = materials[mesh->material];
-            if (removeFrom(material->users, mesh) && material->userCount > 0) material->userCount--;
-        }
+        if (mesh->material >= 0 && static_cast<size_t>(mesh->material) < materials.size())
+            materials[mesh->material]->removeUser(mesh);
         // The mesh's update may have listed it with another material.
         for (Material* material : materials) removeFrom(material->users, mesh);
         if (removeFrom(staticObjects, mesh)) staticGeometryChanged = true;

@@ -1,5 +1,6 @@
 #include "material.hpp"
 
+#include <algorithm>
 #include <iostream>
 
 #include "FileIo.hpp"
@@ -205,6 +206,19 @@ bool Material::deleteTexture(String kind) {
     // The update clears changed before the meshes see it; their display
     // lists still hold the texture.
     markUsersForRebuild(*this);
+    return true;
+}
+
+void Material::addUser(Object* mesh) {
+    users.pushBack(mesh);
+    userCount++;
+}
+
+bool Material::removeUser(const Object* mesh) {
+    auto listed = std::find(users.begin(), users.end(), mesh);
+    if (listed == users.end()) return false;
+    users.erase(static_cast<int>(listed - users.begin()));
+    if (userCount > 0) userCount--;
     return true;
 }
 

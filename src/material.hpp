@@ -65,6 +65,11 @@ public:
     bool addTexture(String kind, Path file);
     // Empties the slot of that kind.
     bool deleteTexture(String kind);
+    // The mesh joins the users at the end and the count with it.
+    void addUser(Object* mesh);
+    // The mesh's first entry leaves the users and the count with it; false
+    // when it was not listed.
+    bool removeUser(const Object* mesh);
     // The material record of the level file; 1.
     int write(std::ostream* out);
     // That record's byte length: the name's record + 288.

@@ -170,8 +170,8 @@ bool MaterialControl::deleteMaterial(const String& name) {
     int position = -1;
     for (size_t i = 0; i < level->materials.size(); ++i)
         if (level->materials[i] == doomed) position = static_cast<int>(i);
-    // Meshes made by level.add or an import hold the index without counting
-    // as users: a mesh of that index keeps the material too.
+    // The static meshes of a loaded level hold the index without counting as
+    // users: a mesh of that index keeps the material too.
     Array<String> holders;
     for (Object* user : doomed->users) holders.pushBack(user->name);
     for (Object* mesh : level->objects)

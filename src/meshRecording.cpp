@@ -350,7 +350,8 @@ void endRecordedBatch() {
 void drawRecorded(Object* mesh, bool inBatch) {
     if (!mesh->recording) {
         forgetPlayedState();
-        glCallList(mesh->renderList);
+        // No list either: a mesh its own passes draw (a mirror, water), reached as an instance's copy.
+        if (mesh->renderList != 0) glCallList(mesh->renderList);
         return;
     }
     const MeshRecording& recording = *mesh->recording;

@@ -31,11 +31,12 @@ void recordMesh(Object* mesh);
 // one, within a frame's share of work, none of them made in this round.
 void compileDueLists();
 
-// Draws the mesh's recorded drawing: its list, or its recording played. The
-// recording's state is not issued again when the drawing before it played
-// the same state under the same modelview matrix. inBatch: the mesh's
-// triangles may wait in the open batch (the caller will not change the
-// modelview or projection matrix before the next forgetPlayedState).
+// Draws the mesh's recorded drawing: its list, or its recording played;
+// nothing for a mesh never recorded. The recording's state is not issued
+// again when the drawing before it played the same state under the same
+// modelview matrix. inBatch: the mesh's triangles may wait in the open batch
+// (the caller will not change the modelview or projection matrix before the
+// next forgetPlayedState).
 void drawRecorded(Object* mesh, bool inBatch);
 // Something other than drawRecorded is about to set GL state: the batch is
 // drawn, and the next recording plays its state in full.

@@ -3,6 +3,7 @@
 #include "gl.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "HelperLibMath.hpp"
 #include "camera.hpp"
@@ -57,11 +58,12 @@ PickLine localLine(float x, float y, const CameraView& seen, const Matrix4d4d& m
 }
 
 PickedMesh nearestMeshHit(const Array<Object*>& candidates, float x, float y, const CameraView& seen,
-                          const FloatVector3d& eye, float above, float below) {
+                          const FloatVector3d& eye, float above, float below,
+                          const std::function<Matrix4d4d(const Object&)>& place) {
     PickedMesh best;
     for (Object* mesh : candidates) {
         // One line per mesh, for all of its triangles.
-        const Matrix4d4d m = placement(*mesh);
+        const Matrix4d4d m = place(*mesh);
         const PickLine line = localLine(x, y, seen, m);
         FloatVector3d origin = line.near, direction = line.unitDirection();
         const int count = mesh->verticesInUse();
@@ -111,21 +113,59 @@ PickedMesh pickMesh(float x, float y, bool boxPretest) {
     Camera& camera = *scene.camera;
     const CameraView seen = cameraView(camera);
 
+    // A nonstatic mesh hung under other nodes is drawn under their transforms
+    // while the scene graph draws (engine.sceneGraph); transparent meshes, and
+    // every mesh without it, are drawn by their own placement alone.
+    SceneGraph& graph = scene.sceneGraph;
+    std::unordered_map<const Object*, Matrix4d4d> ancestors;
+    // Siblings share their parent's frame and the line in it.
+    struct Frame {
+        Matrix4d4d matrix;
+        PickLine line;
+        FloatVector3d direction;
+    };
+    std::unordered_map<const SceneGraphNode*, Frame> frames;
+    auto frameOf = [&](SceneGraphNode* parent) -> const Frame& {
+        auto known = frames.find(parent);
+        if (known != frames.end()) return known->second;
+        Frame& made = frames[parent];
+        made.matrix = graph.getMatrix(&graph.root, parent);
+        made.line = localLine(x, y, seen, made.matrix);
+        made.direction = made.line.unitDirection();
+        return made;
+    };
+
     // The candidates: visible nonstatic meshes, then transparent ones, whose
-    // world box the ray meets.
+    // world box the ray meets. The box lies where the mesh's own placement
+    // puts it: in the frame of its ancestors.
     const PickLine world = unprojectLine(x, y, seen.view, seen);
     const FloatVector3d direction = world.unitDirection();
     Array<Object*> candidates;
-    for (const Array<Object*>* list : {&scene.nonstaticObjects, &scene.transparentObjects})
-        for (Object* mesh : *list)
-            if (mesh->visible && (!boxPretest || mesh->worldBox.intersect(world.near, direction)))
-                candidates.push_back(mesh);
+    for (const Array<Object*>* list : {&scene.nonstaticObjects, &scene.transparentObjects}) {
+        const bool throughGraph = list == &scene.nonstaticObjects && conf->sceneGraph;
+        for (Object* mesh : *list) {
+            if (!mesh->visible) continue;
+            const SceneGraphNode* node = mesh->node;
+            const bool hung = throughGraph && node && node->parent && node->parent != &graph.root;
+            const Frame* frame = hung ? &frameOf(node->parent) : nullptr;
+            if (boxPretest &&
+                !mesh->worldBox.intersect(frame ? frame->line.near : world.near, frame ? frame->direction : direction))
+                continue;
+            if (frame) ancestors[mesh] = frame->matrix;
+            candidates.push_back(mesh);
+        }
+    }
 
     const Conf& settings = *conf;
     const FloatVector3d eye(static_cast<float>(camera.pos.x), static_cast<float>(camera.pos.y),
                             static_cast<float>(camera.pos.z));
     // Only hits in front of the camera, within the picker's clip range.
-    return nearestMeshHit(candidates, x, y, seen, eye, std::max(0.0f, settings.pickerClipNear), settings.pickerClipFar);
+    auto drawnAt = [&](const Object& mesh) {
+        auto hung = ancestors.find(&mesh);
+        return hung == ancestors.end() ? placement(mesh) : hung->second * placement(mesh);
+    };
+    return nearestMeshHit(candidates, x, y, seen, eye, std::max(0.0f, settings.pickerClipNear), settings.pickerClipFar,
+                          drawnAt);
 }
 
 void doPicking() {

@@ -7,6 +7,8 @@
 // "mouseLDown". The frame runs it before the camera moves and anything is
 // drawn.
 
+#include <functional>
+
 #include "Types.hpp"
 
 #include "Containers.hpp"
@@ -34,7 +36,7 @@ struct PickLine {
 };
 PickLine unprojectLine(float x, float y, const double modelview[16], const CameraView& seen);
 // The mesh's own placement T(pos) Rz Ry Rx S, which takes its local vertices
-// to the world.
+// to its parent's frame: the world for a top-level mesh.
 Matrix4d4d placement(const Object& mesh);
 // The line in the mesh's local space: unprojected under the view times its
 // placement.
@@ -54,16 +56,20 @@ struct PickedMesh {
 // space; a hit counts at its distance d from the eye when above < d < below
 // and strictly nearer than the best so far (ties keep the first), and only
 // when the triangle faces the line (its first vertex's normal against it), so
-// back faces never hide what lies behind them.
+// back faces never hide what lies behind them. place gives the matrix that
+// takes a mesh's local vertices to the world.
 PickedMesh nearestMeshHit(const Array<Object*>& candidates, float x, float y, const CameraView& seen,
-                          const FloatVector3d& eye, float above, float below);
+                          const FloatVector3d& eye, float above, float below,
+                          const std::function<Matrix4d4d(const Object&)>& place = placement);
 
 // Picks once for this frame's click (or release, which tests but calls
 // nothing); no result.
 void doPicking();
 
 // The test itself, under the current level's camera: the window point is
-// (x, y) in GL window pixels, y upward. Nothing is called. Without the box
+// (x, y) in GL window pixels, y upward. A mesh is tested where it is drawn:
+// under its ancestors' transforms while the scene graph draws
+// (engine.sceneGraph). Nothing is called. Without the box
 // pretest every visible candidate's triangles are tested (the benchmark's
 // baseline); the result is the same.
 PickedMesh pickMesh(float x, float y, bool boxPretest = true);

@@ -277,6 +277,7 @@ int EmptyTexture(String name, unsigned int width, unsigned int height, unsigned 
     publishImage(name, static_cast<int>(width), static_cast<int>(height), bytesPerPixel);
     ImageData image = imageRecord(pixels, static_cast<int>(width), static_cast<int>(height), bytesPerPixel);
     image.name = name;
+    image.blankTexture = static_cast<unsigned int>(textureName);
     image.data.countLoadedFlag(LeakSite::imageDataDataLoaded);
     loadedImages.pushBack(image);
     return textureName;

@@ -34,6 +34,8 @@ int luaTextureDelete(lua_State* L) {
         return 0;
     }
     if (listed >= 0) {
+        // Nothing else knows the blank texture's name: it goes with the image.
+        if (loadedImages[listed].blankTexture) texture.release(loadedImages[listed].blankTexture);
         loadedImages[listed].data.release();
         loadedImages.erase(listed);
     }

@@ -359,11 +359,14 @@ TEST_F(FrameGl, TheDeferredModeCallComesInTheFifthOrFourthFrame) {
         conf->requestedWidth = 700;
         conf->requestedHeight = 80;
         conf->requestedWindowed = c.windowed;
+        conf->currentWindowed = c.windowed;
         for (int i = 0; i < c.frames; ++i) Display();
         EXPECT_EQ(widthsTaken(), std::vector<int>{}) << c.name;
         Display();
         EXPECT_EQ(firstFrameHack, 5) << c.name;
         EXPECT_EQ(widthsTaken(), std::vector<int>{700}) << c.name;
+        // Refused or not asked for, full screen did not come: the window's resizes count.
+        EXPECT_TRUE(conf->currentWindowed) << c.name;
         // Once made, the call is not made again.
         Display();
         EXPECT_EQ(widthsTaken(), std::vector<int>{}) << c.name;

@@ -1,7 +1,8 @@
 // Every GL object has one owner that frees it: a mesh's display lists and
 // vertex buffer go with the mesh, however it leaves; a reloaded assembly
 // program keeps its name; a mesh baked again replaces its lightmap entry and
-// texture; an image's texture goes with the last image that holds it.
+// texture; an image's texture goes with the last image that holds it, a
+// blank image's with the image.
 // Repeating each leaves the memory in use where it was.
 
 #include "gl.hpp"
@@ -269,6 +270,21 @@ TEST_F(GlOwnership, AnImagesTextureGoesWithTheLastImageHoldingIt) {
         }
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
+}
+
+// A blank image's texture goes with texture.delete of that image; one of the
+// same name made later keeps its own.
+TEST_F(GlOwnership, ABlankImagesTextureGoesWithIt) {
+    Texture::scriptInit();
+    const GLuint first = static_cast<GLuint>(EmptyTexture("scratch", 64, 64, 4));
+    const GLuint second = static_cast<GLuint>(EmptyTexture("scratch", 8, 8, 3));
+    ASSERT_TRUE(glIsTexture(first) && glIsTexture(second));
+    lua("texture.delete('scratch')");
+    EXPECT_FALSE(glIsTexture(first));
+    EXPECT_TRUE(glIsTexture(second));
+    lua("texture.delete('scratch')");
+    EXPECT_FALSE(glIsTexture(second));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 // A black 2 x 2 picture in the resource folder.

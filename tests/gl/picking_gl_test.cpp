@@ -14,6 +14,7 @@
 #include "mousePicking.hpp"
 #include "objects.hpp"
 #include "rift.hpp"
+#include "scene_test_support.hpp"
 #include "script_test_support.hpp"
 
 namespace {
@@ -181,6 +182,32 @@ TEST_F(PickingGl, ThePointIsTakenFromTheTopEdgeAndTheMeshesOwnPlacement) {
     clickAt(100, -150);
     scripttest::host()->run("picked = {}");
     EXPECT_EQ(picked(), "");
+}
+
+// A mesh a level file hangs under a null is drawn under the null's transform
+// while the scene graph draws, and by its own placement alone without it.
+TEST_F(PickingGl, AHungMeshIsPickedWhereItIsDrawn) {
+    scenetest::SceneElements hung(current().sceneGraph);
+    NullObject* hub = hung.null(nullptr, FloatVector3d(2, 0, 0));
+    Object* door = square("door", FloatVector3d(0, 0, 0));
+    hung.hang(hub->node, OBJECT_MESH, door);
+    // At z = 0 a unit is 60 pixels: x = 2 is column 520.
+    struct Case {
+        bool sceneGraph;
+        float column;
+        const char* called;
+    } cases[] = {
+        {true, 520, "door mouseLDown"},
+        {true, 400, ""},
+        {false, 400, "door mouseLDown"},
+        {false, 520, ""},
+    };
+    for (const Case& c : cases) {
+        scene->settings.sceneGraph = c.sceneGraph;
+        clickAt(c.column, -300);
+        scripttest::host()->run("picked = {}");
+        EXPECT_EQ(picked(), c.called) << c.sceneGraph << " " << c.column;
+    }
 }
 
 TEST_F(PickingGl, AScriptNameIsLookedUpNeverRun) {

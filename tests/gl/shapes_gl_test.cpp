@@ -389,6 +389,31 @@ TEST(ShapesGl, InstanceDrawsItsCopyAtTheOverride) {
     EXPECT_FALSE(lit(overlaygl::pixel(column(1), row(0))));
 }
 
+// A mirror or water mesh of a level file is drawn by its own passes and never
+// recorded for the non-static one: a copy of it has nothing to play.
+TEST(ShapesGl, InstanceOfAnUnrecordedMeshLeavesNoGlError) {
+    if (!overlaygl::openWindow()) GTEST_SKIP() << "no display";
+    MeshScene m;
+    Level& scene = m.scene;
+    Object* mesh = m.square(FloatVector3d(-1, 0, 0), 0.2f);
+    mesh->name = "mirror";
+    scene.objectMap["mirror"] = mesh;
+    scene.nonstaticObjects.clear();
+    scene.reflectiveObjects.push_back(mesh);
+
+    Instance* instance = new Instance;
+    instance->name = "copy";
+    scene.instances.push_back(instance);
+    m.elements.hang(nullptr, OBJECT_INSTANCE, instance);
+    instance->link("mirror");
+
+    while (glGetError() != GL_NO_ERROR) {}
+    buildNonstaticList();
+    drawNonstaticList();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    scene.reflectiveObjects.clear();
+}
+
 TEST(ShapesGl, LevelShowsMeshesInTheirMaterialColourFromItsCamera) {
     if (!overlaygl::openWindow()) GTEST_SKIP() << "no display";
     MeshScene m;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "GlutMac.hpp"
 #include "shell_tables.hpp"
 #include "timeingMac.hpp"
 
@@ -13,9 +14,12 @@ struct ModeCall {
     bool fullscreen;
 };
 std::vector<ModeCall> modeCalls;
+// Whether the display refuses the full-screen switch (its mode is not there).
+bool switchRefused = false;
 
 void recordModeCall(int width, int height, int bitDepth, bool fullscreen) {
     modeCalls.push_back({width, height, bitDepth, fullscreen});
+    if (!fullscreen || !switchRefused) glutIsFullscreen = fullscreen;
 }
 
 class EngineTable : public ::testing::Test {
@@ -25,8 +29,10 @@ protected:
         saved = *conf;
         screenResolutionChanger = recordModeCall;
         modeCalls.clear();
+        switchRefused = false;
     }
     void TearDown() override {
+        glutIsFullscreen = false;
         *conf = saved;
         screenResolutionChanger = savedChanger;
         hardware.modeSource = nullptr;
@@ -166,6 +172,7 @@ TEST_F(EngineTable, ApplyFullScreenUsesTheNearestModeAndKeepsTheRequest) {
 
 TEST_F(EngineTable, ApplyFullScreenWithoutAnyDisplayModeKeepsTheRequest) {
     hardware.modeSource = [] { return Array<ScreenMode>(); };
+    switchRefused = true;
     ASSERT_TRUE(
         script()->run("engine.window.size.x = 1000 engine.window.size.y = 700 engine.window.windowed = false "
                       "engine.window.apply()"));
@@ -174,6 +181,8 @@ TEST_F(EngineTable, ApplyFullScreenWithoutAnyDisplayModeKeepsTheRequest) {
     EXPECT_EQ(modeCalls[0].height, 700);
     EXPECT_EQ(conf->currentWidth, 1000);
     EXPECT_EQ(conf->currentHeight, 700);
+    // The switch was refused: the window is still one, and its resizes count.
+    EXPECT_TRUE(conf->currentWindowed);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "DisplayModes.hpp"
 #include "GlutMac.hpp"
 #include "conf.hpp"
 #include "keyboardMac.hpp"
@@ -154,6 +155,42 @@ int resizeOutOfRange() {
     ChangeScreenResolution(400, 300, 32, false);
     if (!pumpUntil([&] { return settings.currentWidth == 400 && settings.requestedHeight == 300; })) return 6;
     return 0;
+}
+
+// Leaving full screen with a new size: the window takes that size, though
+// leaving brings back the size the window had before full screen. Runs in a
+// child process as resizeOutOfRange does.
+int leaveFullScreenResized() {
+    Conf settings;
+    Restore restore;
+    conf = &settings;
+    setDisplayModeSource([] { return std::vector<DisplayMode>{{800, 600, 32, 0}}; });
+    int argc = 1;
+    char name[] = "orrery_tests";
+    char* argv[] = {name, nullptr};
+    glutInit(&argc, argv);
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+    glutInitWindowPosition(0, 0);
+    glutInitWindowSize(320, 240);
+    restore.window = glutCreateWindow("orrery full screen test");
+    registerGlutCallbacks(display, idle);
+    if (!pumpUntil([] { return displayed; })) return 4;
+    ChangeScreenResolution(800, 600, 32, true);
+    settings.currentWindowed = false;
+    if (!glutIsFullscreen) return 5;
+    if (!pumpUntil([] { return glutGet(GLUT_WINDOW_WIDTH) != 320 || glutGet(GLUT_WINDOW_HEIGHT) != 240; })) return 6;
+    ChangeScreenResolution(400, 300, 32, false);
+    settings.currentWindowed = true;
+    if (!pumpUntil([&] { return settings.currentWidth == 400 && settings.currentHeight == 300; })) return 7;
+    return 0;
+}
+
+TEST(GlutWindow, LeavingFullScreenTakesTheSizeAskedFor) {
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs Xvfb";
+    PrivateXServer server;
+    ASSERT_TRUE(server.running());
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(_exit(leaveFullScreenResized()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(GlutWindow, SizesOutOfRangeAreKeptInRange) {

@@ -188,14 +188,50 @@ TEST(LevelAdd, RefusedRemovalNamesTheElement) {
     EXPECT_TRUE(l.remove("a long mesh name past the short-text room"));
 }
 
+// However a mesh came to its material (made with the level's first one, given
+// it by name, copied from a mesh that has it), the material counts it: its
+// alpha takes every such mesh to the transparent pass, and a mesh leaving it
+// takes away only its own count.
+TEST(LevelAdd, EveryMeshOfAMaterialCountsAsItsUser) {
+    CurrentLevel c;
+    Level& l = c.scene;
+    l.add("glass", "material");
+    l.add("stone", "material");
+    Material* glass = l.materials[0];
+    Material* stone = l.materials[1];
+    auto mesh = [&](const char* name) { return static_cast<Object*>(l.add(name, "mesh").pointer); };
+    // The level's update: its materials, then its meshes.
+    auto frame = [&] {
+        for (Material* material : l.materials) material->update();
+        for (Object* each : Array<Object*>(l.nonstaticObjects)) each->update();
+    };
+    Object* named = mesh("named");
+    EXPECT_TRUE(l.applyMaterial("named", "glass"));
+    Object* plain = mesh("plain");
+    frame();
+    EXPECT_TRUE(l.copy("named", "copied"));
+    Object* copied = l.objectMap.valueOr(String("copied"), nullptr);
+    Object* leaving = mesh("leaving");
+    frame();
+    EXPECT_TRUE(l.applyMaterial("leaving", "stone"));
+    frame();
+    EXPECT_EQ(glass->userCount, 3);
+    EXPECT_EQ(stone->userCount, 1);
+
+    glass->diffuse.w = 0.5f;
+    frame();
+    for (Object* user : {named, plain, copied}) EXPECT_TRUE(l.transparentObjects.contains(user)) << user->name;
+    EXPECT_FALSE(l.transparentObjects.contains(leaving));
+    EXPECT_TRUE(l.remove("copied"));
+    EXPECT_EQ(glass->userCount, 2);
+}
+
 TEST(LevelAdd, RemovalClearsEveryReference) {
     CurrentLevel c;
     Level& l = c.scene;
     Object* doomed = static_cast<Object*>(l.add("doomed", "mesh").pointer);
     Object* other = static_cast<Object*>(l.add("other", "mesh").pointer);
     Material* material = l.materials[0];
-    material->users.pushBack(doomed);
-    material->userCount = 1;
     l.staticObjects.pushBack(doomed);
     l.collideObjects.pushBack(doomed);
     l.transparentObjects.pushBack(doomed);
@@ -217,8 +253,9 @@ TEST(LevelAdd, RemovalClearsEveryReference) {
     EXPECT_TRUE(l.staticObjects.empty() && l.collideObjects.empty() && l.transparentObjects.empty());
     EXPECT_EQ(l.nonstaticObjects.size(), 1u);
     EXPECT_EQ(l.water, nullptr);
-    EXPECT_TRUE(material->users.empty());
-    EXPECT_EQ(material->userCount, 0);
+    ASSERT_EQ(material->users.size(), 1u);
+    EXPECT_EQ(material->users[0], other);
+    EXPECT_EQ(material->userCount, 1);
     EXPECT_EQ(l.sceneGraph.nodeNames.count("doomed"), 0u);
     EXPECT_EQ(l.sceneGraph.root.children.size(), 1u);
     EXPECT_FALSE(other->constraintTargets[0]);

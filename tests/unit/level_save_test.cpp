@@ -2,9 +2,11 @@
 // records in scene-graph order with their depths, and the whole file.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "LittleEndian.hpp"
 #include "ikchain.hpp"
@@ -17,6 +19,7 @@
 #include "light.hpp"
 #include "scene_test_support.hpp"
 #include "script_test_support.hpp"
+#include "textureLibrary.hpp"
 #include "texture_image.hpp"
 
 TEST(LevelSave, RelativePaths) {
@@ -223,6 +226,26 @@ TEST(LevelSave, EmbeddingBringsReleasedPixelsBack) {
     prepareTexturesForSave(fromLevel, "a.kxl", false);
     EXPECT_EQ(recordOf(fromLevel[0]).substr(11), "\x01\x02\x03\x04\x05\x06");
     std::filesystem::remove(scripttest::resources() + levelInResources);
+}
+
+// A texture a material took from a texture library has no file on disk: it is
+// embedded with the library's pixels, as the material showed them.
+TEST(LevelSave, EmbeddingATextureFromALibraryStoresItsPixels) {
+    ImageFiles files;
+    const std::string packed = "packed-for-a-save.bmp";
+    std::filesystem::copy_file(files.bmp, files.folder / packed);
+    const std::string command =
+        std::string(ORRERY_KXTPACK) + " " + files.folder / "save.kxt" + " " + files.folder.path + " " + packed;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    Path library;
+    library.setAbsolute(String(files.folder / "save.kxt"));
+    ASSERT_TRUE(textureLibrary.loadLibrary(library));
+
+    Array<TextureImage> textures{files.fromFile(scripttest::resources() + packed)};
+    prepareTexturesForSave(textures, "levels/a.kxl", false);
+    textureLibrary.libraries.erase(static_cast<int>(textureLibrary.libraries.size()) - 1);
+    EXPECT_FALSE(textures[0].external);
+    EXPECT_EQ(recordOf(textures[0]).substr(11), std::string("\x00\x00\xff\xff\xff\xff", 6));
 }
 
 // A texture made a normal map of its file is stored as the map: the stored

@@ -184,7 +184,7 @@ TEST(LevelScript, MeshMethodsNameTheirArgumentFaults) {
 // Level::applyMaterial does the same and leaves unknown names alone.
 TEST(LevelScript, MaterialSwitchMovesTheUser) {
     ScriptedLevel current;
-    // The meshes first: they hold the level's first material, "default", without counting as its users.
+    // The meshes first: they are users of the level's first material, "default", until they change.
     run("level.add('user', 'mesh') level.add('other', 'mesh') level.add('m1', 'material') level.add('m2', 'material')");
     Level& l = *current;
     Object* user = l.objectMap.valueOr(String("user"), nullptr);
