@@ -102,19 +102,9 @@ void recordMoves(EditorUndo& history) {
 }
 
 void translateDrag(Editor& e) {
-    const bool top = e.cameraMode == "top";
-    if (mouse.m) {
-        const float a = mouse.changePercent.y * unitsPerWindow;
-        translateAxis(&FloatVector3d::y, a, [&](const Object&) { return a; });
-    }
-    const FloatVector2d w = e.remapScreenWorld(mouse.change.x, mouse.change.y);
-    const float b = mouse.changePercent.x * unitsPerWindow;
-    if (mouse.r || (mouse.l && top))
-        translateAxis(&FloatVector3d::z, b, [&](const Object& o) { return top ? perScale(-w.y, o.scale.z) : b; });
-    if (mouse.l)
-        translateAxis(&FloatVector3d::x, b, [&](const Object& o) { return top ? perScale(w.x, o.scale.x) : b; });
-
     EditorUndo& history = e.undoHistory;
+    // The starts are taken before this frame's motion: the press may come
+    // in the same frame as the pointer's first move, which already moves.
     if (mouse.lDown || mouse.mDown || mouse.rDown) {
         if (!history.moveRecording) {
             history.moveRecording = true;
@@ -129,6 +119,19 @@ void translateDrag(Editor& e) {
             history.moveStartNames.push_back(object->name);
         }
     }
+
+    const bool top = e.cameraMode == "top";
+    if (mouse.m) {
+        const float a = mouse.changePercent.y * unitsPerWindow;
+        translateAxis(&FloatVector3d::y, a, [&](const Object&) { return a; });
+    }
+    const FloatVector2d w = e.remapScreenWorld(mouse.change.x, mouse.change.y);
+    const float b = mouse.changePercent.x * unitsPerWindow;
+    if (mouse.r || (mouse.l && top))
+        translateAxis(&FloatVector3d::z, b, [&](const Object& o) { return top ? perScale(-w.y, o.scale.z) : b; });
+    if (mouse.l)
+        translateAxis(&FloatVector3d::x, b, [&](const Object& o) { return top ? perScale(w.x, o.scale.x) : b; });
+
     if ((mouse.lUp || mouse.mUp || mouse.rUp) && history.moveRecording) {
         history.moveRecording = false;
         recordMoves(history);

@@ -273,6 +273,20 @@ TEST_F(EditorDragGl, TranslateRaisesObjectsAndLightsAndRecordsEachObjectsMove) {
     EXPECT_EQ(a->pos, FloatVector3d(1, 2, 3));
 }
 
+// A button pressed while the pointer moves: that frame's motion already
+// moves the object, and undo takes it back to where it stood before.
+TEST_F(EditorDragGl, UndoPutsBackWhereTheObjectStoodBeforeThePressFrame) {
+    Object* a = mesh("a");
+    h.key('v');
+    h.moveTo(400, -300);
+    pmFunc(480, 300);
+    h.press();
+    h.release();
+    EXPECT_EQ(a->pos, FloatVector3d(5, 0, 0));
+    h.ctrlKey('z');
+    EXPECT_EQ(a->pos, FloatVector3d(0, 0, 0));
+}
+
 // A name from a level file goes into the texts as an escaped literal: the
 // undo puts the object back and runs nothing else.
 TEST_F(EditorDragGl, AnObjectsNameCannotRunCodeOnUndo) {
