@@ -8,6 +8,7 @@
 
 #include "editorDrag.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -76,9 +77,18 @@ void translateAxis(Axis axis, float plain, AmountOf amountOf) {
     for (Light* light : selectedLights) light->pos.*axis += last;
 }
 
+// The shortest text that Lua reads back as the same float: six significant
+// digits would put an undone object a little off (100.0625 back at 100.062).
+String exactText(float value) {
+    char text[32];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+    return String(std::string(text, written.ptr));
+}
+
 String positionText(const String& quotedName, const FloatVector3d& at) {
     const String object = "obj[" + quotedName + "].pos.";
-    return object + "x=" + String(at.x) + ";" + object + "y=" + String(at.y) + ";" + object + "z=" + String(at.z) + ";";
+    return object + "x=" + exactText(at.x) + ";" + object + "y=" + exactText(at.y) + ";" + object +
+           "z=" + exactText(at.z) + ";";
 }
 
 // Each selected object gets the start recorded for it by name; one selected

@@ -287,6 +287,21 @@ TEST_F(EditorDragGl, UndoPutsBackWhereTheObjectStoodBeforeThePressFrame) {
     EXPECT_EQ(a->pos, FloatVector3d(0, 0, 0));
 }
 
+// Undo and redo give back the very positions, not ones rounded for the text.
+TEST_F(EditorDragGl, UndoAndRedoGiveBackThePositionsExactly) {
+    Object* a = mesh("a");
+    const FloatVector3d start(100.0625f, 12345.678f, -0.3f);
+    a->pos = start;
+    h.key('v');
+    drag(GLUT_MIDDLE_BUTTON, 0, 25);  // 25 / 600 of 50 units: no short decimal
+    const FloatVector3d moved = a->pos;
+    ASSERT_NE(moved, start);
+    h.ctrlKey('z');
+    EXPECT_EQ(a->pos, start);
+    h.ctrlKey('y');
+    EXPECT_EQ(a->pos, moved);
+}
+
 // A name from a level file goes into the texts as an escaped literal: the
 // undo puts the object back and runs nothing else.
 TEST_F(EditorDragGl, AnObjectsNameCannotRunCodeOnUndo) {
