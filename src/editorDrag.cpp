@@ -172,9 +172,16 @@ void scaleDrag() {
     if (mouse.l) scaleAxis(&FloatVector3d::x, mouse.changePercent.x * unitsPerWindow);
 }
 
-void turn(FloatVector3d& rot, Axis axis, float d, float accumulator) {
+// Whether the angle snapped.
+bool turn(FloatVector3d& rot, Axis axis, float d, float accumulator) {
     float& angle = rot.*axis;
-    angle = keyboard.shift ? snapAngle(angle, accumulator) : angle + d;
+    if (!keyboard.shift) {
+        angle += d;
+        return false;
+    }
+    const float was = angle;
+    angle = snapAngle(angle, accumulator);
+    return angle != was;
 }
 
 void rotateDrag(Editor& e, bool active) {
@@ -194,9 +201,12 @@ void rotateDrag(Editor& e, bool active) {
         if (keyboard.shiftDown || keyboard.shiftUp) e.rotateSnapAccumulator = 0;
         if (keyboard.shift) e.rotateSnapAccumulator += d;
         if (!dragged) continue;
-        for (Object* object : selectedObjects) turn(object->rot, t.axis, d, e.rotateSnapAccumulator);
-        for (Light* light : selectedLights) turn(light->rot, t.axis, d, e.rotateSnapAccumulator);
-        e.rotateSnapAccumulator = 0;
+        bool snapped = false;
+        for (Object* object : selectedObjects) snapped |= turn(object->rot, t.axis, d, e.rotateSnapAccumulator);
+        for (Light* light : selectedLights) snapped |= turn(light->rot, t.axis, d, e.rotateSnapAccumulator);
+        // With shift the turn builds up over the frames until it snaps: a
+        // frame's own motion hardly ever reaches the half step.
+        if (!keyboard.shift || snapped) e.rotateSnapAccumulator = 0;
     }
 }
 

@@ -357,4 +357,19 @@ TEST_F(EditorDragGl, ScaleWithShiftGrowsEveryComponentAndRotateTurnsObjectsAndLi
     EXPECT_TRUE(editor.undoHistory.undoScripts.empty());
 }
 
+// With shift held, a turn made slowly over many frames snaps once it passes
+// the half step, as one made in a single frame does.
+TEST_F(EditorDragGl, RotateWithShiftSnapsASlowTurnPastTheHalfStep) {
+    Object* a = mesh("a");
+    h.key('c');
+    hold(GLUT_KEY_SHIFT_L, GLUT_ACTIVE_SHIFT);
+    h.moveTo(400, -300);
+    h.press();
+    // 2 pixels a frame (0.375 degrees): 112 frames 42 degrees, past 22.5.
+    for (int x = 402; x <= 624; x += 2) h.moveTo(static_cast<float>(x), -300);
+    h.release();
+    letGo(GLUT_KEY_SHIFT_L);
+    EXPECT_EQ(a->rot, FloatVector3d(45, 0, 0));
+}
+
 }  // namespace
