@@ -172,16 +172,16 @@ void scaleDrag() {
     if (mouse.l) scaleAxis(&FloatVector3d::x, mouse.changePercent.x * unitsPerWindow);
 }
 
-// Whether the angle snapped.
-bool turn(FloatVector3d& rot, Axis axis, float d, float accumulator) {
+// How far a snap turned the angle (0 when it did not snap, and without shift).
+float turn(FloatVector3d& rot, Axis axis, float d, float accumulator) {
     float& angle = rot.*axis;
     if (!keyboard.shift) {
         angle += d;
-        return false;
+        return 0;
     }
     const float was = angle;
     angle = snapAngle(angle, accumulator);
-    return angle != was;
+    return angle - was;
 }
 
 void rotateDrag(Editor& e, bool active) {
@@ -201,12 +201,20 @@ void rotateDrag(Editor& e, bool active) {
         if (keyboard.shiftDown || keyboard.shiftUp) e.rotateSnapAccumulator = 0;
         if (keyboard.shift) e.rotateSnapAccumulator += d;
         if (!dragged) continue;
-        bool snapped = false;
-        for (Object* object : selectedObjects) snapped |= turn(object->rot, t.axis, d, e.rotateSnapAccumulator);
-        for (Light* light : selectedLights) snapped |= turn(light->rot, t.axis, d, e.rotateSnapAccumulator);
-        // With shift the turn builds up over the frames until it snaps: a
-        // frame's own motion hardly ever reaches the half step.
-        if (!keyboard.shift || snapped) e.rotateSnapAccumulator = 0;
+        float snappedBy = 0;
+        auto turned = [&](FloatVector3d& rot) {
+            const float by = turn(rot, t.axis, d, e.rotateSnapAccumulator);
+            if (snappedBy == 0) snappedBy = by;
+        };
+        for (Object* object : selectedObjects) turned(object->rot);
+        for (Light* light : selectedLights) turned(light->rot);
+        // With shift the turn builds up over the frames (a frame's own motion
+        // hardly ever reaches the half step); a snap takes its step out of it,
+        // so the angle follows the whole drag rounded to the step.
+        if (!keyboard.shift)
+            e.rotateSnapAccumulator = 0;
+        else
+            e.rotateSnapAccumulator -= snappedBy;
     }
 }
 

@@ -358,18 +358,26 @@ TEST_F(EditorDragGl, ScaleWithShiftGrowsEveryComponentAndRotateTurnsObjectsAndLi
 }
 
 // With shift held, a turn made slowly over many frames snaps once it passes
-// the half step, as one made in a single frame does.
-TEST_F(EditorDragGl, RotateWithShiftSnapsASlowTurnPastTheHalfStep) {
+// the half step, as one made in a single frame does, and the angle follows
+// the whole drag rounded to the step.
+TEST_F(EditorDragGl, RotateWithShiftSnapsASlowTurnToTheNearestStep) {
+    // Frames of 2 pixels (0.375 degrees) each, and the angle they end at.
+    const struct {
+        int frames;
+        float degrees;
+    } cases[] = {{112, 45}, {256, 90}};
     Object* a = mesh("a");
-    h.key('c');
-    hold(GLUT_KEY_SHIFT_L, GLUT_ACTIVE_SHIFT);
-    h.moveTo(400, -300);
-    h.press();
-    // 2 pixels a frame (0.375 degrees): 112 frames 42 degrees, past 22.5.
-    for (int x = 402; x <= 624; x += 2) h.moveTo(static_cast<float>(x), -300);
-    h.release();
-    letGo(GLUT_KEY_SHIFT_L);
-    EXPECT_EQ(a->rot, FloatVector3d(45, 0, 0));
+    for (const auto& c : cases) {
+        a->rot = FloatVector3d(0, 0, 0);
+        h.key('c');
+        hold(GLUT_KEY_SHIFT_L, GLUT_ACTIVE_SHIFT);
+        h.moveTo(100, -300);
+        h.press();
+        for (int i = 1; i <= c.frames; ++i) h.moveTo(static_cast<float>(100 + 2 * i), -300);
+        h.release();
+        letGo(GLUT_KEY_SHIFT_L);
+        EXPECT_EQ(a->rot, FloatVector3d(c.degrees, 0, 0)) << c.frames << " frames";
+    }
 }
 
 }  // namespace
