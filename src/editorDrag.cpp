@@ -8,6 +8,7 @@
 
 #include "editorDrag.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -76,9 +77,18 @@ void translateAxis(Axis axis, float plain, AmountOf amountOf) {
     for (Light* light : selectedLights) light->pos.*axis += last;
 }
 
+// The shortest text that Lua reads back as the same float: six significant
+// digits would put an undone object a little off (100.0625 back at 100.062).
+String exactText(float value) {
+    char text[32];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+    return String(std::string(text, written.ptr));
+}
+
 String positionText(const String& quotedName, const FloatVector3d& at) {
     const String object = "obj[" + quotedName + "].pos.";
-    return object + "x=" + String(at.x) + ";" + object + "y=" + String(at.y) + ";" + object + "z=" + String(at.z) + ";";
+    return object + "x=" + exactText(at.x) + ";" + object + "y=" + exactText(at.y) + ";" + object +
+           "z=" + exactText(at.z) + ";";
 }
 
 // Each selected object gets the start recorded for it by name; one selected
@@ -102,19 +112,9 @@ void recordMoves(EditorUndo& history) {
 }
 
 void translateDrag(Editor& e) {
-    const bool top = e.cameraMode == "top";
-    if (mouse.m) {
-        const float a = mouse.changePercent.y * unitsPerWindow;
-        translateAxis(&FloatVector3d::y, a, [&](const Object&) { return a; });
-    }
-    const FloatVector2d w = e.remapScreenWorld(mouse.change.x, mouse.change.y);
-    const float b = mouse.changePercent.x * unitsPerWindow;
-    if (mouse.r || (mouse.l && top))
-        translateAxis(&FloatVector3d::z, b, [&](const Object& o) { return top ? perScale(-w.y, o.scale.z) : b; });
-    if (mouse.l)
-        translateAxis(&FloatVector3d::x, b, [&](const Object& o) { return top ? perScale(w.x, o.scale.x) : b; });
-
     EditorUndo& history = e.undoHistory;
+    // The starts are taken before this frame's motion: the press may come
+    // in the same frame as the pointer's first move, which already moves.
     if (mouse.lDown || mouse.mDown || mouse.rDown) {
         if (!history.moveRecording) {
             history.moveRecording = true;
@@ -129,6 +129,19 @@ void translateDrag(Editor& e) {
             history.moveStartNames.push_back(object->name);
         }
     }
+
+    const bool top = e.cameraMode == "top";
+    if (mouse.m) {
+        const float a = mouse.changePercent.y * unitsPerWindow;
+        translateAxis(&FloatVector3d::y, a, [&](const Object&) { return a; });
+    }
+    const FloatVector2d w = e.remapScreenWorld(mouse.change.x, mouse.change.y);
+    const float b = mouse.changePercent.x * unitsPerWindow;
+    if (mouse.r || (mouse.l && top))
+        translateAxis(&FloatVector3d::z, b, [&](const Object& o) { return top ? perScale(-w.y, o.scale.z) : b; });
+    if (mouse.l)
+        translateAxis(&FloatVector3d::x, b, [&](const Object& o) { return top ? perScale(w.x, o.scale.x) : b; });
+
     if ((mouse.lUp || mouse.mUp || mouse.rUp) && history.moveRecording) {
         history.moveRecording = false;
         recordMoves(history);
@@ -159,9 +172,16 @@ void scaleDrag() {
     if (mouse.l) scaleAxis(&FloatVector3d::x, mouse.changePercent.x * unitsPerWindow);
 }
 
-void turn(FloatVector3d& rot, Axis axis, float d, float accumulator) {
+// How far a snap turned the angle (0 when it did not snap, and without shift).
+float turn(FloatVector3d& rot, Axis axis, float d, float accumulator) {
     float& angle = rot.*axis;
-    angle = keyboard.shift ? snapAngle(angle, accumulator) : angle + d;
+    if (!keyboard.shift) {
+        angle += d;
+        return 0;
+    }
+    const float was = angle;
+    angle = snapAngle(angle, accumulator);
+    return angle - was;
 }
 
 void rotateDrag(Editor& e, bool active) {
@@ -181,9 +201,20 @@ void rotateDrag(Editor& e, bool active) {
         if (keyboard.shiftDown || keyboard.shiftUp) e.rotateSnapAccumulator = 0;
         if (keyboard.shift) e.rotateSnapAccumulator += d;
         if (!dragged) continue;
-        for (Object* object : selectedObjects) turn(object->rot, t.axis, d, e.rotateSnapAccumulator);
-        for (Light* light : selectedLights) turn(light->rot, t.axis, d, e.rotateSnapAccumulator);
-        e.rotateSnapAccumulator = 0;
+        float snappedBy = 0;
+        auto turned = [&](FloatVector3d& rot) {
+            const float by = turn(rot, t.axis, d, e.rotateSnapAccumulator);
+            if (snappedBy == 0) snappedBy = by;
+        };
+        for (Object* object : selectedObjects) turned(object->rot);
+        for (Light* light : selectedLights) turned(light->rot);
+        // With shift the turn builds up over the frames (a frame's own motion
+        // hardly ever reaches the half step); a snap takes its step out of it,
+        // so the angle follows the whole drag rounded to the step.
+        if (!keyboard.shift)
+            e.rotateSnapAccumulator = 0;
+        else
+            e.rotateSnapAccumulator -= snappedBy;
     }
 }
 

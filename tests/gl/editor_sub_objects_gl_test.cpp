@@ -273,6 +273,35 @@ TEST_F(EditorDragGl, TranslateRaisesObjectsAndLightsAndRecordsEachObjectsMove) {
     EXPECT_EQ(a->pos, FloatVector3d(1, 2, 3));
 }
 
+// A button pressed while the pointer moves: that frame's motion already
+// moves the object, and undo takes it back to where it stood before.
+TEST_F(EditorDragGl, UndoPutsBackWhereTheObjectStoodBeforeThePressFrame) {
+    Object* a = mesh("a");
+    h.key('v');
+    h.moveTo(400, -300);
+    pmFunc(480, 300);
+    h.press();
+    h.release();
+    EXPECT_EQ(a->pos, FloatVector3d(5, 0, 0));
+    h.ctrlKey('z');
+    EXPECT_EQ(a->pos, FloatVector3d(0, 0, 0));
+}
+
+// Undo and redo give back the very positions, not ones rounded for the text.
+TEST_F(EditorDragGl, UndoAndRedoGiveBackThePositionsExactly) {
+    Object* a = mesh("a");
+    const FloatVector3d start(100.0625f, 12345.678f, -0.3f);
+    a->pos = start;
+    h.key('v');
+    drag(GLUT_MIDDLE_BUTTON, 0, 25);  // 25 / 600 of 50 units: no short decimal
+    const FloatVector3d moved = a->pos;
+    ASSERT_NE(moved, start);
+    h.ctrlKey('z');
+    EXPECT_EQ(a->pos, start);
+    h.ctrlKey('y');
+    EXPECT_EQ(a->pos, moved);
+}
+
 // A name from a level file goes into the texts as an escaped literal: the
 // undo puts the object back and runs nothing else.
 TEST_F(EditorDragGl, AnObjectsNameCannotRunCodeOnUndo) {
@@ -326,6 +355,29 @@ TEST_F(EditorDragGl, ScaleWithShiftGrowsEveryComponentAndRotateTurnsObjectsAndLi
     EXPECT_EQ(a->rot, FloatVector3d(3, 0, 0));
     EXPECT_EQ(light->rot, FloatVector3d(3, 0, 0));
     EXPECT_TRUE(editor.undoHistory.undoScripts.empty());
+}
+
+// With shift held, a turn made slowly over many frames snaps once it passes
+// the half step, as one made in a single frame does, and the angle follows
+// the whole drag rounded to the step.
+TEST_F(EditorDragGl, RotateWithShiftSnapsASlowTurnToTheNearestStep) {
+    // Frames of 2 pixels (0.375 degrees) each, and the angle they end at.
+    const struct {
+        int frames;
+        float degrees;
+    } cases[] = {{112, 45}, {256, 90}};
+    Object* a = mesh("a");
+    for (const auto& c : cases) {
+        a->rot = FloatVector3d(0, 0, 0);
+        h.key('c');
+        hold(GLUT_KEY_SHIFT_L, GLUT_ACTIVE_SHIFT);
+        h.moveTo(100, -300);
+        h.press();
+        for (int i = 1; i <= c.frames; ++i) h.moveTo(static_cast<float>(100 + 2 * i), -300);
+        h.release();
+        letGo(GLUT_KEY_SHIFT_L);
+        EXPECT_EQ(a->rot, FloatVector3d(c.degrees, 0, 0)) << c.frames << " frames";
+    }
 }
 
 }  // namespace
