@@ -134,8 +134,7 @@ TEST_F(TextureLibraryTest, TheLastEntryOfTheLastLibraryHoldingAPathServesIt) {
         {"both libraries", {{"p.tga", 18}}, {{"q.tga", 18}, {"p.tga", 36}}, 2},
         {"the first library only", {{"q.tga", 18}, {"p.tga", 36}}, {{"q.tga", 18}}, 2},
         {"twice in one library", {{"p.tga", 18}, {"q.tga", 36}, {"p.tga", 54}}, {}, 3},
-        {"twice in the first, once in the second", {{"p.tga", 18}, {"p.tga", 36}}, {{"q.tga", 36}, {"p.tga", 54}},
-         3},
+        {"twice in the first, once in the second", {{"p.tga", 18}, {"p.tga", 36}}, {{"q.tga", 36}, {"p.tga", 54}}, 3},
         {"once in the first, twice in the second", {{"p.tga", 54}}, {{"p.tga", 18}, {"p.tga", 36}}, 2},
     };
     for (const Case& c : cases) {
