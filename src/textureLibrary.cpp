@@ -33,13 +33,14 @@ struct Match {
     uint64_t length = 0;
 };
 
-// Every entry of every library is compared, exactly; the last match wins.
+// Names compare exactly; the last library holding the name serves it, with
+// its last entry of that name.
 Match find(const Array<KXT>& libraries, const String& key) {
-    Match match;
-    for (const KXT& library : libraries)
-        for (size_t i = 0; i < library.entryNames.size(); ++i)
-            if (library.entryNames[i] == key) match = {&library, i};
-    return match;
+    for (size_t i = libraries.size(); i-- > 0;) {
+        const auto found = libraries[i].entryOf.find(key);
+        if (found != libraries[i].entryOf.end()) return {&libraries[i], found->second};
+    }
+    return {};
 }
 
 // The span of the matched entry, when its end offsets do not go backwards
@@ -132,6 +133,7 @@ bool TextureLibrary::loadLibrary(Path file) {
             String name;
             uint32_t end = 0;
             if (!name.read(&in) || !readUint32(&in, end)) break;
+            library.entryOf[name] = library.entryNames.size();
             library.entryNames.pushBack(name);
             library.entryEnds.pushBack(end);
         }

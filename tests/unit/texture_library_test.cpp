@@ -122,12 +122,30 @@ TEST_F(TextureLibraryTest, StoredFilesStartAfterTheDirectoryAtThePreviousEnd) {
     }
 }
 
-TEST_F(TextureLibraryTest, TheLibraryLoadedLastServesAPathBothStore) {
-    write("first.kxt", library({{"p.tga", 18}}, tgaHeader(1, 1)));
-    write("second.kxt", library({{"p.tga", 18}}, tgaHeader(2, 2)));
-    ASSERT_TRUE(libraries.loadLibrary(Path("first.kxt")));
-    ASSERT_TRUE(libraries.loadLibrary(Path("second.kxt")));
-    EXPECT_EQ(libraries.loadHeader(Path("p.tga")).width, 2);
+// The picture's width tells which stored file served p.tga: the last entry of
+// that name in the last library that holds it.
+TEST_F(TextureLibraryTest, TheLastEntryOfTheLastLibraryHoldingAPathServesIt) {
+    const std::string widths = tgaHeader(1, 1) + tgaHeader(2, 2) + tgaHeader(3, 3);
+    struct Case {
+        const char* what;
+        std::vector<Entry> first, second;
+        int width;
+    } cases[] = {
+        {"both libraries", {{"p.tga", 18}}, {{"q.tga", 18}, {"p.tga", 36}}, 2},
+        {"the first library only", {{"q.tga", 18}, {"p.tga", 36}}, {{"q.tga", 18}}, 2},
+        {"twice in one library", {{"p.tga", 18}, {"q.tga", 36}, {"p.tga", 54}}, {}, 3},
+        {"twice in the first, once in the second", {{"p.tga", 18}, {"p.tga", 36}}, {{"q.tga", 36}, {"p.tga", 54}}, 3},
+        {"once in the first, twice in the second", {{"p.tga", 54}}, {{"p.tga", 18}, {"p.tga", 36}}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextureLibrary local;
+        write("first.kxt", library(c.first, widths));
+        write("second.kxt", library(c.second, widths));
+        ASSERT_TRUE(local.loadLibrary(Path("first.kxt")));
+        ASSERT_TRUE(local.loadLibrary(Path("second.kxt")));
+        EXPECT_EQ(local.loadHeader(Path("p.tga")).width, c.width);
+    }
 }
 
 TEST_F(TextureLibraryTest, LibraryLoadedComparesPathTextsAndLoadingTwiceAppendsTwice) {
