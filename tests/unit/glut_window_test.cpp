@@ -75,6 +75,22 @@ struct Restore {
     }
 };
 
+// Opens a 320x240 window at the screen's corner with the engine's callbacks
+// and waits for its first display; false when it never came.
+bool openWindow(Restore& restore, const char* title) {
+    int argc = 1;
+    char name[] = "orrery_tests";
+    char* argv[] = {name, nullptr};
+    glutInit(&argc, argv);
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+    glutInitDisplayString("rgba double depth=24 stencil");
+    glutInitWindowPosition(0, 0);
+    glutInitWindowSize(320, 240);
+    restore.window = glutCreateWindow(title);
+    registerGlutCallbacks(display, idle);
+    return pumpUntil([] { return displayed; });
+}
+
 TEST(GlutWindow, SyntheticInputReachesKeyboardAndMouse) {
     if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs xdotool";
     if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs Xvfb";
@@ -90,17 +106,7 @@ TEST(GlutWindow, SyntheticInputReachesKeyboardAndMouse) {
     mouse = Mouse();
     modifierKeys = ModifierKeys();
 
-    int argc = 1;
-    char name[] = "orrery_tests";
-    char* argv[] = {name, nullptr};
-    glutInit(&argc, argv);
-    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
-    glutInitDisplayString("rgba double depth=24 stencil");
-    glutInitWindowPosition(0, 0);
-    glutInitWindowSize(320, 240);
-    restore.window = glutCreateWindow("orrery input test");
-    registerGlutCallbacks(display, idle);
-    ASSERT_TRUE(pumpUntil([] { return displayed; }));
+    ASSERT_TRUE(openWindow(restore, "orrery input test"));
     EXPECT_EQ(settings.currentWidth, 320);  // the first reshape
     EXPECT_EQ(settings.currentHeight, 240);
 
@@ -140,16 +146,7 @@ int resizeOutOfRange() {
     Conf settings;
     Restore restore;
     conf = &settings;
-    int argc = 1;
-    char name[] = "orrery_tests";
-    char* argv[] = {name, nullptr};
-    glutInit(&argc, argv);
-    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
-    glutInitWindowPosition(0, 0);
-    glutInitWindowSize(320, 240);
-    restore.window = glutCreateWindow("orrery size test");
-    registerGlutCallbacks(display, idle);
-    if (!pumpUntil([] { return displayed; })) return 4;
+    if (!openWindow(restore, "orrery size test")) return 4;
     ChangeScreenResolution(0, -5, 32, false);
     if (!pumpUntil([&] { return settings.currentWidth == 1 && settings.currentHeight == 1; })) return 5;
     ChangeScreenResolution(400, 300, 32, false);
@@ -165,16 +162,7 @@ int leaveFullScreenResized() {
     Restore restore;
     conf = &settings;
     setDisplayModeSource([] { return std::vector<DisplayMode>{{800, 600, 32, 0}}; });
-    int argc = 1;
-    char name[] = "orrery_tests";
-    char* argv[] = {name, nullptr};
-    glutInit(&argc, argv);
-    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
-    glutInitWindowPosition(0, 0);
-    glutInitWindowSize(320, 240);
-    restore.window = glutCreateWindow("orrery full screen test");
-    registerGlutCallbacks(display, idle);
-    if (!pumpUntil([] { return displayed; })) return 4;
+    if (!openWindow(restore, "orrery full screen test")) return 4;
     ChangeScreenResolution(800, 600, 32, true);
     settings.currentWindowed = false;
     if (!glutIsFullscreen) return 5;
