@@ -38,8 +38,8 @@ int Level::luaUpload(Instance* instance) {
     LuaType* table = addNamedEntry(host, luaObj, &instance->name);
     if (!table) return 0;
     //: obj.<instance>.link(mesh): draws the mesh named mesh (string) a second time, as this instance (with
-    //:   engine.sceneGraph on); the entry gains pos, rot, scale and posOverride, rotOverride, scaleOverride. Returns
-    //:   nothing. An instance never linked draws nothing.
+    //:   engine.sceneGraph on, in the "modern" and "list" paths of engine.optimize); the entry gains pos, rot, scale
+    //:   and posOverride, rotOverride, scaleOverride. Returns nothing. An instance never linked draws nothing.
     host->add(String("link"), luaInstanceLink, table);
     instance->luaTable = table;
     return 1;
