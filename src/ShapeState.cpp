@@ -7,6 +7,7 @@
 
 #include "conf.hpp"
 #include "shader.hpp"
+#include "textureUnits.hpp"
 
 namespace {
 
@@ -20,9 +21,7 @@ void untexture(GLint unit, bool cubeMapsToo) {
 
 void shapeTextureState(bool cubeMapsToo) {
     // Only the units the hardware has; asking for more is an OpenGL error.
-    GLint units = 1;
-    glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
-    for (GLint unit = 1; unit <= std::min<GLint>(units - 1, 6); ++unit) untexture(unit, cubeMapsToo);
+    for (GLint unit = 1; unit <= std::min<GLint>(textureUnitCount() - 1, 6); ++unit) untexture(unit, cubeMapsToo);
     untexture(0, cubeMapsToo);
     shader.reset();
 }

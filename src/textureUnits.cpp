@@ -35,9 +35,7 @@ void textureGenerationOff(bool q) {
 }
 
 void texture2dOff(int first, int last) {
-    GLint units = 1;
-    glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
-    for (GLint unit = first; unit <= std::min<GLint>(units - 1, last); ++unit) {
+    for (GLint unit = first; unit <= std::min<GLint>(textureUnitCount() - 1, last); ++unit) {
         glActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(unit));
         glDisable(GL_TEXTURE_2D);
     }
