@@ -242,18 +242,25 @@ bool Level::applyMaterial(String meshName, String materialName) {
 
 void Level::forgetReferencesTo(const void* element, SceneGraphNode* node) {
     letGoOf(element);
-    // Only the holders of an address of this element are looked for, and only when there are any.
-    if (HeldAddress::heldOn(element) > 0) {
+    // Only the holders of an address of this element are looked for, and only while any are left: the
+    // instances first, the one list that is not walked through every mesh.
+    auto held = [element] { return HeldAddress::heldOn(element) > 0; };
+    if (held())
+        for (Instance* instance : instances)
+            if (instance->target && instance->target->pointer == element) {
+                instance->unlink();
+                if (!held()) break;
+            }
+    if (held()) {
         clearConstraints(objects, element);
         clearConstraints(nulls, element);
         clearConstraints(ikRoots, element);
         clearConstraints(ikJoints, element);
         clearConstraints(ikEffectors, element);
+    }
+    if (held())
         for (Object* mesh : objects)
             for (ObjectEnvelope& envelope : mesh->envelopes) clearAddress(envelope.target, element);
-        for (Instance* instance : instances)
-            if (instance->target && instance->target->pointer == element) instance->unlink();
-    }
     // Hair growing on a mesh that goes lets go of it.
     for (Hair* grown : hair)
         if (grown->object == element) grown->dropObject();
