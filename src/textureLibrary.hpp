@@ -9,8 +9,6 @@
 // the library loaded last serves a path that several store.
 
 #include <cstdint>
-#include <string>
-#include <unordered_map>
 
 #include "Containers.hpp"
 #include "FileIo.hpp"
@@ -22,7 +20,7 @@ struct KXT {
     Array<String> entryNames;
     Array<unsigned int> entryEnds;
     // The entry a path finds: the last of that name in the directory.
-    std::unordered_map<std::string, size_t> entryOf;
+    Map<String, size_t> entryOf;
     Path libraryPath;
     // Where the data area starts (the end of the directory's bytes in the
     // file) and the file's length when it was read.
