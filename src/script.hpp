@@ -5,6 +5,7 @@
 #include <lua.hpp>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "Containers.hpp"
@@ -137,7 +138,7 @@ private:
     std::vector<LuaType*> dueGlue;
     int publishedTables = LUA_NOREF;
 
-    LuaType* store(LuaType&& record, LuaType* parent);
+    LuaType* store(std::unique_ptr<LuaType> record, LuaType* parent);
     void glueNow(LuaType* parent);
     void glueLater(LuaType* parent);
     bool glueDue(const LuaType* parent) const;

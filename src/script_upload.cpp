@@ -2,6 +2,7 @@
 // visible in Lua, publications of several fields at once, and removing, renaming and
 // re-pointing records. The glue itself is in script_glue.cpp.
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "ScriptConsole.hpp"
@@ -10,17 +11,17 @@
 
 namespace {
 
-LuaType record(String&& name, int type, LuaType* parent) {
-    LuaType r;
-    r.name = std::move(name);
-    r.type = type;
-    r.parent = parent;
+// Made where it is kept: a record is too large to build aside and move in.
+std::unique_ptr<LuaType> record(String&& name, int type) {
+    std::unique_ptr<LuaType> r(new LuaType);
+    r->name = std::move(name);
+    r->type = type;
     return r;
 }
 
-LuaType pointerRecord(String&& name, int type, void* variable, LuaType* parent) {
-    LuaType r = record(std::move(name), type, parent);
-    r.value.pointer = variable;
+std::unique_ptr<LuaType> pointerRecord(String&& name, int type, void* variable) {
+    std::unique_ptr<LuaType> r = record(std::move(name), type);
+    r->value.pointer = variable;
     return r;
 }
 
@@ -154,13 +155,12 @@ void pushRecordKey(lua_State* L, const LuaType* r) {
 
 // ---- the add family -------------------------------------------------------------------
 
-LuaType* Script::store(LuaType&& r, LuaType* parent) {
+LuaType* Script::store(std::unique_ptr<LuaType> r, LuaType* parent) {
     SafeArray<LuaType>& list = parent ? parent->children : globals;
-    r.parent = parent;
+    r->parent = parent;
     if (list.capacity() == 0) list.reserve(4);
-    list.push_back(nullptr);
-    list.back() = new LuaType(std::move(r));
-    LuaType* stored = list.back();
+    list.push_back(r.get());
+    LuaType* stored = r.release();
     upload(stored);
     return stored;
 }
@@ -168,74 +168,72 @@ LuaType* Script::store(LuaType&& r, LuaType* parent) {
 LuaType* Script::add(String name) {
     for (LuaType* r : globals)
         if (r && r->name == name) return r;
-    return store(record(std::move(name), LuaType::TABLE, nullptr), nullptr);
+    return store(record(std::move(name), LuaType::TABLE), nullptr);
 }
 
-LuaType* Script::add(String name, LuaType* parent) {
-    return store(record(std::move(name), LuaType::TABLE, parent), parent);
-}
+LuaType* Script::add(String name, LuaType* parent) { return store(record(std::move(name), LuaType::TABLE), parent); }
 
 LuaType* Script::add(int index, LuaType* parent) {
-    LuaType r = record(String(), LuaType::INT_TABLE, parent);
-    r.intKey = index;
+    std::unique_ptr<LuaType> r = record(String(), LuaType::INT_TABLE);
+    r->intKey = index;
     return store(std::move(r), parent);
 }
 
 LuaType* Script::add(String name, LuaFunction fn, LuaType* parent) {
     // Marks the parent as a table; an integer-keyed table stays one, so that it keeps its key.
     if (parent && !isTableCode(parent->type)) parent->type = LuaType::TABLE;
-    LuaType r = record(std::move(name), LuaType::FUNCTION, parent);
-    r.value.function = fn;
+    std::unique_ptr<LuaType> r = record(std::move(name), LuaType::FUNCTION);
+    r->value.function = fn;
     return store(std::move(r), parent);
 }
 
 LuaType* Script::add(String name, float* v) {
-    return store(pointerRecord(std::move(name), LuaType::FLOAT_VAR, v, nullptr), nullptr);
+    return store(pointerRecord(std::move(name), LuaType::FLOAT_VAR, v), nullptr);
 }
 LuaType* Script::add(String name, String* v) {
-    return store(pointerRecord(std::move(name), LuaType::STRING_VAR, v, nullptr), nullptr);
+    return store(pointerRecord(std::move(name), LuaType::STRING_VAR, v), nullptr);
 }
 
 LuaType* Script::add(String name, float* v, LuaType* parent) {
-    return store(pointerRecord(std::move(name), LuaType::FLOAT_VAR, v, parent), parent);
+    return store(pointerRecord(std::move(name), LuaType::FLOAT_VAR, v), parent);
 }
 LuaType* Script::add(String name, double* v, LuaType* parent) {
-    return store(pointerRecord(std::move(name), LuaType::DOUBLE_VAR, v, parent), parent);
+    return store(pointerRecord(std::move(name), LuaType::DOUBLE_VAR, v), parent);
 }
 LuaType* Script::add(String name, int* v, LuaType* parent) {
-    return store(pointerRecord(std::move(name), LuaType::INT_VAR, v, parent), parent);
+    return store(pointerRecord(std::move(name), LuaType::INT_VAR, v), parent);
 }
 LuaType* Script::add(String name, unsigned int* v, LuaType* parent) {
-    return store(pointerRecord(std::move(name), LuaType::UNSIGNED_VAR, v, parent), parent);
+    return store(pointerRecord(std::move(name), LuaType::UNSIGNED_VAR, v), parent);
 }
 LuaType* Script::add(String name, bool* v, LuaType* parent) {
-    return store(pointerRecord(std::move(name), LuaType::BOOL_VAR, v, parent), parent);
+    return store(pointerRecord(std::move(name), LuaType::BOOL_VAR, v), parent);
 }
 LuaType* Script::add(String name, String* v, LuaType* parent) {
-    return store(pointerRecord(std::move(name), LuaType::STRING_VAR, v, parent), parent);
+    return store(pointerRecord(std::move(name), LuaType::STRING_VAR, v), parent);
 }
 
 LuaType* Script::add(String name, int c, LuaType* parent) {
-    LuaType r = record(std::move(name), LuaType::INT, parent);
-    r.value.integer = c;
+    std::unique_ptr<LuaType> r = record(std::move(name), LuaType::INT);
+    r->value.integer = c;
     return store(std::move(r), parent);
 }
 
 LuaType* Script::add(String name, unsigned int c, LuaType* parent) {
-    LuaType r = record(std::move(name), LuaType::UNSIGNED, parent);
-    r.value.uinteger = c;
+    std::unique_ptr<LuaType> r = record(std::move(name), LuaType::UNSIGNED);
+    r->value.uinteger = c;
     return store(std::move(r), parent);
 }
 
 LuaType* Script::add(String name, bool c, LuaType* parent) {
-    LuaType r = record(std::move(name), LuaType::BOOL, parent);
-    r.value.boolean = c;
+    std::unique_ptr<LuaType> r = record(std::move(name), LuaType::BOOL);
+    r->value.boolean = c;
     return store(std::move(r), parent);
 }
 
 LuaType* Script::add(String name, String c, LuaType* parent) {
-    LuaType r = record(std::move(name), LuaType::STRING, parent);
-    r.text = std::move(c);
+    std::unique_ptr<LuaType> r = record(std::move(name), LuaType::STRING);
+    r->text = std::move(c);
     return store(std::move(r), parent);
 }
 
