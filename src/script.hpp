@@ -71,6 +71,9 @@ public:
 
     bool upload(LuaType* r);     // makes a new record visible in Lua
     bool pushTable(LuaType* r);  // pushes the tables of r's ancestors (r's parent's on top)
+    // Pushes the Lua table of the record table when every step of its path is found by a raw
+    // get, so that no metamethod ran; false, nothing pushed, otherwise.
+    bool pushRawPath(const LuaType* table);
     // (Re)generates the glue of parent's table (the global table when parent is null), which
     // reaches the table by the path of parent's records.
     bool bindVariablesToTable(LuaType* parent);

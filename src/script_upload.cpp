@@ -262,8 +262,8 @@ bool Script::upload(LuaType* r) {
                (r->type == LuaType::INT_TABLE && r->parent)) {
         // A name already bound is assigned through the glue, which must exist by then.
         if (glueDue(r->parent) && boundAmong(r->parent ? r->parent->children : globals, r->name)) glueNow(r->parent);
-        // Into a table of the open publication that has no metatable, nothing can run or fail.
-        if (r->parent && pushPublishedTable(r->parent)) {
+        // Into a table without a metatable, reached without one, nothing can run or fail.
+        if (r->parent && (pushPublishedTable(r->parent) || pushRawPath(r->parent))) {
             if (!lua_getmetatable(state, -1)) {
                 assign(state, this, r, lua_gettop(state));
                 lua_settop(state, top);
@@ -272,7 +272,7 @@ bool Script::upload(LuaType* r) {
             lua_settop(state, top);
         }
         UploadCall call{this, r};
-        lua_pushcfunction(state, uploadValue);
+        pushSharedFunction(state, uploadValue);
         lua_pushlightuserdata(state, &call);
         LuaOutcome uploaded = protectedCall(state, 1, 0);
         if (!uploaded) console()->write(uploaded.error);
@@ -293,6 +293,26 @@ bool Script::pushTable(LuaType* r) {
         from = lua_gettop(state);
     }
     return true;
+}
+
+bool Script::pushRawPath(const LuaType* table) {
+    const int top = lua_gettop(state);
+    int from = LUA_GLOBALSINDEX;
+    for (int up = table->depth(); up >= 0; --up) {
+        const LuaType* a = table->ancestor(up);
+        if (!isTableCode(a->type) || a->pending || !lua_checkstack(state, 2)) break;
+        pushRecordKey(state, a);
+        lua_rawget(state, from);
+        if (!lua_istable(state, -1)) break;
+        if (up == 0) {
+            lua_insert(state, top + 1);
+            lua_settop(state, top + 1);
+            return true;
+        }
+        from = lua_gettop(state);
+    }
+    lua_settop(state, top);
+    return false;
 }
 
 // ---- publications ---------------------------------------------------------------------------
