@@ -380,21 +380,22 @@ void Script::rememberPublishedTable(const LuaType* table, int index) {
     if (!publishing) return;
     if (index < 0 && index > LUA_REGISTRYINDEX) index = lua_gettop(state) + index + 1;
     if (publishedTables == LUA_NOREF) {
-        lua_createtable(state, 0, 4);  // an element's table and its few sub-tables
+        lua_createtable(state, 8, 0);  // an element's table and its few sub-tables
         publishedTables = luaL_ref(state, LUA_REGISTRYINDEX);
     }
     lua_rawgeti(state, LUA_REGISTRYINDEX, publishedTables);
-    lua_pushlightuserdata(state, const_cast<LuaType*>(table));
     lua_pushvalue(state, index);
-    lua_rawset(state, -3);
+    lua_rawseti(state, -2, static_cast<int>(publishedRecords.size()) + 1);
     lua_pop(state, 1);
+    publishedRecords.push_back(table);
 }
 
 bool Script::pushPublishedTable(const LuaType* table) {
-    if (publishedTables == LUA_NOREF) return false;
+    // From the latest: a record remembered again holds its newer table.
+    auto found = std::find(publishedRecords.rbegin(), publishedRecords.rend(), table);
+    if (found == publishedRecords.rend()) return false;
     lua_rawgeti(state, LUA_REGISTRYINDEX, publishedTables);
-    lua_pushlightuserdata(state, const_cast<LuaType*>(table));
-    lua_rawget(state, -2);
+    lua_rawgeti(state, -1, static_cast<int>(publishedRecords.rend() - found));
     lua_remove(state, -2);
     if (lua_istable(state, -1)) return true;
     lua_pop(state, 1);
@@ -402,9 +403,15 @@ bool Script::pushPublishedTable(const LuaType* table) {
 }
 
 void Script::publishedTablesMayHaveChanged() {
-    if (publishedTables == LUA_NOREF || !state) return;
-    luaL_unref(state, LUA_REGISTRYINDEX, publishedTables);
-    publishedTables = LUA_NOREF;
+    if (publishedRecords.empty() || !state) return;
+    // The slots are emptied rather than the table made anew, so that it keeps no table alive.
+    lua_rawgeti(state, LUA_REGISTRYINDEX, publishedTables);
+    for (size_t slot = 1; slot <= publishedRecords.size(); ++slot) {
+        lua_pushnil(state);
+        lua_rawseti(state, -2, static_cast<int>(slot));
+    }
+    lua_pop(state, 1);
+    publishedRecords.clear();
 }
 
 // ---- removing, renaming, re-pointing ----------------------------------------------------
