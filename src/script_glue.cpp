@@ -533,9 +533,32 @@ void pushGlueHolder(lua_State* L, const SafeArray<LuaType>& records, int base) {
     lua_pop(L, 1);
 }
 
+// What every glue metatable holds alike, kept at these slots of a registry table: the names of
+// its three fields and the one __next closure, so that a table's glue neither hashes the names
+// anew nor looks the closure up.
+enum GlueConstant { keyIndexField = 1, keyNewIndexField, keyNextField, nextFunction, glueConstantCount = nextFunction };
+
+void pushGlueConstants(lua_State* L) {
+    static const char cacheKey = 0;  // its address keys the table in the registry
+    pushRegistryTable(L, &cacheKey);
+    lua_rawgeti(L, -1, glueConstantCount);
+    const bool made = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (made) return;
+    lua_pushliteral(L, "__index");
+    lua_rawseti(L, -2, keyIndexField);
+    lua_pushliteral(L, "__newindex");
+    lua_rawseti(L, -2, keyNewIndexField);
+    lua_pushliteral(L, "__next");
+    lua_rawseti(L, -2, keyNextField);
+    pushSharedFunction(L, glueNext);
+    lua_rawseti(L, -2, nextFunction);
+}
+
 // Sets the glue of records over the table at t, whose previous __index and __newindex are at
 // t + 1 and t + 2; those three stay on the stack.
 void setGlue(lua_State* L, int t, const SafeArray<LuaType>& records) {
+    luaL_checkstack(L, 16, "no room to glue a table");
     int base = 0;
     for (const LuaType* r : records)
         if (r && r->isPointer()) {
@@ -554,18 +577,20 @@ void setGlue(lua_State* L, int t, const SafeArray<LuaType>& records) {
     lua_pushvalue(L, holder);
     lua_setfenv(L, -2);
     const int glue = lua_gettop(L);
-    lua_pushliteral(L, "__index");
+    pushGlueConstants(L);
+    const int constants = glue + 1;
+    lua_rawgeti(L, constants, keyIndexField);
     lua_pushvalue(L, glue);
     lua_pushvalue(L, t + 1);
     lua_pushcclosure(L, glueIndex, 2);
     lua_rawset(L, metatable);
-    lua_pushliteral(L, "__newindex");
+    lua_rawgeti(L, constants, keyNewIndexField);
     lua_pushvalue(L, glue);
     lua_pushvalue(L, t + 2);
     lua_pushcclosure(L, glueNewIndex, 2);
     lua_rawset(L, metatable);
-    lua_pushliteral(L, "__next");
-    pushSharedFunction(L, glueNext);
+    lua_rawgeti(L, constants, keyNextField);
+    lua_rawgeti(L, constants, nextFunction);
     lua_rawset(L, metatable);
     lua_settop(L, metatable);
     lua_setmetatable(L, t);
