@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ScriptConsole.hpp"
@@ -483,60 +484,18 @@ void pushByPath(lua_State* L, LuaType* table) {
 // table) would otherwise keep a map of every length it went through.
 const size_t sharedMapLimit = 32;
 
-// Pushes the holder of the glue map of records, whose first glue number is base: the holder that
-// a table of the same names at the same offsets uses, or a new one. The holders in use are kept
-// by their shape in a registry table whose values are weak, so a holder goes with the last table
-// that uses it.
-void pushGlueHolder(lua_State* L, const SafeArray<LuaType>& records, int base) {
-    static std::string shape;  // reused: a shape is made for every glued table
-    shape.clear();
-    size_t count = 0;
-    for (const LuaType* r : records) {
-        if (!r || !r->isPointer()) continue;
-        ++count;
-        const uint32_t length = static_cast<uint32_t>(r->name.size());
-        const int32_t offset = static_cast<int32_t>(static_cast<int64_t>(r->remapIndex) - base);
-        shape.append(reinterpret_cast<const char*>(&length), sizeof length);
-        shape.append(r->name);
-        shape.append(reinterpret_cast<const char*>(&offset), sizeof offset);
-    }
-    const bool shared = count <= sharedMapLimit;
-    static const char cacheKey = 0;  // its address keys the cache in the registry
-    if (shared) {
-        pushRegistryTable(L, &cacheKey, true);
-        lua_pushlstring(L, shape.data(), shape.size());
-        lua_pushvalue(L, -1);
-        lua_rawget(L, -3);
-        if (lua_istable(L, -1)) {
-            lua_replace(L, -3);
-            lua_pop(L, 1);
-            return;
-        }
-        lua_pop(L, 1);
-    }
-    // Filled in binding order: a walk gives the bound names in the order a plain table filled so
-    // gives them. Each name maps to its offset plus one, a true value even for the first.
-    lua_createtable(L, 2, 0);
-    lua_newtable(L);
-    for (const LuaType* r : records) {
-        if (!r || !r->isPointer()) continue;
-        lua_pushlstring(L, r->name.data(), r->name.size());
-        lua_pushnumber(L, static_cast<double>(r->remapIndex) - base + 1);
-        lua_rawset(L, -3);
-    }
-    lua_rawseti(L, -2, holderMap);
-    if (!shared) return;
-    lua_pushvalue(L, -2);  // cache, shape, holder -> cache[shape] = holder, holder
-    lua_pushvalue(L, -2);
-    lua_rawset(L, -5);
-    lua_replace(L, -3);
-    lua_pop(L, 1);
-}
-
-// What every glue metatable holds alike, kept at these slots of a registry table: the names of
-// its three fields and the one __next closure, so that a table's glue neither hashes the names
-// anew nor looks the closure up.
-enum GlueConstant { keyIndexField = 1, keyNewIndexField, keyNextField, nextFunction, glueConstantCount = nextFunction };
+// What the glue of every table uses alike, kept at these slots of a registry table: the names of
+// the metatable's three fields, the one __next closure, and the cache of glue holders (see
+// pushGlueHolder), so that a table's glue neither hashes the names anew nor looks the closure or
+// the cache up by key.
+enum GlueConstant {
+    keyIndexField = 1,
+    keyNewIndexField,
+    keyNextField,
+    nextFunction,
+    holderCache,
+    glueConstantCount = holderCache
+};
 
 void pushGlueConstants(lua_State* L) {
     static const char cacheKey = 0;  // its address keys the table in the registry
@@ -553,6 +512,105 @@ void pushGlueConstants(lua_State* L) {
     lua_rawseti(L, -2, keyNextField);
     pushSharedFunction(L, glueNext);
     lua_rawseti(L, -2, nextFunction);
+    static const char holderCacheKey = 0;  // the helper makes its values weak
+    pushRegistryTable(L, &holderCacheKey, true);
+    lua_rawseti(L, -2, holderCache);
+}
+
+// The shapes of the shared glue maps: the bound names of a table with their offsets from its
+// first glue number, in binding order. Each is known by its place in the list, which the host
+// compares record by record instead of making a text of every glued table's shape; the engine
+// publishes a few kinds of tables, so the list stays short.
+class GlueShapes {
+public:
+    // The number of the shape of records (count bound names, first glue number base), added now
+    // when it is new.
+    size_t numberOf(const SafeArray<LuaType>& records, size_t count, int base) {
+        const uint64_t key = summary(records, base);
+        for (auto [at, end] = bySummary.equal_range(key); at != end; ++at)
+            if (matches(shapes[at->second], records, count, base)) return at->second;
+        std::vector<Field> fields;
+        fields.reserve(count);
+        for (const LuaType* r : records)
+            if (r && r->isPointer()) fields.push_back(Field{r->name, offsetOf(r, base)});
+        shapes.push_back(std::move(fields));
+        bySummary.emplace(key, shapes.size() - 1);
+        return shapes.size() - 1;
+    }
+
+private:
+    struct Field {
+        std::string name;
+        int64_t offset;
+    };
+    std::vector<std::vector<Field>> shapes;
+    std::unordered_multimap<uint64_t, size_t> bySummary;  // shapes by a summary of lengths and offsets
+
+    static int64_t offsetOf(const LuaType* r, int base) { return static_cast<int64_t>(r->remapIndex) - base; }
+
+    // Mixes the length, first letter and offset of every bound name: shapes that share it are told
+    // apart by matches.
+    static uint64_t summary(const SafeArray<LuaType>& records, int base) {
+        uint64_t h = UINT64_C(14695981039346656037);
+        for (const LuaType* r : records) {
+            if (!r || !r->isPointer()) continue;
+            const uint64_t first = r->name.empty() ? 0 : static_cast<unsigned char>(r->name[0]);
+            h = (h ^ (r->name.size() << 8 ^ first ^ static_cast<uint64_t>(offsetOf(r, base)) << 24)) *
+                UINT64_C(1099511628211);
+        }
+        return h;
+    }
+
+    static bool matches(const std::vector<Field>& shape, const SafeArray<LuaType>& records, size_t count, int base) {
+        if (shape.size() != count) return false;
+        size_t i = 0;
+        for (const LuaType* r : records) {
+            if (!r || !r->isPointer()) continue;
+            if (shape[i].offset != offsetOf(r, base) || shape[i].name != r->name) return false;
+            ++i;
+        }
+        return true;
+    }
+};
+
+// Pushes the holder of the glue map of records, whose first glue number is base: the holder that
+// a table of the same names at the same offsets uses, or a new one. The holders in use are kept
+// under their shape's number in a table whose values are weak, so a holder goes with the last
+// table that uses it; the glue constants at constants keep that table.
+void pushGlueHolder(lua_State* L, int constants, const SafeArray<LuaType>& records, int base) {
+    size_t count = 0;
+    for (const LuaType* r : records)
+        if (r && r->isPointer()) ++count;
+    const bool shared = count <= sharedMapLimit;
+    static GlueShapes shapes;
+    lua_Integer slot = 0;
+    if (shared) {
+        slot = static_cast<lua_Integer>(shapes.numberOf(records, count, base)) + 1;
+        lua_rawgeti(L, constants, holderCache);
+        lua_pushinteger(L, slot);
+        lua_rawget(L, -2);
+        if (lua_istable(L, -1)) {
+            lua_replace(L, -2);
+            return;
+        }
+        lua_pop(L, 1);
+    }
+    // Filled in binding order: a walk gives the bound names in the order a plain table filled so
+    // gives them. Each name maps to its offset plus one, a true value even for the first.
+    lua_createtable(L, 2, 0);
+    lua_newtable(L);
+    for (const LuaType* r : records) {
+        if (!r || !r->isPointer()) continue;
+        lua_pushlstring(L, r->name.data(), r->name.size());
+        lua_pushnumber(L, static_cast<double>(r->remapIndex) - base + 1);
+        lua_rawset(L, -3);
+    }
+    lua_rawseti(L, -2, holderMap);
+    if (!shared) return;
+    lua_pushinteger(L, slot);  // cache, holder -> cache[slot] = holder, holder
+    lua_pushvalue(L, -2);
+    lua_rawset(L, -4);
+    lua_replace(L, -2);
 }
 
 // Sets the glue of records over the table at t, whose previous __index and __newindex are at
@@ -567,8 +625,10 @@ void setGlue(lua_State* L, int t, const SafeArray<LuaType>& records) {
         }
     lua_createtable(L, 0, 3);
     const int metatable = lua_gettop(L);
-    pushGlueHolder(L, records, base);
-    const int holder = metatable + 1;
+    pushGlueConstants(L);
+    const int constants = metatable + 1;
+    pushGlueHolder(L, constants, records, base);
+    const int holder = constants + 1;
     lua_rawgeti(L, holder, holderIndex);  // made at the first lookup: most tables see none
     const auto* index = static_cast<const KeyIndex*>(lua_touserdata(L, -1));
     lua_pop(L, 1);
@@ -577,8 +637,6 @@ void setGlue(lua_State* L, int t, const SafeArray<LuaType>& records) {
     lua_pushvalue(L, holder);
     lua_setfenv(L, -2);
     const int glue = lua_gettop(L);
-    pushGlueConstants(L);
-    const int constants = glue + 1;
     lua_rawgeti(L, constants, keyIndexField);
     lua_pushvalue(L, glue);
     lua_pushvalue(L, t + 1);
