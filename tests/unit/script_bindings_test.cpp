@@ -681,6 +681,24 @@ TEST(ScriptBindings, TablesOfOneShapeShareAMapAndKeepTheirOwnVariables) {
     host()->run("shapeRoot = nil  collectgarbage('collect')");  // the spoiled map goes with its tables
 }
 
+// Tables whose bound names have the same lengths, first letters and places, and differ only
+// further on, are of different shapes: each reads its own names and not the other's.
+TEST(ScriptBindings, NamesAlikeButForLaterLettersMakeShapesOfTheirOwn) {
+    static float values[2] = {1, 2};
+    LuaType* root = host()->add("alikeRoot");
+    const char* names[] = {"pos", "pxs"};
+    for (int i = 0; i < 2; ++i) {
+        GlueBatch batch;
+        LuaType* table = host()->add(String((std::string("t") + names[i]).c_str()), root);
+        host()->add(String(names[i]), &values[i], table);
+    }
+    EXPECT_EQ(eval("tostring(alikeRoot.tpos.pos) .. ' ' .. tostring(alikeRoot.tpxs.pxs) .. ' ' .. "
+                   "tostring(alikeRoot.tpxs.pos) .. ' ' .. tostring(alikeRoot.tpos.pxs)"),
+              "1 2 nil nil");
+    host()->deleteGlobal(root);
+    host()->run("alikeRoot = nil");
+}
+
 // Records removed from two tables in turn, in the order they were made, the reverse or neither,
 // leave the others in their order and bound; the removed ones read nil.
 TEST(ScriptBindings, RecordsRemovedInAnyOrderLeaveTheOthersInOrder) {
