@@ -136,8 +136,8 @@ private:
     // The open publication: how deep GlueBatch scopes are nested, the tables whose glue waits
     // for its end (in the order of their first bound field; null stands for the global table;
     // an element's publication holds a few, so the list is searched), and the Lua tables made in
-    // it: their records, in the order they were kept at 1, 2, ... in the registry table
-    // publishedTables (made once, emptied when the publication's tables may have changed).
+    // it: their records (a few, searched like dueGlue), in the order they were kept at 1, 2, ... in
+    // the registry table publishedTables (made once, emptied when the tables may have changed).
     int publishing = 0;
     std::vector<LuaType*> dueGlue;
     std::vector<const LuaType*> publishedRecords;
