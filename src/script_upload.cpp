@@ -383,11 +383,12 @@ void Script::rememberPublishedTable(const LuaType* table, int index) {
         lua_createtable(state, 8, 0);  // an element's table and its few sub-tables
         publishedTables = luaL_ref(state, LUA_REGISTRYINDEX);
     }
+    // Listed first: a slot that Lua could not fill reads nil, and a filled one is always emptied.
+    publishedRecords.push_back(table);
     lua_rawgeti(state, LUA_REGISTRYINDEX, publishedTables);
     lua_pushvalue(state, index);
-    lua_rawseti(state, -2, static_cast<int>(publishedRecords.size()) + 1);
+    lua_rawseti(state, -2, static_cast<int>(publishedRecords.size()));
     lua_pop(state, 1);
-    publishedRecords.push_back(table);
 }
 
 bool Script::pushPublishedTable(const LuaType* table) {
