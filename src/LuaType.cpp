@@ -10,6 +10,7 @@ LuaType::LuaType(LuaType&& other) noexcept
       type(other.type),
       parent(other.parent),
       pending(other.pending),
+      holes(other.holes),
       children(std::move(other.children)),
       name(std::move(other.name)),
       intKey(other.intKey),
@@ -31,6 +32,7 @@ LuaType& LuaType::operator=(const LuaType& other) {
     // SafeArray assignment appends, so start from an empty list for a true copy.
     while (!children.empty()) children.erase(static_cast<int>(children.size()) - 1);
     children = other.children;
+    holes = other.holes;  // the copy keeps the empty slots
     for (LuaType* c : children)
         if (c && c->parent == &other) c->parent = this;
     return *this;

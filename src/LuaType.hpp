@@ -44,8 +44,10 @@ public:
     LuaValue value;
     String text;                  // code 7: the text; "" otherwise
     int type;                     // one of Code
+    unsigned slot = 0;            // its index in its list when last looked for; checked before use
     LuaType* parent;              // table record holding this field; null at top level and for arguments
     bool pending;                 // true until the record's Lua table exists
+    unsigned holes = 0;           // null slots in children, left by removals until enough are closed at once
     SafeArray<LuaType> children;  // fields of a table record / entries of a table argument; owned
     String name;                  // Lua key; "" for integer keys
     int intKey;                   // integer key (code 11 records, numeric keys of argument tables)

@@ -154,7 +154,8 @@ bool Level::scriptInit(bool objTablesExist) {
     luaLevelManager = host->add(String("levelManager"));
     // Every level shares the record: the functions an earlier level bound in
     // it go before they are bound again, or each level switch would add six.
-    for (size_t i = luaLevelManager->children.size(); i-- > 0;) host->remove(luaLevelManager->children[i]);
+    // From the end: a list closes up behind its last record, so the last slot always holds one.
+    while (!luaLevelManager->children.empty() && host->remove(luaLevelManager->children.back())) {}
     //: levelManager.delete(name): destroys the loaded level of that name (string), with its elements and its objN and
     //:   matN tables; the current level, and a level that a level.load is loading, cannot be deleted. Returns nothing.
     host->add(String("delete"), luaLevelDelete, luaLevelManager);

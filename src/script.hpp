@@ -150,12 +150,10 @@ private:
     void dropDueGlue(const LuaType* parent);
     void forget(LuaType* r);  // clears r and its subtree from the variable list and the indexes
     void repoint(LuaType* r, void* variable, int type);
-    bool eraseFrom(SafeArray<LuaType>& list, LuaType* r);
-    // r's index in list, or list.size() when it is not there.
-    size_t positionIn(const SafeArray<LuaType>& list, const LuaType* r) const;
-    // The list and index of the last record erased; only compared, never read through.
-    const SafeArray<LuaType>* lastErasedFrom = nullptr;
-    size_t lastErasedAt = 0;
+    // Deletes the record at index at of list, whose null slots holes counts, keeping the order of
+    // the others; false when there is none.
+    bool eraseFrom(SafeArray<LuaType>& list, unsigned& holes, size_t at);
+    unsigned globalHoles = 0;  // the null slots of globals
     bool runChunk(const char* code, size_t length, const char* chunkName);
 };
 

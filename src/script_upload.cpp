@@ -428,35 +428,65 @@ void Script::forget(LuaType* r) {
         if (c) forget(c);
 }
 
-size_t Script::positionIn(const SafeArray<LuaType>& list, const LuaType* r) const {
-    // Elements are mostly deleted in the order they were made, or the reverse: the record is then
-    // where the last one left the list, or just before.
-    if (&list == lastErasedFrom)
-        for (size_t at : {lastErasedAt, lastErasedAt - 1})
-            if (at < list.size() && list[at] == r) return at;
-    return static_cast<size_t>(std::find(list.begin(), list.end(), r) - list.begin());
+namespace {
+
+// r's index in list, or list.size() when it is not there. The slot r remembers is tried first;
+// after a search every record of the list remembers its own, so that removing many records one
+// by one searches once. Reads r: for a record known to be alive.
+size_t slotOf(const SafeArray<LuaType>& list, const LuaType* r) {
+    if (r->slot < list.size() && list[r->slot] == r) return r->slot;
+    size_t found = list.size();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (LuaType* c = list[i]) {
+            c->slot = static_cast<unsigned>(i);
+            if (c == r) found = i;
+        }
+    return found;
 }
 
-bool Script::eraseFrom(SafeArray<LuaType>& list, LuaType* r) {
-    const size_t at = positionIn(list, r);
-    if (at == list.size()) return false;
+// Closes list's null slots, keeping the order of the records.
+void compact(SafeArray<LuaType>& list, unsigned& holes) {
+    size_t kept = 0;
+    for (LuaType* r : list)
+        if (r) {
+            r->slot = static_cast<unsigned>(kept);
+            list[kept++] = r;
+        }
+    list.resize(kept);
+    holes = 0;
+}
+
+}  // namespace
+
+bool Script::eraseFrom(SafeArray<LuaType>& list, unsigned& holes, size_t at) {
+    LuaType* r = at < list.size() ? list[at] : nullptr;
+    if (!r) return false;
     forget(r);
     // A later record could take r's address: the tables of the publication are found anew.
     publishedTablesMayHaveChanged();
-    list.erase(static_cast<int>(at));
-    lastErasedFrom = &list;
-    lastErasedAt = at;
+    // The slot stays, empty, so that the records after it keep their places; the list closes up
+    // once half of it is empty, and at once behind its last record.
+    delete r;
+    list[at] = nullptr;
+    ++holes;
+    while (!list.empty() && !list.back()) {
+        list.pop_back();
+        --holes;
+    }
+    if (holes > list.size() / 2) compact(list, holes);
     return true;
 }
 
 bool Script::remove(LuaType* r) {
     if (!r) return false;
-    return eraseFrom(r->parent ? r->parent->children : globals, r);
+    SafeArray<LuaType>& list = r->parent ? r->parent->children : globals;
+    return eraseFrom(list, r->parent ? r->parent->holes : globalHoles, slotOf(list, r));
 }
 
 bool Script::deleteGlobal(LuaType* r) {
+    // r may be a record that is gone already: it is only compared.
     if (!r) return false;
-    return eraseFrom(globals, r);
+    return eraseFrom(globals, globalHoles, std::find(globals.begin(), globals.end(), r) - globals.begin());
 }
 
 void Script::removeBindingsInto(LuaType* table, const void* element, size_t size) {

@@ -729,7 +729,8 @@ TEST(ScriptBindings, RecordsRemovedInAnyOrderLeaveTheOthersInOrder) {
                 left[t].erase(std::find(left[t].begin(), left[t].end(), i));
                 std::vector<std::string> expected, kept;
                 for (int k : left[t]) expected.push_back("f" + std::to_string(k));
-                for (const LuaType* r : tables[t]->children) kept.push_back(r->name);
+                for (const LuaType* r : tables[t]->children)
+                    if (r) kept.push_back(r->name);
                 EXPECT_EQ(kept, expected);
                 const std::string table(names[t]);
                 EXPECT_EQ(eval(table + ".f" + std::to_string(i)), "nil");
@@ -737,6 +738,33 @@ TEST(ScriptBindings, RecordsRemovedInAnyOrderLeaveTheOthersInOrder) {
             }
         }
     }
+}
+
+// A record added after others were removed from its table goes after the ones left, and the
+// table's records stay in order and bound through further removals, the new one's too.
+TEST(ScriptBindings, RecordsAddedAfterRemovalsFollowTheOnesLeft) {
+    static float values[7] = {20, 21, 22, 23, 24, 25, 26};
+    LuaType* table = host()->add("addAfterRemoval");
+    std::vector<LuaType*> fields;
+    for (int i = 0; i < 6; ++i) fields.push_back(host()->add(String("f") + String(i), &values[i], table));
+    auto names = [table] {
+        std::vector<std::string> kept;
+        for (const LuaType* r : table->children)
+            if (r) kept.push_back(r->name);
+        return kept;
+    };
+    EXPECT_TRUE(host()->remove(fields[0]));
+    EXPECT_TRUE(host()->remove(fields[2]));
+    LuaType* added = host()->add(String("g"), &values[6], table);
+    EXPECT_EQ(names(), (std::vector<std::string>{"f1", "f3", "f4", "f5", "g"}));
+    EXPECT_EQ(eval("addAfterRemoval.g"), "26");
+    EXPECT_TRUE(host()->remove(fields[4]));
+    EXPECT_TRUE(host()->remove(added));
+    EXPECT_FALSE(host()->remove(table->child(String("f2"))));  // gone already: no record by that name
+    EXPECT_EQ(names(), (std::vector<std::string>{"f1", "f3", "f5"}));
+    for (const char* gone : {"f0", "f2", "f4", "g"}) EXPECT_EQ(eval(std::string("addAfterRemoval.") + gone), "nil");
+    for (int k : {1, 3, 5}) EXPECT_EQ(eval("addAfterRemoval.f" + std::to_string(k)), std::to_string(20 + k));
+    host()->deleteGlobal(table);
 }
 
 // Removing the bindings into an element takes every entry that reaches into it, a field of the
@@ -755,7 +783,8 @@ TEST(ScriptBindings, RemovingBindingsIntoAnElementTakesEveryEntryThatReachesIt) 
     host()->add("v", &elsewhere, other);
     host()->removeBindingsInto(table, &element, sizeof element);
     std::vector<std::string> kept;
-    for (const LuaType* r : table->children) kept.push_back(r->name);
+    for (const LuaType* r : table->children)
+        if (r) kept.push_back(r->name);
     EXPECT_EQ(kept, (std::vector<std::string>{"outside", "other"}));
     for (const char* gone : {"intoTbl.a", "intoTbl.b", "intoTbl.sub.x", "intoTbl.sub.y"}) EXPECT_EQ(eval(gone), "nil");
     EXPECT_EQ(eval("intoTbl.outside"), "5");

@@ -33,7 +33,7 @@ inline void registerShellTables() {
 // test file of the same process may have registered it first.
 inline bool hasGlobalTable(const char* name) {
     for (LuaType* record : script()->globals)
-        if (record->name == name && !record->children.empty()) return true;
+        if (record && record->name == name && !record->children.empty()) return true;
     return false;
 }
 
@@ -42,7 +42,7 @@ inline bool hasGlobalTable(const char* name) {
 inline LuaType* globalTable(const char* name) {
     LuaType* table = nullptr;
     for (LuaType* record : script()->globals)
-        if (record->name == name) table = record;
+        if (record && record->name == name) table = record;
     return table;
 }
 

@@ -32,6 +32,7 @@ inline std::string typeLetter(const LuaType& field) {
 inline std::string layout(const LuaType& table, bool typed) {
     std::string text;
     for (const LuaType* record : table.children) {
+        if (!record) continue;  // the slot of a removed record
         const LuaType& field = *record;
         if (!text.empty()) text += " ";
         text += field.name;
