@@ -180,17 +180,20 @@ auto text(const char* s) {
 }
 
 // A level of its own for the element cases: the meshes of (c) in it, the current level while it lives.
+// Each end collects Lua's garbage, so that a timed collector step or collection frees only what the
+// timed adds or deletes left, not the level before.
 struct ElementLevel {
     Level* kept = level;
     ElementLevel() {
         level = new Level;
         level->scriptInit(false);
-        benchHost()->run("addMeshes(" + std::to_string(meshCount) + ")");
+        benchHost()->run("addMeshes(" + std::to_string(meshCount) + ") collectgarbage('collect')");
     }
     ~ElementLevel() {
         delete level;
         level = kept;
         level->scriptInit(false);
+        benchHost()->run("collectgarbage('collect')");
     }
 };
 
