@@ -518,24 +518,33 @@ void pushGlueConstants(lua_State* L) {
 }
 
 // The shapes of the shared glue maps: the bound names of a table with their offsets from its
-// first glue number, in binding order. Each is known by its place in the list, which the host
-// compares record by record instead of making a text of every glued table's shape; the engine
-// publishes a few kinds of tables, so the list stays short.
+// first glue number, in binding order. Each is known by a number, which the host finds by comparing
+// record by record instead of making a text of every glued table's shape. The engine publishes a
+// few kinds of tables, but a table bound again (an instance linked anew) gets new glue numbers and
+// so a new shape: past shapeLimit the list starts afresh, numbering on from where it was, so that
+// a number is never given to two shapes and the holders cached under old numbers are only missed.
 class GlueShapes {
 public:
+    static const size_t shapeLimit = 1024;
+
     // The number of the shape of records (count bound names, first glue number base), added now
     // when it is new.
-    size_t numberOf(const SafeArray<LuaType>& records, size_t count, int base) {
+    uint64_t numberOf(const SafeArray<LuaType>& records, size_t count, int base) {
         const uint64_t key = summary(records, base);
         for (auto [at, end] = bySummary.equal_range(key); at != end; ++at)
-            if (matches(shapes[at->second], records, count, base)) return at->second;
+            if (matches(shapes[at->second], records, count, base)) return firstNumber + at->second;
+        if (shapes.size() == shapeLimit) {
+            firstNumber += shapes.size();
+            shapes.clear();
+            bySummary.clear();
+        }
         std::vector<Field> fields;
         fields.reserve(count);
         for (const LuaType* r : records)
             if (r && r->isPointer()) fields.push_back(Field{r->name, offsetOf(r, base)});
         shapes.push_back(std::move(fields));
         bySummary.emplace(key, shapes.size() - 1);
-        return shapes.size() - 1;
+        return firstNumber + shapes.size() - 1;
     }
 
 private:
@@ -545,6 +554,7 @@ private:
     };
     std::vector<std::vector<Field>> shapes;
     std::unordered_multimap<uint64_t, size_t> bySummary;  // shapes by a summary of lengths and offsets
+    uint64_t firstNumber = 0;                             // the number of shapes[0]
 
     static int64_t offsetOf(const LuaType* r, int base) { return static_cast<int64_t>(r->remapIndex) - base; }
 

@@ -699,6 +699,26 @@ TEST(ScriptBindings, NamesAlikeButForLaterLettersMakeShapesOfTheirOwn) {
     host()->run("alikeRoot = nil");
 }
 
+// Many tables of shapes of their own, all alive: past the glue's list of shapes (1,024, started
+// afresh when full) each still reads its own name, so a number is never given to two shapes.
+TEST(ScriptBindings, ShapesBeyondTheGluesListKeepTheirOwnMaps) {
+    const int count = 2049;  // a whole list of them, and some more after it
+    static float values[count];
+    LuaType* root = host()->add("manyShapes");
+    for (int i = 0; i < count; ++i) {
+        values[i] = static_cast<float>(i);
+        GlueBatch batch;
+        LuaType* table = host()->add(String("t") + String(i), root);
+        host()->add(String("s") + String(i), &values[i], table);
+    }
+    host()->run(
+        "function wrongShapes(n) local wrong = 0 for i = 0, n - 1 do "
+        "if manyShapes['t' .. i]['s' .. i] ~= i then wrong = wrong + 1 end end return wrong end");
+    EXPECT_EQ(eval("wrongShapes(" + std::to_string(count) + ")"), "0");
+    host()->deleteGlobal(root);
+    host()->run("manyShapes = nil  wrongShapes = nil  collectgarbage('collect')");
+}
+
 // Records removed from two tables in turn, in the order they were made, the reverse or neither,
 // leave the others in their order and bound; the removed ones read nil.
 TEST(ScriptBindings, RecordsRemovedInAnyOrderLeaveTheOthersInOrder) {
