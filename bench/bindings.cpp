@@ -8,7 +8,9 @@
 // (e) material.add with a 1 MB name vs a 10-byte name;
 // (f) level.add of 10,000 image panels, text panels, 3D and 2D particle systems, and level.delete of
 //     the image panels and 3D particle systems (the kinds that can be deleted by name), each way timed
-//     on its own in a level that holds the 10,000 meshes of (c).
+//     on its own in a level that holds the 10,000 meshes of (c);
+// (g) level.delete of those 10,000 meshes when an instance links each, beside the same deletes when
+//     none does.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -72,6 +74,13 @@ Script* benchHost() {
             function deleteMeshes(n)
               for i = 1, n do level.delete(meshNames[i]) end
               collectgarbage("collect")
+            end
+            function linkInstances(n)
+              for i = 1, n do
+                local name = elementNames[i]
+                level.add(name, "instance")
+                obj[name]:link(meshNames[i])
+              end
             end
             -- The fields of a mesh's table, made by Lua itself.
             plainObj = {}
@@ -215,12 +224,32 @@ void runElements(benchmark::State& state, const char* kind, bool deleting) {
     state.SetItemsProcessed(int64_t(state.iterations()) * meshCount);
 }
 
+// Each iteration deletes the meshes of a level of their own, timed; with linked, an instance of
+// that level links each mesh, made untimed.
+void runMeshDeletes(benchmark::State& state, bool linked) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto at = std::make_unique<ElementLevel>();
+        bool ready = !linked || call(state, "linkInstances", number(meshCount));
+        if (ready) benchHost()->run("collectgarbage('collect')");
+        state.ResumeTiming();
+        bool deleted = ready && call(state, "deleteMeshes", number(meshCount));
+        state.PauseTiming();
+        at.reset();
+        state.ResumeTiming();
+        if (!deleted) break;
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * meshCount);
+}
+
 void BM_AddPanels(benchmark::State& state) { runElements(state, "panel", false); }
 void BM_DeletePanels(benchmark::State& state) { runElements(state, "panel", true); }
 void BM_AddTextPanels(benchmark::State& state) { runElements(state, "textpanel", false); }
 void BM_AddParticles(benchmark::State& state) { runElements(state, "particle", false); }
 void BM_DeleteParticles(benchmark::State& state) { runElements(state, "particle", true); }
 void BM_AddParticles2d(benchmark::State& state) { runElements(state, "particle2d", false); }
+void BM_DeleteMeshes(benchmark::State& state) { runMeshDeletes(state, false); }
+void BM_DeleteLinkedMeshes(benchmark::State& state) { runMeshDeletes(state, true); }
 void BM_MaterialShortName(benchmark::State& state) { runMaterials(state, "shortNames"); }
 
 BENCHMARK(BM_BoundFloatField);
@@ -238,6 +267,8 @@ BENCHMARK(BM_AddTextPanels)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AddParticles)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DeleteParticles)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AddParticles2d)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DeleteMeshes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DeleteLinkedMeshes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Prints one case beside its baseline, per unit of work.
 void printRatio(const RatioReporter& reporter, const char* what, const char* ours, const char* base, double units,
@@ -264,12 +295,15 @@ int main(int argc, char** argv) {
                "BM_LevelAddMeshes", meshCount, "mesh");
     printRatio(reporter, "material.add, 1 MB name vs 10-byte name", "BM_MaterialLongName", "BM_MaterialShortName", 10,
                "material");
-    const char* elementCases[][2] = {{"BM_AddPanels/iterations:3", "level.add of 10,000 image panels"},
-                                     {"BM_DeletePanels/iterations:3", "level.delete of 10,000 image panels"},
-                                     {"BM_AddTextPanels/iterations:3", "level.add of 10,000 text panels"},
-                                     {"BM_AddParticles/iterations:3", "level.add of 10,000 3D particle systems"},
-                                     {"BM_DeleteParticles/iterations:3", "level.delete of 10,000 3D particle systems"},
-                                     {"BM_AddParticles2d/iterations:3", "level.add of 10,000 2D particle systems"}};
+    const char* elementCases[][2] = {
+        {"BM_AddPanels/iterations:3", "level.add of 10,000 image panels"},
+        {"BM_DeletePanels/iterations:3", "level.delete of 10,000 image panels"},
+        {"BM_AddTextPanels/iterations:3", "level.add of 10,000 text panels"},
+        {"BM_AddParticles/iterations:3", "level.add of 10,000 3D particle systems"},
+        {"BM_DeleteParticles/iterations:3", "level.delete of 10,000 3D particle systems"},
+        {"BM_AddParticles2d/iterations:3", "level.add of 10,000 2D particle systems"},
+        {"BM_DeleteMeshes/iterations:3", "level.delete of 10,000 meshes"},
+        {"BM_DeleteLinkedMeshes/iterations:3", "level.delete of 10,000 meshes, each linked by an instance"}};
     for (const auto& c : elementCases) {
         auto found = reporter.seconds().find(c[0]);
         if (found != reporter.seconds().end()) std::printf("%s: %.1f ms\n", c[1], found->second * 1e3);

@@ -1,5 +1,8 @@
 #include "instance.hpp"
 
+#include <unordered_map>
+#include <unordered_set>
+
 #include "ObjectAddress.hpp"
 #include "ScriptConsole.hpp"
 #include "camera.hpp"
@@ -9,6 +12,13 @@
 #include "vector_script.hpp"
 
 namespace {
+
+// The instances linked to each mesh. Never destroyed, like the held-address counts: instances
+// that outlive the other statics still leave it.
+std::unordered_map<const void*, std::unordered_set<Instance*>>& linkedInstances() {
+    static auto* linked = new std::unordered_map<const void*, std::unordered_set<Instance*>>;
+    return *linked;
+}
 
 void point(Override* o, FloatVector3d& member) {
     o->targets[0] = &member.x;
@@ -46,7 +56,24 @@ void publish(Override* o, const String& key, LuaType* table) {
 }  // namespace
 
 Instance::~Instance() {
+    leaveTarget();
     for (auto& entry : overrides) delete entry.second;
+}
+
+std::vector<Instance*> Instance::linkedTo(const void* mesh) {
+    const auto found = linkedInstances().find(mesh);
+    if (found == linkedInstances().end()) return {};
+    return std::vector<Instance*>(found->second.begin(), found->second.end());
+}
+
+void Instance::leaveTarget() {
+    if (!target) return;
+    const auto found = linkedInstances().find(target->pointer);
+    if (found != linkedInstances().end()) {
+        found->second.erase(this);
+        if (found->second.empty()) linkedInstances().erase(found);
+    }
+    target.reset();
 }
 
 void Instance::link(String objectName) {
@@ -55,7 +82,9 @@ void Instance::link(String objectName) {
         console()->write("error, unable to link because object '" + objectName + "' not found.");
         return;
     }
+    leaveTarget();
     target = ObjectAddress(OBJECT_MESH, mesh);
+    linkedInstances()[mesh].insert(this);
     FloatVector3d* members[3] = {&mesh->pos, &mesh->rot, &mesh->scale};
     const char* keys[3] = {"pos", "rot", "scale"};
     GlueBatch batch;
@@ -92,7 +121,7 @@ void Instance::unlink() {
         delete entry.second;
     }
     overrides.clear();
-    target.reset();
+    leaveTarget();
     // The entry lives on: its glue must stop naming the fields just dropped. A dead name reads
     // as nil, which ends the walk of the table as an argument before it reaches "name", so the
     // entry's own methods would no longer find the instance.

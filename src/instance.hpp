@@ -5,6 +5,8 @@
 // writes its override values into the linked mesh's transform and puts the
 // mesh's own values back afterwards.
 
+#include <vector>
+
 #include "Containers.hpp"
 #include "HelperLibString.hpp"
 #include "Types.hpp"
@@ -33,7 +35,7 @@ public:
     Map<String, Override*> overrides;
     LuaType* luaTable = nullptr;  // the instance's obj entry, set by its publication
     String name;
-    HeldAddress target;  // {mesh, the linked mesh} once linked
+    HeldAddress target;  // {mesh, the linked mesh} once linked; set by link only, which indexes it
     SceneGraphNode* node = nullptr;
 
     Instance() = default;
@@ -55,4 +57,12 @@ public:
     // Drops the instance's Lua bindings from the script host, so that a Lua
     // table that outlives the instance reaches nothing.
     void dropLuaTable();
+
+    // The instances linked to the mesh at mesh now, found without walking a
+    // level's instances: a mesh's removal asks it for each mesh that goes.
+    static std::vector<Instance*> linkedTo(const void* mesh);
+
+private:
+    // Forgets the target and takes the instance out of its mesh's index entry.
+    void leaveTarget();
 };

@@ -243,14 +243,10 @@ bool Level::applyMaterial(String meshName, String materialName) {
 void Level::forgetReferencesTo(const void* element, SceneGraphNode* node) {
     letGoOf(element);
     // Only the holders of an address of this element are looked for, and only while any are left: the
-    // instances first, the one list that is not walked through every mesh.
+    // instances first, found by the mesh they link rather than among every instance.
     auto held = [element] { return HeldAddress::heldOn(element) > 0; };
     if (held())
-        for (Instance* instance : instances)
-            if (instance->target && instance->target->pointer == element) {
-                instance->unlink();
-                if (!held()) break;
-            }
+        for (Instance* instance : Instance::linkedTo(element)) instance->unlink();
     if (held()) {
         clearConstraints(objects, element);
         clearConstraints(nulls, element);

@@ -361,6 +361,32 @@ TEST(LevelAdd, InstancesLoseAMeshThatGoes) {
     EXPECT_TRUE(l.sceneGraph.root.children.empty());
 }
 
+// A mesh's removal reaches exactly the instances that link it now: not one linked to it before and
+// linked elsewhere since, nor one already removed.
+TEST(LevelAdd, AMeshThatGoesUnlinksOnlyItsInstances) {
+    CurrentLevel c;
+    Level& l = c.scene;
+    l.add("cube", "mesh");
+    l.add("ball", "mesh");
+    auto instance = [&l](const char* name, const char* mesh) {
+        Instance* made = static_cast<Instance*>(l.add(name, "instance").pointer);
+        made->link(mesh);
+        return made;
+    };
+    Instance* onCube = instance("onCube", "cube");
+    Instance* moved = instance("moved", "cube");
+    moved->link("ball");
+    instance("gone", "ball");
+    EXPECT_TRUE(l.remove("cube"));
+    EXPECT_FALSE(onCube->target);
+    ASSERT_TRUE(moved->target);
+    EXPECT_EQ(moved->overrides.size(), 3u);
+    EXPECT_TRUE(l.remove("gone"));
+    EXPECT_TRUE(l.remove("ball"));
+    EXPECT_FALSE(moved->target);
+    EXPECT_TRUE(moved->overrides.empty());
+}
+
 TEST(LevelAdd, ShapesHangUnderTheRootWithoutAParentLink) {
     CurrentLevel c;
     Level& l = c.scene;
