@@ -291,10 +291,16 @@ bool Level::remove(String name) {
     const Counting working(levelWork);
     if (objectMap.count(name)) {
         Object* mesh = objectMap[name];
-        if (mesh->material >= 0 && static_cast<size_t>(mesh->material) < materials.size())
-            materials[mesh->material]->removeUser(mesh);
-        // The mesh's update may have listed it with another material.
-        for (Material* material : materials) removeFrom(material->users, mesh);
+        auto materialOf = [this](int index) {
+            return index >= 0 && static_cast<size_t>(index) < materials.size() ? materials[index] : nullptr;
+        };
+        if (Material* current = materialOf(mesh->material)) current->removeUser(mesh);
+        // The mesh's update may have listed it with the material it applied before; every other
+        // material is looked at only while the mesh counts entries left.
+        for (Material* listing : {materialOf(mesh->material), materialOf(mesh->appliedMaterial)})
+            while (listing && listing->unlistUser(mesh)) {}
+        for (size_t i = 0; mesh->userEntries > 0 && i < materials.size(); ++i)
+            while (materials[i]->unlistUser(mesh)) {}
         if (removeFrom(staticObjects, mesh)) staticGeometryChanged = true;
         removeFrom(nonstaticObjects, mesh);
         removeFrom(collideObjects, mesh);

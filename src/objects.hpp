@@ -134,6 +134,9 @@ public:
     // Vertices in use; independent of the length of the list.
     int vertexCount = 0;
     int appliedMaterial = -1;  // the material whose users list holds this mesh
+    // How many entries of the mesh the materials' users lists hold: its removal
+    // looks beyond the lists of material and appliedMaterial only while any are left.
+    int userEntries = 0;
     bool inCollideList = false;
     bool inPhysicsList = false;
     bool collide = false;

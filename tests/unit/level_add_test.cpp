@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "camera.hpp"
 #include "ikchain.hpp"
 #include "instance.hpp"
@@ -224,6 +227,58 @@ TEST(LevelAdd, EveryMeshOfAMaterialCountsAsItsUser) {
     EXPECT_FALSE(l.transparentObjects.contains(leaving));
     EXPECT_TRUE(l.remove("copied"));
     EXPECT_EQ(glass->userCount, 2);
+}
+
+// A mesh stands in the users list of its material and, until its next update, of the one it
+// showed before; each mesh counts its entries, and a removal looks for them elsewhere only while
+// the count says some are left. After every step the counts match the lists, and the removed
+// meshes stand in none of them.
+TEST(LevelAdd, RemovedMeshesLeaveEveryUsersList) {
+    CurrentLevel c;
+    Level& l = c.scene;
+    for (const char* name : {"a", "b", "c"}) l.add(name, "material");
+    auto frame = [&] {
+        for (Object* each : Array<Object*>(l.nonstaticObjects)) each->update();
+    };
+    auto entries = [&](const Object* mesh) {
+        int count = 0;
+        for (const Material* material : l.materials)
+            count += static_cast<int>(std::count(material->users.begin(), material->users.end(), mesh));
+        return count;
+    };
+    auto countsMatch = [&](const char* step) {
+        for (const Object* mesh : l.objects) EXPECT_EQ(mesh->userEntries, entries(mesh)) << step << " " << mesh->name;
+    };
+    auto mesh = [&](const char* name) { return static_cast<Object*>(l.add(name, "mesh").pointer); };
+
+    Object* fresh = mesh("fresh");  // the first material's, never updated
+    Object* moved = mesh("moved");  // given another material before its first update
+    Object* shown = mesh("shown");  // updated, then given another material
+    Object* twice = mesh("twice");  // given two materials between updates
+    Object* stray = mesh("stray");  // also listed by a material it does not use
+    EXPECT_TRUE(l.applyMaterial("moved", "b"));
+    frame();
+    countsMatch("first update");
+    EXPECT_TRUE(l.applyMaterial("shown", "c"));
+    EXPECT_TRUE(l.applyMaterial("twice", "b"));
+    EXPECT_TRUE(l.applyMaterial("twice", "c"));
+    EXPECT_TRUE(l.copy("shown", "copied"));
+    l.materials[1]->listUser(stray);
+    countsMatch("materials given");
+    frame();
+    countsMatch("second update");
+    EXPECT_TRUE(l.applyMaterial("shown", "a"));
+    countsMatch("shown again");
+
+    const std::vector<const Object*> removed = {fresh, moved, shown, twice, stray, l.objectMap["copied"]};
+    for (const char* name : {"shown", "stray", "fresh", "copied", "twice", "moved"}) {
+        EXPECT_TRUE(l.remove(name)) << name;
+        countsMatch(name);
+    }
+    for (const Material* material : l.materials) {
+        for (const Object* gone : removed) EXPECT_FALSE(material->users.contains(gone)) << material->name;
+        EXPECT_EQ(material->userCount, 0) << material->name;
+    }
 }
 
 TEST(LevelAdd, RemovalClearsEveryReference) {
