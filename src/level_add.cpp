@@ -170,7 +170,7 @@ ObjectAddress Level::add(const String& name, const String& type) {
         Material* made = materials.back();
         made->name = name;
         materialMap[name] = made;
-        materialIndex[name] = static_cast<int>(materials.size()) - 1;
+        materialPositions()[name] = static_cast<int>(materials.size()) - 1;
         materialCount++;
         luaUpload(made);
         made->uploaded = true;
@@ -230,8 +230,9 @@ bool Level::copy(String source, String destination) {
 bool Level::applyMaterial(String meshName, String materialName) {
     Object* mesh = objectMap.valueOr(meshName, nullptr);
     Material* next = materialMap.valueOr(materialName, nullptr);
-    auto index = materialIndex.find(materialName);
-    if (!mesh || !next || index == materialIndex.end()) return false;
+    Map<String, int>& positions = materialPositions();
+    auto index = positions.find(materialName);
+    if (!mesh || !next || index == positions.end()) return false;
     // Only a mesh the old material counted leaves its count.
     if (mesh->material >= 0 && static_cast<size_t>(mesh->material) < materials.size())
         materials[mesh->material]->removeUser(mesh);
@@ -333,6 +334,21 @@ bool Level::remove(String name) {
     }
     console()->write("delete error: object '" + name + "' not found");
     return false;
+}
+
+Map<String, int>& Level::materialPositions() {
+    if (!erasedMaterialPositions.empty()) {
+        for (auto& entry : materialIndex)
+            for (int erased : erasedMaterialPositions)
+                if (entry.second > erased) entry.second--;
+        erasedMaterialPositions.clear();
+    }
+    return materialIndex;
+}
+
+void Level::forgetMaterialPosition(const String& name, int position) {
+    materialIndex.erase(name);
+    erasedMaterialPositions.pushBack(position);
 }
 
 bool Level::defaultMaterial() {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "camera.hpp"
@@ -13,6 +15,7 @@
 #include "level.hpp"
 #include "level_test_support.hpp"
 #include "light.hpp"
+#include "material.hpp"
 #include "null.hpp"
 #include "objects.hpp"
 #include "script_test_support.hpp"
@@ -96,7 +99,7 @@ TEST(LevelAdd, MeshesShareTheDefaultMaterialAndHangUnderTheRoot) {
     EXPECT_EQ(l.materials[0]->diffuse.w, 1);
     EXPECT_EQ(l.materials[0]->uvLayers[0].scale, FloatVector2d(6, 1));
     EXPECT_TRUE(l.materials[0]->uploaded);
-    EXPECT_EQ(l.materialIndex["default"], 0);
+    EXPECT_EQ(l.materialPositions()["default"], 0);
     EXPECT_EQ(a->material, 0);
     EXPECT_EQ(b->material, 0);
     ASSERT_EQ(l.sceneGraph.root.children.size(), 2u);
@@ -279,6 +282,57 @@ TEST(LevelAdd, RemovedMeshesLeaveEveryUsersList) {
         for (const Object* gone : removed) EXPECT_FALSE(material->users.contains(gone)) << material->name;
         EXPECT_EQ(material->userCount, 0) << material->name;
     }
+}
+
+// Deleting a material moves the later ones down a place; their names are brought up to date
+// only when next asked for. Deletes from the front, the back and the middle, with materials
+// added and given between them: every name finds its material, and every mesh keeps the one it
+// was given.
+TEST(LevelAdd, MaterialsDeletedInAnyOrderKeepTheOthersFoundByName) {
+    CurrentLevel c;
+    Level& l = c.scene;
+    std::vector<std::string> names;
+    for (int i = 0; i < 8; ++i) names.push_back("m" + std::to_string(i));
+    for (const std::string& name : names) l.add(String(name), "material");
+    std::map<std::string, std::string> given;  // mesh name to material name
+    auto give = [&](const std::string& mesh, const std::string& material) {
+        if (!l.objectMap.count(String(mesh))) l.add(String(mesh), "mesh");
+        ASSERT_TRUE(l.applyMaterial(String(mesh), String(material))) << mesh << " " << material;
+        given[mesh] = material;
+    };
+    auto drop = [&](const std::string& material) {
+        for (auto& [mesh, name] : given)
+            if (name == material) give(mesh, "m1");  // m1 stays to the end
+        EXPECT_TRUE(::material.deleteMaterial(String(material))) << material;
+    };
+    auto consistent = [&](const std::string& step) {
+        const Map<String, int>& positions = l.materialPositions();
+        EXPECT_EQ(positions.size(), l.materials.size()) << step;
+        for (size_t i = 0; i < l.materials.size(); ++i) {
+            auto found = positions.find(l.materials[i]->name);
+            ASSERT_NE(found, positions.end()) << step << " " << l.materials[i]->name;
+            EXPECT_EQ(found->second, static_cast<int>(i)) << step << " " << l.materials[i]->name;
+        }
+        for (const auto& [mesh, name] : given)
+            EXPECT_EQ(std::string(l.materials[l.objectMap[String(mesh)]->material]->name), name) << step << " " << mesh;
+    };
+    give("a", "m7");
+    give("b", "m3");
+    give("c", "m5");
+    drop("m0");  // the front: every later position moves, none asked for yet
+    drop("m7");  // the back
+    drop("m4");  // the middle
+    consistent("three deletes");
+    l.add("m8", "material");
+    give("d", "m8");
+    drop("m2");
+    give("a", "m6");
+    drop("m3");
+    drop("m8");
+    give("e", "m5");
+    consistent("adds and gives between deletes");
+    for (const char* name : {"m5", "m6"}) drop(name);
+    consistent("all but one");
 }
 
 TEST(LevelAdd, RemovalClearsEveryReference) {
