@@ -207,8 +207,9 @@ public:
     // that deleting many materials walks the names once, not once each.
     void forgetMaterialPosition(const String& name, int position);
     // Before an element is deleted: the holders outside the level let go of
-    // it, the constraint and envelope targets that resolved to it are
-    // cleared, and its node leaves the graph's name map.
+    // it, the instances linked to it unlink, the constraint and envelope
+    // targets that resolved to it are cleared, and its node leaves the
+    // graph's name map.
     void forgetReferencesTo(const void* element, SceneGraphNode* node);
 
     // ---- level file ----

@@ -80,17 +80,6 @@ bool in(std::initializer_list<const char*> words, const String& word) {
     return false;
 }
 
-// Forgets a resolved constraint or envelope target.
-void clearAddress(HeldAddress& address, const void* element) {
-    if (address && address->pointer == element) address.reset();
-}
-
-template <class Holder>
-void clearConstraints(Array<Holder*>& holders, const void* element) {
-    for (Holder* holder : holders)
-        for (HeldAddress& target : holder->constraintTargets) clearAddress(target, element);
-}
-
 }  // namespace
 
 template <class Element>
@@ -244,7 +233,7 @@ bool Level::applyMaterial(String meshName, String materialName) {
 void Level::forgetReferencesTo(const void* element, SceneGraphNode* node) {
     letGoOf(element);
     // Only the holders of an address of this element are looked for, and only while any are left: the
-    // instances first, the one list that is not walked through every mesh.
+    // instances first, which unlink.
     auto held = [element] { return HeldAddress::heldOn(element) > 0; };
     if (held())
         for (Instance* instance : instances)
@@ -252,16 +241,8 @@ void Level::forgetReferencesTo(const void* element, SceneGraphNode* node) {
                 instance->unlink();
                 if (!held()) break;
             }
-    if (held()) {
-        clearConstraints(objects, element);
-        clearConstraints(nulls, element);
-        clearConstraints(ikRoots, element);
-        clearConstraints(ikJoints, element);
-        clearConstraints(ikEffectors, element);
-    }
-    if (held())
-        for (Object* mesh : objects)
-            for (ObjectEnvelope& envelope : mesh->envelopes) clearAddress(envelope.target, element);
+    // What holds it now are constraint slots and skin bones, which only forget it.
+    HeldAddress::resetEveryOn(element);
     // Hair growing on a mesh that goes lets go of it.
     for (Hair* grown : hair)
         if (grown->object == element) grown->dropObject();

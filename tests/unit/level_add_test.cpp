@@ -394,6 +394,51 @@ TEST(LevelAdd, RemovalClearsEveryReference) {
     }
 }
 
+// The constraint slots and skin bones that hold an element are found through the chain of the
+// addresses held on it, which copies (a bone list that grows) and reassignments keep: a removal
+// clears every slot and bone on the removed element and none on another.
+TEST(LevelAdd, RemovalClearsTheHoldersOfThatElementOnly) {
+    CurrentLevel c;
+    Level& l = c.scene;
+    NullObject* targets[2];
+    for (int t = 0; t < 2; ++t) targets[t] = static_cast<NullObject*>(l.add(String("t") + t, "null").pointer);
+    Object* skin = static_cast<Object*>(l.add("skin", "mesh").pointer);
+    NullObject* follower = static_cast<NullObject*>(l.add("follower", "null").pointer);
+    IkRoot root;
+    auto address = [&](int t) { return ObjectAddress(OBJECT_NULL, targets[t]); };
+    // Bones on both targets in turn; the list reallocates as it grows.
+    for (int b = 0; b < 9; ++b) {
+        ObjectEnvelope bone;
+        bone.target = address(b % 2);
+        skin->envelopes.pushBack(bone);
+    }
+    skin->constraintTargets[0] = address(0);
+    skin->constraintTargets[1] = address(1);
+    skin->constraintTargets[2] = address(1);
+    skin->constraintTargets[2] = address(0);  // held anew on the other target
+    follower->constraintTargets[1] = skin->constraintTargets[0];
+    root.constraintTargets[2] = address(1);
+    EXPECT_EQ(HeldAddress::heldOn(targets[0]), 5u + 3u);
+    EXPECT_EQ(HeldAddress::heldOn(targets[1]), 4u + 2u);
+
+    ASSERT_TRUE(l.remove("t0"));
+    EXPECT_EQ(HeldAddress::heldOn(targets[1]), 6u);
+    for (int b = 0; b < 9; ++b) {
+        ASSERT_EQ(static_cast<bool>(skin->envelopes[b].target), b % 2 == 1) << b;
+        if (b % 2) {
+            EXPECT_EQ(skin->envelopes[b].target->pointer, targets[1]) << b;
+        }
+    }
+    EXPECT_FALSE(skin->constraintTargets[0] || skin->constraintTargets[2] || follower->constraintTargets[1]);
+    ASSERT_TRUE(skin->constraintTargets[1] && root.constraintTargets[2]);
+    EXPECT_EQ(root.constraintTargets[2]->pointer, targets[1]);
+
+    ASSERT_TRUE(l.remove("t1"));
+    EXPECT_EQ(HeldAddress::heldOn(targets[1]), 0u);
+    for (const ObjectEnvelope& bone : skin->envelopes) EXPECT_FALSE(bone.target);
+    EXPECT_FALSE(skin->constraintTargets[1] || root.constraintTargets[2]);
+}
+
 TEST(LevelAdd, ReloadDropsTheMeshesAndEverythingThatNamedThem) {
     CurrentLevel c;
     Level& l = c.scene;
