@@ -209,7 +209,7 @@ public:
     // Before an element is deleted: the holders outside the level let go of
     // it, the instances linked to it unlink, the constraint and envelope
     // targets that resolved to it are cleared, and its node leaves the
-    // graph's name map.
+    // graph's name map. The hair on a mesh lets go of it apart (dropHairOn).
     void forgetReferencesTo(const void* element, SceneGraphNode* node);
 
     // ---- level file ----

@@ -243,9 +243,6 @@ void Level::forgetReferencesTo(const void* element, SceneGraphNode* node) {
             }
     // What holds it now are constraint slots and skin bones, which only forget it.
     HeldAddress::resetEveryOn(element);
-    // Hair growing on a mesh that goes lets go of it.
-    for (Hair* grown : hair)
-        if (grown->object == element) grown->dropObject();
     if (node) sceneGraph.forgetName(node);
 }
 
@@ -290,6 +287,7 @@ bool Level::remove(String name) {
         removeFrom(transparentObjects, mesh);
         removeFrom(reflectiveObjects, mesh);
         if (water == mesh) water = nullptr;
+        dropHairOn(*mesh);
         removeElement(name, objects, objectMap, LeakSite::levelObjects);
         return true;
     }

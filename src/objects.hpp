@@ -18,6 +18,7 @@
 #include "animation.hpp"
 #include "levelFile.hpp"
 
+class Hair;
 class MeshRecording;
 struct TCollisionPacket;
 class SceneGraphNode;
@@ -162,6 +163,9 @@ public:
     Array<Vertex> vertices;
     Array<Vertex> worldVertices;  // see getVertex
     bool worldStale = true;
+
+    // The hair growing on the mesh, not owned (Hair::setObject lists it).
+    Array<Hair*> grownHair;
 
     // Position, rotation and scale constraints; the targets are the mesh's own.
     ConstraintSlot constraintSlots[3];
