@@ -51,8 +51,9 @@ struct ObjectAddress {
 // A resolved target an element keeps (a constraint slot, a skin bone, the
 // mesh of an instance): an address, or none before it is resolved. Held by
 // value, so a copy of the element has its own and nothing is freed by hand.
-// How many addresses hold each target lets the removal of an element look
-// for the holders of its address only when it has any.
+// The addresses held on each target are chained together, so that the
+// removal of an element finds its holders without looking through every
+// element that could hold one.
 class HeldAddress {
 public:
     HeldAddress() = default;
@@ -79,23 +80,49 @@ public:
     // How many addresses of the element at target are held now, by every holder.
     static size_t heldOn(const void* target) {
         auto found = holders().find(target);
-        return found == holders().end() ? 0 : found->second;
+        return found == holders().end() ? 0 : found->second.count;
+    }
+    // Every address held on the element at target is reset.
+    static void resetEveryOn(const void* target) {
+        for (auto found = holders().find(target); found != holders().end(); found = holders().find(target))
+            found->second.first->reset();
     }
 
 private:
     std::optional<ObjectAddress> held;
+    // The neighbours in the chain of the addresses held on the same target.
+    HeldAddress* previous = nullptr;
+    HeldAddress* next = nullptr;
 
+    struct Chain {
+        size_t count = 0;
+        HeldAddress* first = nullptr;
+    };
     // Never destroyed: elements that outlive the other statics still let go of their targets.
-    static std::unordered_map<const void*, size_t>& holders() {
-        static auto* counts = new std::unordered_map<const void*, size_t>;
-        return *counts;
+    static std::unordered_map<const void*, Chain>& holders() {
+        static auto* chains = new std::unordered_map<const void*, Chain>;
+        return *chains;
     }
-    void hold() const {
-        if (held) ++holders()[held->pointer];
+    void hold() {
+        if (!held) return;
+        Chain& chain = holders()[held->pointer];
+        ++chain.count;
+        previous = nullptr;
+        next = chain.first;
+        if (next) next->previous = this;
+        chain.first = this;
     }
-    void release() const {
+    void release() {
         if (!held) return;
         auto found = holders().find(held->pointer);
-        if (found != holders().end() && --found->second == 0) holders().erase(found);
+        if (found == holders().end()) return;
+        Chain& chain = found->second;
+        if (previous)
+            previous->next = next;
+        else
+            chain.first = next;
+        if (next) next->previous = previous;
+        previous = next = nullptr;
+        if (--chain.count == 0) holders().erase(found);
     }
 };

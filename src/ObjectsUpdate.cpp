@@ -145,8 +145,8 @@ void Object::update() {
 
     if (material != appliedMaterial) {
         if (Material* next = materialAt(material))
-            if (!next->users.contains(this)) next->users.push_back(this);
-        if (Material* previous = materialAt(appliedMaterial)) eraseFirst(previous->users, this);
+            if (!next->users.contains(this)) next->listUser(this);
+        if (Material* previous = materialAt(appliedMaterial)) previous->unlistUser(this);
         dirty = true;
         appliedMaterial = material;
     }

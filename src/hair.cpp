@@ -2,6 +2,7 @@
 
 #include "gl.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -164,7 +165,9 @@ bool Hair::setObject(String meshName) {
         console()->write("error, object " + meshName + " not found");
         return false;
     }
+    leaveObject();
     object = mesh;
+    mesh->grownHair.pushBack(this);
     generate();
     return true;
 }
@@ -181,7 +184,15 @@ bool Hair::loadDensityMap(String path) {
     return false;
 }
 
+void Hair::leaveObject() {
+    if (!object) return;
+    Array<Hair*>& grown = object->grownHair;
+    auto listed = std::find(grown.begin(), grown.end(), this);
+    if (listed != grown.end()) grown.erase(listed);
+}
+
 void Hair::dropObject() {
+    leaveObject();
     object = nullptr;
     strands.clear();
     triangles.clear();
@@ -309,4 +320,9 @@ void Hair::draw() {
         }
     }
     glEnd();
+}
+
+void dropHairOn(Object& mesh) {
+    // A copy: each hair leaves the list as it lets go.
+    for (Hair* grown : Array<Hair*>(mesh.grownHair)) grown->dropObject();
 }

@@ -109,4 +109,9 @@ private:
 
     Shape shape() const;
     long points() const { return segments >= 2 ? segments + 1L : 2; }
+    // The hair leaves the list of the mesh it grows on, if any.
+    void leaveObject();
 };
+
+// Every hair growing on the mesh, which is going away, lets go of it.
+void dropHairOn(Object& mesh);

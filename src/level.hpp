@@ -122,7 +122,6 @@ public:
     Map<String, Hair*> hairMap;
     Map<String, NullObject*> nullMap;
     Map<String, Material*> materialMap;
-    Map<String, int> materialIndex;  // position in materials
     Map<String, IkRoot*> ikRootMap;
     Map<String, IkJoint*> ikJointMap;
     Map<String, IkEffector*> ikEffectorMap;
@@ -200,9 +199,17 @@ public:
     bool refusesRemoval(const char* kind, const String& name) const;
     // Gives a level without materials the material "default"; true.
     bool defaultMaterial();
+    // The position in materials of each material, by the name it was entered
+    // under.
+    Map<String, int>& materialPositions();
+    // The material entered under name left materials from position: its entry
+    // goes, and the positions past it move down one when next asked for, so
+    // that deleting many materials walks the names once, not once each.
+    void forgetMaterialPosition(const String& name, int position);
     // Before an element is deleted: the holders outside the level let go of
-    // it, the constraint and envelope targets that resolved to it are
-    // cleared, and its node leaves the graph's name map.
+    // it, the instances linked to it unlink, the constraint and envelope
+    // targets that resolved to it are cleared, and its node leaves the
+    // graph's name map. The hair on a mesh lets go of it apart (dropHairOn).
     void forgetReferencesTo(const void* element, SceneGraphNode* node);
 
     // ---- level file ----
@@ -306,6 +313,11 @@ public:
     void resolveEnvelopes();
 
 private:
+    Map<String, int> materialIndex;
+    // The positions materials left from since materialIndex was last brought
+    // up to date, in the order they left, each as the list stood then.
+    Array<int> erasedMaterialPositions;
+
     // Where a new element's scene-graph node goes: none, a child of the root,
     // or in the root's list without a parent link (the shapes).
     enum Placement { NO_NODE, CHILD_OF_ROOT, UNDER_ROOT };

@@ -266,7 +266,7 @@ bool LevelLoad::materials() {
             }
         }
         level.materialMap[material.name] = &material;
-        level.materialIndex[material.name] = k;
+        level.materialPositions()[material.name] = k;
         updateProgressBar();
     }
     log.write("MATERIALS:" + String(engineTime.getTimerSingle("MATERIALS")));

@@ -80,17 +80,6 @@ bool in(std::initializer_list<const char*> words, const String& word) {
     return false;
 }
 
-// Forgets a resolved constraint or envelope target.
-void clearAddress(HeldAddress& address, const void* element) {
-    if (address && address->pointer == element) address.reset();
-}
-
-template <class Holder>
-void clearConstraints(Array<Holder*>& holders, const void* element) {
-    for (Holder* holder : holders)
-        for (HeldAddress& target : holder->constraintTargets) clearAddress(target, element);
-}
-
 }  // namespace
 
 template <class Element>
@@ -170,7 +159,7 @@ ObjectAddress Level::add(const String& name, const String& type) {
         Material* made = materials.back();
         made->name = name;
         materialMap[name] = made;
-        materialIndex[name] = static_cast<int>(materials.size()) - 1;
+        materialPositions()[name] = static_cast<int>(materials.size()) - 1;
         materialCount++;
         luaUpload(made);
         made->uploaded = true;
@@ -230,8 +219,9 @@ bool Level::copy(String source, String destination) {
 bool Level::applyMaterial(String meshName, String materialName) {
     Object* mesh = objectMap.valueOr(meshName, nullptr);
     Material* next = materialMap.valueOr(materialName, nullptr);
-    auto index = materialIndex.find(materialName);
-    if (!mesh || !next || index == materialIndex.end()) return false;
+    Map<String, int>& positions = materialPositions();
+    auto index = positions.find(materialName);
+    if (!mesh || !next || index == positions.end()) return false;
     // Only a mesh the old material counted leaves its count.
     if (mesh->material >= 0 && static_cast<size_t>(mesh->material) < materials.size())
         materials[mesh->material]->removeUser(mesh);
@@ -242,24 +232,11 @@ bool Level::applyMaterial(String meshName, String materialName) {
 
 void Level::forgetReferencesTo(const void* element, SceneGraphNode* node) {
     letGoOf(element);
-    // Only the holders of an address of this element are looked for, and only while any are left: the
-    // instances first, found by the mesh they link rather than among every instance.
-    auto held = [element] { return HeldAddress::heldOn(element) > 0; };
-    if (held())
+    // The holders of an address of this element are reached directly, not looked for among every
+    // element: the instances that link it unlink; the constraint slots and skin bones left forget it.
+    if (HeldAddress::heldOn(element) > 0)
         for (Instance* instance : Instance::linkedTo(element)) instance->unlink();
-    if (held()) {
-        clearConstraints(objects, element);
-        clearConstraints(nulls, element);
-        clearConstraints(ikRoots, element);
-        clearConstraints(ikJoints, element);
-        clearConstraints(ikEffectors, element);
-    }
-    if (held())
-        for (Object* mesh : objects)
-            for (ObjectEnvelope& envelope : mesh->envelopes) clearAddress(envelope.target, element);
-    // Hair growing on a mesh that goes lets go of it.
-    for (Hair* grown : hair)
-        if (grown->object == element) grown->dropObject();
+    HeldAddress::resetEveryOn(element);
     if (node) sceneGraph.forgetName(node);
 }
 
@@ -287,10 +264,16 @@ bool Level::remove(String name) {
     const Counting working(levelWork);
     if (objectMap.count(name)) {
         Object* mesh = objectMap[name];
-        if (mesh->material >= 0 && static_cast<size_t>(mesh->material) < materials.size())
-            materials[mesh->material]->removeUser(mesh);
-        // The mesh's update may have listed it with another material.
-        for (Material* material : materials) removeFrom(material->users, mesh);
+        auto materialOf = [this](int index) {
+            return index >= 0 && static_cast<size_t>(index) < materials.size() ? materials[index] : nullptr;
+        };
+        if (Material* current = materialOf(mesh->material)) current->removeUser(mesh);
+        // The mesh's update may have listed it with the material it applied before; every other
+        // material is looked at only while the mesh counts entries left.
+        for (Material* listing : {materialOf(mesh->material), materialOf(mesh->appliedMaterial)})
+            while (listing && listing->unlistUser(mesh)) {}
+        for (size_t i = 0; mesh->userEntries > 0 && i < materials.size(); ++i)
+            while (materials[i]->unlistUser(mesh)) {}
         if (removeFrom(staticObjects, mesh)) staticGeometryChanged = true;
         removeFrom(nonstaticObjects, mesh);
         removeFrom(collideObjects, mesh);
@@ -298,6 +281,7 @@ bool Level::remove(String name) {
         removeFrom(transparentObjects, mesh);
         removeFrom(reflectiveObjects, mesh);
         if (water == mesh) water = nullptr;
+        dropHairOn(*mesh);
         removeElement(name, objects, objectMap, LeakSite::levelObjects);
         return true;
     }
@@ -323,6 +307,21 @@ bool Level::remove(String name) {
     }
     console()->write("delete error: object '" + name + "' not found");
     return false;
+}
+
+Map<String, int>& Level::materialPositions() {
+    if (!erasedMaterialPositions.empty()) {
+        for (auto& entry : materialIndex)
+            for (int erased : erasedMaterialPositions)
+                if (entry.second > erased) entry.second--;
+        erasedMaterialPositions.clear();
+    }
+    return materialIndex;
+}
+
+void Level::forgetMaterialPosition(const String& name, int position) {
+    materialIndex.erase(name);
+    erasedMaterialPositions.pushBack(position);
 }
 
 bool Level::defaultMaterial() {

@@ -8,6 +8,7 @@
 #include "conf.hpp"
 #include "elementHolders.hpp"
 #include "gl.hpp"
+#include "hair.hpp"
 #include "level.hpp"
 #include "objects.hpp"
 #include "script.hpp"
@@ -179,6 +180,7 @@ void emptyForReload(Level& emptied) {
         if (mesh->node) l->sceneGraph.remove(mesh->node);
         l->luaRemove(mesh);
         l->forgetReferencesTo(mesh, mesh->node);
+        dropHairOn(*mesh);
     }
     for (Material* material : l->materials) {
         material->users.clear();

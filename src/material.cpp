@@ -210,15 +210,26 @@ bool Material::deleteTexture(String kind) {
 }
 
 void Material::addUser(Object* mesh) {
-    users.pushBack(mesh);
+    listUser(mesh);
     userCount++;
 }
 
-bool Material::removeUser(const Object* mesh) {
+bool Material::removeUser(Object* mesh) {
+    if (!unlistUser(mesh)) return false;
+    if (userCount > 0) userCount--;
+    return true;
+}
+
+void Material::listUser(Object* mesh) {
+    users.pushBack(mesh);
+    mesh->userEntries++;
+}
+
+bool Material::unlistUser(Object* mesh) {
     auto listed = std::find(users.begin(), users.end(), mesh);
     if (listed == users.end()) return false;
     users.erase(static_cast<int>(listed - users.begin()));
-    if (userCount > 0) userCount--;
+    mesh->userEntries--;
     return true;
 }
 

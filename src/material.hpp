@@ -42,7 +42,9 @@ public:
     float previousShiny = 50;  // a new material reports no change of shininess
     bool uploaded = false;     // published in the level's mat table
     int userCount = 0;
-    Array<Object*> users;  // not owned
+    // Not owned. Entries come and go through the functions below, which keep
+    // each mesh's count of its entries (Object::userEntries).
+    Array<Object*> users;
     String name;
     unsigned int shader = 0;  // 0 standard, 1 multitexturing, 2 environment map
     FloatVector4d diffuse;
@@ -69,7 +71,11 @@ public:
     void addUser(Object* mesh);
     // The mesh's first entry leaves the users and the count with it; false
     // when it was not listed.
-    bool removeUser(const Object* mesh);
+    bool removeUser(Object* mesh);
+    // As addUser and removeUser, without the count: a mesh's update lists it
+    // with the material it now shows.
+    void listUser(Object* mesh);
+    bool unlistUser(Object* mesh);
     // The material record of the level file; 1.
     int write(std::ostream* out);
     // That record's byte length: the name's record + 288.

@@ -185,13 +185,11 @@ bool MaterialControl::deleteMaterial(const String& name) {
     }
     // Only now that it goes: its entry leaves mat.
     level->dropLuaEntry(level->luaMat, name, doomed, sizeof *doomed);
-    level->materialIndex.erase(name);
+    // The later materials move down one place: their names must still find them.
+    level->forgetMaterialPosition(name, position);
     level->materialMap.erase(name);
     level->materials.erase(position);
     level->materialCount--;
-    // The later materials moved down one place: their names must still find them.
-    for (auto& entry : level->materialIndex)
-        if (entry.second > position) entry.second--;
     for (Object* mesh : level->objects) {
         if (mesh->material > position) mesh->material--;
         if (mesh->appliedMaterial > position) mesh->appliedMaterial--;

@@ -18,6 +18,7 @@
 #include "animation.hpp"
 #include "levelFile.hpp"
 
+class Hair;
 class MeshRecording;
 struct TCollisionPacket;
 class SceneGraphNode;
@@ -134,6 +135,9 @@ public:
     // Vertices in use; independent of the length of the list.
     int vertexCount = 0;
     int appliedMaterial = -1;  // the material whose users list holds this mesh
+    // How many entries of the mesh the materials' users lists hold: its removal
+    // looks beyond the lists of material and appliedMaterial only while any are left.
+    int userEntries = 0;
     bool inCollideList = false;
     bool inPhysicsList = false;
     bool collide = false;
@@ -159,6 +163,9 @@ public:
     Array<Vertex> vertices;
     Array<Vertex> worldVertices;  // see getVertex
     bool worldStale = true;
+
+    // The hair growing on the mesh, not owned (Hair::setObject lists it).
+    Array<Hair*> grownHair;
 
     // Position, rotation and scale constraints; the targets are the mesh's own.
     ConstraintSlot constraintSlots[3];

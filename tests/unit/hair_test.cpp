@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "ScriptConsole.hpp"
 #include "framePass.hpp"
@@ -172,6 +174,49 @@ TEST(HairInALevel, SetObjectAndTheMeshDeletedUnderIt) {
     EXPECT_EQ(grass->object, nullptr) << "the hair lets the deleted mesh go";
     EXPECT_TRUE(grass->strands.empty());
     grass->draw();  // reads nothing freed
+}
+
+// Each mesh lists the hair growing on it, and a mesh that goes, by removal or by a reload of
+// its level, lets go of exactly those: hair moved to another mesh no longer counts on the first.
+TEST(HairInALevel, HairMovedBetweenMeshesLetsGoOfTheRightOnes) {
+    leveltest::CurrentLevel current;
+    Level& scene = current.scene;
+    Object* meshes[3];
+    for (int i = 0; i < 3; ++i) {
+        meshes[i] = static_cast<Object*>(scene.add(String("m") + i, "mesh").pointer);
+        twoTriangles(*meshes[i]);
+    }
+    Hair* hair[4];
+    for (int i = 0; i < 4; ++i) {
+        hair[i] = static_cast<Hair*>(scene.add(String("h") + i, "hair").pointer);
+        hair[i]->number = 3;
+    }
+    // h0 and h1 on m0, h2 on m1 after a stay on m0, h3 on m2 after a stay on m1, set twice.
+    for (const auto& [grown, mesh] : {std::pair{0, 0}, {1, 0}, {2, 0}, {2, 1}, {3, 1}, {3, 2}, {3, 2}})
+        ASSERT_TRUE(hair[grown]->setObject(String("m") + mesh));
+    auto onIt = [](const Object* mesh) { return std::vector<Hair*>(mesh->grownHair.begin(), mesh->grownHair.end()); };
+    EXPECT_EQ(onIt(meshes[0]), (std::vector<Hair*>{hair[0], hair[1]}));
+    EXPECT_EQ(onIt(meshes[1]), (std::vector<Hair*>{hair[2]}));
+    EXPECT_EQ(onIt(meshes[2]), (std::vector<Hair*>{hair[3]}));
+
+    ASSERT_TRUE(scene.remove("m0"));
+    EXPECT_EQ(hair[0]->object, nullptr);
+    EXPECT_EQ(hair[1]->object, nullptr);
+    EXPECT_EQ(hair[2]->object, meshes[1]);
+    EXPECT_EQ(hair[3]->object, meshes[2]);
+    EXPECT_FALSE(hair[2]->strands.empty());
+
+    ASSERT_TRUE(hair[0]->setObject("m2"));
+    EXPECT_EQ(onIt(meshes[2]), (std::vector<Hair*>{hair[3], hair[0]}));
+    ASSERT_TRUE(scene.remove("m1"));
+    EXPECT_EQ(hair[2]->object, nullptr);
+    EXPECT_EQ(hair[3]->object, meshes[2]);
+
+    EXPECT_TRUE(reloadLevel());
+    for (Hair* each : hair) {
+        EXPECT_EQ(each->object, nullptr) << each->name;
+        EXPECT_TRUE(each->strands.empty()) << each->name;
+    }
 }
 
 }  // namespace

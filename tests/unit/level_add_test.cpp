@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "camera.hpp"
 #include "ikchain.hpp"
 #include "instance.hpp"
@@ -10,6 +15,7 @@
 #include "level.hpp"
 #include "level_test_support.hpp"
 #include "light.hpp"
+#include "material.hpp"
 #include "null.hpp"
 #include "objects.hpp"
 #include "script_test_support.hpp"
@@ -93,7 +99,7 @@ TEST(LevelAdd, MeshesShareTheDefaultMaterialAndHangUnderTheRoot) {
     EXPECT_EQ(l.materials[0]->diffuse.w, 1);
     EXPECT_EQ(l.materials[0]->uvLayers[0].scale, FloatVector2d(6, 1));
     EXPECT_TRUE(l.materials[0]->uploaded);
-    EXPECT_EQ(l.materialIndex["default"], 0);
+    EXPECT_EQ(l.materialPositions()["default"], 0);
     EXPECT_EQ(a->material, 0);
     EXPECT_EQ(b->material, 0);
     ASSERT_EQ(l.sceneGraph.root.children.size(), 2u);
@@ -226,6 +232,109 @@ TEST(LevelAdd, EveryMeshOfAMaterialCountsAsItsUser) {
     EXPECT_EQ(glass->userCount, 2);
 }
 
+// A mesh stands in the users list of its material and, until its next update, of the one it
+// showed before; each mesh counts its entries, and a removal looks for them elsewhere only while
+// the count says some are left. After every step the counts match the lists, and the removed
+// meshes stand in none of them.
+TEST(LevelAdd, RemovedMeshesLeaveEveryUsersList) {
+    CurrentLevel c;
+    Level& l = c.scene;
+    for (const char* name : {"a", "b", "c"}) l.add(name, "material");
+    auto frame = [&] {
+        for (Object* each : Array<Object*>(l.nonstaticObjects)) each->update();
+    };
+    auto entries = [&](const Object* mesh) {
+        int count = 0;
+        for (const Material* material : l.materials)
+            count += static_cast<int>(std::count(material->users.begin(), material->users.end(), mesh));
+        return count;
+    };
+    auto countsMatch = [&](const char* step) {
+        for (const Object* mesh : l.objects) EXPECT_EQ(mesh->userEntries, entries(mesh)) << step << " " << mesh->name;
+    };
+    auto mesh = [&](const char* name) { return static_cast<Object*>(l.add(name, "mesh").pointer); };
+
+    Object* fresh = mesh("fresh");  // the first material's, never updated
+    Object* moved = mesh("moved");  // given another material before its first update
+    Object* shown = mesh("shown");  // updated, then given another material
+    Object* twice = mesh("twice");  // given two materials between updates
+    Object* stray = mesh("stray");  // also listed by a material it does not use
+    EXPECT_TRUE(l.applyMaterial("moved", "b"));
+    frame();
+    countsMatch("first update");
+    EXPECT_TRUE(l.applyMaterial("shown", "c"));
+    EXPECT_TRUE(l.applyMaterial("twice", "b"));
+    EXPECT_TRUE(l.applyMaterial("twice", "c"));
+    EXPECT_TRUE(l.copy("shown", "copied"));
+    l.materials[1]->listUser(stray);
+    countsMatch("materials given");
+    frame();
+    countsMatch("second update");
+    EXPECT_TRUE(l.applyMaterial("shown", "a"));
+    countsMatch("shown again");
+
+    const std::vector<const Object*> removed = {fresh, moved, shown, twice, stray, l.objectMap["copied"]};
+    for (const char* name : {"shown", "stray", "fresh", "copied", "twice", "moved"}) {
+        EXPECT_TRUE(l.remove(name)) << name;
+        countsMatch(name);
+    }
+    for (const Material* material : l.materials) {
+        for (const Object* gone : removed) EXPECT_FALSE(material->users.contains(gone)) << material->name;
+        EXPECT_EQ(material->userCount, 0) << material->name;
+    }
+}
+
+// Deleting a material moves the later ones down a place; their names are brought up to date
+// only when next asked for. Deletes from the front, the back and the middle, with materials
+// added and given between them: every name finds its material, and every mesh keeps the one it
+// was given.
+TEST(LevelAdd, MaterialsDeletedInAnyOrderKeepTheOthersFoundByName) {
+    CurrentLevel c;
+    Level& l = c.scene;
+    std::vector<std::string> names;
+    for (int i = 0; i < 8; ++i) names.push_back("m" + std::to_string(i));
+    for (const std::string& name : names) l.add(String(name), "material");
+    std::map<std::string, std::string> given;  // mesh name to material name
+    auto give = [&](const std::string& mesh, const std::string& material) {
+        if (!l.objectMap.count(String(mesh))) l.add(String(mesh), "mesh");
+        ASSERT_TRUE(l.applyMaterial(String(mesh), String(material))) << mesh << " " << material;
+        given[mesh] = material;
+    };
+    auto drop = [&](const std::string& material) {
+        for (auto& [mesh, name] : given)
+            if (name == material) give(mesh, "m1");  // m1 stays to the end
+        EXPECT_TRUE(::material.deleteMaterial(String(material))) << material;
+    };
+    auto consistent = [&](const std::string& step) {
+        const Map<String, int>& positions = l.materialPositions();
+        EXPECT_EQ(positions.size(), l.materials.size()) << step;
+        for (size_t i = 0; i < l.materials.size(); ++i) {
+            auto found = positions.find(l.materials[i]->name);
+            ASSERT_NE(found, positions.end()) << step << " " << l.materials[i]->name;
+            EXPECT_EQ(found->second, static_cast<int>(i)) << step << " " << l.materials[i]->name;
+        }
+        for (const auto& [mesh, name] : given)
+            EXPECT_EQ(std::string(l.materials[l.objectMap[String(mesh)]->material]->name), name) << step << " " << mesh;
+    };
+    give("a", "m7");
+    give("b", "m3");
+    give("c", "m5");
+    drop("m0");  // the front: every later position moves, none asked for yet
+    drop("m7");  // the back
+    drop("m4");  // the middle
+    consistent("three deletes");
+    l.add("m8", "material");
+    give("d", "m8");
+    drop("m2");
+    give("a", "m6");
+    drop("m3");
+    drop("m8");
+    give("e", "m5");
+    consistent("adds and gives between deletes");
+    for (const char* name : {"m5", "m6"}) drop(name);
+    consistent("all but one");
+}
+
 TEST(LevelAdd, RemovalClearsEveryReference) {
     CurrentLevel c;
     Level& l = c.scene;
@@ -283,6 +392,51 @@ TEST(LevelAdd, RemovalClearsEveryReference) {
         EXPECT_FALSE(l.remove(name)) << name;
         EXPECT_EQ(scripttest::lastMessage(), "delete error: object '" + String(name) + "' not found");
     }
+}
+
+// The constraint slots and skin bones that hold an element are found through the chain of the
+// addresses held on it, which copies (a bone list that grows) and reassignments keep: a removal
+// clears every slot and bone on the removed element and none on another.
+TEST(LevelAdd, RemovalClearsTheHoldersOfThatElementOnly) {
+    CurrentLevel c;
+    Level& l = c.scene;
+    NullObject* targets[2];
+    for (int t = 0; t < 2; ++t) targets[t] = static_cast<NullObject*>(l.add(String("t") + t, "null").pointer);
+    Object* skin = static_cast<Object*>(l.add("skin", "mesh").pointer);
+    NullObject* follower = static_cast<NullObject*>(l.add("follower", "null").pointer);
+    IkRoot root;
+    auto address = [&](int t) { return ObjectAddress(OBJECT_NULL, targets[t]); };
+    // Bones on both targets in turn; the list reallocates as it grows.
+    for (int b = 0; b < 9; ++b) {
+        ObjectEnvelope bone;
+        bone.target = address(b % 2);
+        skin->envelopes.pushBack(bone);
+    }
+    skin->constraintTargets[0] = address(0);
+    skin->constraintTargets[1] = address(1);
+    skin->constraintTargets[2] = address(1);
+    skin->constraintTargets[2] = address(0);  // held anew on the other target
+    follower->constraintTargets[1] = skin->constraintTargets[0];
+    root.constraintTargets[2] = address(1);
+    EXPECT_EQ(HeldAddress::heldOn(targets[0]), 5u + 3u);
+    EXPECT_EQ(HeldAddress::heldOn(targets[1]), 4u + 2u);
+
+    ASSERT_TRUE(l.remove("t0"));
+    EXPECT_EQ(HeldAddress::heldOn(targets[1]), 6u);
+    for (int b = 0; b < 9; ++b) {
+        ASSERT_EQ(static_cast<bool>(skin->envelopes[b].target), b % 2 == 1) << b;
+        if (b % 2) {
+            EXPECT_EQ(skin->envelopes[b].target->pointer, targets[1]) << b;
+        }
+    }
+    EXPECT_FALSE(skin->constraintTargets[0] || skin->constraintTargets[2] || follower->constraintTargets[1]);
+    ASSERT_TRUE(skin->constraintTargets[1] && root.constraintTargets[2]);
+    EXPECT_EQ(root.constraintTargets[2]->pointer, targets[1]);
+
+    ASSERT_TRUE(l.remove("t1"));
+    EXPECT_EQ(HeldAddress::heldOn(targets[1]), 0u);
+    for (const ObjectEnvelope& bone : skin->envelopes) EXPECT_FALSE(bone.target);
+    EXPECT_FALSE(skin->constraintTargets[1] || root.constraintTargets[2]);
 }
 
 TEST(LevelAdd, ReloadDropsTheMeshesAndEverythingThatNamedThem) {

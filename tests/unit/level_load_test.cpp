@@ -150,7 +150,7 @@ TEST(LevelLoad, StoredTexturesAndMaterialsAppendToTheLevel) {
     EXPECT_EQ(wood.textureSlots[0], -1);
     EXPECT_EQ(wood.textureSlots[1], 4);
     EXPECT_EQ(l.scene.materialMap["wood1"], &wood);
-    EXPECT_EQ(l.scene.materialIndex["wood1"], 2);
+    EXPECT_EQ(l.scene.materialPositions()["wood1"], 2);
     EXPECT_EQ(l.scene.materialCount, 3);
 }
 

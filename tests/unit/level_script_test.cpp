@@ -212,7 +212,7 @@ TEST(LevelScript, MaterialSwitchMovesTheUser) {
     EXPECT_EQ(m2->users[1], user);
     EXPECT_FALSE(l.applyMaterial("user", "none"));
     EXPECT_FALSE(l.applyMaterial("nobody", "m1"));
-    EXPECT_EQ(user->material, l.materialIndex[String("m2")]);
+    EXPECT_EQ(user->material, l.materialPositions()[String("m2")]);
     EXPECT_FALSE(l.materialMap.count(String("none")));
 
     // Without a material: nothing at all.
