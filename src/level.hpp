@@ -330,6 +330,9 @@ private:
     // it is deleted (its leak site counted down).
     template <class Element>
     void removeElement(const String& name, Array<Element*>& list, Map<String, Element*>& map, const char* leakSite);
+    // A mesh that no name finds any more leaves its materials' users lists and the level's lists
+    // of meshes, and the hair on it lets go of it.
+    void forgetMesh(Object* mesh);
 };
 
 // An element joins its kind's list and is mapped under its name, as an add

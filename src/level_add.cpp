@@ -240,6 +240,27 @@ void Level::forgetReferencesTo(const void* element, SceneGraphNode* node) {
     if (node) sceneGraph.forgetName(node);
 }
 
+void Level::forgetMesh(Object* mesh) {
+    auto materialOf = [this](int index) {
+        return index >= 0 && static_cast<size_t>(index) < materials.size() ? materials[index] : nullptr;
+    };
+    if (Material* current = materialOf(mesh->material)) current->removeUser(mesh);
+    // The mesh's update may have listed it with the material it applied before; every other
+    // material is looked at only while the mesh counts entries left.
+    for (Material* listing : {materialOf(mesh->material), materialOf(mesh->appliedMaterial)})
+        while (listing && listing->unlistUser(mesh)) {}
+    for (size_t i = 0; mesh->userEntries > 0 && i < materials.size(); ++i)
+        while (materials[i]->unlistUser(mesh)) {}
+    if (removeFrom(staticObjects, mesh)) staticGeometryChanged = true;
+    removeFrom(nonstaticObjects, mesh);
+    removeFrom(collideObjects, mesh);
+    removeFrom(physicsObjects, mesh);
+    removeFrom(transparentObjects, mesh);
+    removeFrom(reflectiveObjects, mesh);
+    if (water == mesh) water = nullptr;
+    dropHairOn(*mesh);
+}
+
 template <class Element>
 void Level::removeElement(const String& name, Array<Element*>& list, Map<String, Element*>& map, const char* leakSite) {
     // Found once: nothing below adds or removes this name in the map (removals are refused meanwhile).
@@ -255,6 +276,9 @@ void Level::removeElement(const String& name, Array<Element*>& list, Map<String,
     if (!removeFrom(list, element)) console()->write("delete error");
     map.erase(found);
     forgetReferencesTo(element, node);
+    // Only now that no name finds the mesh: a script run above (a finalizer) may have given it a
+    // material or grown hair on it.
+    if constexpr (std::is_same<Element, Object>::value) forgetMesh(element);
     delete element;
     leaks[leakSite]--;
 }
@@ -263,25 +287,6 @@ bool Level::remove(String name) {
     if (refusesRemoval("object", name)) return false;
     const Counting working(levelWork);
     if (objectMap.count(name)) {
-        Object* mesh = objectMap[name];
-        auto materialOf = [this](int index) {
-            return index >= 0 && static_cast<size_t>(index) < materials.size() ? materials[index] : nullptr;
-        };
-        if (Material* current = materialOf(mesh->material)) current->removeUser(mesh);
-        // The mesh's update may have listed it with the material it applied before; every other
-        // material is looked at only while the mesh counts entries left.
-        for (Material* listing : {materialOf(mesh->material), materialOf(mesh->appliedMaterial)})
-            while (listing && listing->unlistUser(mesh)) {}
-        for (size_t i = 0; mesh->userEntries > 0 && i < materials.size(); ++i)
-            while (materials[i]->unlistUser(mesh)) {}
-        if (removeFrom(staticObjects, mesh)) staticGeometryChanged = true;
-        removeFrom(nonstaticObjects, mesh);
-        removeFrom(collideObjects, mesh);
-        removeFrom(physicsObjects, mesh);
-        removeFrom(transparentObjects, mesh);
-        removeFrom(reflectiveObjects, mesh);
-        if (water == mesh) water = nullptr;
-        dropHairOn(*mesh);
         removeElement(name, objects, objectMap, LeakSite::levelObjects);
         return true;
     }
