@@ -176,6 +176,9 @@ void emptyForReload(Level& emptied) {
     // the whole selection (seconds with 10,000 selected); each mesh's own
     // letting go below then finds nothing of it left.
     letGoOfEach(Array<const void*>(l->objects.begin(), l->objects.end()));
+    // No name finds a mesh from here on: a script run below (a finalizer) could otherwise grow
+    // hair on one already let go of or link an instance to it.
+    l->objectMap.clear();
     for (Object* mesh : l->objects) {
         if (mesh->node) l->sceneGraph.remove(mesh->node);
         l->luaRemove(mesh);
@@ -188,7 +191,6 @@ void emptyForReload(Level& emptied) {
         for (int& slot : material->textureSlots) slot = -1;
     }
     for (Object* mesh : l->objects) delete mesh;
-    l->objectMap.clear();
     l->water = nullptr;
     for (Array<Object*>* list : {&l->nonstaticObjects, &l->transparentObjects, &l->staticObjects, &l->reflectiveObjects,
                                  &l->collideObjects, &l->physicsObjects, &l->objects})
