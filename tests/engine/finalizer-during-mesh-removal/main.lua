@@ -4,6 +4,7 @@
 -- afterwards (AddressSanitizer watches the run).
 
 dofile("verdict.lua")
+dofile("finalizer.lua")
 
 local normal = {x = 0, y = 0, z = 1}
 local hair, doomedEntry
@@ -16,17 +17,11 @@ local function mesh(name)
 		{pos = {x = 0, y = 1, z = 0}, normal = normal}})
 end
 
-local function arm()
-	local p = newproxy(true)
-	getmetatable(p).__gc = function()
-		if doomed then
-			pcall(function()
-				hair:setObject(doomed)
-				doomedEntry:material("gold")
-				if doomedEntry:material() == "gold" then reached = reached + 1 end
-			end)
-		end
-		arm()
+local function holdDoomed()
+	if doomed then
+		hair:setObject(doomed)
+		doomedEntry:material("gold")
+		if doomedEntry:material() == "gold" then reached = reached + 1 end
 	end
 end
 
@@ -40,7 +35,7 @@ function main()
 	hair.number = 4
 	collectgarbage("setpause", 50)
 	collectgarbage("setstepmul", 1000)
-	arm()
+	everyCollection(holdDoomed)
 end
 
 local step = "deleting"

@@ -4,23 +4,18 @@
 -- leaves neither holding it (AddressSanitizer watches the run).
 
 dofile("verdict.lua")
+dofile("finalizer.lua")
 engine.title = "reload finalizer case"
 
 local hair, copy
 local midway = 0
 
-local function arm()
-	local p = newproxy(true)
-	getmetatable(p).__gc = function()
-		-- a0 comes first in the level's list, the mesh "last" at its end.
-		if obj and obj.a0 == nil and obj.last ~= nil then
-			midway = midway + 1
-			pcall(function()
-				hair:setObject("a0")
-				copy:link("a0")
-			end)
-		end
-		arm()
+local function holdTakenMesh()
+	-- a0 comes first in the level's list, the mesh "last" at its end.
+	if obj and obj.a0 == nil and obj.last ~= nil then
+		midway = midway + 1
+		hair:setObject("a0")
+		copy:link("a0")
 	end
 end
 
@@ -35,7 +30,7 @@ function main()
 	copy = obj.copy
 	collectgarbage("setpause", 50)
 	collectgarbage("setstepmul", 1000)
-	arm()
+	everyCollection(holdTakenMesh)
 end
 
 local presses = 0

@@ -4,12 +4,16 @@
 -- what it is in the middle of and goes on (AddressSanitizer watches the run).
 
 dofile("verdict.lua")
+dofile("finalizer.lua")
 
 local finalizers = 0
 
--- What a finalizer does: deletes about a third of the elements, now and then makes a new level
--- current and deletes the one before, adds a mesh or a material, or deletes the materials.
+-- What a finalizer does at each collection cycle: deletes about a third of the elements, now and
+-- then makes a new level current and deletes the one before, adds a mesh or a material, or deletes
+-- the materials. It may run while a level switch has the tables set aside (level is nil then); an
+-- error it raises is dropped, so that only what the engine allows or refuses decides the run.
 local function work()
+	finalizers = finalizers + 1
 	for name in pairs(obj) do
 		if math.random() < 0.3 then level.delete(name) end
 	end
@@ -24,19 +28,6 @@ local function work()
 	if finalizers % 11 == 0 then material.add("gm" .. finalizers) end
 	if finalizers % 13 == 0 then
 		for name in pairs(mat) do material.delete(name) end
-	end
-end
-
--- A finalizer that does the work and makes itself again for the next cycle. It may run while a
--- level switch has the tables set aside (level is nil then), and an error raised in a finalizer
--- goes to whatever Lua was doing: the work is protected, so that only what the engine allows
--- or refuses decides the run.
-local function arm()
-	local p = newproxy(true)
-	getmetatable(p).__gc = function()
-		finalizers = finalizers + 1
-		pcall(work)
-		arm()
 	end
 end
 
@@ -58,7 +49,7 @@ function main()
 
 	collectgarbage("setpause", 50)
 	collectgarbage("setstepmul", 1000)
-	arm()
+	everyCollection(work)
 	local kinds = {"mesh", "pointlight", "panel", "null", "particle"}
 	for round = 1, 30 do
 		for i = 1, 40 do
