@@ -12,13 +12,6 @@
 
 namespace {
 
-// The current level's material at the index; none for -1 or for an index
-// the level does not hold (a file can name any).
-Material* materialAt(int index) {
-    if (index < 0 || static_cast<size_t>(index) >= level->materials.size()) return nullptr;
-    return level->materials[static_cast<size_t>(index)];
-}
-
 void eraseFirst(Array<Object*>& list, const Object* mesh) {
     auto found = std::find(list.begin(), list.end(), mesh);
     if (found != list.end()) list.erase(found);
@@ -144,15 +137,15 @@ void Object::update() {
     }
 
     if (material != appliedMaterial) {
-        if (Material* next = materialAt(material))
+        if (Material* next = level->materialAt(material))
             if (!next->users.contains(this)) next->listUser(this);
-        if (Material* previous = materialAt(appliedMaterial)) previous->unlistUser(this);
+        if (Material* previous = level->materialAt(appliedMaterial)) previous->unlistUser(this);
         dirty = true;
         appliedMaterial = material;
     }
 
     bool uvChanged = false;
-    if (Material* current = materialAt(material)) {
+    if (Material* current = level->materialAt(material)) {
         if (current->changed) dirty = true;
         if (!uvTransformsApplied(*this, *current)) {
             for (int layer = 0; layer < 7; ++layer)

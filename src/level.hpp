@@ -199,6 +199,12 @@ public:
     bool refusesRemoval(const char* kind, const String& name) const;
     // Gives a level without materials the material "default"; true.
     bool defaultMaterial();
+    // The material at the index; none for -1 or for an index the level does not hold (a file can
+    // name any).
+    Material* materialAt(int index) const {
+        return index >= 0 && static_cast<size_t>(index) < materials.size() ? materials[static_cast<size_t>(index)]
+                                                                           : nullptr;
+    }
     // The position in materials of each material, by the name it was entered
     // under.
     Map<String, int>& materialPositions();

@@ -223,8 +223,7 @@ bool Level::applyMaterial(String meshName, String materialName) {
     auto index = positions.find(materialName);
     if (!mesh || !next || index == positions.end()) return false;
     // Only a mesh the old material counted leaves its count.
-    if (mesh->material >= 0 && static_cast<size_t>(mesh->material) < materials.size())
-        materials[mesh->material]->removeUser(mesh);
+    if (Material* old = materialAt(mesh->material)) old->removeUser(mesh);
     mesh->material = index->second;
     next->addUser(mesh);
     return true;
@@ -234,20 +233,16 @@ void Level::forgetReferencesTo(const void* element, SceneGraphNode* node) {
     letGoOf(element);
     // The holders of an address of this element are reached directly, not looked for among every
     // element: the instances that link it unlink; the constraint slots and skin bones left forget it.
-    if (HeldAddress::heldOn(element) > 0)
-        for (Instance* instance : Instance::linkedTo(element)) instance->unlink();
+    for (Instance* instance : Instance::linkedTo(element)) instance->unlink();
     HeldAddress::resetEveryOn(element);
     if (node) sceneGraph.forgetName(node);
 }
 
 void Level::forgetMesh(Object* mesh) {
-    auto materialOf = [this](int index) {
-        return index >= 0 && static_cast<size_t>(index) < materials.size() ? materials[index] : nullptr;
-    };
-    if (Material* current = materialOf(mesh->material)) current->removeUser(mesh);
+    if (Material* current = materialAt(mesh->material)) current->removeUser(mesh);
     // The mesh's update may have listed it with the material it applied before; every other
     // material is looked at only while the mesh counts entries left.
-    for (Material* listing : {materialOf(mesh->material), materialOf(mesh->appliedMaterial)})
+    for (Material* listing : {materialAt(mesh->material), materialAt(mesh->appliedMaterial)})
         while (listing && listing->unlistUser(mesh)) {}
     for (size_t i = 0; mesh->userEntries > 0 && i < materials.size(); ++i)
         while (materials[i]->unlistUser(mesh)) {}
