@@ -1,12 +1,34 @@
 #include "FileIo_script.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "FileIo.hpp"
 #include "ScriptConsole.hpp"
 #include "script.hpp"
 
 LuaType* luaImage = nullptr;
+
+namespace {
+
+// The names whose entries are being published now, outermost first. A script that a publication
+// runs (a metamethod on image, a finalizer) may publish again, but the entries in the making
+// stay: their publications go on writing into them.
+std::vector<String> namesBeingPublished;
+
+// Lists a name in namesBeingPublished while it lives.
+class BeingPublished {
+public:
+    explicit BeingPublished(const String& name) { namesBeingPublished.push_back(name); }
+    ~BeingPublished() { namesBeingPublished.pop_back(); }
+    BeingPublished(const BeingPublished&) = delete;
+    BeingPublished& operator=(const BeingPublished&) = delete;
+};
+
+}  // namespace
+
+bool publishingImage() { return !namesBeingPublished.empty(); }
 
 LuaType* imageTable() {
     //: image: named images whose pixels a script can read, write and save: image[name] is made by texture.load and
@@ -24,7 +46,11 @@ void publishImage(const String& name, int width, int height, unsigned int bytesP
     LuaType* table = imageTable();
     // The new entry replaces the one of that name: its records go with it, or
     // every level load and image load would leave another set behind.
-    if (LuaType* earlier = table->child(name)) host->remove(earlier);
+    const bool inTheMaking =
+        std::find(namesBeingPublished.begin(), namesBeingPublished.end(), name) != namesBeingPublished.end();
+    if (LuaType* earlier = table->child(name))
+        if (!inTheMaking) host->remove(earlier);
+    const BeingPublished publishing(name);
     LuaType* entry = host->add(name, table);
     //: image.<image>.name: the image's name, its key in image.
     host->add(String("name"), name, entry);

@@ -16,6 +16,9 @@ LuaType* imageTable();
 // Makes the entry image[name] afresh: "name", "size" with "x" and "y",
 // "bytesPerPixel" (copies taken now) and the three methods.
 void publishImage(const String& name, int width, int height, unsigned int bytesPerPixel);
+// Whether an entry of image is being published: a script it runs cannot take an image away
+// meanwhile, since the publication holds its records.
+bool publishingImage();
 
 // The pixel (x, y) of the first image of that name in loadedImages, x from
 // the left and y from the bottom row, channels from 0 to 1 (alpha 1 for an

@@ -1,0 +1,53 @@
+-- A game's __newindex on a table the engine publishes an entry into (a proxy in place of the
+-- global table, or a hook on an entry's own metatable) runs in the middle of the publication and
+-- tries to take away what is being published, or to publish it again. The engine refuses the
+-- removal and goes on (AddressSanitizer watches the run).
+
+dofile("verdict.lua")
+
+local function corner(x, y) return {pos = {x = x, y = y, z = -5}, normal = {x = 0, y = 0, z = 1}} end
+
+-- Puts a proxy in place of the global table name, whose __newindex stores into the real table
+-- and then calls during(key); returns a function that puts the real table back.
+local function proxied(name, during)
+	local real = _G[name]
+	_G[name] = setmetatable({}, {__index = real, __newindex = function(_, k, v)
+		rawset(real, k, v)
+		during(k)
+	end})
+	return function() _G[name] = real end
+end
+
+function main()
+	runCases({
+		{"an image taken away while its entry is published", function()
+			texture.add("x", 4, 4, 4)
+			local restore = proxied("image", function(k) if k == "x" then texture.delete("x") end end)
+			texture.add("x", 8, 2, 4)
+			restore()
+			expect(image.x ~= nil, "the image has no entry")
+			expectEqual("the image's width", image.x and image.x.size.x, 8)
+			expectEqual("its pixel", image.x and image.x:getValue(7, 1).a, 0)
+		end},
+		{"an image published again while its entry is published", function()
+			texture.add("y", 4, 4, 4)
+			local again = 0
+			local restore = proxied("image", function(k)
+				if k == "y" and again == 0 then
+					again = 1
+					texture.add("y", 2, 2, 3)
+				end
+			end)
+			texture.add("y", 4, 4, 4)
+			restore()
+			expect(image.y ~= nil, "the image has no entry")
+			expectEqual("its name", image.y and image.y.name, "y")
+		end},
+	})
+end
+
+function perframe()
+	if engine.frame == 3 then
+		finish()
+	end
+end
