@@ -74,6 +74,9 @@ void Material::update() {
         changed = true;
     }
     if (userCount > 0 && previousUserCount == 0 && !uploaded && level) {
+        // What the publication runs (a metamethod on mat, a finalizer) cannot take this material
+        // away meanwhile.
+        const Counting working(levelWork);
         level->luaUpload(this);
         uploaded = true;
     }

@@ -18,6 +18,9 @@ local function proxied(name, during)
 	return function() _G[name] = real end
 end
 
+-- The material a loaded level's mesh takes after the load is published in the next frame.
+local materialCheck
+
 function main()
 	runCases({
 		{"an image taken away while its entry is published", function()
@@ -43,11 +46,39 @@ function main()
 			expect(image.y ~= nil, "the image has no entry")
 			expectEqual("its name", image.y and image.y.name, "y")
 		end},
+		{"a material taken away while its entry is published", function()
+			level.name = "made"
+			material.add("first")
+			material.add("stone")
+			level.add("m", "mesh")
+			obj.m:addPolygon({corner(0, 0), corner(1, 0), corner(0, 1)})
+			obj.m:material("first")
+			level.save("two.kxl", false)
+			levelManager.new()
+			level.name = "loaded"
+			levelManager.delete("made")
+			level.load("two.kxl")
+			expect(mat.stone == nil, "the unused material of the loaded level is published before a mesh uses it")
+			obj.m:material("stone")
+			local restore = proxied("mat", function(k)
+				if k == "stone" then
+					level.delete("m")
+					material.delete("stone")
+				end
+			end)
+			materialCheck = function()
+				restore()
+				expect(mat.stone ~= nil, "the material has no entry")
+				expectEqual("its name", mat.stone and mat.stone.name, "stone")
+				expectEqual("the mesh's material", obj.m and obj.m:material(), "stone")
+			end
+		end},
 	})
 end
 
 function perframe()
 	if engine.frame == 3 then
+		if materialCheck then materialCheck() end
 		finish()
 	end
 end
