@@ -28,6 +28,9 @@ int luaInstanceLink(lua_State* L) {
     if (!checkArgs(args, "..", "link error, bad args")) return 0;
     Instance* instance = calledOn(args[0]);
     if (!instance) return 0;
+    // The link publishes the instance's new fields: what that runs (a finalizer) cannot take the
+    // instance or its mesh away meanwhile.
+    const Counting working(levelWork);
     instance->link(args[1].type == LuaType::STRING ? args[1].text : String());
     return 0;
 }

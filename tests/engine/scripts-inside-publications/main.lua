@@ -73,6 +73,23 @@ function main()
 				expectEqual("the mesh's material", obj.m and obj.m:material(), "stone")
 			end
 		end},
+		{"an instance taken away while its link publishes its fields", function()
+			level.add("n", "mesh")
+			obj.n:addPolygon({corner(0, 0), corner(1, 0), corner(0, 1)})
+			level.add("copy", "instance")
+			local entry = obj.copy
+			local meta = getmetatable(entry)
+			local glue = meta.__newindex
+			meta.__newindex = function(t, k, v)
+				glue(t, k, v)
+				level.delete("copy")
+				level.delete("n")
+			end
+			entry:link("n")
+			meta.__newindex = glue
+			expect(obj.copy ~= nil and obj.n ~= nil, "the instance or its mesh went during the link")
+			expectEqual("the instance's own position", obj.copy and obj.copy.pos and obj.copy.pos.x, 0)
+		end},
 	})
 end
 
