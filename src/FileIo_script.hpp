@@ -17,7 +17,7 @@ LuaType* imageTable();
 // "bytesPerPixel" (copies taken now) and the three methods.
 void publishImage(const String& name, int width, int height, unsigned int bytesPerPixel);
 // Whether an entry of image is being published: a script it runs cannot take an image away
-// meanwhile, since the publication holds its records.
+// meanwhile, since the publication holds its records (see levelWorkRunning).
 bool publishingImage();
 
 // The pixel (x, y) of the first image of that name in loadedImages, x from

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "BoxObject.hpp"
+#include "FileIo_script.hpp"
 #include "ScriptConsole.hpp"
 #include "SphereObject.hpp"
 #include "camera.hpp"
@@ -41,6 +42,8 @@ bool currentlyLoading = false;
 int levelWork = 0;
 Level* currentWhileDrawing = nullptr;
 
+bool levelWorkRunning() { return levelWork > 0 || publishingImage(); }
+
 bool levelLoaded(const Level* candidate) {
     return std::find(loadedLevels.begin(), loadedLevels.end(), candidate) != loadedLevels.end();
 }
@@ -50,7 +53,7 @@ bool Level::refusesRemoval(const char* kind, const String& name) const {
         console()->write(String(kind) + " '" + name + "' can not be removed while a level file is read into its level");
         return true;
     }
-    if (levelWork > 0) {
+    if (levelWorkRunning()) {
         console()->write(String(kind) + " '" + name +
                          "' can not be removed while the engine adds or removes an element or changes levels");
         return true;

@@ -372,6 +372,10 @@ extern bool currentlyLoading;
 // remove an element, delete a level or change the current level meanwhile:
 // the work keeps pointers into what they would free.
 extern int levelWork;
+// Whether levelWork runs, or an entry of image is being published: a level's texture, a hair's
+// map and a level's save read image files, and the scripts the publication runs cannot take
+// away the level or element that holds what was read.
+bool levelWorkRunning();
 // Whether the level is one of the loaded levels.
 bool levelLoaded(const Level* candidate);
 

@@ -74,7 +74,7 @@ int findLevel(const String& name, bool last) {
 // Whether the engine's own work on the levels is running, said on the console: a script that
 // work runs (a metamethod on obj, a finalizer) cannot change the current level then.
 bool levelWorkRefuses() {
-    if (levelWork == 0) return false;
+    if (!levelWorkRunning()) return false;
     console()->write(
         "error, the current level can not change while the engine adds or removes an element or "
         "changes levels");
@@ -138,7 +138,7 @@ bool deleteLevel(String name) {
         console()->write("error, level '" + name + "' can not be deleted while a level file is read into it");
         return false;
     }
-    if (levelWork > 0) {
+    if (levelWorkRunning()) {
         console()->write("error, level '" + name +
                          "' can not be deleted while the engine adds or removes an element or changes levels");
         return false;

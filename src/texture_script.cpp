@@ -26,10 +26,6 @@ int luaTextureDelete(lua_State* L) {
     if (!checkArgs(args, "s", "Error: delete takes one argument", "Error: delete bad arguments")) return 0;
     const String& name = args[0].text;
     if (level && level->refusesRemoval("texture", name)) return 0;
-    if (publishingImage()) {
-        console()->write("texture '" + name + "' can not be removed while the engine publishes an image");
-        return 0;
-    }
     const int textureIndex = level ? firstNamed(level->textures, name) : -1;
     const int lightmapIndex = level ? firstNamed(level->lightmaps, name) : -1;
     const int listed = firstNamed(loadedImages, name);

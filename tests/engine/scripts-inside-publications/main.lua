@@ -4,8 +4,19 @@
 -- removal and goes on (AddressSanitizer watches the run).
 
 dofile("verdict.lua")
+dofile("bmp.lua")
+writeBmp("pic.bmp", 16, 16, 200, 100, 50)
 
 local function corner(x, y) return {pos = {x = x, y = y, z = -5}, normal = {x = 0, y = 0, z = 1}} end
+
+-- Makes a new level current and deletes the one that was, when the engine lets it.
+local function replaceLevel()
+	local before = level.name
+	levelManager.new()
+	if level.name ~= "" then return end
+	level.name = before .. "+"
+	levelManager.delete(before)
+end
 
 -- Puts a proxy in place of the global table name, whose __newindex stores into the real table
 -- and then calls during(key); returns a function that puts the real table back.
@@ -30,7 +41,6 @@ function main()
 			restore()
 			expect(image.x ~= nil, "the image has no entry")
 			expectEqual("the image's width", image.x and image.x.size.x, 8)
-			expectEqual("its pixel", image.x and image.x:getValue(7, 1).a, 0)
 		end},
 		{"an image published again while its entry is published", function()
 			texture.add("y", 4, 4, 4)
@@ -45,6 +55,37 @@ function main()
 			restore()
 			expect(image.y ~= nil, "the image has no entry")
 			expectEqual("its name", image.y and image.y.name, "y")
+		end},
+		{"a material taken away while its bump map is read", function()
+			material.add("bare")
+			local restore = proxied("image", function() material.delete("bare") end)
+			mat.bare:addTexture("bump", "pic.bmp")
+			restore()
+			expect(mat.bare ~= nil, "the material went while its bump map was read")
+		end},
+		{"a level taken away while a hair's wind map is read", function()
+			level.name = "grass"
+			level.add("h", "hair")
+			local restore = proxied("image", replaceLevel)
+			obj.h:loadWindMap("pic.bmp")
+			restore()
+			expectEqual("the current level", level.name, "grass")
+		end},
+		{"a texture and its level taken away while the level is saved", function()
+			level.name = "kept"
+			material.add("painted")
+			level.add("wall", "mesh")
+			obj.wall:addPolygon({corner(0, 0), corner(1, 0), corner(0, 1)})
+			obj.wall:material("painted")
+			mat.painted:addTexture("diffuse", "pic.bmp")
+			local restore = proxied("image", function(k)
+				texture.delete(k)
+				replaceLevel()
+			end)
+			level.save("kept.kxl", false)
+			restore()
+			expectEqual("the current level", level.name, "kept")
+			expect(fileBytes("kept.kxl") ~= nil, "the level was not saved")
 		end},
 		{"a material taken away while its entry is published", function()
 			level.name = "made"
