@@ -100,12 +100,15 @@ ImageData readFromLibrary(const String& absolutePath) {
 // neither leaves the image as it was. A lightmap baked or given to a
 // mesh by name keeps its file's path relative to the resource folder, where
 // the file was written or read: it is read from there, whatever the working
-// folder is.
-void takePixelsFromFile(TextureImage& image) {
-    if (image.absolutePath.empty()) return;
-    ImageData read = loadImage(imageFilePath(image.absolutePath));
-    if (!read.loaded) read = readFromLibrary(image.absolutePath);
+// folder is. The image is the one at index i of images: what the registration runs (a script's
+// metamethod on image, a finalizer) may add images to the list and so move them.
+void takePixelsFromFile(Array<TextureImage>& images, size_t i) {
+    const String path = images[i].absolutePath;
+    if (path.empty()) return;
+    ImageData read = loadImage(imageFilePath(path));
+    if (!read.loaded) read = readFromLibrary(path);
     if (!read.loaded || !read.data || !expandGrey(read)) return;
+    TextureImage& image = images[i];
     // A texture made a normal map of its file stands for the map, and a
     // stored picture keeps no mark that would make it again at the next load.
     if (image.flags & TextureImage::normalMap) {
@@ -128,12 +131,13 @@ bool holdsItsPixels(const TextureImage& image) {
 // its level file when the pixels came from there and were released. Pixels
 // an earlier save read stay: reading the file again at every save would list
 // another copy of them for scripts each time.
-void embed(TextureImage& image) {
+void embed(Array<TextureImage>& images, size_t i) {
+    TextureImage& image = images[i];
     image.external = false;
     if (cameStored(image))
         image.load();
     else if (!holdsItsPixels(image))
-        takePixelsFromFile(image);
+        takePixelsFromFile(images, i);
 }
 
 // Images stored in a level file are read back from it by their offsets (at
@@ -218,9 +222,11 @@ private:
 }  // namespace
 
 void prepareTexturesForSave(Array<TextureImage>& textures, const String& savePath, bool references) {
-    for (TextureImage& texture : textures) {
+    // By index: an embedded image may move the list (see takePixelsFromFile).
+    for (size_t i = 0; i < textures.size(); ++i) {
+        TextureImage& texture = textures[i];
         if (!references || cameStored(texture)) {
-            embed(texture);
+            embed(textures, i);
             continue;
         }
         if (!texture.external && !texture.absolutePath.empty()) texture.external = true;
@@ -229,9 +235,10 @@ void prepareTexturesForSave(Array<TextureImage>& textures, const String& savePat
 }
 
 void prepareLightmapsForSave(Array<TextureImage>& lightmaps, const String& savePath, bool references) {
-    for (TextureImage& lightmap : lightmaps) {
+    for (size_t i = 0; i < lightmaps.size(); ++i) {
+        TextureImage& lightmap = lightmaps[i];
         if (!references || cameStored(lightmap)) {
-            embed(lightmap);
+            embed(lightmaps, i);
             continue;
         }
         lightmap.external = true;

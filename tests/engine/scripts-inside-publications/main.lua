@@ -87,6 +87,24 @@ function main()
 			expectEqual("the current level", level.name, "kept")
 			expect(fileBytes("kept.kxl") ~= nil, "the level was not saved")
 		end},
+		{"textures and a lightmap added while the level is saved", function()
+			material.add("tinted")
+			level.add("tiles", "mesh")
+			obj.tiles:addPolygon({corner(0, 0), corner(1, 0), corner(0, 1)})
+			obj.tiles:material("tinted")
+			mat.tinted:addTexture("diffuse", "pic.bmp")
+			local added = 0
+			local restore = proxied("image", function()
+				if added > 0 then return end
+				added = 1
+				for _ = 1, 8 do mat.tinted:addTexture("layer1", "pic.bmp") end
+				obj.tiles:lightmap("pic.bmp")
+			end)
+			level.save("grown.kxl", false)
+			restore()
+			expectEqual("the textures added", added, 1)
+			expect(fileBytes("grown.kxl") ~= nil, "the level was not saved")
+		end},
 		{"a material taken away while its entry is published", function()
 			level.name = "made"
 			material.add("first")
