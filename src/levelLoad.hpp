@@ -100,6 +100,9 @@ private:
     // the entry that read the same bytes before), pixels read.
     bool readStoredPixels(TextureImage& image, unsigned int k, bool lightmap);
     bool reuseTexture(TextureImage& image, unsigned int k);
+    // Texture or lightmap k of the level, record i of its section, whose head lies at at in the
+    // file: its head read into image, then its pixels (or file).
+    bool readImage(TextureImage& image, unsigned int k, uint32_t i, uint32_t at, bool lightmap);
 };
 
 // The way from the resource folder to an image file whose stored relative

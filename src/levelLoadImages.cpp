@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "FileIo.hpp"
 #include "Filters.hpp"
@@ -273,34 +274,43 @@ bool LevelLoad::materials() {
     return true;
 }
 
+bool LevelLoad::readImage(TextureImage& image, unsigned int k, uint32_t i, uint32_t at, bool lightmap) {
+    const char* kind = lightmap ? "lightmap" : "texture";
+    file.seek(at);
+    readTextureImageHead(file, image);
+    if (!file.ok()) return damaged(String(kind) + " record " + String(i) + " runs past the end of the file");
+    if (!lightmap) pictureOwners.pushBack(k);
+    if (!image.external) {
+        // Named after the level file; a texture's stored pixels are found again through it.
+        image.name = fileName + (lightmap ? "KX" : "") + String(k);
+        if (!lightmap) image.relativePath = path.getRelative();
+        if (!readStoredPixels(image, k, lightmap)) return false;
+    } else if ((lightmap || !reuseTexture(image, k)) && !loadImageFile(image, lightmap)) {
+        return false;
+    }
+    if (lightmap) {
+        if (!levelLoadGraphics.upload(image)) {
+            logs()[logMain].write("error loading lightmap texture " + String(i));
+            return false;
+        }
+        image.releasePixels();
+    }
+    return true;
+}
+
 bool LevelLoad::images(int section) {
     const bool lightmap = section == SECTION_LIGHTMAPS;
-    const char* kind = lightmap ? "lightmap" : "texture";
     const String timer = lightmap ? "LIGHTMAPS" : "TEXTURES";
     engineTime.startTimerSingle(timer);
     const Array<uint32_t> entries = table(section);
     for (uint32_t i = 0; i < entries.size(); ++i) {
         const unsigned int k = (lightmap ? lightmapBase : textureBase) + i;
-        TextureImage& image = lightmap ? level.lightmaps[k] : level.textures[k];
-        file.seek(entries[i]);
-        readTextureImageHead(file, image);
-        if (!file.ok()) return damaged(String(kind) + " record " + String(i) + " runs past the end of the file");
-        if (!lightmap) pictureOwners.pushBack(k);
-        if (!image.external) {
-            // Named after the level file; a texture's stored pixels are found again through it.
-            image.name = fileName + (lightmap ? "KX" : "") + String(k);
-            if (!lightmap) image.relativePath = path.getRelative();
-            if (!readStoredPixels(image, k, lightmap)) return false;
-        } else if ((lightmap || !reuseTexture(image, k)) && !loadImageFile(image, lightmap)) {
-            return false;
-        }
-        if (lightmap) {
-            if (!levelLoadGraphics.upload(image)) {
-                logs()[logMain].write("error loading lightmap texture " + String(i));
-                return false;
-            }
-            image.releasePixels();
-        }
+        // Read aside and put in its place afterwards: registering the image for scripts runs them
+        // (a metamethod on image, a finalizer), and an image they add to the level moves the list.
+        TextureImage image = lightmap ? level.lightmaps[k] : level.textures[k];
+        const bool read = readImage(image, k, i, entries[i], lightmap);
+        (lightmap ? level.lightmaps[k] : level.textures[k]) = std::move(image);
+        if (!read) return false;
         updateProgressBar();
     }
     logs()[logMain].write(timer + ":" + String(engineTime.getTimerSingle(timer)));

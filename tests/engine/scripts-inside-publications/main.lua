@@ -105,6 +105,20 @@ function main()
 			expectEqual("the textures added", added, 1)
 			expect(fileBytes("grown.kxl") ~= nil, "the level was not saved")
 		end},
+		{"textures and a lightmap added while a level file's images are read", function()
+			-- kept.kxl holds its pictures: each is registered for scripts as it is read.
+			local added = 0
+			local restore = proxied("image", function()
+				added = added + 1
+				if added > 3 then return end
+				for _ = 1, 8 do mat.tinted:addTexture("layer1", "pic.bmp") end
+				obj.tiles:lightmap("pic.bmp")
+			end)
+			level.load("kept.kxl")
+			restore()
+			expect(added > 0, "no image of the level file was registered")
+			expect(obj.wall0 ~= nil, "the level file's mesh was not loaded")
+		end},
 		{"a material taken away while its entry is published", function()
 			level.name = "made"
 			material.add("first")
