@@ -177,6 +177,8 @@ ObjectAddress Level::add(const String& name, const String& type) {
 }
 
 bool Level::rename(String oldName, String newName) {
+    // The entry under the new name is published as an added element's is.
+    const Counting working(levelWork);
     auto found = objectMap.find(oldName);
     if (found == objectMap.end()) return false;
     Object* mesh = found->second;

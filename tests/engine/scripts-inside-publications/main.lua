@@ -146,6 +146,14 @@ function main()
 				expectEqual("the mesh's material", obj.m and obj.m:material(), "stone")
 			end
 		end},
+		{"a mesh taken away while it is published under its new name", function()
+			level.add("old", "mesh")
+			obj.old:addPolygon({corner(0, 0), corner(1, 0), corner(0, 1)})
+			local restore = proxied("obj", function(k) if k == "new" then level.delete("new") end end)
+			level.rename("old", "new")
+			restore()
+			expectEqual("the renamed mesh's vertices", obj.new and obj.new:getVertexCount(), 3)
+		end},
 		{"an instance taken away while its link publishes its fields", function()
 			level.add("n", "mesh")
 			obj.n:addPolygon({corner(0, 0), corner(1, 0), corner(0, 1)})
