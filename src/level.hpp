@@ -178,7 +178,8 @@ public:
     // thumbnail grid or particle system holds the name (the test of add).
     bool nameTaken(const String& name) const;
     // Gives a mesh another name and publishes it again; false for no mesh,
-    // and, with a console line, for a name another element holds.
+    // and, with a console line, for a name another element holds and while
+    // levelWork runs.
     bool rename(String oldName, String newName);
     // Makes a new mesh destination a copy of the mesh source; false, with
     // Level::add's console line, when the name is taken.
@@ -369,8 +370,8 @@ extern bool currentlyLoading;
 // The engine's own work on the levels that is running: an element added or
 // removed, a level made or shown. The scripts it may run on the way (a
 // metamethod a script set on obj, a finalizer the collector calls) cannot
-// remove an element, delete a level or change the current level meanwhile:
-// the work keeps pointers into what they would free.
+// remove or rename an element, delete a level or change the current level
+// meanwhile: the work keeps pointers into what they would free.
 extern int levelWork;
 // Whether the level is one of the loaded levels.
 bool levelLoaded(const Level* candidate);

@@ -210,8 +210,8 @@ bool Level::scriptInit(bool objTablesExist) {
     //:   systems stay until their level is deleted (a console line says "not found"). Each 2D particle system is moved
     //:   and drawn every frame for good, so a game that makes them as it goes slows down without end. Make such
     //:   elements once and reuse them. A script that the engine runs in the middle of adding or removing an element
-    //:   or changing levels (a metamethod set on obj, a finalizer) cannot remove elements, delete a level or change
-    //:   the current level: a console line says so. Returns nothing.
+    //:   or changing levels (a metamethod set on obj, a finalizer) cannot remove or rename elements, delete a level or
+    //:   change the current level: a console line says so. Returns nothing.
     host->add(String("delete"), luaDelete, luaLevel);
     //: level.copy(source, destination): makes a new mesh destination (string), a copy of the mesh source (string): its
     //:   vertices, transform and material. Returns nothing.

@@ -1,0 +1,106 @@
+-- A finalizer (the collector is made to step often) that runs while the engine deletes, copies
+-- or renames meshes tries to change the same mesh or the levels under it: rename the mesh being
+-- deleted or copied, switch levels and delete the renaming one. Each change is refused, and the
+-- meshes read afterwards hold what the main script made (AddressSanitizer watches the run).
+
+dofile("verdict.lua")
+dofile("finalizer.lua")
+
+local normal = {x = 0, y = 0, z = 1}
+local function mesh(name)
+	level.add(name, "mesh")
+	obj[name]:addPolygon({{pos = {x = -1, y = -1, z = -5}, normal = normal}, {pos = {x = 1, y = -1, z = -5}, normal = normal},
+		{pos = {x = 0, y = 1, z = -5}, normal = normal}})
+end
+
+-- What the next collection does, once; the count of collections that ran it.
+local during
+local hits = 0
+local function arm(fn)
+	during = fn
+end
+
+local function garbage()
+	local g = {}
+	for k = 1, math.random(50) do g[k] = {k} end
+end
+
+local n = 0
+local function fresh(prefix)
+	n = n + 1
+	return prefix .. n
+end
+
+-- Each step is tried many times a frame until a few collections ran in the middle of it.
+local steps = {
+	{"a mesh renamed while it is deleted", function()
+		local doomed = fresh("doomed")
+		mesh(doomed)
+		garbage()
+		arm(function() level.rename(doomed, doomed .. "_renamed") end)
+		level.delete(doomed)
+		arm(nil)
+		expect(obj[doomed] == nil, doomed .. " is still reached after its delete")
+	end},
+	{"the source of a copy renamed while the copy is made", function()
+		local source, copy = fresh("source"), fresh("copy")
+		mesh(source)
+		garbage()
+		arm(function() level.rename(source, source .. "_renamed") end)
+		level.copy(source, copy)
+		arm(nil)
+		expectEqual("vertices of " .. copy, obj[copy] and obj[copy]:getVertexCount(), 3)
+		level.delete(source)
+		level.delete(copy)
+	end},
+	{"the levels changed while a mesh is renamed", function()
+		local old, new = fresh("old"), fresh("new")
+		mesh(old)
+		garbage()
+		arm(function()
+			levelManager.new()
+			levelManager.delete("first")
+		end)
+		level.rename(old, new)
+		arm(nil)
+		expectEqual("current level", level.name, "first")
+		expect(obj[old] == nil and obj[new] ~= nil and obj[new].name == new, old .. " is not renamed " .. new)
+		level.delete(new)
+	end},
+}
+
+function main()
+	camera.pos.z = 8
+	physics.gravity.y = 0
+	level.name = "first"
+	collectgarbage("setpause", 50)
+	collectgarbage("setstepmul", 1000)
+	everyCollection(function()
+		local fn = during
+		if fn then
+			during = nil
+			hits = hits + 1
+			fn()
+		end
+	end)
+end
+
+local step = 1
+function perframe()
+	arm(nil)
+	if step <= #steps then
+		local name, run = steps[step][1], steps[step][2]
+		for i = 1, 200 do
+			run()
+			if #problems > 0 then finish(name) end
+			if hits >= 5 then break end
+		end
+		if hits >= 5 then
+			step, hits = step + 1, 0
+		elseif engine.frame > 300 * step then
+			finish("too few finalizers ran during: " .. name)
+		end
+		return
+	end
+	finish()
+end
