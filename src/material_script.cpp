@@ -162,6 +162,8 @@ int MaterialControl::add(const String& name) {
 
 bool MaterialControl::deleteMaterial(const String& name) {
     if (level->refusesRemoval("material", name)) return false;
+    // A script run below (a finalizer) may not delete it once more or change the current level.
+    const Counting working(levelWork);
     Material* doomed = level->materialMap.valueOr(name, nullptr);
     if (!doomed) {
         console()->write("material delete error, material '" + name + "' doesn't exist");

@@ -1,7 +1,8 @@
 -- A finalizer (the collector is made to step often) that runs while the engine deletes, copies
--- or renames meshes tries to change the same mesh or the levels under it: rename the mesh being
--- deleted or copied, switch levels and delete the renaming one. Each change is refused, and the
--- meshes read afterwards hold what the main script made (AddressSanitizer watches the run).
+-- or renames elements tries to change the same element or the levels under it: rename the mesh
+-- being deleted or copied, switch levels and delete the renaming one, delete the material being
+-- deleted once more. Each change is refused, and the elements read afterwards hold what the main
+-- script made (AddressSanitizer watches the run).
 
 dofile("verdict.lua")
 dofile("finalizer.lua")
@@ -67,12 +68,28 @@ local steps = {
 		expect(obj[old] == nil and obj[new] ~= nil and obj[new].name == new, old .. " is not renamed " .. new)
 		level.delete(new)
 	end},
+	{"a material deleted again while it is deleted", function()
+		local doomed, next = fresh("doomedMaterial"), fresh("nextMaterial")
+		material.add(doomed)
+		material.add(next)
+		garbage()
+		arm(function() material.delete(doomed) end)
+		material.delete(doomed)
+		arm(nil)
+		expect(mat[doomed] == nil, doomed .. " is still in mat")
+		obj.user:material(next)
+		expectEqual("material of user", obj.user:material(), next)
+		mat[next].diffuse.r = 0.5
+		obj.user:material("default")
+		material.delete(next)
+	end},
 }
 
 function main()
 	camera.pos.z = 8
 	physics.gravity.y = 0
 	level.name = "first"
+	mesh("user")
 	collectgarbage("setpause", 50)
 	collectgarbage("setstepmul", 1000)
 	everyCollection(function()
