@@ -28,6 +28,9 @@ int luaInstanceLink(lua_State* L) {
     if (!checkArgs(args, "..", "link error, bad args")) return 0;
     Instance* instance = calledOn(args[0]);
     if (!instance) return 0;
+    // A script that the publication of the fields runs (a finalizer) may not delete the mesh or
+    // the instance meanwhile.
+    const Counting working(levelWork);
     instance->link(args[1].type == LuaType::STRING ? args[1].text : String());
     return 0;
 }

@@ -1,8 +1,8 @@
--- A finalizer (the collector is made to step often) that runs while the engine deletes, copies
--- or renames elements tries to change the same element or the levels under it: rename the mesh
--- being deleted or copied, switch levels and delete the renaming one, delete the material being
--- deleted once more. Each change is refused, and the elements read afterwards hold what the main
--- script made (AddressSanitizer watches the run).
+-- A finalizer (the collector is made to step often) that runs while the engine deletes, copies,
+-- renames or links elements tries to change the same element or the levels under it: rename the
+-- mesh being deleted or copied, switch levels and delete the renaming one, delete the material
+-- being deleted once more, delete the mesh being linked. Each change is refused, and the elements
+-- read afterwards hold what the main script made (AddressSanitizer watches the run).
 
 dofile("verdict.lua")
 dofile("finalizer.lua")
@@ -83,6 +83,21 @@ local steps = {
 		obj.user:material("default")
 		material.delete(next)
 	end},
+	{"the mesh deleted while an instance links it", function()
+		local target = fresh("target")
+		mesh(target)
+		garbage()
+		arm(function() level.delete(target) end)
+		obj.copy:link(target)
+		arm(nil)
+		-- The link's arguments are read before it begins: a finalizer run then deletes the mesh.
+		if obj[target] then
+			expect(obj.copy.pos ~= nil, "the instance linked to " .. target .. " has no pos")
+			obj.copy.pos.x = 1
+			obj.copy.posOverride = true
+			level.delete(target)
+		end
+	end},
 }
 
 function main()
@@ -90,6 +105,7 @@ function main()
 	physics.gravity.y = 0
 	level.name = "first"
 	mesh("user")
+	level.add("copy", "instance")
 	collectgarbage("setpause", 50)
 	collectgarbage("setstepmul", 1000)
 	everyCollection(function()
