@@ -74,6 +74,9 @@ void Material::update() {
         changed = true;
     }
     if (userCount > 0 && previousUserCount == 0 && !uploaded && level) {
+        // A script that the publication runs (a finalizer) may not delete the level, its meshes
+        // or this material meanwhile.
+        const Counting working(levelWork);
         level->luaUpload(this);
         uploaded = true;
     }

@@ -1,8 +1,9 @@
 -- A finalizer (the collector is made to step often) that runs while the engine deletes, copies,
--- renames or links elements tries to change the same element or the levels under it: rename the
--- mesh being deleted or copied, switch levels and delete the renaming one, delete the material
--- being deleted once more, delete the mesh being linked. Each change is refused, and the elements
--- read afterwards hold what the main script made (AddressSanitizer watches the run).
+-- renames or links elements, or publishes a material in the frame, tries to change the same
+-- element or the levels under it: rename the mesh being deleted or copied, switch levels and
+-- delete the renaming one, delete the material being deleted once more, delete the mesh being
+-- linked, delete the level whose material the frame publishes. Each change is refused, and the
+-- elements read afterwards hold what the main script made (AddressSanitizer watches the run).
 
 dofile("verdict.lua")
 dofile("finalizer.lua")
@@ -100,12 +101,21 @@ local steps = {
 	end},
 }
 
+local spares = 200
+
 function main()
 	camera.pos.z = 8
 	physics.gravity.y = 0
 	level.name = "first"
 	mesh("user")
 	level.add("copy", "instance")
+	-- A level whose materials no mesh uses: each is published by the frame once a mesh takes it.
+	levelManager.new()
+	level.name = "maker"
+	for i = 1, spares do material.add("spare" .. i) end
+	level.save("spares.kxl", true)
+	levelManager.show("first")
+	levelManager.delete("maker")
 	collectgarbage("setpause", 50)
 	collectgarbage("setstepmul", 1000)
 	everyCollection(function()
@@ -119,6 +129,8 @@ function main()
 end
 
 local step = 1
+local published = 0
+local midway = 0
 function perframe()
 	arm(nil)
 	if step <= #steps then
@@ -135,5 +147,32 @@ function perframe()
 		end
 		return
 	end
-	finish()
+	-- The frame's publication of a loaded material, from one frame to the next. The game level is
+	-- made again when a finalizer deleted it between perframe() and the frame's work.
+	if not obj.taker then
+		levelManager.new()
+		level.name = "game"
+		mesh("taker")
+		level.load("spares.kxl")
+		published = 0
+		return
+	end
+	if published > 0 then expect(mat["spare" .. published] ~= nil, "spare" .. published .. " has no entry") end
+	if #problems > 0 or midway > 0 then finish() end
+	if published == spares or engine.frame > 300 * step then
+		finish("no finalizer ran while the frame published a material")
+	end
+	published = published + 1
+	local key = "spare" .. published
+	obj.taker:material(key)
+	arm(function()
+		if rawget(mat, key) ~= nil then return end
+		levelManager.show("first")
+		-- Refused while the frame publishes the material; the step is done then.
+		if level.name == "game" then
+			midway = midway + 1
+		else
+			levelManager.delete("game")
+		end
+	end)
 end
