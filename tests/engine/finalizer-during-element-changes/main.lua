@@ -1,9 +1,10 @@
 -- A finalizer (the collector is made to step often) that runs while the engine deletes, copies,
 -- renames or links elements, or publishes a material in the frame, tries to change the same
 -- element or the levels under it: rename the mesh being deleted or copied, switch levels and
--- delete the renaming one, delete the material being deleted once more, delete the mesh being
--- linked, delete the level whose material the frame publishes. Each change is refused, and the
--- elements read afterwards hold what the main script made (AddressSanitizer watches the run).
+-- delete the renaming one, delete the material being deleted once more or give it to a mesh,
+-- delete the mesh being linked, delete the level whose material the frame publishes. Each
+-- change is refused, and the elements read afterwards hold what the main script made
+-- (AddressSanitizer watches the run).
 
 dofile("verdict.lua")
 dofile("finalizer.lua")
@@ -82,6 +83,21 @@ local steps = {
 		expectEqual("material of user", obj.user:material(), next)
 		mat[next].diffuse.r = 0.5
 		obj.user:material("default")
+		material.delete(next)
+	end},
+	{"a material given to a mesh while it is deleted", function()
+		local doomed, next = fresh("doomedMaterial"), fresh("nextMaterial")
+		material.add(doomed)
+		material.add(next)
+		garbage()
+		arm(function() obj.user:material(doomed) end)
+		material.delete(doomed)
+		arm(nil)
+		-- Given before the delete began, the material stays.
+		local has = obj.user:material()
+		expect(has == "default" or (has == doomed and mat[doomed] ~= nil), "user has " .. tostring(has) .. " after " .. doomed .. " went")
+		obj.user:material("default")
+		if mat[doomed] then material.delete(doomed) end
 		material.delete(next)
 	end},
 	{"the mesh deleted while an instance links it", function()
