@@ -2,9 +2,9 @@
 -- renames or links elements, or publishes a material in the frame, tries to change the same
 -- element or the levels under it: rename the mesh being deleted or copied, switch levels and
 -- delete the renaming one, delete the material being deleted once more or give it to a mesh,
--- delete the mesh being linked, delete the level whose material the frame publishes. Each
--- change is refused, and the elements read afterwards hold what the main script made
--- (AddressSanitizer watches the run).
+-- delete the mesh being linked or link the instance once more, delete the level whose material
+-- the frame publishes. Each change is refused, and the elements read afterwards hold what the
+-- main script made (AddressSanitizer watches the run).
 
 dofile("verdict.lua")
 dofile("finalizer.lua")
@@ -114,6 +114,18 @@ local steps = {
 			obj.copy.posOverride = true
 			level.delete(target)
 		end
+	end},
+	{"an instance linked again while its link publishes", function()
+		local target = fresh("target")
+		mesh(target)
+		garbage()
+		arm(function() obj.copy:link("user") end)
+		obj.copy:link(target)
+		arm(nil)
+		expect(obj.copy.pos ~= nil, "the instance linked to " .. target .. " has no pos")
+		obj.copy.pos.x = 1
+		obj.copy.posOverride = true
+		level.delete(target)
 	end},
 }
 
