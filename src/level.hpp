@@ -179,7 +179,7 @@ public:
     bool nameTaken(const String& name) const;
     // Gives a mesh another name and publishes it again; false for no mesh,
     // and, with a console line, for a name another element holds and while
-    // levelWork runs.
+    // removals are refused (refusesRemoval).
     bool rename(String oldName, String newName);
     // Makes a new mesh destination a copy of the mesh source; false, with
     // Level::add's console line, when the name is taken.
@@ -193,11 +193,11 @@ public:
     // are refused (refusesRemoval).
     bool remove(String name);
     // Whether the element of that kind ("object", "texture", ...) and name, said
-    // on the console as kind 'name', cannot be removed now: while a level file is
-    // read into the level (the loading progress a script hears comes in the
-    // middle of the reading) and while levelWork runs. The line is made only
-    // when it is said: every removal asks.
-    bool refusesRemoval(const char* kind, const String& name) const;
+    // on the console as kind 'name', cannot be removed (or, as change says,
+    // renamed) now: while a level file is read into the level (the loading
+    // progress a script hears comes in the middle of the reading) and while
+    // levelWork runs. The line is made only when it is said: every removal asks.
+    bool refusesRemoval(const char* kind, const String& name, const char* change = "removed") const;
     // Gives a level without materials the material "default"; true.
     bool defaultMaterial();
     // The material at the index; none for -1 or for an index the level does not hold (a file can

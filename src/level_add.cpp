@@ -186,13 +186,9 @@ bool Level::rename(String oldName, String newName) {
         console()->write("rename error: an object named '" + newName + "' already exists!");
         return false;
     }
-    // A rename takes a name away as a removal does: a removal or copy under way holds the mesh's
-    // place in the name map.
-    if (levelWork > 0) {
-        console()->write("rename error: '" + oldName +
-                         "' can not be renamed while the engine adds or removes an element or changes levels");
-        return false;
-    }
+    // A rename takes a name away as a removal does: a removal, copy or load under way holds the
+    // mesh's place in the name map or publishes its entry.
+    if (refusesRemoval("object", oldName, "renamed")) return false;
     const Counting working(levelWork);
     // The map holds the new name before a script can run (a finalizer in the publication): no
     // add takes the name meanwhile.

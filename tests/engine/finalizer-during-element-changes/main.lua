@@ -1,10 +1,10 @@
 -- A finalizer (the collector is made to step often) that runs while the engine deletes, copies,
 -- renames or links elements, or publishes a material in the frame, tries to change the same
 -- element or the levels under it: rename the mesh being deleted or copied, switch levels and
--- delete the renaming one, delete the material being deleted once more or give it to a mesh,
--- delete the mesh being linked or link the instance once more, delete the level whose material
--- the frame publishes. Each change is refused, and the elements read afterwards hold what the
--- main script made (AddressSanitizer watches the run).
+-- delete the renaming one, rename a mesh a level file publishes, delete the material being
+-- deleted once more or give it to a mesh, delete the mesh being linked or link the instance once
+-- more, delete the level whose material the frame publishes. Each change is refused, and the
+-- elements read afterwards hold what the main script made (AddressSanitizer watches the run).
 
 dofile("verdict.lua")
 dofile("finalizer.lua")
@@ -69,6 +69,14 @@ local steps = {
 		expectEqual("current level", level.name, "first")
 		expect(obj[old] == nil and obj[new] ~= nil and obj[new].name == new, old .. " is not renamed " .. new)
 		level.delete(new)
+	end},
+	{"a mesh renamed while a level file publishes it", function()
+		garbage()
+		arm(function() level.rename("loaded", "renamedLoaded") end)
+		level.load("mesh.kxl")
+		arm(nil)
+		expectEqual("vertices of the loaded mesh", obj.loaded and obj.loaded:getVertexCount(), 3)
+		level.delete("loaded")
 	end},
 	{"a material deleted again while it is deleted", function()
 		local doomed, next = fresh("doomedMaterial"), fresh("nextMaterial")
@@ -144,6 +152,13 @@ function main()
 	level.save("spares.kxl", true)
 	levelManager.show("first")
 	levelManager.delete("maker")
+	-- A level file of one mesh.
+	levelManager.new()
+	level.name = "meshes"
+	mesh("loaded")
+	level.save("mesh.kxl", true)
+	levelManager.show("first")
+	levelManager.delete("meshes")
 	collectgarbage("setpause", 50)
 	collectgarbage("setstepmul", 1000)
 	everyCollection(function()
