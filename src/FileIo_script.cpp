@@ -1,6 +1,8 @@
 #include "FileIo_script.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "FileIo.hpp"
 #include "ScriptConsole.hpp"
@@ -18,7 +20,34 @@ LuaType* imageTable() {
     return luaImage;
 }
 
+namespace {
+
+// The names whose entries are being made, the innermost last.
+std::vector<String> namesBeingPublished;
+
+// Lists the name as being published while it lives.
+class PublishingName {
+public:
+    explicit PublishingName(const String& name) { namesBeingPublished.push_back(name); }
+    ~PublishingName() { namesBeingPublished.pop_back(); }
+    PublishingName(const PublishingName&) = delete;
+    PublishingName& operator=(const PublishingName&) = delete;
+};
+
+}  // namespace
+
+bool imageBeingPublished(const String& name) {
+    return std::find(namesBeingPublished.begin(), namesBeingPublished.end(), name) != namesBeingPublished.end();
+}
+
 void publishImage(const String& name, int width, int height, unsigned int bytesPerPixel) {
+    // Made again from a script that this publication runs (a finalizer), the entry would remove the
+    // records being made.
+    if (imageBeingPublished(name)) {
+        console()->write("image '" + name + "' is being published: its entry is not made again");
+        return;
+    }
+    const PublishingName publishing(name);
     Script* host = script();
     GlueBatch batch(host);
     LuaType* table = imageTable();

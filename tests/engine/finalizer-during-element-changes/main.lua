@@ -1,10 +1,11 @@
 -- A finalizer (the collector is made to step often) that runs while the engine deletes, copies,
 -- renames or links elements, or publishes a material in the frame, tries to change the same
 -- element or the levels under it: rename the mesh being deleted or copied, switch levels and
--- delete the renaming one, rename a mesh a level file publishes, delete the material being
--- deleted once more or give it to a mesh, delete the mesh being linked or link the instance once
--- more, delete the level whose material the frame publishes. Each change is refused, and the
--- elements read afterwards hold what the main script made (AddressSanitizer watches the run).
+-- delete the renaming one, rename a mesh a level file publishes, make an image again or delete it
+-- while it is published, delete the material being deleted once more or give it to a mesh,
+-- delete the mesh being linked or link the instance once more, delete the level whose material
+-- the frame publishes. Each change is refused, and the elements read afterwards hold what the
+-- main script made (AddressSanitizer watches the run).
 
 dofile("verdict.lua")
 dofile("finalizer.lua")
@@ -77,6 +78,18 @@ local steps = {
 		arm(nil)
 		expectEqual("vertices of the loaded mesh", obj.loaded and obj.loaded:getVertexCount(), 3)
 		level.delete("loaded")
+	end},
+	{"an image made again or deleted while it is published", function()
+		local name = fresh("image")
+		garbage()
+		arm(function()
+			texture.add(name, 2, 2, 3)
+			texture.delete(name)
+		end)
+		texture.add(name, 4, 4, 4)
+		arm(nil)
+		expect(image[name] ~= nil and image[name].size ~= nil, "image " .. name .. " has no entry")
+		texture.delete(name)
 	end},
 	{"a material deleted again while it is deleted", function()
 		local doomed, next = fresh("doomedMaterial"), fresh("nextMaterial")
