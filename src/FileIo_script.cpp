@@ -10,26 +10,6 @@
 
 LuaType* luaImage = nullptr;
 
-namespace {
-
-// The names whose entries are being published now, outermost first. A script that a publication
-// runs (a metamethod on image, a finalizer) may publish again, but the entries in the making
-// stay: their publications go on writing into them.
-std::vector<String> namesBeingPublished;
-
-// Lists a name in namesBeingPublished while it lives.
-class BeingPublished {
-public:
-    explicit BeingPublished(const String& name) { namesBeingPublished.push_back(name); }
-    ~BeingPublished() { namesBeingPublished.pop_back(); }
-    BeingPublished(const BeingPublished&) = delete;
-    BeingPublished& operator=(const BeingPublished&) = delete;
-};
-
-}  // namespace
-
-bool publishingImage() { return !namesBeingPublished.empty(); }
-
 LuaType* imageTable() {
     //: image: named images whose pixels a script can read, write and save: image[name] is made by texture.load and
     //:   texture.add. The textures and lightmaps of a level file that level.load reads get an entry too (under the
@@ -40,17 +20,42 @@ LuaType* imageTable() {
     return luaImage;
 }
 
+namespace {
+
+// The names whose entries are being made, the innermost last.
+std::vector<String> namesBeingPublished;
+
+// Lists the name as being published while it lives.
+class PublishingName {
+public:
+    explicit PublishingName(const String& name) { namesBeingPublished.push_back(name); }
+    ~PublishingName() { namesBeingPublished.pop_back(); }
+    PublishingName(const PublishingName&) = delete;
+    PublishingName& operator=(const PublishingName&) = delete;
+};
+
+}  // namespace
+
+bool publishingImage() { return !namesBeingPublished.empty(); }
+
+bool imageBeingPublished(const String& name) {
+    return std::find(namesBeingPublished.begin(), namesBeingPublished.end(), name) != namesBeingPublished.end();
+}
+
 void publishImage(const String& name, int width, int height, unsigned int bytesPerPixel) {
+    // Made again from a script that this publication runs (a finalizer), the entry would remove the
+    // records being made.
+    if (imageBeingPublished(name)) {
+        console()->write("image '" + name + "' is being published: its entry is not made again");
+        return;
+    }
+    const PublishingName publishing(name);
     Script* host = script();
     GlueBatch batch(host);
     LuaType* table = imageTable();
     // The new entry replaces the one of that name: its records go with it, or
     // every level load and image load would leave another set behind.
-    const bool inTheMaking =
-        std::find(namesBeingPublished.begin(), namesBeingPublished.end(), name) != namesBeingPublished.end();
-    if (LuaType* earlier = table->child(name))
-        if (!inTheMaking) host->remove(earlier);
-    const BeingPublished publishing(name);
+    if (LuaType* earlier = table->child(name)) host->remove(earlier);
     LuaType* entry = host->add(name, table);
     //: image.<image>.name: the image's name, its key in image.
     host->add(String("name"), name, entry);

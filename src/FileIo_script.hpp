@@ -14,11 +14,15 @@ extern LuaType* luaImage;
 LuaType* imageTable();
 
 // Makes the entry image[name] afresh: "name", "size" with "x" and "y",
-// "bytesPerPixel" (copies taken now) and the three methods.
+// "bytesPerPixel" (copies taken now) and the three methods. Asked again for a
+// name whose entry it is making (by a script the publication runs, a
+// finalizer), it says so on the console and leaves that entry being made.
 void publishImage(const String& name, int width, int height, unsigned int bytesPerPixel);
-// Whether an entry of image is being published: a script it runs cannot take an image away
-// meanwhile, since the publication holds its records (see levelWorkRunning).
+// Whether an entry of image is being published: a script it runs cannot take an image or an
+// element away meanwhile, since the publication holds their records (see levelWorkRunning).
 bool publishingImage();
+// Whether the entry image[name] is being made now: its records must stay.
+bool imageBeingPublished(const String& name);
 
 // The pixel (x, y) of the first image of that name in loadedImages, x from
 // the left and y from the bottom row, channels from 0 to 1 (alpha 1 for an

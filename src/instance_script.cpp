@@ -10,6 +10,9 @@
 #include "script.hpp"
 #include "vector_script.hpp"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // The instance whose table is the method's first argument; null when the
@@ -21,6 +24,19 @@ Instance* calledOn(const LuaType& self) {
     return level->instanceMap.valueOr(name->text, nullptr);
 }
 
+// The instances whose links are publishing their fields: a link that a script runs in the middle
+// of another (a finalizer) comes after it.
+std::vector<const Instance*> instancesBeingLinked;
+
+// Lists the instance as being linked while it lives.
+class LinkScope {
+public:
+    explicit LinkScope(const Instance* instance) { instancesBeingLinked.push_back(instance); }
+    ~LinkScope() { instancesBeingLinked.pop_back(); }
+    LinkScope(const LinkScope&) = delete;
+    LinkScope& operator=(const LinkScope&) = delete;
+};
+
 }  // namespace
 
 int luaInstanceLink(lua_State* L) {
@@ -28,9 +44,15 @@ int luaInstanceLink(lua_State* L) {
     if (!checkArgs(args, "..", "link error, bad args")) return 0;
     Instance* instance = calledOn(args[0]);
     if (!instance) return 0;
-    // The link publishes the instance's new fields: what that runs (a finalizer) cannot take the
-    // instance or its mesh away meanwhile.
+    // Linked again from a script that the publication runs (a finalizer), it would free the fields
+    // being published.
+    if (std::find(instancesBeingLinked.begin(), instancesBeingLinked.end(), instance) != instancesBeingLinked.end()) {
+        console()->write("link error, '" + instance->name + "' is being linked");
+        return 0;
+    }
+    // Nor may such a script delete the mesh or the instance meanwhile.
     const Counting working(levelWork);
+    const LinkScope linking(instance);
     instance->link(args[1].type == LuaType::STRING ? args[1].text : String());
     return 0;
 }

@@ -48,14 +48,15 @@ bool levelLoaded(const Level* candidate) {
     return std::find(loadedLevels.begin(), loadedLevels.end(), candidate) != loadedLevels.end();
 }
 
-bool Level::refusesRemoval(const char* kind, const String& name) const {
+bool Level::refusesRemoval(const char* kind, const String& name, const char* change) const {
     if (fileReads > 0) {
-        console()->write(String(kind) + " '" + name + "' can not be removed while a level file is read into its level");
+        console()->write(String(kind) + " '" + name + "' can not be " + change +
+                         " while a level file is read into its level");
         return true;
     }
     if (levelWorkRunning()) {
-        console()->write(String(kind) + " '" + name +
-                         "' can not be removed while the engine adds or removes an element or changes levels");
+        console()->write(String(kind) + " '" + name + "' can not be " + change +
+                         " while the engine adds or removes an element or changes levels");
         return true;
     }
     return false;

@@ -178,7 +178,8 @@ public:
     // thumbnail grid or particle system holds the name (the test of add).
     bool nameTaken(const String& name) const;
     // Gives a mesh another name and publishes it again; false for no mesh,
-    // and, with a console line, for a name another element holds.
+    // and, with a console line, for a name another element holds and while
+    // removals are refused (refusesRemoval).
     bool rename(String oldName, String newName);
     // Makes a new mesh destination a copy of the mesh source; false, with
     // Level::add's console line, when the name is taken.
@@ -192,11 +193,11 @@ public:
     // are refused (refusesRemoval).
     bool remove(String name);
     // Whether the element of that kind ("object", "texture", ...) and name, said
-    // on the console as kind 'name', cannot be removed now: while a level file is
-    // read into the level (the loading progress a script hears comes in the
-    // middle of the reading) and while levelWork runs. The line is made only
-    // when it is said: every removal asks.
-    bool refusesRemoval(const char* kind, const String& name) const;
+    // on the console as kind 'name', cannot be removed (or, as change says,
+    // renamed) now: while a level file is read into the level (the loading
+    // progress a script hears comes in the middle of the reading) and while
+    // levelWork runs. The line is made only when it is said: every removal asks.
+    bool refusesRemoval(const char* kind, const String& name, const char* change = "removed") const;
     // Gives a level without materials the material "default"; true.
     bool defaultMaterial();
     // The material at the index; none for -1 or for an index the level does not hold (a file can
@@ -369,8 +370,8 @@ extern bool currentlyLoading;
 // The engine's own work on the levels that is running: an element added or
 // removed, a level made or shown. The scripts it may run on the way (a
 // metamethod a script set on obj, a finalizer the collector calls) cannot
-// remove an element, delete a level or change the current level meanwhile:
-// the work keeps pointers into what they would free.
+// remove or rename an element, delete a level or change the current level
+// meanwhile: the work keeps pointers into what they would free.
 extern int levelWork;
 // Whether levelWork runs, or an entry of image is being published: a level's texture, a hair's
 // map and a level's save read image files, and the scripts the publication runs cannot take

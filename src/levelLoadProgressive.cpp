@@ -83,8 +83,8 @@ void updateProgressBar() {
     //: callback.loadProgress(fraction): while level.load reads a level with engine.loadProgressive on, called every
     //:   fifth step of the load with the share done (number, 0 to 1; a small level may not call it at all); the 2D
     //:   panels are drawn after it, so a panel can show the progress. Until the file is read (before the create calls)
-    //:   nothing of the level being loaded can be removed (level.delete, material.delete, texture.delete,
-    //:   lightmap.delete say so on the console), and until the load ends the level cannot be deleted.
+    //:   nothing of the level being loaded can be removed or renamed (level.delete, level.rename, material.delete,
+    //:   texture.delete, lightmap.delete say so on the console), and until the load ends the level cannot be deleted.
     callGlobalHook("loadProgress", std::strtod(String(fraction).c_str(), nullptr));
     if (!show) return;
     levelLoadGraphics.showScreen();

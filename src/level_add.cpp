@@ -177,8 +177,6 @@ ObjectAddress Level::add(const String& name, const String& type) {
 }
 
 bool Level::rename(String oldName, String newName) {
-    // The entry under the new name is published as an added element's is.
-    const Counting working(levelWork);
     auto found = objectMap.find(oldName);
     if (found == objectMap.end()) return false;
     Object* mesh = found->second;
@@ -188,12 +186,18 @@ bool Level::rename(String oldName, String newName) {
         console()->write("rename error: an object named '" + newName + "' already exists!");
         return false;
     }
+    // A rename takes a name away as a removal does: a removal, copy or load under way holds the
+    // mesh's place in the name map or publishes its entry.
+    if (refusesRemoval("object", oldName, "renamed")) return false;
+    const Counting working(levelWork);
+    // The map holds the new name before a script can run (a finalizer in the publication): no
+    // add takes the name meanwhile.
     objectMap.erase(found);
+    objectMap[newName] = mesh;
     // The entry under the name it was published by: a script may have
     // written another element's name into its name field.
     dropLuaEntry(luaObj, oldName, mesh, sizeof *mesh);
     mesh->name = newName;
-    objectMap[newName] = mesh;
     luaUpload(mesh);
     return true;
 }

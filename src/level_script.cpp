@@ -211,8 +211,8 @@ bool Level::scriptInit(bool objTablesExist) {
     //:   and drawn every frame for good, so a game that makes them as it goes slows down without end. Make such
     //:   elements once and reuse them. A script that the engine runs in the middle of adding, renaming or removing an
     //:   element, linking an instance, making the entry of an image or material or changing levels (a metamethod set
-    //:   on obj, mat or image, a finalizer) cannot remove elements, delete a level or change the current level: a
-    //:   console line says so. Returns nothing.
+    //:   on obj, mat or image, a finalizer) cannot remove or rename elements, delete a level or change the current
+    //:   level: a console line says so. Returns nothing.
     host->add(String("delete"), luaDelete, luaLevel);
     //: level.copy(source, destination): makes a new mesh destination (string), a copy of the mesh source (string): its
     //:   vertices, transform and material. Returns nothing.

@@ -74,8 +74,8 @@ void Material::update() {
         changed = true;
     }
     if (userCount > 0 && previousUserCount == 0 && !uploaded && level) {
-        // What the publication runs (a metamethod on mat, a finalizer) cannot take this material
-        // away meanwhile.
+        // A script that the publication runs (a metamethod on mat, a finalizer) may not delete the
+        // level, its meshes or this material meanwhile.
         const Counting working(levelWork);
         level->luaUpload(this);
         uploaded = true;

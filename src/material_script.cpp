@@ -162,6 +162,8 @@ int MaterialControl::add(const String& name) {
 
 bool MaterialControl::deleteMaterial(const String& name) {
     if (level->refusesRemoval("material", name)) return false;
+    // A script run below (a finalizer) may not delete it once more or change the current level.
+    const Counting working(levelWork);
     Material* doomed = level->materialMap.valueOr(name, nullptr);
     if (!doomed) {
         console()->write("material delete error, material '" + name + "' doesn't exist");
@@ -183,16 +185,23 @@ bool MaterialControl::deleteMaterial(const String& name) {
         for (const String& holder : holders) console()->write(holder);
         return false;
     }
-    // Only now that it goes: its entry leaves mat.
-    level->dropLuaEntry(level->luaMat, name, doomed, sizeof *doomed);
-    // The later materials move down one place: their names must still find them.
+    // The later materials move down one place: their names must still find them. It leaves the
+    // list and the positions before its entry leaves mat, which may run a script (a finalizer): a
+    // mesh given it then would be left with the index of the material after it. Its name stays
+    // mapped until the entry is gone, so that no new material takes the name meanwhile, and the
+    // material itself goes once nothing binds it.
     level->forgetMaterialPosition(name, position);
-    level->materialMap.erase(name);
-    level->materials.erase(position);
+    if (position >= 0) {
+        level->materials[static_cast<size_t>(position)] = nullptr;
+        level->materials.erase(position);
+    }
     level->materialCount--;
     for (Object* mesh : level->objects) {
         if (mesh->material > position) mesh->material--;
         if (mesh->appliedMaterial > position) mesh->appliedMaterial--;
     }
+    level->dropLuaEntry(level->luaMat, name, doomed, sizeof *doomed);
+    level->materialMap.erase(name);
+    if (position >= 0) delete doomed;
     return true;
 }

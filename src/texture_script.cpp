@@ -26,6 +26,11 @@ int luaTextureDelete(lua_State* L) {
     if (!checkArgs(args, "s", "Error: delete takes one argument", "Error: delete bad arguments")) return 0;
     const String& name = args[0].text;
     if (level && level->refusesRemoval("texture", name)) return 0;
+    // A script that the publication of its entry runs (a finalizer) would remove the records being made.
+    if (imageBeingPublished(name)) {
+        console()->write("texture '" + name + "' can not be removed while its image entry is published");
+        return 0;
+    }
     const int textureIndex = level ? firstNamed(level->textures, name) : -1;
     const int lightmapIndex = level ? firstNamed(level->lightmaps, name) : -1;
     const int listed = firstNamed(loadedImages, name);
