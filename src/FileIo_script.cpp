@@ -25,15 +25,6 @@ namespace {
 // The names whose entries are being made, the innermost last.
 std::vector<String> namesBeingPublished;
 
-// Lists the name as being published while it lives.
-class PublishingName {
-public:
-    explicit PublishingName(const String& name) { namesBeingPublished.push_back(name); }
-    ~PublishingName() { namesBeingPublished.pop_back(); }
-    PublishingName(const PublishingName&) = delete;
-    PublishingName& operator=(const PublishingName&) = delete;
-};
-
 }  // namespace
 
 bool publishingImage() { return !namesBeingPublished.empty(); }
@@ -49,7 +40,7 @@ void publishImage(const String& name, int width, int height, unsigned int bytesP
         console()->write("image '" + name + "' is being published: its entry is not made again");
         return;
     }
-    const PublishingName publishing(name);
+    const ListedWhileAlive<String> publishing(namesBeingPublished, name);
     Script* host = script();
     GlueBatch batch(host);
     LuaType* table = imageTable();

@@ -3,15 +3,15 @@
 
 #include "instance_script.hpp"
 
+#include <algorithm>
+#include <vector>
+
 #include "ScriptConsole.hpp"
 #include "camera.hpp"
 #include "instance.hpp"
 #include "level.hpp"
 #include "script.hpp"
 #include "vector_script.hpp"
-
-#include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -28,15 +28,6 @@ Instance* calledOn(const LuaType& self) {
 // of another (a finalizer) comes after it.
 std::vector<const Instance*> instancesBeingLinked;
 
-// Lists the instance as being linked while it lives.
-class LinkScope {
-public:
-    explicit LinkScope(const Instance* instance) { instancesBeingLinked.push_back(instance); }
-    ~LinkScope() { instancesBeingLinked.pop_back(); }
-    LinkScope(const LinkScope&) = delete;
-    LinkScope& operator=(const LinkScope&) = delete;
-};
-
 }  // namespace
 
 int luaInstanceLink(lua_State* L) {
@@ -52,7 +43,7 @@ int luaInstanceLink(lua_State* L) {
     }
     // Nor may such a script delete the mesh or the instance meanwhile.
     const Counting working(levelWork);
-    const LinkScope linking(instance);
+    const ListedWhileAlive<const Instance*> linking(instancesBeingLinked, instance);
     instance->link(args[1].type == LuaType::STRING ? args[1].text : String());
     return 0;
 }
