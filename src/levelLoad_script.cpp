@@ -12,6 +12,10 @@ int luaLoad(lua_State* L) {
     const char* text = luaL_checklstring(L, 1, &length);
     const String given(std::string(text, length));
     lua_settop(L, 0);
-    if (level && !level->load(Path(given))) os()->error("Error: could not load level '" + given + "'");
+    // The alert says what was wrong, as the main log does; the level is as it was.
+    Level* into = level;
+    if (into && !into->load(Path(given)))
+        os()->error("Error: could not load level '" + given + "'" +
+                    (into->loadFailure.empty() ? String() : ": " + into->loadFailure));
     return 0;
 }
