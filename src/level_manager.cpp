@@ -73,14 +73,14 @@ int findLevel(const String& name, bool last) {
 
 // Whether the engine's own work is running, said on the console: a script that work runs (a
 // metamethod on obj) cannot change the current level then.
-bool levelWorkRefuses() {
+bool switchRefused() {
     return refusedDuringEngineWork([] { return String("error, the current level can not change"); });
 }
 
 }  // namespace
 
 bool newLevel() {
-    if (levelWorkRefuses()) return false;
+    if (switchRefused()) return false;
     const EngineWork working;
     letGoOfLevel(*level);
     setAsideCurrentTables();
@@ -98,7 +98,7 @@ bool showLevel(String name) {
         console()->write("error, level '" + name + "' not found");
         return false;
     }
-    if (levelWorkRefuses()) return false;
+    if (switchRefused()) return false;
     const EngineWork working;
     Level* shown = loadedLevels[index];
     shown->visible = true;
@@ -199,7 +199,7 @@ void emptyForReload(Level& emptied) {
 }  // namespace
 
 bool reloadLevel() {
-    if (levelWorkRefuses()) return false;
+    if (switchRefused()) return false;
     Level* l = level;
     emptyForReload(*l);
     // The level's own file comes back as a script's level.load would bring it
