@@ -12,7 +12,6 @@
 
 namespace {
 
-
 struct GlueJob {
     Script* host;
     LuaType* parent;  // the table's record; null for the global table

@@ -68,4 +68,3 @@ int luaCSetFunc(lua_State* L) {
     storeVariable(L, gluedRecord(L, 1), 2, lua_type(L, 2));
     return 0;
 }
-

@@ -20,7 +20,6 @@ inline LuaType* recordAt(lua_Integer n) {
 // and so a script's finalizer, which may delete the variable's element: it pushes a copy.
 [[gnu::noinline]] void pushStringVariable(lua_State* L, const String& variable);
 
-
 // Pushes the current value of r's variable: 1 value, or none for anything but a variable.
 // Inlined into the glue metamethods: a bound read or write is a Lua loop's hot path.
 [[gnu::always_inline]] inline int pushVariable(lua_State* L, const LuaType* r) {

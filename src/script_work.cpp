@@ -26,8 +26,8 @@ void sayRefusedDuringEngineWork(const String& refused) {
 int luaCollectGarbage(lua_State* L) {
     const char* option = luaL_optstring(L, 1, "collect");
     const bool stops = std::strcmp(option, "stop") == 0;
-    const bool runs = std::strcmp(option, "restart") == 0 || std::strcmp(option, "collect") == 0 ||
-                      std::strcmp(option, "step") == 0;
+    const bool runs =
+        std::strcmp(option, "restart") == 0 || std::strcmp(option, "collect") == 0 || std::strcmp(option, "step") == 0;
     const int arguments = lua_gettop(L);
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_insert(L, 1);

@@ -13,10 +13,11 @@ namespace {
 
 // Arms a finalizer that counts its runs in the global finalized.
 void armFinalizer() {
-    ASSERT_TRUE(host()->run("finalized = finalized or 0 "
-                            "local p = newproxy(true) "
-                            "getmetatable(p).__gc = function() finalized = finalized + 1 end "
-                            "p = nil"));
+    ASSERT_TRUE(
+        host()->run("finalized = finalized or 0 "
+                    "local p = newproxy(true) "
+                    "getmetatable(p).__gc = function() finalized = finalized + 1 end "
+                    "p = nil"));
 }
 
 // Allocates enough for the collector to end several cycles, when it runs; whether the finalizer
@@ -50,8 +51,7 @@ TEST(EngineWork, AScopeLeftByAnExceptionOrALuaErrorLetsTheCollectorGoOn) {
     try {
         const EngineWork work;
         throw std::runtime_error("the work failed");
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
     EXPECT_TRUE(finalizerRunsWhileAllocating());
 
     // A Lua error raised inside the work unwinds through it as a C++ exception.
