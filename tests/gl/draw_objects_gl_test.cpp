@@ -205,7 +205,7 @@ TEST_F(DrawObjectsGl, MaterialCases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         hardware.fragmentProgram = c.fragmentPrograms;
-        settings.displacement = c.displacement;
+        settings().displacement = c.displacement;
         Object* mesh = addMesh();
         mesh->material = addMaterial(FloatVector4d(1, 1, 1, 1));
         Material* material = current().materials[mesh->material];

@@ -226,7 +226,7 @@ TEST_F(MeshRecordingGl, AMovedLightLightsTheRecordingFromWhereItStands) {
 // are drawn where each belongs, whether or not the batch holds them, and the
 // attributes of the last vertex drawn stay current.
 TEST_F(MeshRecordingGl, BatchDrawsEachMeshUnderItsOwnMatrix) {
-    settings.sceneGraph = true;
+    settings().sceneGraph = true;
     const int material = addMaterial(FloatVector4d(1, 0, 0, 1));
     Object* left = addMesh();
     Object* right = addMesh();
