@@ -7,6 +7,7 @@
 #include "gl.hpp"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DrawMaterials.hpp"
@@ -115,6 +116,19 @@ protected:
         }
         glColor4f(0.3f, 0.3f, 0.3f, 1);
         glNormal3f(1, 0, 0);
+    }
+
+    // Two small triangles of the material, the first left of the window's centre, the second right of it.
+    std::pair<Object*, Object*> besideEachOther(int material) {
+        Object* left = addMesh();
+        Object* right = addMesh();
+        for (Object* mesh : {left, right}) {
+            addTriangle(*mesh, 0.2f);
+            mesh->material = material;
+        }
+        for (Vertex& v : left->vertices) v.pos.x -= 0.5f;
+        for (Vertex& v : right->vertices) v.pos.x += 0.5f;
+        return {left, right};
     }
 
     Object* triangleMesh(FloatVector4d colour) {
@@ -281,14 +295,7 @@ TEST_F(MeshRecordingGl, AStateChangeBetweenBatchedMeshesHoldsOnlyForWhatFollowsI
     const int material = addMaterial(FloatVector4d(1, 1, 1, 1));
     current().materials[material]->textureSlots[SLOT_DIFFUSE] = addTexture({0, 255, 0, 255});
     const GLuint red = textureOf(addTexture({255, 0, 0, 255}));
-    Object* left = addMesh();
-    Object* right = addMesh();
-    for (Object* mesh : {left, right}) {
-        addTriangle(*mesh, 0.2f);
-        mesh->material = material;
-    }
-    for (Vertex& v : left->vertices) v.pos.x -= 0.5f;
-    for (Vertex& v : right->vertices) v.pos.x += 0.5f;
+    const auto [left, right] = besideEachOther(material);
     recordMesh(left);
     recordMesh(right);
 
@@ -336,14 +343,7 @@ TEST_F(MeshRecordingGl, AStateChangeBetweenBatchedMeshesHoldsOnlyForWhatFollowsI
 // each pass shows what its meshes hold now.
 TEST_F(MeshRecordingGl, EachPassBatchesWhatItsMeshesHoldNow) {
     const int material = addMaterial(FloatVector4d(1, 0, 0, 1));
-    Object* first = addMesh();
-    Object* second = addMesh();
-    for (Object* mesh : {first, second}) {
-        addTriangle(*mesh, 0.2f);
-        mesh->material = material;
-    }
-    for (Vertex& v : first->vertices) v.pos.x -= 0.5f;
-    for (Vertex& v : second->vertices) v.pos.x += 0.5f;
+    Object* first = besideEachOther(material).first;
     buildNonstaticList();
 
     struct Step {
