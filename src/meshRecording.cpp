@@ -344,7 +344,8 @@ void drawRecorded(Object* mesh, bool inBatch) {
     const unsigned int piece = pieceListOf(mesh);
     if (piece != 0 || !gl || !gl->recording.recorded()) {
         forgetPlayedState();
-        // No list either: a mesh its own passes draw (a mirror, water), reached as an instance's copy.
+        // A skin piece's list, or the list compiled from the recording; neither for a mesh its own
+        // passes draw (a mirror, water), reached as an instance's copy.
         const unsigned int list = piece != 0 ? piece : gl ? gl->list : 0;
         if (list != 0) glCallList(list);
         return;

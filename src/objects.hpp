@@ -174,8 +174,8 @@ public:
     // envelope resolution of a load.
     Array<float> weightTable;
 
-    // Whether the picking and editor drawings of the mesh are current; the
-    // editor's geometry edits clear them.
+    // Whether picking and editor lists of the mesh are current: the editor's
+    // geometry edits clear them; nothing keeps such lists.
     bool editorFaceListBuilt = false;
     bool editorEdgeListBuilt = false;
     bool editorVertexListBuilt = false;
