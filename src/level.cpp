@@ -192,13 +192,10 @@ Level::~Level() {
     }
     if (script()->state) removeBindingsIntoLevel(*this);
 
-    // Each mesh takes its own display lists along; what others hold of it
-    // (its vertex buffer) goes first.
-    for (Object* mesh : objects) letGoOf(mesh);
     if (staticList) glDeleteLists(staticList, 1);
     releaseTextures();
 
-    deleteAll(objects);
+    deleteAll(objects);  // each mesh takes its GL objects along
     deleteAll(panels);
     deleteAll(nulls);
     deleteAll(lights);
