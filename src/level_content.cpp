@@ -90,7 +90,7 @@ bool Level::nameHeld(const String& name) const {
 
 void Level::takeAway(const Array<ObjectAddress>& elements, size_t materialsFrom, size_t texturesFrom,
                      size_t lightmapsFrom) {
-    const Counting working(levelWork);
+    const EngineWork working;
     Doomed doomed;
     Array<const void*> all;
     for (const ObjectAddress& element : elements)

@@ -69,21 +69,17 @@ int findLevel(const String& name, bool last) {
     return found;
 }
 
-// Whether the engine's own work on the levels is running, said on the console: a script that
-// work runs (a metamethod on obj, a finalizer) cannot change the current level then.
-bool levelWorkRefuses() {
-    if (!levelWorkRunning()) return false;
-    console()->write(
-        "error, the current level can not change while the engine adds or removes an element or "
-        "changes levels");
-    return true;
+// Whether the engine's own work is running, said on the console: a script that work runs (a
+// metamethod on obj) cannot change the current level then.
+bool switchRefused() {
+    return refusedDuringEngineWork([] { return String("error, the current level can not change"); });
 }
 
 }  // namespace
 
 bool newLevel() {
-    if (levelWorkRefuses()) return false;
-    const Counting working(levelWork);
+    if (switchRefused()) return false;
+    const EngineWork working;
     letGoOfLevel(*level);
     setAsideCurrentTables();
     level = new Level;
@@ -100,8 +96,8 @@ bool showLevel(String name) {
         console()->write("error, level '" + name + "' not found");
         return false;
     }
-    if (levelWorkRefuses()) return false;
-    const Counting working(levelWork);
+    if (switchRefused()) return false;
+    const EngineWork working;
     Level* shown = loadedLevels[index];
     shown->visible = true;
     if (shown != level) letGoOfLevel(*level);
@@ -136,14 +132,10 @@ bool deleteLevel(String name) {
         console()->write("error, level '" + name + "' can not be deleted while a level file is read into it");
         return false;
     }
-    if (levelWorkRunning()) {
-        console()->write("error, level '" + name +
-                         "' can not be deleted while the engine adds or removes an element or changes levels");
-        return false;
-    }
-    // Out of the list before it goes: what its destruction runs (the collector, and with it a
-    // script's finalizer) finds it no more.
-    const Counting working(levelWork);
+    if (refusedDuringEngineWork([&] { return "error, level '" + name + "' can not be deleted"; })) return false;
+    // Out of the list before it goes: what its destruction runs (the collection it asks for, and
+    // with it a script's finalizer) finds it no more.
+    const EngineWork working;
     Level* doomed = loadedLevels[index];
     loadedLevels.erase(index);
     delete doomed;
@@ -161,7 +153,7 @@ void deleteAllLevels() {
 }
 
 bool reloadLevel() {
-    if (levelWorkRefuses()) return false;
+    if (switchRefused()) return false;
     Level* l = level;
     // Everything of the kinds a level file holds goes, whoever made it, so
     // that what the file brings is neither doubled nor numbered beside what
