@@ -76,16 +76,12 @@ void drawFramebufferEffect() {
     if (!settings.framebufferEffectProgram.empty()) {
         shader.reset();
         if (fbShader == -1 && settings.framebufferEffectProgram != failedProgram) loadProgram(settings);
-        // A text that did not load has switched fragment programs off just
-        // now: this quad is drawn without it, and later passes not at all.
-        if (hardware.fragmentProgram) {
-            shader.set(fbShader);
-            const FloatVector4d* parameters[5] = {
-                &settings.framebufferEffectParameter0, &settings.framebufferEffectParameter1,
-                &settings.framebufferEffectParameter2, &settings.framebufferEffectParameter3,
-                &settings.framebufferEffectParameter4};
-            for (unsigned int i = 0; i < 5; ++i) shader.localParameterFragment(i, *parameters[i]);
-        }
+        shader.set(fbShader);
+        const FloatVector4d* parameters[5] = {
+            &settings.framebufferEffectParameter0, &settings.framebufferEffectParameter1,
+            &settings.framebufferEffectParameter2, &settings.framebufferEffectParameter3,
+            &settings.framebufferEffectParameter4};
+        for (unsigned int i = 0; i < 5; ++i) shader.localParameterFragment(i, *parameters[i]);
     }
 
     for (int layer = 2; layer <= 5; ++layer) layerUnit(settings, layer);

@@ -243,6 +243,7 @@ bool Shader::shareCompiled(ShaderData& entry) {
     // The name createShader made is not used by anything yet.
     glDeleteProgramsARB(1, &entry.arbProgram);
     entry.arbProgram = compiled->second;
+    entry.loaded = true;
     glBindProgramARB(entry.target, entry.arbProgram);
     return true;
 }
@@ -316,13 +317,17 @@ bool Shader::uploadShader(ShaderData& entry) {
         }
         glLinkProgramARB(entry.glslProgram);
         rendererLog().write(infoLog(entry.glslProgram));
+        GLint linked = 0;
+        glGetObjectParameterivARB(entry.glslProgram, GL_OBJECT_LINK_STATUS_ARB, &linked);
+        entry.loaded = linked != 0;
         return true;
     }
     if (entry.target != GL_VERTEX_PROGRAM_ARB && entry.target != GL_FRAGMENT_PROGRAM_ARB) return false;
     if (!kindFlag(entry.target)) return false;
     const String& text = arbText(entry);
     const String message = loadArbText(entry.target, text);
-    if (message.empty()) {
+    entry.loaded = message.empty();
+    if (entry.loaded) {
         compiledArb[{entry.target, text}] = entry.arbProgram;
         return true;
     }
@@ -349,7 +354,11 @@ void Shader::set(int index) {
     }
     const ShaderData& entry = programs[index];
     if (entry.kind == glslKind) {
-        if (hardware.shaderObjects) glRec::UseProgramObjectARB(entry.glslProgram);
+        if (hardware.shaderObjects) glRec::UseProgramObjectARB(entry.loaded ? entry.glslProgram : 0);
+        return;
+    }
+    if (!entry.loaded) {
+        glRec::Disable(entry.target);
         return;
     }
     glRec::Enable(entry.target);

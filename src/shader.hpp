@@ -42,6 +42,10 @@ struct ShaderData {
     GLhandleARB glslProgram = 0;
     GLhandleARB glslVertexShader = 0;
     GLhandleARB glslFragmentShader = 0;
+    // Whether the entry holds a program that works: assembly text the driver
+    // took, a GLSL program that linked. Drawing through one that does not is
+    // an invalid operation, so set binds none for it.
+    bool loaded = false;
 };
 
 class Shader {
@@ -62,7 +66,9 @@ public:
     int addFragment(String text);
 
     // Binds the program at an index an add returned (not range-checked); -1
-    // is logged the first time only. The other kind's binding is left as it is.
+    // is logged the first time only, and an entry whose program did not load
+    // turns its kind of program off instead. The other kind's binding is left
+    // as it is.
     void set(int index);
     bool noProgramReported = false;
     // Unbinds every program; always true.
