@@ -122,6 +122,18 @@ void expectLocal(int program, unsigned int index, std::vector<float> expected) {
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], expected[i], 1e-5) << "local " << index << "[" << i << "]";
 }
 
+// An uncompressed 24-bit TGA of side x side pixels of one colour.
+std::string plainTga(int side, unsigned char r, unsigned char g, unsigned char b) {
+    std::string tga(18, '\0');
+    tga[2] = 2;
+    tga[12] = static_cast<char>(side);
+    tga[14] = static_cast<char>(side);
+    tga[16] = 24;
+    for (int i = 0; i < side * side; ++i)
+        for (unsigned char channel : {b, g, r}) tga += static_cast<char>(channel);
+    return tga;
+}
+
 class PostEffectsGl : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -352,15 +364,8 @@ TEST_F(PostEffectsGl, UploadedLocals) {
 // its own for each text: one reloaded in place under the same object kept the
 // sampler state of its old text, and the next draw through it crashed.
 TEST_F(PostEffectsGl, ScriptProgramReloadsInEveryOrderOfTheUnitsItSamples) {
-    // A 16 x 16 uncompressed 24-bit TGA (textures are padded to 16 at least)
-    // of blue 0x30, green 0x90, red 0xc0.
-    std::string tga(18, '\0');
-    tga[2] = 2;
-    tga[12] = 16;
-    tga[14] = 16;
-    tga[16] = 24;
-    for (int i = 0; i < 16 * 16; ++i) tga += "\x30\x90\xc0";
-    write("layer.tga", tga);
+    // 16 pixels a side: a texture is padded to 16 at least.
+    write("layer.tga", plainTga(16, 0xc0, 0x90, 0x30));
     struct Kind {
         const char* name;
         const char* text;
@@ -483,14 +488,7 @@ TEST_F(PostEffectsGl, SkippedPassesChangeNothing) {
 // The script's program and its layers load once; a program that fails is
 // tried again only under another path.
 TEST_F(PostEffectsGl, ScriptProgramLoadsOnceWithItsLayers) {
-    // A 2 x 2 uncompressed 24-bit TGA.
-    std::string tga(18, '\0');
-    tga[2] = 2;
-    tga[12] = 2;
-    tga[14] = 2;
-    tga[16] = 24;
-    tga += std::string(12, '\x40');
-    write("layer.tga", tga);
+    write("layer.tga", plainTga(2, 0x40, 0x40, 0x40));
     write("invert.fp", invert);
     settings.framebufferEffectOn = true;
     settings.framebufferEffectLayer1 = "layer.tga";
