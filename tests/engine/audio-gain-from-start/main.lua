@@ -1,6 +1,8 @@
 -- Every sound plays at its own gain from its first sample, however late the frames come: six
 -- sounds 12 units from the camera with a range of 10 are never heard, and six that fade in over a
--- second each rise once, from silence to their volume, without falling back on the way. The pairs
+-- second each rise once, from silence to their volume, without falling back on the way. Four pairs
+-- are WAV sounds, which play at once, and two streamed Ogg Vorbis sounds, which the sound step
+-- starts in the frame after (so a step that started a source before giving it its gain shows). The pairs
 -- start a tenth of a second of device time apart, so that whatever might come round once a second
 -- or so finds one of them at each point of its run; every tone loops, so that none ends while it
 -- is judged, however far apart the frames spread the starts.
@@ -39,6 +41,7 @@ local lastRead
 
 local function farFrequency(i) return 300 + 400 * (i - 1) end
 local function fadeFrequency(i) return 500 + 400 * (i - 1) end
+local function kind(i) return i <= 4 and ".wav" or ".ogg" end
 
 function main()
 	physics.gravity.y = 0 -- the listener is the camera: it stays where it is
@@ -47,10 +50,10 @@ function main()
 	beep:loop(false)
 	beep:volume(0.3)
 	for i = 1, count do
-		far[i] = audio.load("far" .. (i - 1) .. ".wav")
+		far[i] = audio.load("far" .. (i - 1) .. kind(i))
 		far[i]:volume(volume)
 		far[i]:range(10)
-		fading[i] = audio.load("fade" .. (i - 1) .. ".wav")
+		fading[i] = audio.load("fade" .. (i - 1) .. kind(i))
 		fading[i]:volume(volume)
 		fading[i]:fade(fadeSeconds)
 	end
