@@ -43,9 +43,7 @@ bool openDevice() {
         });
         alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
         hardware.audio = true;
-        audio.initialized = false;  // the sounds' steps only, not the listener (it reads the GL matrix)
-        static Level scene;
-        level = &scene;
+        audio.initialized = false;  // the sounds' steps only, not the listener
         return true;
     }();
     return open;
@@ -180,8 +178,14 @@ BENCHMARK(BM_StreamFillFewSamples)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    readShortRun(argc, argv);
+    // The sounds' level, which goes before the run's statics (the logs it writes to as it goes).
+    Level scene;
+    level = &scene;
     RatioReporter reporter;
-    if (!runBenchmarks(argc, argv, reporter)) return 1;
+    const bool ran = runBenchmarks(argc, argv, reporter);
+    level = nullptr;
+    if (!ran) return 1;
     double ours = 0, bare = 0;
     if (reporter.times("BM_SoundSteps", "BM_BareCalls", ours, bare))
         std::printf("256 playing sounds: per-frame step %.1f us, bare calls %.1f us, the step takes %.2fx\n",

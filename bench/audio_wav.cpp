@@ -10,6 +10,7 @@
 #include "../tools/sound_files.hpp"
 #include "AudioWav.hpp"
 #include "ratio.hpp"
+#include "removed_at_exit.hpp"
 
 namespace {
 
@@ -37,9 +38,9 @@ const std::string& wavFile() {
             std::fwrite(block.data(), 1, block.size(), file);
         }
         std::fclose(file);
-        std::atexit([] { std::remove(wavFile().c_str()); });
         return std::string(name);
     }();
+    static const RemovedAtExit removal{path};
     return path;
 }
 
@@ -78,6 +79,7 @@ BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    readShortRun(argc, argv);
     RatioReporter reporter;
     if (!runBenchmarks(argc, argv, reporter)) return 1;
     double ours = 0, plain = 0;

@@ -3,7 +3,10 @@
 // (b) calling a C function that takes three numbers through getArgs and returns one result
 //     vs a bare lua_CFunction doing the same;
 // (c) publishing a mesh with level.add(name, "mesh") vs building, from Lua, a plain table with
-//     the same fields;
+//     the same fields, and vs the floor that the engine's glue contract sets: the same plain
+//     table with a new metatable of its own on each of the four tables a mesh binds fields on
+//     (the mesh's and its pos, rot and scale), holding exactly __index and __newindex closures of
+//     that table and the one shared __next, as every published mesh's tables hold;
 // (d) adding 10,000 meshes and deleting them again vs only adding them;
 // (e) material.add with a 1 MB name vs a 10-byte name;
 // (f) level.add of 10,000 image panels, text panels, 3D and 2D particle systems, and level.delete of
@@ -17,6 +20,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "level.hpp"
 #include "material.hpp"
@@ -26,7 +30,8 @@
 namespace {
 
 const int loopLength = 1000;  // Lua iterations per benchmark iteration of (a) and (b)
-const int meshCount = 10000;  // meshes of (c) and (d)
+int meshCount = 10000;        // meshes of (c) and (d), and elements of (f) and (g); fewer in a short run
+int elementIterations = 3;    // of each case of (f) and (g)
 
 float boundSpeed = 0;
 
@@ -98,6 +103,23 @@ Script* benchHost() {
               for i = 1, n do plainObj[meshNames[i]] = nil end
               collectgarbage("collect")
             end
+            -- The same tables, each with its glue metatable as the contract sets it.
+            local glueMap = {}
+            local function glueNext(t, k) return next(t, k) end
+            local function glued(t)
+              return setmetatable(t, {__index = function(_, k) return glueMap[k] end,
+                __newindex = function(t, k, v) rawset(t, k, v) end, __next = glueNext})
+            end
+            function addGluedMeshes(n)
+              for i = 1, n do
+                local name = meshNames[i]
+                plainObj[name] = glued({name = name, visible = true, collide = true, rotMode = 0,
+                  getVertexCount = method, getVertex = method, setVertex = method, addPolygon = method,
+                  material = method, lightmap = method, deleteLightmap = method,
+                  pos = glued({x = 0, y = 0, z = 0}), rot = glued({x = 0, y = 0, z = 0}),
+                  scale = glued({x = 1, y = 1, z = 1})})
+              end
+            end
 
             -- Names that differ in their first character, so that no comparison reads them whole.
             local function materialNames(length)
@@ -116,7 +138,8 @@ Script* benchHost() {
         // One untimed round first, so that every case starts with the memory it has used before.
         const std::string n = std::to_string(meshCount);
         ready = ready && s->run("addMeshes(" + n + ") deleteMeshes(" + n + ") addPlainMeshes(" + n +
-                                ") deletePlainMeshes(" + n + ") addMaterials(longNames) deleteMaterials(longNames)");
+                                ") deletePlainMeshes(" + n + ") addGluedMeshes(" + n + ") deletePlainMeshes(" + n +
+                                ") addMaterials(longNames) deleteMaterials(longNames)");
         if (!ready) std::abort();
         return s;
     }();
@@ -169,6 +192,7 @@ void runAdds(benchmark::State& state, const char* add, const char* remove, bool 
 
 void BM_LevelAddMeshes(benchmark::State& state) { runAdds(state, "addMeshes", "deleteMeshes", false); }
 void BM_PlainLuaMeshTables(benchmark::State& state) { runAdds(state, "addPlainMeshes", "deletePlainMeshes", false); }
+void BM_GluedLuaMeshTables(benchmark::State& state) { runAdds(state, "addGluedMeshes", "deletePlainMeshes", false); }
 void BM_LevelAddThenDeleteMeshes(benchmark::State& state) { runAdds(state, "addMeshes", "deleteMeshes", true); }
 
 // Each iteration adds the ten materials, timed, and deletes them again, untimed.
@@ -252,23 +276,32 @@ void BM_DeleteMeshes(benchmark::State& state) { runMeshDeletes(state, false); }
 void BM_DeleteLinkedMeshes(benchmark::State& state) { runMeshDeletes(state, true); }
 void BM_MaterialShortName(benchmark::State& state) { runMaterials(state, "shortNames"); }
 
-BENCHMARK(BM_BoundFloatField);
-BENCHMARK(BM_PlainTableField);
-BENCHMARK(BM_CallThroughGetArgs);
-BENCHMARK(BM_CallBareFunction);
-BENCHMARK(BM_LevelAddMeshes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainLuaMeshTables)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LevelAddThenDeleteMeshes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MaterialLongName)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MaterialShortName)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AddPanels)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DeletePanels)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_AddTextPanels)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_AddParticles)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DeleteParticles)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_AddParticles2d)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DeleteMeshes)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DeleteLinkedMeshes)->Unit(benchmark::kMillisecond)->Iterations(3);
+void registerCases() {
+    using Case = void (*)(benchmark::State&);
+    const std::pair<const char*, Case> loops[] = {{"BM_BoundFloatField", BM_BoundFloatField},
+                                                  {"BM_PlainTableField", BM_PlainTableField},
+                                                  {"BM_CallThroughGetArgs", BM_CallThroughGetArgs},
+                                                  {"BM_CallBareFunction", BM_CallBareFunction}};
+    for (const auto& c : loops) benchmark::RegisterBenchmark(c.first, c.second);
+    const std::pair<const char*, Case> adds[] = {{"BM_LevelAddMeshes", BM_LevelAddMeshes},
+                                                 {"BM_PlainLuaMeshTables", BM_PlainLuaMeshTables},
+                                                 {"BM_GluedLuaMeshTables", BM_GluedLuaMeshTables},
+                                                 {"BM_LevelAddThenDeleteMeshes", BM_LevelAddThenDeleteMeshes}};
+    for (const auto& c : adds) benchmark::RegisterBenchmark(c.first, c.second)->Unit(benchmark::kMillisecond);
+    const std::pair<const char*, Case> materials[] = {{"BM_MaterialLongName", BM_MaterialLongName},
+                                                      {"BM_MaterialShortName", BM_MaterialShortName}};
+    for (const auto& c : materials) benchmark::RegisterBenchmark(c.first, c.second)->Unit(benchmark::kMicrosecond);
+    const std::pair<const char*, Case> elements[] = {{"BM_AddPanels", BM_AddPanels},
+                                                     {"BM_DeletePanels", BM_DeletePanels},
+                                                     {"BM_AddTextPanels", BM_AddTextPanels},
+                                                     {"BM_AddParticles", BM_AddParticles},
+                                                     {"BM_DeleteParticles", BM_DeleteParticles},
+                                                     {"BM_AddParticles2d", BM_AddParticles2d},
+                                                     {"BM_DeleteMeshes", BM_DeleteMeshes},
+                                                     {"BM_DeleteLinkedMeshes", BM_DeleteLinkedMeshes}};
+    for (const auto& c : elements)
+        benchmark::RegisterBenchmark(c.first, c.second)->Unit(benchmark::kMillisecond)->Iterations(elementIterations);
+}
 
 // Prints one case beside its baseline, per unit of work.
 void printRatio(const RatioReporter& reporter, const char* what, const char* ours, const char* base, double units,
@@ -282,6 +315,12 @@ void printRatio(const RatioReporter& reporter, const char* what, const char* our
 }  // namespace
 
 int main(int argc, char** argv) {
+    readShortRun(argc, argv);
+    if (shortRun) {
+        meshCount = 100;
+        elementIterations = 1;
+    }
+    registerCases();
     RatioReporter reporter;
     benchHost();  // the set-up and its warm-up round stay out of every timing
     if (!runBenchmarks(argc, argv, reporter)) return 1;
@@ -291,22 +330,26 @@ int main(int argc, char** argv) {
                "BM_CallBareFunction", loopLength, "Lua iteration");
     printRatio(reporter, "level.add(name, \"mesh\") vs a plain Lua table with the same fields", "BM_LevelAddMeshes",
                "BM_PlainLuaMeshTables", meshCount, "mesh");
-    printRatio(reporter, "10,000 mesh adds then 10,000 deletes vs the adds alone", "BM_LevelAddThenDeleteMeshes",
+    printRatio(reporter,
+               "level.add(name, \"mesh\") vs the glue contract's floor (the plain tables with a mesh's four glue "
+               "metatables)",
+               "BM_LevelAddMeshes", "BM_GluedLuaMeshTables", meshCount, "mesh");
+    printRatio(reporter, "mesh adds then as many deletes vs the adds alone", "BM_LevelAddThenDeleteMeshes",
                "BM_LevelAddMeshes", meshCount, "mesh");
     printRatio(reporter, "material.add, 1 MB name vs 10-byte name", "BM_MaterialLongName", "BM_MaterialShortName", 10,
                "material");
-    const char* elementCases[][2] = {
-        {"BM_AddPanels/iterations:3", "level.add of 10,000 image panels"},
-        {"BM_DeletePanels/iterations:3", "level.delete of 10,000 image panels"},
-        {"BM_AddTextPanels/iterations:3", "level.add of 10,000 text panels"},
-        {"BM_AddParticles/iterations:3", "level.add of 10,000 3D particle systems"},
-        {"BM_DeleteParticles/iterations:3", "level.delete of 10,000 3D particle systems"},
-        {"BM_AddParticles2d/iterations:3", "level.add of 10,000 2D particle systems"},
-        {"BM_DeleteMeshes/iterations:3", "level.delete of 10,000 meshes"},
-        {"BM_DeleteLinkedMeshes/iterations:3", "level.delete of 10,000 meshes, each linked by an instance"}};
+    const char* elementCases[][3] = {{"BM_AddPanels", "level.add", "image panels"},
+                                     {"BM_DeletePanels", "level.delete", "image panels"},
+                                     {"BM_AddTextPanels", "level.add", "text panels"},
+                                     {"BM_AddParticles", "level.add", "3D particle systems"},
+                                     {"BM_DeleteParticles", "level.delete", "3D particle systems"},
+                                     {"BM_AddParticles2d", "level.add", "2D particle systems"},
+                                     {"BM_DeleteMeshes", "level.delete", "meshes"},
+                                     {"BM_DeleteLinkedMeshes", "level.delete", "meshes, each linked by an instance"}};
     for (const auto& c : elementCases) {
-        auto found = reporter.seconds().find(c[0]);
-        if (found != reporter.seconds().end()) std::printf("%s: %.1f ms\n", c[1], found->second * 1e3);
+        auto found = reporter.seconds().find(c[0] + std::string("/iterations:") + std::to_string(elementIterations));
+        if (found != reporter.seconds().end())
+            std::printf("%s of %d %s: %.1f ms\n", c[1], meshCount, c[2], found->second * 1e3);
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "camera.hpp"
 #include "level.hpp"
 #include "objects.hpp"
+#include "ratio.hpp"
 
 namespace {
 
@@ -39,19 +40,35 @@ void sweep(benchmark::State& state, Level& scene) {
     if (!(reached.y > 8 && reached.y < 8.01)) state.SkipWithError("the sweep did not stay on the floor");
 }
 
+// Quads along a side of the one mesh, and meshes along a side of the many; a short run's floor
+// is a hundredth of the size, around the same camera.
+int side = 707, meshesAlong = 100;
+
 void BM_SweepOneMeshOfAMillionTriangles(benchmark::State& state) {
     Level scene;
-    floorGrid(scene, 707, -353, -353);
+    const float corner = -static_cast<float>(side / 2);
+    floorGrid(scene, side, corner, corner);
     sweep(state, scene);
 }
 
 void BM_SweepTenThousandMeshes(benchmark::State& state) {
     Level scene;
-    for (int k = 0; k < 10000; ++k) floorGrid(scene, 7, (k % 100) * 7.0f - 350, (k / 100) * 7.0f - 350);
+    const float corner = -3.5f * meshesAlong;
+    for (int k = 0; k < meshesAlong * meshesAlong; ++k)
+        floorGrid(scene, 7, (k % meshesAlong) * 7.0f + corner, (k / meshesAlong) * 7.0f + corner);
     sweep(state, scene);
 }
 
 }  // namespace
 
-BENCHMARK(BM_SweepOneMeshOfAMillionTriangles)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SweepTenThousandMeshes)->Unit(benchmark::kMillisecond);
+int main(int argc, char** argv) {
+    readShortRun(argc, argv);
+    if (shortRun) {
+        side = 71;
+        meshesAlong = 10;
+    }
+    BENCHMARK(BM_SweepOneMeshOfAMillionTriangles)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_SweepTenThousandMeshes)->Unit(benchmark::kMillisecond);
+    RatioReporter reporter;
+    return runBenchmarks(argc, argv, reporter) ? 0 : 1;
+}

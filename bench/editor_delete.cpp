@@ -106,6 +106,7 @@ void BM_LoadMeshes(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    readShortRun(argc, argv);
     if (!openPickingWindow(settings, 800, 600)) return 0;
     // The select-objects tool of the main view, whose select all takes every mesh and light.
     editor.activeTools["main"] = "selectobjects";

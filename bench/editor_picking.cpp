@@ -70,6 +70,7 @@ void BM_BareTriangleTests(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    readShortRun(argc, argv);
     if (!openPickingWindow(settings, width, height)) return 0;
     Level scene;
     level = &scene;

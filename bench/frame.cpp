@@ -25,8 +25,11 @@
 //   glDrawArrays; for "none" the material state and glBegin/glEnd sending the
 //   attributes the engine's immediate path sends (normal, two coordinate sets,
 //   and the tangent and binormal sets where the GL has units for them).
-// Before anything is timed each mode draws one frame on both sides and the
-// program checks that the two pictures are the same.
+// Before anything is timed each mode draws frames until what it draws is
+// settled (in "modern" the grid's list, which is compiled from the grid's
+// recording a frame after that was made), then one frame on both sides, and
+// the program checks that the two pictures are the same. Each engine case
+// settles its mode the same way before its timed frames.
 #include "draw.hpp"
 
 #include <benchmark/benchmark.h>
@@ -43,6 +46,7 @@
 #include "grid_mesh.hpp"
 #include "hardware.hpp"
 #include "level.hpp"
+#include "meshGl.hpp"
 #include "objects.hpp"
 #include "ratio.hpp"
 #include "rift.hpp"
@@ -55,6 +59,8 @@ Conf settings;
 Level* scene = nullptr;
 
 Object* gridMesh() { return scene->staticObjects.front(); }
+// The grid's own display list; 0 while it has none.
+unsigned int gridList() { return gridMesh()->gl ? gridMesh()->gl->list : 0; }
 
 // What drawLevel sets before it draws the meshes.
 void scenePassState() {
@@ -117,7 +123,7 @@ void bareMeshList() {
     const Object* mesh = gridMesh();
     clearAndLook();
     pushMeshTransform(mesh);
-    glCallList(mesh->renderList);
+    glCallList(gridList());
     glPopMatrix();
     glFinish();
 }
@@ -208,10 +214,23 @@ const Mode modes[] = {{"list", "BM_Engine_List", "BM_Bare_StaticList", bareStati
                       {"vbo", "BM_Engine_Vbo", "BM_Bare_Vbo", bareVbo},
                       {"none", "BM_Engine_None", "BM_Bare_Immediate", bareImmediate}};
 
-void engineCase(benchmark::State& state, const char* mode) {
+// Untimed frames of the mode until what its frames draw is made: whatever it compiles or fills
+// after another mode ran, in "modern" the grid's list too, made in the frame after the grid's
+// recording. False when the grid has no list after a few frames.
+bool settle(const char* mode) {
     settings.optimize = mode;
-    // A frame first, untimed: whatever the mode compiles or fills after another mode ran is made here.
-    engineFrame();
+    for (int frame = 0; frame < 4; ++frame) {
+        engineFrame();
+        if (std::strcmp(mode, "modern") != 0 || gridList() != 0) return true;
+    }
+    return false;
+}
+
+void engineCase(benchmark::State& state, const char* mode) {
+    if (!settle(mode)) {
+        state.SkipWithError("the grid got no list");
+        return;
+    }
     for (auto _ : state) engineFrame();
     state.SetItemsProcessed(state.iterations() * grid.triangles());
 }
@@ -230,8 +249,10 @@ std::vector<unsigned char> picture() {
 // Each mode's frame and its bare peer's give the same picture, with the grid in it.
 bool sidesAgree() {
     for (const Mode& mode : modes) {
-        settings.optimize = mode.name;
-        engineFrame();
+        if (!settle(mode.name)) {
+            std::printf("\"%s\": the grid got no list\n", mode.name);
+            return false;
+        }
         const std::vector<unsigned char> engine = picture();
         mode.bare();
         const std::vector<unsigned char> bare = picture();
@@ -278,6 +299,7 @@ bool loadLevel() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    readShortRun(argc, argv);
     if (!openBenchWindow(width, height)) return 0;
     conf = &settings;
     settings.widescreenOn = false;
@@ -314,7 +336,8 @@ int main(int argc, char** argv) {
     bool repetitionsGiven = false;
     for (int i = 1; i < argc; ++i)
         repetitionsGiven |= std::strncmp(argv[i], repetitionsFlag, sizeof repetitionsFlag - 1) == 0;
-    if (!repetitionsGiven) arguments.insert(arguments.begin() + 1, {repetitions, interleaving, aggregatesOnly});
+    if (!repetitionsGiven && !shortRun)
+        arguments.insert(arguments.begin() + 1, {repetitions, interleaving, aggregatesOnly});
     int count = static_cast<int>(arguments.size());
     arguments.push_back(nullptr);
     RatioReporter reporter;

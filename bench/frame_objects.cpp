@@ -27,8 +27,7 @@
 
 namespace {
 
-const int meshCount = 10000;
-const int spreadTriangles = 20 * meshCount;
+int meshCount = 10000;  // a short run's are fewer
 
 bool openWindow() {
     static bool open = [] {
@@ -107,13 +106,13 @@ void objectsOnly() {
     graph.draw(callBackOnly, false);
 }
 
-template <void (*Work)(), int Triangles = meshCount>
-void run(benchmark::State& state) {
+template <void (*Work)()>
+void run(benchmark::State& state, int triangles) {
     if (!openWindow()) {
         state.SkipWithError("no display");
         return;
     }
-    Scene scene(static_cast<int>(state.range(0)), Triangles);
+    Scene scene(static_cast<int>(state.range(0)), triangles);
     // Untimed: the first frame records what the meshes draw, the second compiles the list of the
     // mesh too large to play its recording each frame.
     Work();
@@ -138,18 +137,23 @@ void BM_FirstFrame(benchmark::State& state) {
     }
 }
 
-BENCHMARK_TEMPLATE(run, frame)->Name("BM_Frame")->Arg(meshCount)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstFrame)->Arg(meshCount)->Arg(1)->Iterations(8)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(run, objectsOnly)
-    ->Name("BM_ObjectsOutsideDrawing")
-    ->Arg(meshCount)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(run, objectsOnly, spreadTriangles)
-    ->Name("BM_ObjectsOutsideDrawingSpread")
-    ->Arg(meshCount)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond);
+void registerCases() {
+    const auto ms = benchmark::kMillisecond;
+    benchmark::RegisterBenchmark("BM_Frame", run<frame>, meshCount)->Arg(meshCount)->Arg(1)->Unit(ms);
+    benchmark::RegisterBenchmark("BM_FirstFrame", BM_FirstFrame)
+        ->Arg(meshCount)
+        ->Arg(1)
+        ->Iterations(shortRun ? 1 : 8)
+        ->Unit(ms);
+    benchmark::RegisterBenchmark("BM_ObjectsOutsideDrawing", run<objectsOnly>, meshCount)
+        ->Arg(meshCount)
+        ->Arg(1)
+        ->Unit(ms);
+    benchmark::RegisterBenchmark("BM_ObjectsOutsideDrawingSpread", run<objectsOnly>, 20 * meshCount)
+        ->Arg(meshCount)
+        ->Arg(1)
+        ->Unit(ms);
+}
 
 void perObject(const RatioReporter& reporter, const char* name, const char* what) {
     double many = 0, one = 0;
@@ -162,6 +166,9 @@ void perObject(const RatioReporter& reporter, const char* name, const char* what
 }  // namespace
 
 int main(int argc, char** argv) {
+    readShortRun(argc, argv);
+    if (shortRun) meshCount = 500;
+    registerCases();
     RatioReporter reporter;
     if (!runBenchmarks(argc, argv, reporter)) return 1;
     perObject(reporter, "BM_Frame", "Frame (update and drawing)");

@@ -17,6 +17,7 @@
 #include "jpeg_fixture.hpp"
 #include "jpg.hpp"
 #include "ratio.hpp"
+#include "removed_at_exit.hpp"
 
 namespace {
 
@@ -100,9 +101,9 @@ const Files& files() {
         std::string rle = runLengthTga(bottom);
         std::fwrite(rle.data(), 1, rle.size(), out);
         std::fclose(out);
-        std::atexit([] { std::filesystem::remove_all(files().folder); });
         return f;
     }();
+    static const RemovedAtExit removal{made.folder};
     return made;
 }
 
@@ -148,6 +149,7 @@ BENCHMARK(BM_TgaRle_Stb)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    readShortRun(argc, argv);
     RatioReporter reporter;
     if (!runBenchmarks(argc, argv, reporter)) return 1;
     const struct {

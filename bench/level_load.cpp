@@ -29,7 +29,7 @@
 
 namespace {
 
-const GridMesh grid{250, 200};  // 100,000 triangles
+GridMesh grid{250, 200};  // 100,000 triangles; a short run's, 4,000
 
 LevelLoadGraphics noWindow() {
     return {[](Level&) {}, [] { return 1u; }, [](TextureImage&) { return true; }, [] {}, [] {}, [] {}};
@@ -155,11 +155,12 @@ double residentMegabytes(const std::string& field) {
     return -1;
 }
 
-// What a level of a million triangles takes at the peak of its load, above what the process held
-// before, beside the vertex list it keeps (4 KB pages, so that the figures are whole pages used).
+// What a level of a million triangles (a short run's, 20,000) takes at the peak of its load, above
+// what the process held before, beside the vertex list it keeps (4 KB pages, so that the figures
+// are whole pages used).
 void printLoadPeak() {
     files();  // the scratch folder, where the file goes
-    const GridMesh million{1000, 500};
+    const GridMesh million = shortRun ? GridMesh{100, 100} : GridMesh{1000, 500};
     const Path file("million.kxl");
     usePagePolicy(PagePolicy::small);
     {
@@ -186,9 +187,9 @@ void printLoadPeak() {
     if (peak < 0 || before < 0) return;
     const double vertices = million.triangles() * 3.0 * sizeof(Vertex) / (1024 * 1024);
     std::printf(
-        "1,000,000 triangles, 4 KB pages only: Level::load's peak memory above its start %.0f MB, its "
+        "%d triangles, 4 KB pages only: Level::load's peak memory above its start %.0f MB, its "
         "vertex list %.0f MB: %.2fx the vertex list\n",
-        peak - before, vertices, (peak - before) / vertices);
+        million.triangles(), peak - before, vertices, (peak - before) / vertices);
 }
 
 BENCHMARK(BM_LevelFile_Orrery)->ArgName("hugepages")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -198,6 +199,8 @@ BENCHMARK(BM_Obj_TinyobjloaderToVertices)->ArgName("hugepages")->Arg(0)->Arg(1)-
 }  // namespace
 
 int main(int argc, char** argv) {
+    readShortRun(argc, argv);
+    if (shortRun) grid = GridMesh{50, 40};
     RatioReporter reporter;
     if (!runBenchmarks(argc, argv, reporter)) return 1;
     printRatios(reporter, "BM_LevelFile_Orrery", "BM_LevelFile_Floor",

@@ -96,6 +96,7 @@ BENCHMARK(BM_LevelFile_OneName)
 }  // namespace
 
 int main(int argc, char** argv) {
+    readShortRun(argc, argv);
     RatioReporter reporter;
     if (!runBenchmarks(argc, argv, reporter)) return 1;
     for (Kind kind : {Kind::materials, Kind::meshes}) {

@@ -21,8 +21,9 @@
 
 namespace {
 
-const int side = 512;
-const int largestSide = 4096;
+// Texels along a side of the bakes; a short run's are smaller.
+int side = 512;
+int largestSide = 4096;
 const int occluderSizes[] = {10, 1000, 10000};
 
 // A sheet of quads, two triangles each, twice as long as wide.
@@ -112,6 +113,11 @@ BENCHMARK(BM_LargestBakeWithShadows)->Arg(10000)->Unit(benchmark::kMillisecond)-
 }  // namespace
 
 int main(int argc, char** argv) {
+    readShortRun(argc, argv);
+    if (shortRun) {
+        side = 64;
+        largestSide = 128;
+    }
     RatioReporter reporter;
     if (!runBenchmarks(argc, argv, reporter)) return 1;
     for (int triangles : occluderSizes) {

@@ -70,6 +70,7 @@ BENCHMARK(BM_PlainProduct);
 }  // namespace
 
 int main(int argc, char** argv) {
+    readShortRun(argc, argv);
     RatioReporter reporter;
     if (!runBenchmarks(argc, argv, reporter)) return 1;
     double plain = 0, shortcut = 0;

@@ -55,6 +55,7 @@ BENCHMARK(BM_Md5_OpenSSL)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    readShortRun(argc, argv);
     RatioReporter reporter;
     if (!runBenchmarks(argc, argv, reporter)) return 1;
     double ours = 0, theirs = 0;

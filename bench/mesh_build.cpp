@@ -85,6 +85,7 @@ BENCHMARK(BM_VerticesInCpp)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    readShortRun(argc, argv);
     RatioReporter reporter;
     if (!runBenchmarks(argc, argv, reporter)) return 1;
     double lua = 0, cpp = 0;

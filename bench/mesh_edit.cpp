@@ -108,6 +108,7 @@ BENCHMARK(BM_DeleteTriangles)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    readShortRun(argc, argv);
     RatioReporter reporter;
     if (!runBenchmarks(argc, argv, reporter)) return 1;
     for (const char* edit : {"BM_ExtrudeTriangles", "BM_BridgeLoops", "BM_DeleteTriangles"}) {

@@ -97,6 +97,7 @@ void BM_FrameMirrorAndWater(benchmark::State& state) { frame(state, true); }
 }  // namespace
 
 int main(int argc, char** argv) {
+    readShortRun(argc, argv);
     if (!openBenchWindow(width, height)) return 0;
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     hardware.fragmentProgram = extensionListed(extensions, "GL_ARB_fragment_program");

@@ -16,7 +16,7 @@
 
 namespace {
 
-const GridMesh grid{550, 436};
+GridMesh grid{550, 436};  // a short run's is a hundredth of it
 
 struct File {
     ScratchFolder folder{"obj"};
@@ -52,6 +52,8 @@ BENCHMARK(BM_Obj_TinyobjloaderParse)->ArgName("hugepages")->Arg(0)->Arg(1)->Unit
 }  // namespace
 
 int main(int argc, char** argv) {
+    readShortRun(argc, argv);
+    if (shortRun) grid = GridMesh{55, 44};
     RatioReporter reporter;
     if (!runBenchmarks(argc, argv, reporter)) return 1;
     std::printf("OBJ of %.1f MB:\n", file().megabytes);

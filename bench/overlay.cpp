@@ -82,6 +82,7 @@ void BM_BareQuads(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    readShortRun(argc, argv);
     if (!openBenchWindow(width, height)) return 0;
     settings.currentWidth = settings.eyeTextureWidth = width;
     settings.currentHeight = settings.eyeTextureHeight = height;

@@ -79,6 +79,7 @@ void BM_BareVertexBufferLines(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    readShortRun(argc, argv);
     if (!openBenchWindow(width, height)) return 0;
     Level scene;
     level = &scene;

@@ -62,6 +62,7 @@ void BM_PickEveryTriangle(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    readShortRun(argc, argv);
     if (!openPickingWindow(settings, width, height)) return 0;
     Level scene;
     level = &scene;

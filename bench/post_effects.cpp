@@ -94,6 +94,7 @@ void BM_BareCopy(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    readShortRun(argc, argv);
     if (!openBenchWindow(width, height)) return 0;
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     hardware.fragmentProgram = extensionListed(extensions, "GL_ARB_fragment_program");

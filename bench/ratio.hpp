@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +17,24 @@
 // with, set before main as the engine sets them first thing.
 inline const bool engineAllocatorSettings = (keepFreedMemory(), true);
 
+// The short mode (--short, which the test run gives every benchmark program):
+// each case runs one iteration, once, with the program's own checks, and a
+// program may make its work smaller, so that a benchmark that stopped working
+// fails the test run in seconds. Its times mean nothing.
+inline bool shortRun = false;
+
+// Takes --short off the command line, setting shortRun, and puts Google
+// Benchmark's flag for one iteration of each case in its place. Called first
+// thing in main, before the program sizes its work or registers its cases.
+inline void readShortRun(int argc, char** argv) {
+    static char oneIteration[] = "--benchmark_min_time=0";
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--short") == 0) {
+            shortRun = true;
+            argv[i] = oneIteration;
+        }
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -23,6 +42,7 @@ public:
         // With --benchmark_repetitions the median stands for the case (a repetition slowed by other
         // work on the machine moves it least); otherwise its single run does.
         for (const Run& run : runs) {
+            failed_ |= run.error_occurred;
             if (run.error_occurred || run.iterations <= 0) continue;
             bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (median || (run.run_type == Run::RT_Iteration && run.repetitions <= 1))
@@ -32,6 +52,8 @@ public:
 
     // Seconds per iteration of every case that ran, by name.
     const std::map<std::string, double>& seconds() const { return seconds_; }
+    // A case stopped with an error (its own check failed).
+    bool failed() const { return failed_; }
 
     // The seconds per iteration of cases a and b; false when either did not run or
     // b took no time, so that there is no ratio a / b to print.
@@ -45,14 +67,16 @@ public:
 
 private:
     std::map<std::string, double> seconds_;
+    bool failed_ = false;
 };
 
 // Runs the benchmarks the command line selects, reported through reporter;
-// false, after saying so, when the command line holds an argument it does not know.
+// false, after saying so, when the command line holds an argument it does not
+// know, and when a case stopped with an error (the console report names it).
 inline bool runBenchmarks(int& argc, char** argv, RatioReporter& reporter) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return false;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return true;
+    return !reporter.failed();
 }

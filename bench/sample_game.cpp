@@ -43,7 +43,9 @@ const std::map<std::string, double>& gameRun() {
             fs::copy(entry.path(), resources / (gameMain ? "sample-main.lua" : entry.path().filename()),
                      fs::copy_options::recursive);
         }
-        fs::copy_file(ORRERY_BENCH_SCRIPT, resources / "main.lua");
+        std::ofstream script(resources / "main.lua");
+        script << (shortRun ? "benchShortRun = true\n" : "") << std::ifstream(ORRERY_BENCH_SCRIPT).rdbuf();
+        script.close();
 
         setenv("HOME", (work / "home").c_str(), 1);
         setenv("ORRERY_RESOURCES", resources.c_str(), 1);
@@ -97,6 +99,7 @@ BENCHMARK(BM_SampleGameDeleteExtraMeshes)->UseManualTime()->Iterations(1)->Unit(
 }  // namespace
 
 int main(int argc, char** argv) {
+    readShortRun(argc, argv);
     RatioReporter reporter;
     if (!runBenchmarks(argc, argv, reporter)) return 1;
     const std::map<std::string, double>& run = gameRun();

@@ -6,8 +6,9 @@
 dofile("sample-main.lua")
 engine.limitFps = 100000
 
-local extra = 10000
-local settle, measured = 60, 150
+-- benchShortRun is set for the short run of the test run: a few meshes and frames.
+local extra = benchShortRun and 100 or 10000
+local settle, measured = benchShortRun and 2 or 60, benchShortRun and 2 or 150
 local names = {}
 for i = 1, extra do names[i] = "benchExtra" .. i end
 

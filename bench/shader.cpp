@@ -78,6 +78,7 @@ bool loadPrograms() {
 }
 
 int main(int argc, char** argv) {
+    readShortRun(argc, argv);
     if (!openBenchWindow(64, 64)) return 0;
     if (!loadPrograms()) {
         std::printf("the programs did not load\n");

@@ -63,6 +63,7 @@ void printRatios(const RatioReporter& reporter) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    readShortRun(argc, argv);
     static std::vector<Array<SortItem>> inputs;
     inputs.reserve(6);
     for (const char* shape : {"random", "sorted", "reversed"}) {
@@ -74,10 +75,8 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(("stable_sort" + suffix).c_str(), stableSort, items);
         }
     }
-    benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!runBenchmarks(argc, argv, reporter)) return 1;
     printRatios(reporter);
-    benchmark::Shutdown();
     return 0;
 }

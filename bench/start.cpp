@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+#include "ratio.hpp"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -179,7 +181,8 @@ bool prepareGame(const fs::path& work) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    readShortRun(argc, argv);
     if (std::getenv("DISPLAY") == nullptr) {
         std::printf("no display: run under tools/with-xvfb\n");
         return 1;
@@ -195,10 +198,11 @@ int main() {
 
     // The warm start draws frames until the game has baked its floor (in its
     // second frame) and kept the bakes, as a player's first start leaves them.
+    // The short run starts each program once, cold.
     Start warm;
-    bool fine = launcher.run(false, warm) && launcher.run(true, warm, 5);
+    bool fine = shortRun || (launcher.run(false, warm) && launcher.run(true, warm, 5));
     std::vector<Start> games, bares;
-    const int runs = 3;
+    const int runs = shortRun ? 1 : 3;
     for (int k = 0; fine && k < runs; ++k) {
         Start bare, game;
         fine = launcher.run(false, bare) && launcher.run(true, game);

@@ -106,6 +106,7 @@ void printRatio(const RatioReporter& reporter, const char* a, const char* b, con
 }  // namespace
 
 int main(int argc, char** argv) {
+    readShortRun(argc, argv);
     if (!openPickingWindow(settings, width, height)) return 0;
     Level scene;
     level = &scene;

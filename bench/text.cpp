@@ -103,6 +103,7 @@ void BM_TextPanelFrame(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    readShortRun(argc, argv);
     if (!openWindow()) {
         std::printf("text: no display or no developer font, nothing measured\n");
         return 0;

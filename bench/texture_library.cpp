@@ -66,6 +66,7 @@ BENCHMARK(BM_TextureLibrary_EveryPicture)->ArgName("entries")->Arg(smaller)->Arg
 }  // namespace
 
 int main(int argc, char** argv) {
+    readShortRun(argc, argv);
     RatioReporter reporter;
     if (!runBenchmarks(argc, argv, reporter)) return 1;
     const std::string base = "BM_TextureLibrary_EveryPicture/entries:";

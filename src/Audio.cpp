@@ -127,11 +127,9 @@ void Audio::perFrame() {
     al().listener3f(AL_POSITION, float(camera->pos.x), float(camera->pos.y), float(camera->pos.z));
     DoubleVector3d velocity = cameraVelocity(*camera);
     al().listener3f(AL_VELOCITY, float(velocity.x), float(velocity.y), float(velocity.z));
-    // "at" is the view matrix's third row negated, "up" its second row.
-    double view[16];
-    al().cameraView(camera, view);
-    float orientation[6] = {float(-view[2]), float(-view[6]), float(-view[10]),
-                            float(view[1]),  float(view[5]),  float(view[9])};
+    // "at" is the camera's view matrix's third row negated, "up" its second row.
+    const ovrMatrix4f view = camera->view();
+    float orientation[6] = {-view.M[2][0], -view.M[2][1], -view.M[2][2], view.M[1][0], view.M[1][1], view.M[1][2]};
     al().listenerfv(AL_ORIENTATION, orientation);
 
     if (masterVolume < 0) masterVolume = 0;

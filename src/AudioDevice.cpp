@@ -8,17 +8,8 @@
 #include <thread>
 
 #include "Log.hpp"
-#include "camera.hpp"
-#include "gl.hpp"
 
 namespace {
-
-void readCameraView(Camera* camera, double* matrix) {
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    camera->transform();
-    glGetDoublev(GL_MODELVIEW_MATRIX, matrix);
-}
 
 const AlCalls openAlCalls = {
     alGetError,
@@ -49,7 +40,6 @@ const AlCalls openAlCalls = {
     alListenerf,
     alListener3f,
     alListenerfv,
-    readCameraView,
 };
 
 // alsa-lib reports from whichever thread meets the problem; only the main

@@ -7,8 +7,6 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
-class Camera;
-
 struct AlCalls {
     ALenum (*getError)();
     const ALchar* (*getString)(ALenum);
@@ -42,10 +40,6 @@ struct AlCalls {
     void (*listenerf)(ALenum, ALfloat);
     void (*listener3f)(ALenum, ALfloat, ALfloat, ALfloat);
     void (*listenerfv)(ALenum, const ALfloat*);
-
-    // The camera's view matrix, column-major: the modelview matrix after
-    // Camera::transform, which stays loaded.
-    void (*cameraView)(Camera*, double*);
 };
 
 // The calls in use: OpenAL's own until a test puts others in.

@@ -114,17 +114,3 @@ int firstNamed(const List& list, const Name& name) {
         if (list[i].name == name) return static_cast<int>(i);
     return -1;
 }
-
-// Lists a value at the end of a list while it lives: work under way, for checks made by the code
-// it runs (a script's finalizer). Such scopes nest, the innermost last.
-template <class T>
-class ListedWhileAlive {
-public:
-    ListedWhileAlive(std::vector<T>& list, T value) : list(list) { list.push_back(std::move(value)); }
-    ~ListedWhileAlive() { list.pop_back(); }
-    ListedWhileAlive(const ListedWhileAlive&) = delete;
-    ListedWhileAlive& operator=(const ListedWhileAlive&) = delete;
-
-private:
-    std::vector<T>& list;
-};

@@ -89,7 +89,7 @@ void pushNearRange(float near, float far) {
     float savedNear = camera->near, savedFar = camera->far;
     camera->near = near;
     camera->far = far;
-    glMatrixMode(GL_PROJECTION);
+    glRec::MatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
     camera->projectionMatrix();
@@ -101,7 +101,7 @@ void pushNearRange(float near, float far) {
 
 void popNearRange() {
     if (!nearRangePushed) return;
-    glMatrixMode(GL_PROJECTION);
+    glRec::MatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     nearRangePushed = false;

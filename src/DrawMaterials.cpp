@@ -424,7 +424,7 @@ void keepLightView() {
 void placeLights() {
     if (lightsAtView) return;
     lightsAtView = true;
-    glMatrixMode(GL_MODELVIEW);
+    glRec::MatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadMatrixf(lightView);
     for (size_t i = 0, n = glLightCount(); i < n; ++i) placeLight(i);

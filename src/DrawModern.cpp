@@ -128,7 +128,6 @@ FrustumPlanes cameraFrustum() {
 }
 
 FrustumPlanes beginCulledPass() {
-    forgetPlayedState();
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
     engineTime.startTimer("sort");

@@ -3,7 +3,8 @@
 // The "vbo" mesh path: each mesh's vertices in a vertex buffer (static meshes
 // filled once and again after their built flag was cleared, nonstatic ones
 // when changed), drawn with the material, light and program state of the
-// other paths, culled and ordered like "modern".
+// other paths, culled and ordered like "modern". The buffer is one of the
+// mesh's GL objects (meshGl), which go with the mesh.
 
 class Object;
 
@@ -13,8 +14,5 @@ extern unsigned long vboFills;
 void buildVBOs();
 // Leaves the vertex, normal and texture-coordinate arrays disabled.
 void drawVBOs();
-// Forgets the buffer of a mesh that is going away (the level store's
-// removals reach it through the element holders).
-void forgetVBO(const Object* mesh);
 // The name of a mesh's buffer; 0 for none.
 unsigned int vertexBufferOf(const Object* mesh);

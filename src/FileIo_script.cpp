@@ -1,8 +1,6 @@
 #include "FileIo_script.hpp"
 
-#include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "FileIo.hpp"
 #include "ScriptConsole.hpp"
@@ -20,27 +18,7 @@ LuaType* imageTable() {
     return luaImage;
 }
 
-namespace {
-
-// The names whose entries are being made, the innermost last.
-std::vector<String> namesBeingPublished;
-
-}  // namespace
-
-bool publishingImage() { return !namesBeingPublished.empty(); }
-
-bool imageBeingPublished(const String& name) {
-    return std::find(namesBeingPublished.begin(), namesBeingPublished.end(), name) != namesBeingPublished.end();
-}
-
 void publishImage(const String& name, int width, int height, unsigned int bytesPerPixel) {
-    // Made again from a script that this publication runs (a finalizer), the entry would remove the
-    // records being made.
-    if (imageBeingPublished(name)) {
-        console()->write("image '" + name + "' is being published: its entry is not made again");
-        return;
-    }
-    const ListedWhileAlive<String> publishing(namesBeingPublished, name);
     Script* host = script();
     GlueBatch batch(host);
     LuaType* table = imageTable();

@@ -14,15 +14,11 @@ extern LuaType* luaImage;
 LuaType* imageTable();
 
 // Makes the entry image[name] afresh: "name", "size" with "x" and "y",
-// "bytesPerPixel" (copies taken now) and the three methods. Asked again for a
-// name whose entry it is making (by a script the publication runs, a
-// finalizer), it says so on the console and leaves that entry being made.
+// "bytesPerPixel" (copies taken now) and the three methods. It is engine work
+// (EngineWork): a script it runs (a metamethod on image) can neither take an
+// image or an element away nor make an entry of image anew meanwhile, since
+// the publication holds their records.
 void publishImage(const String& name, int width, int height, unsigned int bytesPerPixel);
-// Whether an entry of image is being published: a script it runs cannot take an image or an
-// element away meanwhile, since the publication holds their records (see levelWorkRunning).
-bool publishingImage();
-// Whether the entry image[name] is being made now: its records must stay.
-bool imageBeingPublished(const String& name);
 
 // The pixel (x, y) of the first image of that name in loadedImages, x from
 // the left and y from the bottom row, channels from 0 to 1 (alpha 1 for an

@@ -5,6 +5,7 @@
 #include <string_view>
 
 GlCalls* glRecordingInto = nullptr;
+void (*glHeldBack)() = nullptr;
 
 void GlCalls::play() const {
     for (const GlCall& call : calls) {

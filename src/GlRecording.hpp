@@ -5,7 +5,8 @@
 // the immediate path that draw and record meshes go through the glRec
 // functions below: they reach GL at once, or, while a GlCapture lives, are
 // appended to its GlCalls instead (nothing reaches GL then, as nothing is
-// executed while a list is compiled).
+// executed while a list is compiled). They are also where the renderer sets
+// GL's state, which issues whatever was held back first (glHeldBack).
 
 #include "gl.hpp"
 
@@ -68,6 +69,13 @@ public:
 // The calls being recorded into, or null while calls go to GL.
 extern GlCalls* glRecordingInto;
 
+// Work held back from GL that counts on GL's state staying as it was (the
+// recorded meshes' batch, meshRecording): issued, and let go of, before any
+// glRec call below reaches GL, so that a state change made through them never
+// reaches drawings made before it, nor goes unseen by those after it. Null
+// while nothing is held back.
+extern void (*glHeldBack)();
+
 // While it lives, the glRec calls are recorded into `into`; captures do not nest.
 class GlCapture {
 public:
@@ -79,56 +87,66 @@ public:
 
 namespace glRec {
 
+// True while the calls are recorded; otherwise the call is about to reach GL,
+// and what was held back reaches it first.
+inline bool toRecording() {
+    if (glRecordingInto) return true;
+    if (void (*held)() = glHeldBack) {
+        glHeldBack = nullptr;
+        held();
+    }
+    return false;
+}
+
 inline void record(GlCall::Op op, GLenum a = 0, GLenum b = 0, GLenum c = 0, float x = 0, float y = 0, float z = 0,
                    float w = 0) {
     glRecordingInto->calls.push_back(GlCall{op, {a, b, c}, {x, y, z, w}});
 }
 
-inline void Enable(GLenum cap) { glRecordingInto ? record(GlCall::enable, cap) : glEnable(cap); }
-inline void Disable(GLenum cap) { glRecordingInto ? record(GlCall::disable, cap) : glDisable(cap); }
+inline void Enable(GLenum cap) { toRecording() ? record(GlCall::enable, cap) : glEnable(cap); }
+inline void Disable(GLenum cap) { toRecording() ? record(GlCall::disable, cap) : glDisable(cap); }
 inline void ActiveTextureARB(GLenum unit) {
-    glRecordingInto ? record(GlCall::activeTexture, unit) : glActiveTextureARB(unit);
+    toRecording() ? record(GlCall::activeTexture, unit) : glActiveTextureARB(unit);
 }
 inline void BindTexture(GLenum target, GLuint name) {
-    glRecordingInto ? record(GlCall::bindTexture, target, name) : glBindTexture(target, name);
+    toRecording() ? record(GlCall::bindTexture, target, name) : glBindTexture(target, name);
 }
 inline void Lightfv(GLenum light, GLenum name, const GLfloat* v) {
-    glRecordingInto ? record(GlCall::lightfv, light, name, 0, v[0], v[1], v[2], v[3]) : glLightfv(light, name, v);
+    toRecording() ? record(GlCall::lightfv, light, name, 0, v[0], v[1], v[2], v[3]) : glLightfv(light, name, v);
 }
 inline void Materialfv(GLenum face, GLenum name, const GLfloat* v) {
-    glRecordingInto ? record(GlCall::materialfv, face, name, 0, v[0], v[1], v[2], v[3]) : glMaterialfv(face, name, v);
+    toRecording() ? record(GlCall::materialfv, face, name, 0, v[0], v[1], v[2], v[3]) : glMaterialfv(face, name, v);
 }
 inline void Materiali(GLenum face, GLenum name, GLint value) {
-    glRecordingInto ? record(GlCall::materiali, face, name, static_cast<GLenum>(value))
-                    : glMateriali(face, name, value);
+    toRecording() ? record(GlCall::materiali, face, name, static_cast<GLenum>(value)) : glMateriali(face, name, value);
 }
 inline void StencilOp(GLenum fail, GLenum depthFail, GLenum pass) {
-    glRecordingInto ? record(GlCall::stencilOp, fail, depthFail, pass) : glStencilOp(fail, depthFail, pass);
+    toRecording() ? record(GlCall::stencilOp, fail, depthFail, pass) : glStencilOp(fail, depthFail, pass);
 }
 inline void Color4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
-    glRecordingInto ? record(GlCall::color4f, 0, 0, 0, r, g, b, a) : glColor4f(r, g, b, a);
+    toRecording() ? record(GlCall::color4f, 0, 0, 0, r, g, b, a) : glColor4f(r, g, b, a);
 }
-inline void MatrixMode(GLenum mode) { glRecordingInto ? record(GlCall::matrixMode, mode) : glMatrixMode(mode); }
-inline void LoadIdentity() { glRecordingInto ? record(GlCall::loadIdentity) : glLoadIdentity(); }
+inline void MatrixMode(GLenum mode) { toRecording() ? record(GlCall::matrixMode, mode) : glMatrixMode(mode); }
+inline void LoadIdentity() { toRecording() ? record(GlCall::loadIdentity) : glLoadIdentity(); }
 inline void AlphaFunc(GLenum func, GLclampf ref) {
-    glRecordingInto ? record(GlCall::alphaFunc, func, 0, 0, ref) : glAlphaFunc(func, ref);
+    toRecording() ? record(GlCall::alphaFunc, func, 0, 0, ref) : glAlphaFunc(func, ref);
 }
 inline void UseProgramObjectARB(GLhandleARB program) {
-    glRecordingInto ? record(GlCall::useProgramObject, static_cast<GLenum>(program)) : glUseProgramObjectARB(program);
+    toRecording() ? record(GlCall::useProgramObject, static_cast<GLenum>(program)) : glUseProgramObjectARB(program);
 }
 inline void BindProgramARB(GLenum target, GLuint program) {
-    glRecordingInto ? record(GlCall::bindProgram, target, program) : glBindProgramARB(target, program);
+    toRecording() ? record(GlCall::bindProgram, target, program) : glBindProgramARB(target, program);
 }
 inline void ProgramLocalParameter4fARB(GLenum target, GLuint index, GLfloat x, GLfloat y, GLfloat z, GLfloat w) {
-    glRecordingInto ? record(GlCall::programLocalParameter4f, target, index, 0, x, y, z, w)
-                    : glProgramLocalParameter4fARB(target, index, x, y, z, w);
+    toRecording() ? record(GlCall::programLocalParameter4f, target, index, 0, x, y, z, w)
+                  : glProgramLocalParameter4fARB(target, index, x, y, z, w);
 }
 inline void ProgramLocalParameter4dvARB(GLenum target, GLuint index, const GLdouble* p) {
-    if (!glRecordingInto) return glProgramLocalParameter4dvARB(target, index, p);
+    if (!toRecording()) return glProgramLocalParameter4dvARB(target, index, p);
     record(GlCall::programLocalParameter4dv, target, index, static_cast<GLenum>(glRecordingInto->doubles.size()));
     glRecordingInto->doubles.insert(glRecordingInto->doubles.end(), p, p + 4);
 }
-inline void Begin(GLenum mode) { glRecordingInto ? record(GlCall::begin, mode) : glBegin(mode); }
+inline void Begin(GLenum mode) { toRecording() ? record(GlCall::begin, mode) : glBegin(mode); }
 inline void End() { glRecordingInto ? record(GlCall::end) : glEnd(); }
 inline void Normal3f(GLfloat x, GLfloat y, GLfloat z) {
     glRecordingInto ? record(GlCall::normal3f, 0, 0, 0, x, y, z) : glNormal3f(x, y, z);

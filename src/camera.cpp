@@ -155,9 +155,11 @@ void Camera::projectionMatrix() { applyProjection(*this); }
 
 void Camera::transform() {
     glLoadIdentity();
-    ovrMatrix4f view = CalculateViewFromPose(OVR::Posef(EyeRenderPose[eyeIndex(eye)]));
-    glLoadTransposeMatrixf(&view.M[0][0]);
+    const ovrMatrix4f rows = view();
+    glLoadTransposeMatrixf(&rows.M[0][0]);
 }
+
+ovrMatrix4f Camera::view() const { return CalculateViewFromPose(OVR::Posef(EyeRenderPose[eyeIndex(eye)])); }
 
 void Camera::reverseTransformRot() { rotateZYX(rot); }
 

@@ -46,6 +46,8 @@ public:
     void projectionMatrix();
     // The view of the current eye in place of the current matrix.
     void transform();
+    // That view, row by row, without GL.
+    ovrMatrix4f view() const;
     // The camera's rotation about z, y, then x onto the current matrix.
     void reverseTransformRot();
     // Its translation, then the same rotations.

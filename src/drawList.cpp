@@ -4,11 +4,13 @@
 
 #include "DrawArray.hpp"
 #include "DrawMaterials.hpp"
+#include "GlRecording.hpp"
 #include "conf.hpp"
 #include "ikchain.hpp"
 #include "instance.hpp"
 #include "level.hpp"
 #include "material.hpp"
+#include "meshGl.hpp"
 #include "meshRecording.hpp"
 #include "null.hpp"
 #include "objects.hpp"
@@ -161,7 +163,6 @@ Matrix4d4d boneMatrix(const Object* mesh, int k) {
 }
 
 void bindObjectPrograms(Object* mesh) {
-    forgetPlayedState();
     const Material* material = meshMaterial(mesh);
     if (materialDisplace(material)) {
         shader.set(displaceFragmentShader);
@@ -175,7 +176,7 @@ void bindObjectPrograms(Object* mesh) {
         bindMixerPrograms(material);
     } else {
         shader.set(envelopeVertexShader);
-        glDisable(GL_FRAGMENT_PROGRAM_ARB);
+        glRec::Disable(GL_FRAGMENT_PROGRAM_ARB);
         uploadBoneMatrices(mesh);
     }
     uploadObjectMatrices(mesh);
@@ -201,11 +202,12 @@ void buildNonstaticList() {
         if (mesh->pieceCount < 2) {
             recordMesh(mesh);
         } else {
-            mesh->recording.reset();
-            mesh->pieceLists.resize(static_cast<size_t>(mesh->pieceCount), 0);
+            MeshGl& gl = meshGl(mesh);
+            gl.recording.clear();
+            gl.pieceLists.resize(static_cast<size_t>(mesh->pieceCount), 0);
             for (int piece = 0; piece < mesh->pieceCount; ++piece) {
                 mesh->currentPiece = piece;
-                compileMeshList(mesh->pieceLists[piece], mesh);
+                compileMeshList(gl.pieceLists[piece], mesh);
             }
         }
         mesh->renderListBuilt = true;
@@ -215,7 +217,6 @@ void buildNonstaticList() {
 
 void drawNonstaticList() {
     if (!level) return;
-    forgetPlayedState();
     forgetLightPlaces();
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
@@ -256,10 +257,9 @@ void drawNonstaticInner(Object* mesh) {
     bool programmed = meshProgrammed(mesh);
     bool placed = !programmed && !unmoved(mesh);
     bool nearRange = mesh->noclip;
-    bool pieces = mesh->pieceCount >= 2 && static_cast<size_t>(mesh->currentPiece) < mesh->pieceLists.size();
+    bool pieces = pieceListOf(mesh) != 0;
     // Only a mesh drawn under the matrices as they are may leave its triangles in the batch.
     bool inBatch = !programmed && !placed && !nearRange && !pieces;
-    if (!inBatch) forgetPlayedState();
     if (programmed) {
         bindObjectPrograms(mesh);
     } else if (placed) {
@@ -279,18 +279,12 @@ void drawNonstaticInner(Object* mesh) {
         float near = distance - diagonal;
         pushNearRange(near > 1 ? near : 1, 2 * diagonal + distance);
     }
-    if (mesh->visible) {
-        if (pieces)
-            glCallList(mesh->pieceLists[mesh->currentPiece]);
-        else
-            drawRecorded(mesh, inBatch);
-    }
+    if (mesh->visible) drawRecorded(mesh, inBatch);
     if (nearRange) popNearRange();
     if (placed) glPopMatrix();
     if (!programmed) return;
     const Material* material = meshMaterial(mesh);
     if (materialDisplaceSpecular(material) && !materialDisplace(material) && !slotSet(material, SLOT_BUMP))
-        glDisable(GL_ALPHA_TEST);
-    forgetPlayedState();
+        glRec::Disable(GL_ALPHA_TEST);
     if (materialSetsSun(mesh)) forgetLightPlaces();
 }

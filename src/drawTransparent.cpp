@@ -49,7 +49,6 @@ void plainTextureUnits() {
 }
 
 void drawFromList(Object* mesh) {
-    forgetPlayedState();
     plainTextureUnits();
     placeLights();
     glPushMatrix();

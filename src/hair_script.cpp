@@ -19,13 +19,19 @@ int luaHairSetObject(lua_State* L) {
     return 0;
 }
 
+// A map's image file gets an entry of image, which a script that the engine's work runs may not make.
+bool mapRefused(const String& path) {
+    return refusedDuringEngineWork([&] { return "hair map '" + path + "' can not be loaded"; });
+}
+
 // loadWindMap(self, path): the image whose first channel bends the strands.
 int luaHairLoadWindMap(lua_State* L) {
     static const TextMethodLines lines = {"Hair LoadWindMap Error: Bad arguments, be sure to access as a class",
                                           "Hair LoadWindMap Error: Bad arguments, be sure to access as a class",
                                           "Hair LoadWindMap error (internal): no name given"};
     String path;
-    if (Hair* hair = textMethodElement(L, lines, &Level::hairMap, &path)) hair->loadWindMap(path);
+    if (Hair* hair = textMethodElement(L, lines, &Level::hairMap, &path); hair && !mapRefused(path))
+        hair->loadWindMap(path);
     return 0;
 }
 
@@ -35,7 +41,8 @@ int luaHairLoadDensityMap(lua_State* L) {
                                           "Hair LoadDensityMap Error: Bad arguments, be sure to access as a class",
                                           "Hair LoadDensityMap error (internal): no name given"};
     String path;
-    if (Hair* hair = textMethodElement(L, lines, &Level::hairMap, &path)) hair->loadDensityMap(path);
+    if (Hair* hair = textMethodElement(L, lines, &Level::hairMap, &path); hair && !mapRefused(path))
+        hair->loadDensityMap(path);
     return 0;
 }
 

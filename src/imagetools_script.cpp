@@ -45,6 +45,9 @@ int luaBmpAToTga(lua_State* L) {
     if (!argumentsAre(args, {LuaType::NUMBER, LuaType::NUMBER, LuaType::NUMBER, LuaType::STRING, LuaType::STRING}))
         return 0;
     if (cut) return refuseCutTarget();
+    // The source file gets an entry of image, which a script that the engine's work runs may not make.
+    if (refusedDuringEngineWork([&] { return "imageTools error, image '" + args[3].text + "' can not be read"; }))
+        return 0;
     const FloatVector3d colour(static_cast<float>(args[0].value.number), static_cast<float>(args[1].value.number),
                                static_cast<float>(args[2].value.number));
     if (!imageTools().bmpAlphaToTga(colour, args[3].text, args[4].text)) console()->write("error writing image");

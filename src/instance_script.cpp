@@ -3,9 +3,6 @@
 
 #include "instance_script.hpp"
 
-#include <algorithm>
-#include <vector>
-
 #include "ScriptConsole.hpp"
 #include "camera.hpp"
 #include "instance.hpp"
@@ -24,10 +21,6 @@ Instance* calledOn(const LuaType& self) {
     return level->instanceMap.valueOr(name->text, nullptr);
 }
 
-// The instances whose links are publishing their fields: a link that a script runs in the middle
-// of another (a finalizer) comes after it.
-std::vector<const Instance*> instancesBeingLinked;
-
 }  // namespace
 
 int luaInstanceLink(lua_State* L) {
@@ -35,15 +28,12 @@ int luaInstanceLink(lua_State* L) {
     if (!checkArgs(args, "..", "link error, bad args")) return 0;
     Instance* instance = calledOn(args[0]);
     if (!instance) return 0;
-    // Linked again from a script that the publication runs (a finalizer), it would free the fields
-    // being published.
-    if (std::find(instancesBeingLinked.begin(), instancesBeingLinked.end(), instance) != instancesBeingLinked.end()) {
-        console()->write("link error, '" + instance->name + "' is being linked");
+    // A link frees the fields the instance published: a script that the engine's work runs (a
+    // metamethod, this link's own among them) may not link it then.
+    if (refusedDuringEngineWork([&] { return "link error, instance '" + instance->name + "' can not be linked"; }))
         return 0;
-    }
     // Nor may such a script delete the mesh or the instance meanwhile.
-    const Counting working(levelWork);
-    const ListedWhileAlive<const Instance*> linking(instancesBeingLinked, instance);
+    const EngineWork working;
     instance->link(args[1].type == LuaType::STRING ? args[1].text : String());
     return 0;
 }

@@ -8,7 +8,6 @@
 #include <set>
 
 #include "BoxObject.hpp"
-#include "FileIo_script.hpp"
 #include "ScriptConsole.hpp"
 #include "SphereObject.hpp"
 #include "camera.hpp"
@@ -39,10 +38,7 @@
 Level* level = nullptr;
 Array<Level*> loadedLevels;
 bool currentlyLoading = false;
-int levelWork = 0;
 Level* currentWhileDrawing = nullptr;
-
-bool levelWorkRunning() { return levelWork > 0 || publishingImage(); }
 
 bool levelLoaded(const Level* candidate) {
     return std::find(loadedLevels.begin(), loadedLevels.end(), candidate) != loadedLevels.end();
@@ -54,12 +50,7 @@ bool Level::refusesRemoval(const char* kind, const String& name, const char* cha
                          " while a level file is read into its level");
         return true;
     }
-    if (levelWorkRunning()) {
-        console()->write(String(kind) + " '" + name + "' can not be " + change +
-                         " while the engine adds or removes an element or changes levels");
-        return true;
-    }
-    return false;
+    return refusedDuringEngineWork([&] { return String(kind) + " '" + name + "' can not be " + change; });
 }
 
 Camera* currentCamera() { return level ? level->camera : nullptr; }
@@ -201,13 +192,10 @@ Level::~Level() {
     }
     if (script()->state) removeBindingsIntoLevel(*this);
 
-    // Each mesh takes its own display lists along; what others hold of it
-    // (its vertex buffer) goes first.
-    for (Object* mesh : objects) letGoOf(mesh);
     if (staticList) glDeleteLists(staticList, 1);
     releaseTextures();
 
-    deleteAll(objects);
+    deleteAll(objects);  // each mesh takes its GL objects along
     deleteAll(panels);
     deleteAll(nulls);
     deleteAll(lights);

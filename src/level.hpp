@@ -195,8 +195,9 @@ public:
     // Whether the element of that kind ("object", "texture", ...) and name, said
     // on the console as kind 'name', cannot be removed (or, as change says,
     // renamed) now: while a level file is read into the level (the loading
-    // progress a script hears comes in the middle of the reading) and while
-    // levelWork runs. The line is made only when it is said: every removal asks.
+    // progress a script hears comes in the middle of the reading) and during
+    // the engine's own work (refusedDuringEngineWork). The line is made only
+    // when it is said: every removal asks.
     bool refusesRemoval(const char* kind, const String& name, const char* change = "removed") const;
     // Gives a level without materials the material "default"; true.
     bool defaultMaterial();
@@ -367,16 +368,6 @@ private:
 extern Level* level;
 extern Array<Level*> loadedLevels;
 extern bool currentlyLoading;
-// The engine's own work on the levels that is running: an element added or
-// removed, a level made or shown. The scripts it may run on the way (a
-// metamethod a script set on obj, a finalizer the collector calls) cannot
-// remove or rename an element, delete a level or change the current level
-// meanwhile: the work keeps pointers into what they would free.
-extern int levelWork;
-// Whether levelWork runs, or an entry of image is being published: a level's texture, a hair's
-// map and a level's save read image files, and the scripts the publication runs cannot take
-// away the level or element that holds what was read.
-bool levelWorkRunning();
 // Whether the level is one of the loaded levels.
 bool levelLoaded(const Level* candidate);
 

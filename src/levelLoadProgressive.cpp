@@ -42,11 +42,11 @@ uint64_t smallestRecord(int section, int version) {
 // update files a mesh in the current level's collide and physics lists and
 // publishes a material in its mat table: the mesh would stay in the other
 // level's list after its own level removed it. No script may change the
-// levels meanwhile (a finalizer that the publishing runs).
+// levels meanwhile (a metamethod that the publishing runs): it is engine work.
 template <class Update>
 void asCurrentLevel(Level& loading, Update update) {
     Level* const current = level;
-    const Counting working(levelWork);
+    const EngineWork working;
     level = &loading;
     update();
     level = current;

@@ -6,6 +6,7 @@
 #include "ScriptConsole.hpp"
 #include "level.hpp"
 #include "levelSave.hpp"
+#include "script.hpp"
 
 int luaSave(lua_State* L) {
     if (lua_gettop(L) != 2) {
@@ -24,6 +25,8 @@ int luaSave(lua_State* L) {
         console()->write("level.save error, a level can not be saved while a level file is read into it");
         return 0;
     }
+    // Its image files get entries of image, which a script that the engine's work runs may not make.
+    if (refusedDuringEngineWork([] { return String("level.save error, a level can not be saved"); })) return 0;
     if (level && !level->save(Path(name), references)) os()->error("Error: could not save level '" + name + "'");
     return 0;
 }

@@ -30,6 +30,7 @@
 #include "particle2d.hpp"
 #include "point.hpp"
 #include "projectDatabase.hpp"
+#include "script.hpp"
 #include "textpanel.hpp"
 #include "thumbnails.hpp"
 #include "toolsAsset.hpp"
@@ -99,7 +100,7 @@ bool Level::nameTaken(const String& name) const {
 }
 
 ObjectAddress Level::add(const String& name, const String& type) {
-    const Counting working(levelWork);
+    const EngineWork working;
     const bool materialWord = isMaterialWord(type);
     if (!materialWord && nameTaken(name)) {
         console()->write("add error: an object named '" + name + "' already exists!");
@@ -189,8 +190,8 @@ bool Level::rename(String oldName, String newName) {
     // A rename takes a name away as a removal does: a removal, copy or load under way holds the
     // mesh's place in the name map or publishes its entry.
     if (refusesRemoval("object", oldName, "renamed")) return false;
-    const Counting working(levelWork);
-    // The map holds the new name before a script can run (a finalizer in the publication): no
+    const EngineWork working;
+    // The map holds the new name before a script can run (a metamethod in the publication): no
     // add takes the name meanwhile.
     objectMap.erase(found);
     objectMap[newName] = mesh;
@@ -208,6 +209,8 @@ bool Level::copy(String source, String destination) {
         console()->write("copy error, source object not found");
         return false;
     }
+    // The source stays until the copy has its vertices: no finalizer runs in between.
+    const EngineWork working;
     // A taken name (add says so) leaves every mesh as it was.
     const ObjectAddress made = add(destination, "mesh");
     if (made.type != OBJECT_MESH) return false;
@@ -277,7 +280,7 @@ void Level::removeElement(const String& name, Array<Element*>& list, Map<String,
     if (!removeFrom(list, element)) console()->write("delete error");
     map.erase(found);
     forgetReferencesTo(element, node);
-    // Only now that no name finds the mesh: a script run above (a finalizer) may have given it a
+    // Only now that no name finds the mesh: a script run above (a metamethod) may have given it a
     // material or grown hair on it.
     if constexpr (std::is_same<Element, Object>::value) forgetMesh(element);
     delete element;
@@ -286,7 +289,7 @@ void Level::removeElement(const String& name, Array<Element*>& list, Map<String,
 
 bool Level::remove(String name) {
     if (refusesRemoval("object", name)) return false;
-    const Counting working(levelWork);
+    const EngineWork working;
     if (objectMap.count(name)) {
         removeElement(name, objects, objectMap, LeakSite::levelObjects);
         return true;

@@ -71,21 +71,17 @@ int findLevel(const String& name, bool last) {
     return found;
 }
 
-// Whether the engine's own work on the levels is running, said on the console: a script that
-// work runs (a metamethod on obj, a finalizer) cannot change the current level then.
-bool levelWorkRefuses() {
-    if (!levelWorkRunning()) return false;
-    console()->write(
-        "error, the current level can not change while the engine adds or removes an element or "
-        "changes levels");
-    return true;
+// Whether the engine's own work is running, said on the console: a script that work runs (a
+// metamethod on obj) cannot change the current level then.
+bool switchRefused() {
+    return refusedDuringEngineWork([] { return String("error, the current level can not change"); });
 }
 
 }  // namespace
 
 bool newLevel() {
-    if (levelWorkRefuses()) return false;
-    const Counting working(levelWork);
+    if (switchRefused()) return false;
+    const EngineWork working;
     letGoOfLevel(*level);
     setAsideCurrentTables();
     level = new Level;
@@ -102,8 +98,8 @@ bool showLevel(String name) {
         console()->write("error, level '" + name + "' not found");
         return false;
     }
-    if (levelWorkRefuses()) return false;
-    const Counting working(levelWork);
+    if (switchRefused()) return false;
+    const EngineWork working;
     Level* shown = loadedLevels[index];
     shown->visible = true;
     if (shown != level) letGoOfLevel(*level);
@@ -138,14 +134,10 @@ bool deleteLevel(String name) {
         console()->write("error, level '" + name + "' can not be deleted while a level file is read into it");
         return false;
     }
-    if (levelWorkRunning()) {
-        console()->write("error, level '" + name +
-                         "' can not be deleted while the engine adds or removes an element or changes levels");
-        return false;
-    }
-    // Out of the list before it goes: what its destruction runs (the collector, and with it a
-    // script's finalizer) finds it no more.
-    const Counting working(levelWork);
+    if (refusedDuringEngineWork([&] { return "error, level '" + name + "' can not be deleted"; })) return false;
+    // Out of the list before it goes: what its destruction runs (the collection it asks for, and
+    // with it a script's finalizer) finds it no more.
+    const EngineWork working;
     Level* doomed = loadedLevels[index];
     loadedLevels.erase(index);
     delete doomed;
@@ -166,7 +158,7 @@ namespace {
 
 // Takes away what a reload reads again: the meshes, the images and their counts.
 void emptyForReload(Level& emptied) {
-    const Counting working(levelWork);
+    const EngineWork working;
     Level* l = &emptied;
     l->objectCount = 0;
     l->lightmapCount = 0;
@@ -176,7 +168,7 @@ void emptyForReload(Level& emptied) {
     // the whole selection (seconds with 10,000 selected); each mesh's own
     // letting go below then finds nothing of it left.
     letGoOfEach(Array<const void*>(l->objects.begin(), l->objects.end()));
-    // No name finds a mesh from here on: a script run below (a finalizer) could otherwise grow
+    // No name finds a mesh from here on: a script run below (a metamethod) could otherwise grow
     // hair on one already let go of or link an instance to it.
     l->objectMap.clear();
     for (Object* mesh : l->objects) {
@@ -207,7 +199,7 @@ void emptyForReload(Level& emptied) {
 }  // namespace
 
 bool reloadLevel() {
-    if (levelWorkRefuses()) return false;
+    if (switchRefused()) return false;
     Level* l = level;
     emptyForReload(*l);
     // The level's own file comes back as a script's level.load would bring it

@@ -209,10 +209,11 @@ bool Level::scriptInit(bool objTablesExist) {
     //:   thumbnails, lines, circles, spheres, boxes, disks, points, curves, hair, cameras, materials and 2D particle
     //:   systems stay until their level is deleted (a console line says "not found"). Each 2D particle system is moved
     //:   and drawn every frame for good, so a game that makes them as it goes slows down without end. Make such
-    //:   elements once and reuse them. A script that the engine runs in the middle of adding, renaming or removing an
-    //:   element, linking an instance, making the entry of an image or material or changing levels (a metamethod set
-    //:   on obj, mat or image, a finalizer) cannot remove or rename elements, delete a level or change the current
-    //:   level: a console line says so. Returns nothing.
+    //:   elements once and reuse them. While the engine adds, renames or removes an element, links an instance, makes
+    //:   the entry of an image or material or changes levels, finalizers wait (they run once it is done), and a script
+    //:   it runs (a metamethod set on obj, mat or image) cannot remove or rename elements, load or save a level, delete
+    //:   a level or change the current level, link an instance, or make an entry of image anew (texture.add,
+    //:   texture.load, a bump map, a hair's map, imageTools.bmpAToTga): a console line says so. Returns nothing.
     host->add(String("delete"), luaDelete, luaLevel);
     //: level.copy(source, destination): makes a new mesh destination (string), a copy of the mesh source (string): its
     //:   vertices, transform and material. Returns nothing.

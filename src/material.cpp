@@ -10,6 +10,7 @@
 #include "ScriptConsole.hpp"
 #include "level.hpp"
 #include "objects.hpp"
+#include "script.hpp"
 #include "texture.hpp"
 #include "textureLibrary.hpp"
 
@@ -74,9 +75,9 @@ void Material::update() {
         changed = true;
     }
     if (userCount > 0 && previousUserCount == 0 && !uploaded && level) {
-        // A script that the publication runs (a metamethod on mat, a finalizer) may not delete the
+        // A script that the publication runs (a metamethod on mat) may not delete the
         // level, its meshes or this material meanwhile.
-        const Counting working(levelWork);
+        const EngineWork working;
         level->luaUpload(this);
         uploaded = true;
     }

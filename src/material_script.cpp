@@ -26,6 +26,10 @@ int luaAddTexture(lua_State* L) {
         console()->write("eror, material not found");
         return 0;
     }
+    // A bump map's image file gets an entry of image, which a script that the engine's work runs may not make.
+    if (args[1].text.toLower() == "bump" &&
+        refusedDuringEngineWork([&] { return "add texture error, texture '" + args[2].text + "' can not be loaded"; }))
+        return 0;
     material->addTexture(args[1].text, Path(args[2].text));
     return 0;
 }
@@ -162,8 +166,8 @@ int MaterialControl::add(const String& name) {
 
 bool MaterialControl::deleteMaterial(const String& name) {
     if (level->refusesRemoval("material", name)) return false;
-    // A script run below (a finalizer) may not delete it once more or change the current level.
-    const Counting working(levelWork);
+    // A script run below (a metamethod on mat) may not delete it once more or change the current level.
+    const EngineWork working;
     Material* doomed = level->materialMap.valueOr(name, nullptr);
     if (!doomed) {
         console()->write("material delete error, material '" + name + "' doesn't exist");
@@ -186,7 +190,7 @@ bool MaterialControl::deleteMaterial(const String& name) {
         return false;
     }
     // The later materials move down one place: their names must still find them. It leaves the
-    // list and the positions before its entry leaves mat, which may run a script (a finalizer): a
+    // list and the positions before its entry leaves mat, which may run a script (a metamethod): a
     // mesh given it then would be left with the index of the material after it. Its name stays
     // mapped until the entry is gone, so that no new material takes the name meanwhile, and the
     // material itself goes once nothing binds it.

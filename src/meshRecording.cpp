@@ -12,33 +12,11 @@
 #include "GlRecording.hpp"
 #include "clientArrays.hpp"
 #include "level.hpp"
+#include "meshGl.hpp"
 #include "objects.hpp"
 
 unsigned long meshRecordings = 0;
 unsigned long meshListCompiles = 0;
-
-// A mesh's drawing as drawArray([mesh], false) issues it: the state calls
-// before its first vertex, shared by every recording that begins with the
-// same calls, then the vertices and whatever follows them, the vertices
-// packed instead when they are all there is, in runs of triangles.
-class MeshRecording {
-public:
-    // What every drawing reads first, together.
-    std::shared_ptr<const GlCalls> state;
-    // Position, normal, uv 0, uv 1, tangent and binormal of each vertex, in
-    // place of rest when rest was triangles alone; tangents: rest sent the last two.
-    std::vector<float> packed;
-    // Unique to this recording since start: a batch that held it holds its vertices still.
-    unsigned long long serial = 0;
-    int vertices = 0;
-    bool tangents = false;
-    bool restSetsState = false;  // rest holds more than vertex calls
-    bool listDue = false;        // a list is to be compiled from it
-    unsigned long madeIn = 0;    // the compileDueLists round it was made in
-    GlCalls rest;
-
-    ~MeshRecording();
-};
 
 namespace {
 
@@ -245,28 +223,47 @@ void playRest(const MeshRecording& recording) {
         drawPacked(recording.packed.data(), recording.packed.size(), recording.tangents);
 }
 
-void compileFromRecording(Object* mesh) {
-    const MeshRecording& recording = *mesh->recording;
-    mesh->renderList = glGenLists(1);
-    glNewList(mesh->renderList, GL_COMPILE);
-    recording.state->play();
-    playRest(recording);
+void compileFromRecording(MeshGl& gl) {
+    gl.list = glGenLists(1);
+    glNewList(gl.list, GL_COMPILE);
+    gl.recording.state->play();
+    playRest(gl.recording);
     glEndList();
     ++meshListCompiles;
-    mesh->recording.reset();
+    gl.recording.clear();
+}
+
+// Draws what the batch holds and forgets the state played: GL's state is
+// about to change, or the pass ends.
+void forgetPlayedState() {
+    glHeldBack = nullptr;
+    drawBatch();
+    played.state.reset();
 }
 
 }  // namespace
 
-MeshRecording::~MeshRecording() {
-    if (!listDue) return;
-    --recordingsAwaitingList;
-    if (madeIn == compileRound) --awaitingMadeThisRound;
+MeshRecording::~MeshRecording() { clear(); }
+
+void MeshRecording::clear() {
+    if (listDue) {
+        --recordingsAwaitingList;
+        if (madeIn == compileRound) --awaitingMadeThisRound;
+    }
+    state.reset();
+    std::vector<float>().swap(packed);
+    rest = GlCalls();
+    serial = 0;
+    vertices = 0;
+    tangents = restSetsState = listDue = false;
+    madeIn = 0;
 }
 
 void recordMesh(Object* mesh) {
-    if (mesh->renderList != 0) glDeleteLists(mesh->renderList, 1);
-    mesh->renderList = 0;
+    MeshGl& gl = meshGl(mesh);
+    if (gl.list != 0) glDeleteLists(gl.list, 1);
+    gl.list = 0;
+    gl.recording.clear();
     // Recorded into buffers kept from one recording to the next, and copied out at their size.
     static GlCalls whole, state;
     whole.clear();
@@ -278,7 +275,7 @@ void recordMesh(Object* mesh) {
     }
     ++meshRecordings;
 
-    auto recording = std::make_shared<MeshRecording>();
+    MeshRecording* recording = &gl.recording;
     const auto first =
         std::find_if(whole.calls.begin(), whole.calls.end(), [](const GlCall& c) { return c.vertexCall(); });
     state.calls.assign(whole.calls.begin(), first);
@@ -310,7 +307,6 @@ void recordMesh(Object* mesh) {
         ++awaitingMadeThisRound;
     }
     recording->serial = ++recordingSerials;
-    mesh->recording = std::move(recording);
     // The room of a mesh of over 200,000 vertices is not kept for the next.
     if (whole.calls.capacity() > (1u << 21)) whole = GlCalls();
 }
@@ -324,46 +320,48 @@ void compileDueLists() {
     if (!earlierAwait || !level) return;
     int budget = listVerticesPerRound;
     for (Object* mesh : level->objects) {
-        if (!mesh->recording || !mesh->recording->listDue || mesh->recording->madeIn == round) continue;
+        MeshGl* gl = mesh->gl.get();
+        if (!gl || !gl->recording.listDue || gl->recording.madeIn == round) continue;
         if (budget <= 0) return;
-        budget -= mesh->recording->vertices;
-        compileFromRecording(mesh);
+        budget -= gl->recording.vertices;
+        compileFromRecording(*gl);
     }
 }
 
-void forgetPlayedState() {
-    drawBatch();
-    played.state.reset();
-}
-
 void beginRecordedBatch() {
-    drawBatch();
+    forgetPlayedState();
     batch.newPass();
     batch.open = true;
 }
 
 void endRecordedBatch() {
-    drawBatch();
+    forgetPlayedState();
     batch.open = false;
 }
 
 void drawRecorded(Object* mesh, bool inBatch) {
-    if (!mesh->recording) {
+    const MeshGl* gl = mesh->gl.get();
+    const unsigned int piece = pieceListOf(mesh);
+    if (piece != 0 || !gl || !gl->recording.recorded()) {
         forgetPlayedState();
-        // No list either: a mesh its own passes draw (a mirror, water), reached as an instance's copy.
-        if (mesh->renderList != 0) glCallList(mesh->renderList);
+        // A skin piece's list, or the list compiled from the recording; neither for a mesh its own
+        // passes draw (a mirror, water), reached as an instance's copy.
+        const unsigned int list = piece != 0 ? piece : gl ? gl->list : 0;
+        if (list != 0) glCallList(list);
         return;
     }
-    const MeshRecording& recording = *mesh->recording;
+    const MeshRecording& recording = gl->recording;
+    const bool alone = !inBatch || !batch.open;
     GLfloat modelview[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
-    if (played.state != recording.state || std::memcmp(modelview, played.modelview, sizeof modelview) != 0) {
-        drawBatch();
+    if (alone || played.state != recording.state || std::memcmp(modelview, played.modelview, sizeof modelview) != 0) {
+        forgetPlayedState();
         recording.state->play();
         played.state = recording.state;
         std::memcpy(played.modelview, modelview, sizeof modelview);
+        glHeldBack = forgetPlayedState;
     }
-    const bool batched = inBatch && batch.open && !recording.packed.empty() && recording.vertices <= smallMeshVertices;
+    const bool batched = !alone && !recording.packed.empty() && recording.vertices <= smallMeshVertices;
     if (batched && (!batch.waiting() || batch.tangents == recording.tangents)) {
         if (!batch.waiting()) std::memcpy(batch.modelview, modelview, sizeof modelview);
         batch.add(recording);
@@ -371,5 +369,6 @@ void drawRecorded(Object* mesh, bool inBatch) {
     }
     drawBatch();
     playRest(recording);
-    if (recording.restSetsState) played.state.reset();
+    // Whatever its caller set for it alone (a program, a near range) stays after it.
+    if (alone || recording.restSetsState) forgetPlayedState();
 }

@@ -1,11 +1,7 @@
 #include "objects.hpp"
 
-#include "gl.hpp"
-
 #include "HelperLibMath.hpp"
 #include "ObjectAddress.hpp"
-#include "conf.hpp"
-#include "drawTransform.hpp"
 #include "largeBlocks.hpp"
 
 namespace {
@@ -33,25 +29,7 @@ void rotateAboutZ(FloatVector3d& v, float c, float s) {
     v.y = y;
 }
 
-void line(const FloatVector3d& a, const FloatVector3d& b) {
-    glBegin(GL_LINES);
-    glVertex3f(a.x, a.y, a.z);
-    glVertex3f(b.x, b.y, b.z);
-    glEnd();
-}
-
-// A display list the mesh named, deleted.
-void deleteList(unsigned int list) {
-    if (list != 0) glDeleteLists(list, 1);
-}
-
 }  // namespace
-
-Object::~Object() {
-    for (unsigned int list : {renderList, pickingList, editorFaceList, editorEdgeList, editorVertexList})
-        deleteList(list);
-    for (unsigned int list : pieceLists) deleteList(list);
-}
 
 VertexTransform::VertexTransform(FloatVector3d pos, FloatVector3d rot, FloatVector3d scale) : pos(pos), scale(scale) {
     const float degrees[3] = {rot.x, rot.y, rot.z};
@@ -174,85 +152,4 @@ void Object::buildBox() {
         box->minZ = low[2];
         box->maxZ = high[2];
     }
-}
-
-void Object::draw(int mode) {
-    if (!visible || vertexCount == 0) return;
-    for (int k = 0, n = verticesInUse(); k < n; ++k) {
-        const Vertex& v = vertices[k];
-        if (mode == 1) {
-            if (v.marker == 3 || k % 3 == 0)
-                glBegin(GL_TRIANGLES);
-            else if (v.marker == 4)
-                glBegin(GL_TRIANGLE_STRIP);
-        } else {
-            if (v.marker == 4) glBegin(GL_TRIANGLE_STRIP);
-            if (v.marker == 3) glBegin(GL_TRIANGLES);
-        }
-        glVertex3f(v.pos.x, v.pos.y, v.pos.z);
-        bool ends = v.marker == 1 || v.marker == 2;
-        if (ends || (mode == 1 && (k + 1) % 3 == 0)) glEnd();
-    }
-}
-
-void Object::drawPolygon() { draw(1); }
-
-void Object::drawEdge() {
-    if (!visible) return;
-    glLineWidth(3);
-    for (int k = 0, n = verticesInUse(); k + 2 < n; k += 3) {
-        line(vertices[k].pos, vertices[k + 1].pos);
-        line(vertices[k + 1].pos, vertices[k + 2].pos);
-        line(vertices[k + 2].pos, vertices[k].pos);
-    }
-}
-
-void Object::drawVertex() {
-    if (!visible) return;
-    glPointSize(10);
-    for (int k = 0, n = verticesInUse(); k < n; ++k) {
-        glBegin(GL_POINTS);
-        glVertex3f(vertices[k].pos.x, vertices[k].pos.y, vertices[k].pos.z);
-        glEnd();
-    }
-    glPointSize(1);
-}
-
-void Object::drawNormals() {
-    const String solo = conf ? conf->normalsSolo : String();
-    if (!solo.empty() && solo != name) return;
-    glPushMatrix();
-    glTranslateRotateScale(pos, rot, scale);
-    for (const Vertex& v : vertices) {
-        glColor4f(0, 0, 1, 1);
-        line(v.pos, v.pos + v.normal);
-        glColor4f(1, 0, 0, 1);
-        line(v.pos, v.pos + v.tangent);
-        glColor4f(0, 1, 0, 1);
-        line(v.pos, v.pos + v.binormal);
-    }
-    glPopMatrix();
-}
-
-void Object::drawBB() {
-    const Box3d& b = worldBox;
-    const float xs[2] = {b.minX, b.maxX}, ys[2] = {b.minY, b.maxY}, zs[2] = {b.minZ, b.maxZ};
-    glColor4f(1, 1, 0, 1);
-    glBegin(GL_LINES);
-    for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 2; ++j) {
-            glVertex3f(xs[0], ys[i], zs[j]);  // along x
-            glVertex3f(xs[1], ys[i], zs[j]);
-            glVertex3f(xs[i], ys[0], zs[j]);  // along y
-            glVertex3f(xs[i], ys[1], zs[j]);
-            glVertex3f(xs[i], ys[j], zs[0]);  // along z
-            glVertex3f(xs[i], ys[j], zs[1]);
-        }
-    glEnd();
-    glColor4f(1, 0, 0, 1);
-    glPointSize(10);
-    glBegin(GL_POINTS);
-    glVertex3f((b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2, (b.minZ + b.maxZ) / 2);
-    glEnd();
-    glPointSize(1);
 }

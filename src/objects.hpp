@@ -19,7 +19,7 @@
 #include "levelFile.hpp"
 
 class Hair;
-class MeshRecording;
+class MeshGl;
 struct TCollisionPacket;
 class SceneGraphNode;
 
@@ -105,13 +105,11 @@ public:
     // comes first, together: a pass over thousands of meshes then finds each
     // one's in a few neighbouring cache lines.
     SceneGraphNode* node = nullptr;
-    // The renderer's recording of the drawing its list would hold, played in
-    // place of a list (a small mesh's for good, a larger one's until its list
-    // is compiled from it); null while the list, or nothing, stands.
-    std::shared_ptr<MeshRecording> recording;
-    // Display lists, built by the renderer and the editor; the mesh owns
-    // them and deletes them when it goes.
-    unsigned int renderList = 0;
+    // The GL objects the renderer made for the mesh (its recorded drawing,
+    // display lists and vertex buffer); null before it made any. They go with
+    // the mesh, released by the renderer's own code, which the pointer took
+    // along when the renderer made them.
+    std::shared_ptr<MeshGl> gl;
     int flags = 0;      // ObjectFlag bits
     int material = -1;  // index into the level's materials
     int pieceCount = 0;
@@ -149,8 +147,8 @@ public:
     UvTransform appliedUvLightmap;
     UvTransform appliedUvLayers[7];
 
-    // Skin pieces of a mesh with many bones: per piece its corners, its
-    // envelope indices (ascending) and the renderer's display list.
+    // Skin pieces of a mesh with many bones: per piece its corners and its
+    // envelope indices (ascending); the renderer keeps a display list of each.
     Array<Array<Vertex*>> pieceVertices;
     // The vertex list the pieces point into, as it was when they were last set: while it is
     // the same list of the same length, every corner pointer is good.
@@ -158,7 +156,6 @@ public:
     size_t pieceVertexLength = 0;
     bool piecesCurrent() const { return pieceVertexStorage == vertices.data() && pieceVertexLength == vertices.size(); }
     Array<Array<int>> pieceBones;
-    Array<unsigned int> pieceLists;
 
     Array<Vertex> vertices;
     Array<Vertex> worldVertices;  // see getVertex
@@ -177,12 +174,10 @@ public:
     // envelope resolution of a load.
     Array<float> weightTable;
 
-    unsigned int pickingList = 0;
-    unsigned int editorFaceList = 0;
+    // Whether picking and editor lists of the mesh are current: the editor's
+    // geometry edits clear them; nothing keeps such lists.
     bool editorFaceListBuilt = false;
-    unsigned int editorEdgeList = 0;
     bool editorEdgeListBuilt = false;
-    unsigned int editorVertexList = 0;
     bool editorVertexListBuilt = false;
     bool pickingListBuilt = false;
 
@@ -200,7 +195,6 @@ public:
     String rotMode = "global";  // or "local"
 
     Object() = default;
-    ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
@@ -261,7 +255,8 @@ public:
     // earlier hit.
     void CheckCollision(TCollisionPacket* packet);
 
-    // Immediate-mode drawings under the caller's matrices.
+    // Immediate-mode drawings under the caller's matrices; the renderer
+    // defines them (DrawMisc.cpp), as the scene model makes no GL call.
     void draw(int mode);
     void drawPolygon();
     void drawEdge();

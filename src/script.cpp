@@ -17,7 +17,7 @@ Map<String, int> trackedExpressions;
 String trackedResult;
 Array<LuaType*>* scriptVariableRemap = nullptr;
 
-int luaCGetFunc(lua_State* L);  // script_upload.cpp
+int luaCGetFunc(lua_State* L);  // script_variables.cpp
 int luaCSetFunc(lua_State* L);
 
 namespace {
@@ -133,6 +133,7 @@ bool Script::init() {
     state = luaL_newstate();
     lua_settop(state, 0);
     luaL_openlibs(state);
+    keepGameCollectorWish();
     useCompiledScriptsInRequireAndLoadfile(state);
 
     //: print(text): writes text (a string or number; only the first argument) to the console and script.log as one

@@ -85,6 +85,15 @@ public:
     // size): the field reads nil from then on. For memory that is about to go.
     void removeEveryBindingInto(const void* element, size_t size);
 
+    // ---- the engine's own work (see EngineWork) ------------------------------------------
+    void beginWork();
+    void endWork();
+    bool working() const { return workDepth > 0; }
+    // Replaces Lua's collectgarbage with one that remembers whether the game stopped the collector
+    // (so that the end of the engine's work leaves it stopped) and keeps it stopped while the
+    // engine works.
+    void keepGameCollectorWish();
+
     // ---- publishing several fields as one (see GlueBatch) ----------------------------------
     void beginPublishing();
     void endPublishing();
@@ -133,6 +142,12 @@ private:
     bool closing = false;
     BindingAddresses addresses;  // every live pointer record by the address it binds
 
+    // How deep EngineWork scopes are nested, and whether the game's last word to the collector
+    // was "stop".
+    int workDepth = 0;
+    bool collectorStoppedByGame = false;
+    friend int luaCollectGarbage(lua_State* L);
+
     // The open publication: how deep GlueBatch scopes are nested, the tables whose glue waits
     // for its end (in the order of their first bound field; null stands for the global table;
     // an element's publication holds a few, so the list is searched), and the Lua tables made in
@@ -160,17 +175,49 @@ private:
 // The single host; the first call builds it completely (state, registrations, prelude).
 Script* script();
 
+// The engine's own work on what scripts reach: an element added, removed, renamed or linked, a
+// level made, shown or deleted, an entry published. While the outermost scope is open the Lua
+// collector waits, so that no finalizer runs in the middle of the work: each runs after it, once
+// the collector goes on (unless the game stopped it itself). A game's code can still run inside
+// (a metamethod set on obj, mat or image, or a collection it asks for there): every Lua function
+// that removes, renames, loads, saves or switches levels, or makes an entry of image anew, asks
+// refusedDuringEngineWork first.
+class EngineWork {
+public:
+    explicit EngineWork(Script* host = script()) : host(host) { host->beginWork(); }
+    ~EngineWork() { host->endWork(); }
+    EngineWork(const EngineWork&) = delete;
+    EngineWork& operator=(const EngineWork&) = delete;
+
+private:
+    Script* host;
+};
+
+// Writes refused + " while the engine adds or removes an element or changes levels" to the console.
+void sayRefusedDuringEngineWork(const String& refused);
+
+// Whether the engine's own work is open, said on the console in refusedDuringEngineWork's words
+// with the text refused() gives ("object 'door' can not be removed"), which is made only when it is said.
+template <class Text>
+bool refusedDuringEngineWork(Text refused) {
+    if (!script()->working()) return false;
+    sayRefusedDuringEngineWork(refused());
+    return true;
+}
+
 // Publishes an element's fields as one: while the outermost batch is open, tables that receive
 // pointer fields get no glue; each gets its glue once when the batch ends, the glue that adding
-// its fields one by one would have ended with. No script code may run while a batch is open.
+// its fields one by one would have ended with. No script code may run while a batch is open: it
+// is engine work.
 class GlueBatch {
 public:
-    explicit GlueBatch(Script* host = script()) : host(host) { host->beginPublishing(); }
+    explicit GlueBatch(Script* host = script()) : work(host), host(host) { host->beginPublishing(); }
     ~GlueBatch() { host->endPublishing(); }
     GlueBatch(const GlueBatch&) = delete;
     GlueBatch& operator=(const GlueBatch&) = delete;
 
 private:
+    EngineWork work;  // ends after the glue the batch's end builds
     Script* host;
 };
 

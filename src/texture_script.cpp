@@ -26,11 +26,6 @@ int luaTextureDelete(lua_State* L) {
     if (!checkArgs(args, "s", "Error: delete takes one argument", "Error: delete bad arguments")) return 0;
     const String& name = args[0].text;
     if (level && level->refusesRemoval("texture", name)) return 0;
-    // A script that the publication of its entry runs (a finalizer) would remove the records being made.
-    if (imageBeingPublished(name)) {
-        console()->write("texture '" + name + "' can not be removed while its image entry is published");
-        return 0;
-    }
     const int textureIndex = level ? firstNamed(level->textures, name) : -1;
     const int lightmapIndex = level ? firstNamed(level->lightmaps, name) : -1;
     const int listed = firstNamed(loadedImages, name);
@@ -65,6 +60,11 @@ int luaTextureLoad(lua_State* L) {
         Script::result(L, false);
         return 1;
     }
+    // The image's entry is made anew, which a script that the engine's work runs may not do.
+    if (refusedDuringEngineWork([&] { return "texture '" + args[0].text + "' can not be loaded"; })) {
+        Script::result(L, false);
+        return 1;
+    }
     const ImageData image =
         args.size() == 2 ? loadImage(Path(args[0].text), args[1].text) : loadImage(Path(args[0].text));
     Script::result(L, image.loaded);
@@ -76,6 +76,7 @@ int luaTextureLoad(lua_State* L) {
 int luaTextureAdd(lua_State* L) {
     LuaArgs args = Script::getArgs(L);
     if (!checkArgs(args, "snnn", "Error: add takes four arguments", "Error: add bad arguments")) return 0;
+    if (refusedDuringEngineWork([&] { return "texture '" + args[0].text + "' can not be added"; })) return 0;
     auto whole = [](const LuaType& number) { return static_cast<unsigned int>(luaNumberToInt(number.value.number)); };
     EmptyTexture(args[0].text, whole(args[1]), whole(args[2]), whole(args[3]));
     return 0;

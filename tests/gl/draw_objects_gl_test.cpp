@@ -22,6 +22,7 @@
 #include "instance.hpp"
 #include "level_test_support.hpp"
 #include "light.hpp"
+#include "meshGl.hpp"
 #include "null.hpp"
 #include "objects.hpp"
 #include "overlay_gl_support.hpp"
@@ -55,7 +56,8 @@ TEST_F(DrawObjectsGl, RedTriangleAtOnceAndFromItsList) {
     mesh->visible = false;
     mesh->renderListBuilt = false;
     buildNonstaticList();
-    EXPECT_TRUE(mesh->renderListBuilt && mesh->recording) << "a triangle draws from its recording";
+    EXPECT_TRUE(mesh->renderListBuilt && mesh->gl && mesh->gl->recording.recorded())
+        << "a triangle draws from its recording";
     drawNonstaticList();
     p = centre();
     EXPECT_TRUE(p.r == 0 && p.g == 0 && p.b == 0) << "an invisible mesh draws nothing";
@@ -205,7 +207,7 @@ TEST_F(DrawObjectsGl, MaterialCases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         hardware.fragmentProgram = c.fragmentPrograms;
-        settings.displacement = c.displacement;
+        settings().displacement = c.displacement;
         Object* mesh = addMesh();
         mesh->material = addMaterial(FloatVector4d(1, 1, 1, 1));
         Material* material = current().materials[mesh->material];

@@ -1,7 +1,7 @@
 #pragma once
-// A window and a current level for the drawing tests: settings and program
-// flags as the driver has them, plain matrices, and helpers that add meshes,
-// materials, textures and lightmaps to the level.
+// A window and a current level for the drawing tests (drawing_scene_gl_support),
+// plain matrices, and helpers that add meshes, materials, textures and
+// lightmaps to the level.
 
 #include <gtest/gtest.h>
 #include "gl.hpp"
@@ -11,8 +11,8 @@
 
 #include "DrawMaterials.hpp"
 #include "conf.hpp"
+#include "drawing_scene_gl_support.hpp"
 #include "feedback_gl_support.hpp"
-#include "level_test_support.hpp"
 #include "material.hpp"
 #include "objects.hpp"
 #include "overlay_gl_support.hpp"
@@ -41,19 +41,14 @@ inline std::vector<float> floats(GLenum what, int count = 4) {
     return v;
 }
 
-// A window, settings, hardware flags as the driver has them, a current level
-// whose meshes, materials, textures and lights the tests add.
+// A window and the drawing tests' scene (settings, hardware flags as the
+// driver has them, a current level) whose meshes, materials, textures and
+// lights the tests add, drawn under identity matrices.
 class SceneGl : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!overlaygl::openWindow()) GTEST_SKIP() << "no display";
-        scene.reset(new leveltest::CurrentLevel);
-        savedConf = conf;
-        conf = &settings;
-        settings.sceneGraph = false;
-        settings.widescreenOn = false;  // a plain perspective from the camera's clip values
-        settings.glowOn = false;
-        programFlags.reset(new overlaygl::DriverProgramFlags);
+        scene.reset(new overlaygl::DrawingScene);
         glGetIntegerv(GL_MAX_LIGHTS, &maxLights);
         shadReset = true;
         feedbackgl::identityMatrices();
@@ -71,11 +66,10 @@ protected:
         glDisable(GL_LIGHTING);
         for (GLuint name : textureNames) glDeleteTextures(1, &name);
         scene.reset();
-        conf = savedConf;
-        programFlags.reset();
     }
 
-    Level& current() { return scene->scene; }
+    Level& current() { return scene->level(); }
+    Conf& settings() { return scene->settings; }
 
     Object* addMesh(bool nonstatic = true) {
         Object* mesh = new Object;
@@ -115,10 +109,7 @@ protected:
 
     static overlaygl::Rgb centre() { return overlaygl::pixel(overlaygl::windowWidth / 2, overlaygl::windowHeight / 2); }
 
-    std::unique_ptr<leveltest::CurrentLevel> scene;
-    Conf settings;
-    Conf* savedConf = nullptr;
-    std::unique_ptr<overlaygl::DriverProgramFlags> programFlags;
+    std::unique_ptr<overlaygl::DrawingScene> scene;
     std::vector<GLuint> textureNames;
 };
 

@@ -1,9 +1,10 @@
 #pragma once
 
 // What the drawing tests share: a current level, engine settings of their own
-// (no scene graph, widescreen or glow, so a plain perspective from the
-// camera's clip values) and the hardware program flags as the driver has them.
-// Made once a window is open; the level goes before the settings return.
+// sized to the window (no scene graph, widescreen or glow, so a plain
+// perspective from the camera's clip values) and the hardware program flags as
+// the driver has them. Made once a window is open; the level goes before the
+// settings return.
 
 #include <memory>
 
@@ -20,19 +21,19 @@ namespace overlaygl {
 class DrawingScene {
 public:
     DrawingScene() {
-        conf = &settings;
         settings.sceneGraph = false;
         settings.widescreenOn = false;
         settings.glowOn = false;
-    }
-    ~DrawingScene() {
-        scene.reset();
-        conf = savedConf;
     }
     DrawingScene(const DrawingScene&) = delete;
     DrawingScene& operator=(const DrawingScene&) = delete;
 
     Level& level() { return scene->scene; }
+    // An empty current level in place of the last.
+    void freshLevel() {
+        scene.reset();
+        scene.reset(new leveltest::CurrentLevel);
+    }
 
     // The level seen from the camera at pos with the head still, fog off and
     // black, the renderer's lists and light count as a new run has them, and
@@ -63,10 +64,10 @@ public:
         return pixel(static_cast<int>(wx), windowHeight - 1 - static_cast<int>(wy));
     }
 
-    Conf settings;
+    // First, so that the rest is made under them and goes before them.
+    WindowSettings settings;
 
 private:
-    Conf* savedConf = conf;
     DriverProgramFlags programFlags;
     std::unique_ptr<leveltest::CurrentLevel> scene{new leveltest::CurrentLevel};
 };

@@ -1,5 +1,5 @@
 // Every GL object has one owner that frees it: a mesh's display lists and
-// vertex buffer go with the mesh, however it leaves; a reloaded assembly
+// vertex buffer go with the mesh, however it leaves, in a level or not; a reloaded assembly
 // program keeps its name; a mesh baked again replaces its lightmap entry and
 // texture; an image's texture goes with the last image that holds it, a
 // blank image's with the image.
@@ -21,6 +21,7 @@
 #include "level.hpp"
 #include "light.hpp"
 #include "lightmap.hpp"
+#include "meshGl.hpp"
 #include "objects.hpp"
 #include "os_test_support.hpp"
 #include "overlay_gl_support.hpp"
@@ -82,6 +83,11 @@ public:
     // square, facing a light in front of it.
     Object* quad(const String& name) {
         Object* mesh = static_cast<Object*>(made->add(name, "mesh").pointer);
+        fillQuad(*mesh);
+        mesh->update();
+        return mesh;
+    }
+    static void fillQuad(Object& mesh) {
         const float corners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
         for (int k = 0; k < 6; ++k) {
             Vertex v;
@@ -89,11 +95,9 @@ public:
             v.normal = FloatVector3d(0, 0, 1);
             v.uv = FloatVector2d(corners[k][0], corners[k][1]);
             v.marker = k == 0 ? 3 : k == 5 ? 1 : 0;
-            mesh->addVertex(v);
+            mesh.addVertex(v);
         }
-        mesh->setVertexCount(6);
-        mesh->update();
-        return mesh;
+        mesh.setVertexCount(6);
     }
 
 private:
@@ -106,13 +110,14 @@ struct MeshNames {
     GLuint list = 0, piece = 0, buffer = 0;
 
     explicit MeshNames(Object& mesh) {
-        compileMeshList(mesh.renderList, &mesh);
-        mesh.pieceLists.pushBack(glGenLists(1));
-        glNewList(mesh.pieceLists.back(), GL_COMPILE);
+        MeshGl& gl = meshGl(&mesh);
+        compileMeshList(gl.list, &mesh);
+        gl.pieceLists.pushBack(glGenLists(1));
+        glNewList(gl.pieceLists.back(), GL_COMPILE);
         glEndList();
         buildVBOs();
-        list = mesh.renderList;
-        piece = mesh.pieceLists.back();
+        list = gl.list;
+        piece = gl.pieceLists.back();
         buffer = vertexBufferOf(&mesh);
     }
     bool made() const { return glIsList(list) && glIsList(piece) && glIsBufferARB(buffer); }
@@ -152,6 +157,21 @@ TEST_F(GlOwnership, AMeshsListsAndBufferGoWithTheMesh) {
         way.remove(own);
         EXPECT_TRUE(names.freed());
     }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A mesh that no level holds (a record being read, a copy being made) takes
+// them along too when it goes.
+TEST_F(GlOwnership, AMeshOfNoLevelTakesItsListsAndBufferAlong) {
+    OwnLevel own;
+    auto lone = std::make_unique<Object>();
+    OwnLevel::fillQuad(*lone);
+    own.scene().nonstaticObjects.push_back(lone.get());  // for the vertex-buffer path to fill it
+    const MeshNames names(*lone);
+    own.scene().nonstaticObjects.pop_back();
+    ASSERT_TRUE(names.made());
+    lone.reset();
+    EXPECT_TRUE(names.freed());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

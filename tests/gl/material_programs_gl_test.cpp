@@ -74,7 +74,7 @@ protected:
         mixers.mixer2_hardware_vp = "shaders/mixer2_hardware.vp";
         mixers.mixer3_hardware_vp = "shaders/mixer3_hardware.vp";
         drawInit();
-        settings.displacement = true;
+        settings().displacement = true;
     }
     void TearDown() override {
         if (savedBase.empty()) return drawscenegl::SceneGl::TearDown();
@@ -94,12 +94,6 @@ protected:
         material->shader = word;
         for (const auto& slot : slots) material->textureSlots[slot.first] = addTexture(slot.second);
         return material;
-    }
-
-    // An empty current level in place of the last.
-    void freshLevel() {
-        scene.reset();
-        scene.reset(new leveltest::CurrentLevel);
     }
 
     // Clears, then draws the level's nonstatic meshes at once or from their lists.
@@ -149,7 +143,7 @@ TEST_F(MaterialProgramsGl, MixerLaysEachLayerWhereItsMaskIsWhite) {
     for (int pairs = 1; pairs <= 3; ++pairs) {
         SCOPED_TRACE("pairs " + std::to_string(pairs));
         for (bool fromLists : {false, true}) {
-            freshLevel();
+            scene->freshLevel();
             Object* mesh = nullptr;
             std::vector<std::pair<int, std::vector<unsigned char>>> slots = {{SLOT_DIFFUSE, {255, 0, 0, 255}}};
             for (int k = 0; k < pairs; ++k) {
@@ -176,7 +170,7 @@ TEST_F(MaterialProgramsGl, SpecularHighlightWhereTheSunIsReflected) {
     gluPerspective(90, static_cast<double>(windowWidth) / windowHeight, 0.5, 10);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    settings.sunPos = FloatVector3d(1, 0, 2);
+    settings().sunPos = FloatVector3d(1, 0, 2);
     Object* mesh = nullptr;
     Material* material = materialMesh(mesh, 8, {{SLOT_DIFFUSE, {50, 50, 50, 255}}, {SLOT_SPECULAR, white}});
     material->specular = FloatVector4d(1, 1, 1, 1);
@@ -207,7 +201,7 @@ TEST_F(MaterialProgramsGl, TheSunOfASpecularMeshLeavesTheNextMeshLitByTheLevelsL
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     keepLightView();
-    settings.sunPos = FloatVector3d(0, 0, -1);  // behind both squares
+    settings().sunPos = FloatVector3d(0, 0, -1);  // behind both squares
     maxLights = 8;
     Light* light = new Light;
     light->color = FloatVector3d(1, 1, 1);
@@ -252,12 +246,12 @@ TEST_F(MaterialProgramsGl, ProgrammedPathsCoverTheFixedPathsPixels) {
         {"displace specular bump", 4, D | DISP | SPEC | BUMP},
         {"specular", 8, D | SPEC},
     };
-    settings.sunPos = FloatVector3d(0.8f, 1.5f, 4);  // from the camera's side
+    settings().sunPos = FloatVector3d(0.8f, 1.5f, 4);  // from the camera's side
     std::vector<bool> fixedCover;
     for (bool fromLists : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (fromLists ? ", from lists" : ", at once"));
-            freshLevel();
+            scene->freshLevel();
             glMatrixMode(GL_PROJECTION);
             glLoadIdentity();
             gluPerspective(60, static_cast<double>(windowWidth) / windowHeight, 0.5, 20);
@@ -299,11 +293,11 @@ TEST_F(MaterialProgramsGl, ProgrammedPathsCoverTheFixedPathsPixels) {
 // less; with a bump map nothing is cut. The diffuse map's alpha is 0.098 on
 // the left and 0.106 on the right.
 TEST_F(MaterialProgramsGl, DisplaceSpecularWithoutBumpCutsLowAlpha) {
-    settings.sunPos = FloatVector3d(0, 0, 1);
+    settings().sunPos = FloatVector3d(0, 0, 1);
     for (bool bump : {false, true}) {
         for (bool fromLists : {false, true}) {
             SCOPED_TRACE(std::string(bump ? "bump" : "no bump") + (fromLists ? ", from lists" : ", at once"));
-            freshLevel();
+            scene->freshLevel();
             Object* mesh = nullptr;
             std::vector<std::pair<int, std::vector<unsigned char>>> slots = {
                 {SLOT_DIFFUSE, {255, 255, 255, 25, 255, 255, 255, 27}},
@@ -337,7 +331,7 @@ TEST_F(MaterialProgramsGl, SkinnedMeshBendsWithItsBone) {
     for (const Case& c : cases) {
         for (bool fromLists : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (fromLists ? ", from lists" : ", at once"));
-            freshLevel();
+            scene->freshLevel();
             NullObject* null = new NullObject;
             null->rot = FloatVector3d(0, 0, c.turn);
             null->scale = null->baseScale = FloatVector3d(1, 1, 1);

@@ -7,9 +7,11 @@
 #include "gl.hpp"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DrawMaterials.hpp"
+#include "GlRecording.hpp"
 #include "SceneGraph.hpp"
 #include "conf.hpp"
 #include "drawList.hpp"
@@ -17,6 +19,7 @@
 #include "hardware.hpp"
 #include "level_test_support.hpp"
 #include "light.hpp"
+#include "meshGl.hpp"
 #include "meshRecording.hpp"
 #include "null.hpp"
 #include "objects.hpp"
@@ -28,6 +31,9 @@ namespace {
 
 using drawscenegl::addTriangle;
 using drawscenegl::floats;
+
+bool recorded(const Object* mesh) { return mesh->gl && mesh->gl->recording.recorded(); }
+GLuint listOf(const Object* mesh) { return mesh->gl ? mesh->gl->list : 0; }
 
 class MeshRecordingGl : public drawscenegl::SceneGl {
 public:
@@ -110,7 +116,19 @@ protected:
         }
         glColor4f(0.3f, 0.3f, 0.3f, 1);
         glNormal3f(1, 0, 0);
-        forgetPlayedState();
+    }
+
+    // Two small triangles of the material, the first left of the window's centre, the second right of it.
+    std::pair<Object*, Object*> besideEachOther(int material) {
+        Object* left = addMesh();
+        Object* right = addMesh();
+        for (Object* mesh : {left, right}) {
+            addTriangle(*mesh, 0.2f);
+            mesh->material = material;
+        }
+        for (Vertex& v : left->vertices) v.pos.x -= 0.5f;
+        for (Vertex& v : right->vertices) v.pos.x += 0.5f;
+        return {left, right};
     }
 
     Object* triangleMesh(FloatVector4d colour) {
@@ -176,7 +194,7 @@ TEST_F(MeshRecordingGl, RecordingLeavesWhatItsListLeaves) {
         compileMeshList(lists.back(), mesh);
         shadReset = envReset = true;
         recordMesh(mesh);
-        ASSERT_TRUE(mesh->recording);
+        ASSERT_TRUE(recorded(mesh));
 
         startFrom();
         glCallList(lists.back());
@@ -226,7 +244,7 @@ TEST_F(MeshRecordingGl, AMovedLightLightsTheRecordingFromWhereItStands) {
 // are drawn where each belongs, whether or not the batch holds them, and the
 // attributes of the last vertex drawn stay current.
 TEST_F(MeshRecordingGl, BatchDrawsEachMeshUnderItsOwnMatrix) {
-    settings.sceneGraph = true;
+    settings().sceneGraph = true;
     const int material = addMaterial(FloatVector4d(1, 0, 0, 1));
     Object* left = addMesh();
     Object* right = addMesh();
@@ -261,7 +279,6 @@ TEST_F(MeshRecordingGl, BatchDrawsEachMeshUnderItsOwnMatrix) {
             drawNonstaticList();
         } else {
             graph.draw([](ObjectAddress a) { drawRecorded(static_cast<Object*>(a.pointer), false); }, false);
-            forgetPlayedState();
         }
         EXPECT_TRUE(red(leftX) && red(rightX));
         EXPECT_FALSE(red(overlaygl::windowWidth / 2));
@@ -271,19 +288,62 @@ TEST_F(MeshRecordingGl, BatchDrawsEachMeshUnderItsOwnMatrix) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// Two small meshes of one state drawn one after the other around a change of
+// GL state made through the renderer's setters: in a batch as alone, the first
+// shows the state it was drawn in and the second its own recording's.
+TEST_F(MeshRecordingGl, AStateChangeBetweenBatchedMeshesHoldsOnlyForWhatFollowsIt) {
+    const int material = addMaterial(FloatVector4d(1, 1, 1, 1));
+    current().materials[material]->textureSlots[SLOT_DIFFUSE] = addTexture({0, 255, 0, 255});
+    const GLuint red = textureOf(addTexture({255, 0, 0, 255}));
+    const auto [left, right] = besideEachOther(material);
+    recordMesh(left);
+    recordMesh(right);
+
+    struct Change {
+        const char* name;
+        void (*make)(GLuint red);
+    };
+    const Change changes[] = {
+        {"a texture bound",
+         [](GLuint red) {
+             activeUnit(0);
+             glRec::BindTexture(GL_TEXTURE_2D, red);
+         }},
+        {"texturing off", [](GLuint) { unitOff(0, false, true); }},
+    };
+    // The window's middle row.
+    auto row = [] {
+        std::vector<unsigned char> pixels(static_cast<size_t>(overlaygl::windowWidth) * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, overlaygl::windowHeight / 2, overlaygl::windowWidth, 1, GL_RGB, GL_UNSIGNED_BYTE,
+                     pixels.data());
+        return pixels;
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        std::vector<unsigned char> drawn[2];
+        for (bool batched : {false, true}) {
+            glClear(GL_COLOR_BUFFER_BIT);
+            if (batched) beginRecordedBatch();
+            drawRecorded(left, batched);
+            change.make(red);
+            drawRecorded(right, batched);
+            if (batched) endRecordedBatch();
+            drawn[batched] = row();
+        }
+        EXPECT_TRUE(drawn[true] == drawn[false]) << "the batch draws another picture";
+        for (int x : {overlaygl::windowWidth / 4, 3 * overlaygl::windowWidth / 4})
+            EXPECT_TRUE(overlaygl::colour::green(overlaygl::pixel(x, overlaygl::windowHeight / 2))) << x;
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // A pass's batched vertices stay in place for the next pass: whatever changed
 // between the passes (a mesh recorded anew, a mesh left out, or back again),
 // each pass shows what its meshes hold now.
 TEST_F(MeshRecordingGl, EachPassBatchesWhatItsMeshesHoldNow) {
     const int material = addMaterial(FloatVector4d(1, 0, 0, 1));
-    Object* first = addMesh();
-    Object* second = addMesh();
-    for (Object* mesh : {first, second}) {
-        addTriangle(*mesh, 0.2f);
-        mesh->material = material;
-    }
-    for (Vertex& v : first->vertices) v.pos.x -= 0.5f;
-    for (Vertex& v : second->vertices) v.pos.x += 0.5f;
+    Object* first = besideEachOther(material).first;
     buildNonstaticList();
 
     struct Step {
@@ -327,14 +387,14 @@ TEST_F(MeshRecordingGl, LargeMeshGetsItsListInALaterRound) {
     for (int k = 0; k < 100; ++k) addTriangle(*mesh);
     const unsigned long compiled = meshListCompiles;
     buildNonstaticList();
-    EXPECT_TRUE(mesh->recording && mesh->renderList == 0);
+    EXPECT_TRUE(recorded(mesh) && listOf(mesh) == 0);
     glClear(GL_COLOR_BUFFER_BIT);
     drawNonstaticList();
     EXPECT_EQ(centre().b, 255);
     mesh->dirty = false;  // as the frame's update leaves a mesh that did not change
     buildNonstaticList();
     EXPECT_EQ(meshListCompiles - compiled, 1u);
-    EXPECT_TRUE(!mesh->recording && glIsList(mesh->renderList));
+    EXPECT_TRUE(!recorded(mesh) && glIsList(listOf(mesh)));
     glClear(GL_COLOR_BUFFER_BIT);
     drawNonstaticList();
     EXPECT_EQ(centre().b, 255);
@@ -356,14 +416,14 @@ TEST_F(MeshRecordingGl, AMeshRecordedEveryRoundLeavesOthersTheirLists) {
     still->dirty = false;
     buildNonstaticList();
     EXPECT_EQ(meshListCompiles - compiled, 1u);
-    EXPECT_TRUE(!still->recording && glIsList(still->renderList));
-    EXPECT_TRUE(changing->recording && changing->renderList == 0);
+    EXPECT_TRUE(!recorded(still) && glIsList(listOf(still)));
+    EXPECT_TRUE(recorded(changing) && listOf(changing) == 0);
     buildNonstaticList();
     EXPECT_EQ(meshListCompiles - compiled, 1u) << "recorded anew in each round, it is not compiled";
     changing->dirty = false;
     buildNonstaticList();
     EXPECT_EQ(meshListCompiles - compiled, 2u);
-    EXPECT_TRUE(!changing->recording && glIsList(changing->renderList));
+    EXPECT_TRUE(!recorded(changing) && glIsList(listOf(changing)));
 }
 
 }  // namespace

@@ -87,8 +87,6 @@ protected:
         scene.reset(new overlaygl::DrawingScene);
         ASSERT_TRUE(hardware.fragmentProgram);
         scene->plainView(DoubleVector3d(0, 2, 8));
-        scene->settings.currentWidth = overlaygl::windowWidth;
-        scene->settings.currentHeight = overlaygl::windowHeight;
         loadPrograms();
         glViewport(0, 0, overlaygl::windowWidth, overlaygl::windowHeight);
     }

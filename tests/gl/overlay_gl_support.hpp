@@ -15,6 +15,7 @@
 
 #include "Log.hpp"
 #include "Polygon2d.hpp"
+#include "conf.hpp"
 #include "editor.hpp"
 #include "hardware.hpp"
 #include "line2d.hpp"
@@ -181,6 +182,25 @@ public:
 
 private:
     std::string mark;
+};
+
+// Engine settings of a test's own, sized to the window (its eye textures too),
+// current while they live; the settings that were current come back after.
+class WindowSettings : public Conf {
+public:
+    WindowSettings() {
+        currentWidth = windowWidth;
+        currentHeight = windowHeight;
+        eyeTextureWidth = windowWidth;
+        eyeTextureHeight = windowHeight;
+        conf = this;
+    }
+    ~WindowSettings() { conf = kept; }
+    WindowSettings(const WindowSettings&) = delete;
+    WindowSettings& operator=(const WindowSettings&) = delete;
+
+private:
+    Conf* kept = conf;
 };
 
 // The GPU-program flags of hardware as the driver offers them, for one

@@ -39,19 +39,12 @@ class OverlayGl : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!overlaygl::openWindow()) GTEST_SKIP() << "no display";
-        kept = conf;
-        settings.currentWidth = overlaygl::windowWidth;
-        settings.currentHeight = overlaygl::windowHeight;
-        settings.eyeTextureWidth = overlaygl::windowWidth;
-        settings.eyeTextureHeight = overlaygl::windowHeight;
-        conf = &settings;
         mouse = Mouse();
         // As the engine's start-up leaves it.
         glDepthFunc(GL_LEQUAL);
         glClearColor(1, 1, 1, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    void TearDown() override { conf = kept; }
 
     // A plain panel of one colour: x from left, y from top down, at depth z.
     static Panel* plain(float left, float top, float width, float height, float z, Color color) {
@@ -62,8 +55,7 @@ protected:
         return panel;
     }
 
-    Conf settings;
-    Conf* kept = nullptr;
+    overlaygl::WindowSettings settings;
     overlaygl::EditorItemsSetAside editorItems;
 };
 

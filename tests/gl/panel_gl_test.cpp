@@ -28,14 +28,8 @@ class PanelGl : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!overlaygl::openWindow()) GTEST_SKIP() << "no display";
-        settings.currentWidth = overlaygl::windowWidth;
-        settings.currentHeight = overlaygl::windowHeight;
-        settings.eyeTextureWidth = overlaygl::windowWidth;
-        settings.eyeTextureHeight = overlaygl::windowHeight;
-        conf = &settings;
         engineTime.timeScale = 1;
     }
-    void TearDown() override { conf = nullptr; }
 
     // A 24-bit BMP of one colour; its absolute path.
     Path image(const std::string& name, int width, int height, unsigned char r, unsigned char g, unsigned char b) {
@@ -49,7 +43,7 @@ protected:
     // The overlay's frame and state, a cleared black window.
     void overlay() { overlaygl::clearedOverlayFrame(); }
 
-    Conf settings;
+    overlaygl::WindowSettings settings;
     TempFolder folder;
 };
 

@@ -29,8 +29,6 @@ protected:
         for (ovrPosef& pose : EyeRenderPose) pose = OVR::Posef();
         glViewport(0, 0, overlaygl::windowWidth, overlaygl::windowHeight);
         current().camera->pos = DoubleVector3d(0, 0, 5);
-        scene->settings.currentWidth = overlaygl::windowWidth;
-        scene->settings.currentHeight = overlaygl::windowHeight;
         scene->settings.pickerOn = true;
         scene->settings.pickerDraw = "nonstatic";
         clickAt(400, -300);  // the window's centre

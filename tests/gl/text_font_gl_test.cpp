@@ -20,13 +20,9 @@ class FontGl : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!overlaygl::openWindow()) GTEST_SKIP() << "no display";
-        settings.currentWidth = overlaygl::windowWidth;
-        settings.currentHeight = overlaygl::windowHeight;
-        conf = &settings;
     }
     void TearDown() override {
         for (Font& font : fonts) font.clean();
-        conf = nullptr;
     }
 
     // The bytes as a file of the folder; its absolute path.
@@ -45,7 +41,7 @@ protected:
     }
     size_t textLogLines() { return overlaygl::logTexts("text").size(); }
 
-    Conf settings;
+    overlaygl::WindowSettings settings;
     TempFolder folder;
     std::deque<Font> fonts;
 };

@@ -29,12 +29,8 @@ class ThumbnailsGl : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!overlaygl::openWindow()) GTEST_SKIP() << "no display";
-        settings.currentWidth = overlaygl::windowWidth;
-        settings.currentHeight = overlaygl::windowHeight;
-        conf = &settings;
         scripttest::clearConsole();
     }
-    void TearDown() override { conf = nullptr; }
 
     // An 8 x 8 picture of four quarters: red at the top left, green at the
     // top right, blue at the bottom left, white at the bottom right. Its
@@ -71,7 +67,7 @@ protected:
         return found;
     }
 
-    Conf settings;
+    overlaygl::WindowSettings settings;
     overlaygl::ResourceFolder folder{"thumbs-gl"};
 };
 

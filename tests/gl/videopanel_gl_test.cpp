@@ -36,16 +36,12 @@ class VideoPanelGl : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!overlaygl::openWindow()) GTEST_SKIP() << "no display";
-        settings.currentWidth = overlaygl::windowWidth;
-        settings.currentHeight = overlaygl::windowHeight;
-        conf = &settings;
         scripttest::clearConsole();
         while (glGetError() != GL_NO_ERROR) {}
     }
     void TearDown() override {
         shader.reset();
         glActiveTextureARB(GL_TEXTURE0_ARB);
-        conf = nullptr;
     }
 
     // A 4 x 4 BMP of one colour; its name relative to the resource folder.
@@ -73,7 +69,7 @@ protected:
         return true;
     }
 
-    Conf settings;
+    overlaygl::WindowSettings settings;
     overlaygl::ResourceFolder folder{"video-gl"};
 };
 
@@ -170,8 +166,6 @@ TEST_F(VideoPanelGl, ProgramAndParameters) {
 TEST_F(VideoPanelGl, WhatTheOverlayDrawsAfterAPanelKeepsItsOwnColours) {
     overlaygl::DriverProgramFlags programFlags;
     if (!hardware.fragmentProgram) GTEST_SKIP() << "no fragment programs";
-    settings.eyeTextureWidth = overlaygl::windowWidth;
-    settings.eyeTextureHeight = overlaygl::windowHeight;
     leveltest::CurrentLevel current;
     VideoPanel* panel = new VideoPanel;
     current.scene.videoPanels.push_back(panel);

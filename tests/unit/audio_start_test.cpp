@@ -85,18 +85,28 @@ TEST(AudioFrame, WithoutDeviceClocksRunAndTheListenerRests) {
     EXPECT_EQ(scope.device().listenerCalls, 0);
 }
 
-TEST(AudioFrame, ListenerFollowsTheCameraView) {
+// The listener faces where the camera looks, worked out from the camera alone
+// (there is no GL context here): "at" along the view's -z and "up" along its
+// +y, turned by the camera's yaw; the pitch is the headset's pose's alone.
+TEST(AudioFrame, ListenerFacesWhereTheCameraLooks) {
     FakeDeviceScope scope;
     Level scene;
     Level* saved = level;
     level = &scene;
     audio.initialized = true;
-    for (int i = 0; i < 16; ++i) scope.device().view[i] = i + 1;
-    audio.perFrame();
+    struct Case {
+        double yaw;
+        float at[3];
+    };
+    const Case cases[] = {{0, {0, 0, -1}}, {90, {-1, 0, 0}}, {180, {0, 0, 1}}, {-90, {1, 0, 0}}};
+    for (const Case& c : cases) {
+        scene.camera->rot = DoubleVector3d(30, c.yaw, 0);
+        scene.camera->pos = DoubleVector3d(5, 6, 7);
+        audio.perFrame();
+        const float expected[6] = {c.at[0], c.at[1], c.at[2], 0, 1, 0};
+        for (int i = 0; i < 6; ++i) EXPECT_NEAR(scope.device().orientation[i], expected[i], 1e-3) << c.yaw << " " << i;
+    }
     level = saved;
-    // at = (-M[2], -M[6], -M[10]), up = (M[1], M[5], M[9])
-    const float expected[6] = {-3, -7, -11, 2, 6, 10};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(scope.device().orientation[i], expected[i]) << i;
 }
 
 TEST(AudioFrame, MasterVolumeIsClampedEachFrame) {

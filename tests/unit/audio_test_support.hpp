@@ -102,7 +102,6 @@ struct FakeDevice {
     ALCcontext* current = nullptr;
     int listenerCalls = 0;
     float orientation[6] = {0, 0, 0, 0, 0, 0};
-    double view[16] = {};
 
     static FakeDevice& get() {
         static FakeDevice fake;
@@ -157,9 +156,6 @@ public:
             f.listenerCalls++;
             if (what == AL_ORIENTATION)
                 for (int i = 0; i < 6; ++i) f.orientation[i] = values[i];
-        };
-        calls.cameraView = [](Camera*, double* m) {
-            for (int i = 0; i < 16; ++i) m[i] = FakeDevice::get().view[i];
         };
     }
     ~FakeDeviceScope() {

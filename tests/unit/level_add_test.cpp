@@ -186,10 +186,12 @@ TEST(LevelAdd, RefusedRemovalNamesTheElement) {
     EXPECT_FALSE(l.remove("a long mesh name past the short-text room"));
     EXPECT_EQ(scripttest::lastMessage(), "object " + name + "a level file is read into its level");
     l.fileReads = 0;
-    levelWork = 1;
-    EXPECT_TRUE(l.refusesRemoval("texture", "a long mesh name past the short-text room"));
-    EXPECT_EQ(scripttest::lastMessage(), "texture " + name + "the engine adds or removes an element or changes levels");
-    levelWork = 0;
+    {
+        const EngineWork working;
+        EXPECT_TRUE(l.refusesRemoval("texture", "a long mesh name past the short-text room"));
+        EXPECT_EQ(scripttest::lastMessage(),
+                  "texture " + name + "the engine adds or removes an element or changes levels");
+    }
     EXPECT_EQ(l.objects.size(), 1u);
     EXPECT_TRUE(l.remove("a long mesh name past the short-text room"));
 }

@@ -5,7 +5,9 @@
 -- functions a game defines for the engine to call. Each entry carries the description written
 -- beside its registration in the sources (the "//:" lines gathered into descriptions.txt).
 -- dofile("lua-api.lua") defines luaApi(), which answers the text and a list of problems: an
--- entry without a description, a description that names nothing published, a malformed line.
+-- entry without a description, a description that names nothing published, a malformed line; and
+-- publishedFunctions(), the paths of every published function, which an engine test holds against
+-- its lists of the functions that change the levels and those that leave them alone.
 
 -- Lua 5.1's own globals that the engine leaves as Lua defines them.
 local luaOwn = {
@@ -33,7 +35,7 @@ local elementKinds = {
 }
 
 -- The globals the lister itself defines, and the tables listed in sections of their own.
-local notListed = {main = true, luaApi = true, obj = true, mat = true, image = true}
+local notListed = {main = true, luaApi = true, publishedFunctions = true, obj = true, mat = true, image = true}
 
 -- Component names of the tables shown as one vector: every key one of a set, every value a number.
 local vectorSets = {{"x", "y", "z", "w"}, {"r", "g", "b", "a"}, {"u", "v"}}
@@ -423,4 +425,52 @@ function luaApi()
 		end
 	end
 	return table.concat(lines, "\n"), problems
+end
+
+-- Every function the engine publishes, by the path this file lists it under ("level.delete",
+-- "engine.window.apply", "obj.<instance>:link", "mat.<material>:addTexture", "image.<image>:getValue",
+-- "<sound>:play"), sorted: the engine's globals and tables (of Lua's own tables only what the engine
+-- added), and the entries of an element of each kind, a material, an image and a sound, which it makes
+-- under names starting with prefix. The globals named in own (the caller's) are passed over.
+function publishedFunctions(prefix, own)
+	local found = {}
+	local seen = {}
+	local function walk(t, path, methods)
+		if seen[t] then return end
+		seen[t] = true
+		for _, key in ipairs(sortedKeys(t)) do
+			local value = t[key]
+			if type(value) == "function" then
+				found[#found + 1] = methods and path .. ":" .. key or join(path, key)
+			elseif type(value) == "table" and not methods then
+				walk(value, join(path, key), false)
+			end
+		end
+	end
+	for _, name in ipairs(sortedKeys(_G)) do
+		local value = _G[name]
+		if not notListed[name] and not own[name] then
+			if luaOwn[name] then
+				if type(value) == "table" and luaOwnEntries[name] then walk(engineEntries(name, value), name, false) end
+			elseif type(value) == "function" then
+				found[#found + 1] = name
+			elseif type(value) == "table" then
+				walk(value, name, false)
+			end
+		end
+	end
+	for _, kind in ipairs(elementKinds) do level.add(prefix .. kind, kind) end
+	obj[prefix .. "instance"]:link(prefix .. "mesh")
+	for _, kind in ipairs(elementKinds) do
+		if type(obj[prefix .. kind]) == "table" then walk(obj[prefix .. kind], "obj.<" .. kind .. ">", true) end
+	end
+	material.add(prefix .. "material")
+	walk(mat[prefix .. "material"], "mat.<material>", true)
+	texture.add(prefix .. "image", 2, 2, 4)
+	walk(image[prefix .. "image"], "image.<image>", true)
+	writeSilentWav(prefix .. ".wav")
+	local sound = audio.load(prefix .. ".wav")
+	if type(sound) == "table" then walk(sound, "<sound>", true) end
+	table.sort(found)
+	return found
 end

@@ -1,10 +1,11 @@
--- A finalizer (the collector is made to step often) that runs while the engine deletes, copies,
--- renames or links elements, or publishes a material in the frame, tries to change the same
--- element or the levels under it: rename the mesh being deleted or copied, switch levels and
--- delete the renaming one, rename a mesh a level file publishes, make an image again or delete it
--- while it is published, delete the material being deleted once more or give it to a mesh,
--- delete the mesh being linked or link the instance once more, delete the level whose material
--- the frame publishes. Each change is refused, and the elements read afterwards hold what the
+-- A finalizer (the collector is made to step often) armed while the engine deletes, copies,
+-- renames or links elements, or publishes a material in the frame, would change the same element
+-- or the levels under it: rename the mesh being deleted or copied, switch levels and delete the
+-- renaming one, rename a mesh a level file publishes, make an image again or delete it while it is
+-- published, delete the material being deleted once more or give it to a mesh, delete the mesh
+-- being linked or link the instance once more, delete the level whose material the frame
+-- publishes. The collector waits while the engine works, so the finalizer runs only after the work
+-- (or before it, while the arguments are read), and the elements read afterwards hold what the
 -- main script made (AddressSanitizer watches the run).
 
 dofile("verdict.lua")
@@ -35,7 +36,7 @@ local function fresh(prefix)
 	return prefix .. n
 end
 
--- Each step is tried many times a frame until a few collections ran in the middle of it.
+-- Each step is tried many times a frame, for a few frames.
 local steps = {
 	{"a mesh renamed while it is deleted", function()
 		local doomed = fresh("doomed")
@@ -76,8 +77,12 @@ local steps = {
 		arm(function() level.rename("loaded", "renamedLoaded") end)
 		level.load("mesh.kxl")
 		arm(nil)
-		expectEqual("vertices of the loaded mesh", obj.loaded and obj.loaded:getVertexCount(), 3)
-		level.delete("loaded")
+		-- Renamed, if at all, at a step of the load after the file was read, not while it publishes.
+		local loaded = obj.loaded or obj.renamedLoaded
+		expectEqual("vertices of the loaded mesh", loaded and loaded:getVertexCount(), 3)
+		for _, name in ipairs({"loaded", "renamedLoaded"}) do
+			if obj[name] then level.delete(name) end
+		end
 	end},
 	{"an image made again or deleted while it is published", function()
 		local name = fresh("image")
@@ -185,22 +190,21 @@ function main()
 end
 
 local step = 1
+local stepFrames = 0
 local published = 0
 local midway = 0
+local collections = 0
 function perframe()
 	arm(nil)
 	if step <= #steps then
 		local name, run = steps[step][1], steps[step][2]
-		for i = 1, 200 do
+		for i = 1, 100 do
 			run()
 			if #problems > 0 then finish(name) end
-			if hits >= 5 then break end
 		end
-		if hits >= 5 then
-			step, hits = step + 1, 0
-		elseif engine.frame > 300 * step then
-			finish("too few finalizers ran during: " .. name)
-		end
+		collections = collections + hits
+		stepFrames = stepFrames + 1
+		if stepFrames == 3 then step, stepFrames, hits = step + 1, 0, 0 end
 		return
 	end
 	-- The frame's publication of a loaded material, from one frame to the next. The game level is
@@ -214,9 +218,12 @@ function perframe()
 		return
 	end
 	if published > 0 then expect(mat["spare" .. published] ~= nil, "spare" .. published .. " has no entry") end
-	if #problems > 0 or midway > 0 then finish() end
-	if published == spares or engine.frame > 300 * step then
-		finish("no finalizer ran while the frame published a material")
+	if #problems > 0 then finish() end
+	-- A finalizer that ran before the frame's work may have deleted the game level: it is made anew.
+	if published == spares or engine.frame > 1500 then
+		expect(collections + hits > 0, "no armed finalizer ran")
+		expectEqual("finalizers run while the frame published a material", midway, 0)
+		finish()
 	end
 	published = published + 1
 	local key = "spare" .. published
@@ -224,7 +231,7 @@ function perframe()
 	arm(function()
 		if rawget(mat, key) ~= nil then return end
 		levelManager.show("first")
-		-- Refused while the frame publishes the material; the step is done then.
+		-- Refused while the frame publishes the material, where no finalizer runs.
 		if level.name == "game" then
 			midway = midway + 1
 		else

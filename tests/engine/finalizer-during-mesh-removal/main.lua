@@ -1,7 +1,8 @@
--- A finalizer that runs while a mesh is being deleted (the collector is made to step often) and
--- still finds it by name grows hair on it and gives it a material. The mesh goes all the same:
--- the hair lets go of it, the material no longer lists it, and neither reaches its memory
--- afterwards (AddressSanitizer watches the run).
+-- A finalizer armed while a mesh is being deleted (the collector is made to step often) would, if
+-- it ran while the mesh is still found by name, grow hair on it and give it a material. The
+-- collector waits while the engine deletes, so no finalizer runs in the middle of it; the mesh goes,
+-- and neither the hair nor the material reaches its memory afterwards (AddressSanitizer watches the
+-- run).
 
 dofile("verdict.lua")
 dofile("finalizer.lua")
@@ -10,6 +11,7 @@ local normal = {x = 0, y = 0, z = 1}
 local hair, doomedEntry
 local doomed
 local reached = 0
+local collections = 0
 
 local function mesh(name)
 	level.add(name, "mesh")
@@ -18,6 +20,7 @@ local function mesh(name)
 end
 
 local function holdDoomed()
+	collections = collections + 1
 	if doomed then
 		hair:setObject(doomed)
 		doomedEntry:material("gold")
@@ -52,12 +55,12 @@ function perframe()
 			doomed = name
 			level.delete(name)
 			doomed = nil
-			if reached > 0 then break end
 		end
-		if reached > 0 then
+		expectEqual("finalizers that reached a mesh while it was deleted", reached, 0)
+		if #problems > 0 then finish() end
+		if engine.frame >= 10 then
+			expect(collections > 0, "no finalizer ran")
 			step, stepFrame = "after", engine.frame
-		elseif engine.frame > 500 then
-			finish("no finalizer reached a mesh while it was deleted")
 		end
 	elseif step == "after" then
 		-- The hair grows anew elsewhere, the material changes and goes: none of it reaches the

@@ -1,7 +1,8 @@
 -- ctrl-r takes the level's meshes away one after another while a finalizer runs now and then
--- (the collector is made to step often). A finalizer that runs once a mesh has been taken, but
--- before the others, grows hair on it and links an instance to it by its name; the reload still
--- leaves neither holding it (AddressSanitizer watches the run).
+-- (the collector is made to step often). A finalizer that ran once a mesh has been taken, but
+-- before the others, would grow hair on it and link an instance to it by its name: the collector
+-- waits while the reload takes the meshes away, so none runs there, and what the finalizers do
+-- afterwards holds no taken mesh (AddressSanitizer watches the run).
 
 dofile("verdict.lua")
 dofile("finalizer.lua")
@@ -9,8 +10,10 @@ engine.title = "reload finalizer case"
 
 local hair, copy
 local midway = 0
+local collections = 0
 
 local function holdTakenMesh()
+	collections = collections + 1
 	-- a0 comes first in the level's list, the mesh "last" at its end.
 	if obj and obj.a0 == nil and obj.last ~= nil then
 		midway = midway + 1
@@ -48,11 +51,11 @@ function perframe()
 		copy:link("a1")
 		return
 	end
-	if midway > 0 then
+	if presses == 3 then
+		expectEqual("finalizers run while the reload took the meshes away", midway, 0)
+		expect(collections > 0, "no finalizer ran")
 		hair:setObject("a2")
 		finish()
-	elseif presses == 40 then
-		finish("no finalizer ran while the reload took the meshes away")
 	else
 		level.add("last", "mesh")
 		presses = presses + 1
