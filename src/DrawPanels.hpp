@@ -6,7 +6,8 @@
 // polygons over it. Before it draws it finds the panel under the pointer,
 // marks it moused over, and on a left press or release calls its C callback
 // and, for a level panel, its Lua handler obj[name].onMouseLUp or
-// onMouseLDown.
+// onMouseLDown (both, in the order they came, for a press and a release
+// between the same two frames).
 //
 // The overlay frame is W x H, the eye-texture size of the settings: x from 0
 // at the left edge to W, y from 0 at the top edge down to -H, z from -100 to
