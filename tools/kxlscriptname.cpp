@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
     int renamed = 0;
     for (int section = 0; section < SECTION_COUNT; ++section) {
         for (const LevelFileRecord& record : index.records[section]) {
-            if (!record.complete) return fail(path + ": a record of the " + std::string(levelFileSectionName(section)) + " is cut short");
+            if (!record.complete)
+                return fail(path + ": a record of the " + std::string(levelFileSectionName(section)) + " is cut short");
             std::string kept = bytes.substr(record.offset, record.length);
             if (section == SECTION_OBJECTS && record.kind == RECORD_MESH && record.name == mesh) {
                 std::string changed;
