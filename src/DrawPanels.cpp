@@ -172,11 +172,7 @@ void panelPicker() {
 
 void drawPanels(bool picking) {
     glClear(GL_DEPTH_BUFFER_BIT);
-    // Until the head-mounted set-up has sized the overlay (a level that main()
-    // loads shows its progress before it), the window's size stands in: a box
-    // of no size is no projection, and GL refuses it.
-    const bool sized = overlayWidth() > 0 && overlayHeight() > 0;
-    windowPixelProjection(sized ? overlayWidth() : windowPixelWidth(), sized ? overlayHeight() : windowPixelHeight());
+    windowPixelProjection(windowPixelWidth(), windowPixelHeight());
     flatDrawingState();
     glEnable(GL_DEPTH_TEST);
 
@@ -208,7 +204,7 @@ void drawPanels(bool picking) {
 }
 
 void windowPixelProjection(float width, float height) {
-    glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+    overlayViewport();
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
     glMatrixMode(GL_PROJECTION);
