@@ -168,10 +168,13 @@ public:
     // drawn from a right press to the pointer; its release selects what lies
     // inside.
     void updateMarquee();
-    // The pending lightmap rebuild (renderLMMode) of every selected mesh at
-    // its size in lmSizes (editorLightmapRebuild.cpp); clears the request.
-    // With no mesh selected the feed says "Can't build lightmap, no object
-    // selected".
+    // The lightmap rebuild of the selection asked for (renderLMMode) by the
+    // b key and the "Rebuild Lightmap" button; with no mesh selected the feed
+    // says "Can't build lightmap, no object selected" at once
+    // (editorLightmapRebuild.cpp).
+    void requestLightmapRebuild();
+    // The pending rebuild of every selected mesh at its size in lmSizes;
+    // clears the request.
     void rebuildSelectedLightmaps();
     // The side windows' frames, each window's step of the side-window pattern
     // (stepSideWindow) and its work while shown: the scene explorer

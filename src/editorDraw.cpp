@@ -177,12 +177,14 @@ void Editor::draw() {
         tools();
         drawProjects();
         drawExplorer();
-        drawAlerts();
         drawUv();
         drawScript();
         drawProperties();
         drawMaterial();
         drawNew();
+        // After the windows, so that a window that refuses to open says so in
+        // the frame of its key: a long frame would leave the key unanswered.
+        drawAlerts();
     }
     // The hiding frame, or the input handler hid the editor.
     if (!visible) return;
