@@ -209,6 +209,12 @@ public:
     // Places the camera on its orbit: orbitDistance back from orbitCenter
     // along its view direction (not in "top").
     void updateCamera();
+    // The camera's pose, field of view and projection kept when back-quote
+    // hides the editor, and put back on the current level's camera when the
+    // editor shows again (by the key or a script): while it is hidden the
+    // game moves the camera (its gravity drops it).
+    void keepViewWhileHidden();
+    void bringViewBack();
     // The view a level opens with (editorOpenLevel.cpp): the orbit about the
     // origin at openingDistance, the camera turned by openingRotation. The
     // second gives where the camera then stands.

@@ -156,11 +156,13 @@ void Editor::draw() {
             if (wasShown) {
                 hidingFrame = true;
                 forceGui("main", true);
+                keepViewWhileHidden();
             }
         } else {
             hidingFrame = false;
         }
     }
+    if (visible) bringViewBack();
 
     for (const ObjectAddress& line : gridLines) static_cast<Line3d*>(line.pointer)->visible = visible;
     placeTitleAndHelp(visible, expertMode);
