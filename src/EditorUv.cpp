@@ -19,6 +19,9 @@ namespace {
 
 const char* const uvHelp = "Uv Tool\n\nmouse-l : Translate X\nmouse-m : Translate Y\nmouse-r : Translate Z";
 
+// The tool help the window's own replaced when it took the input.
+String helpBeforeUv;
+
 Polygon2d* polygonAt(const ObjectAddress& address) { return static_cast<Polygon2d*>(address.pointer); }
 
 // The size of the mesh's diffuse texture; false when it has none.
@@ -92,7 +95,12 @@ void Editor::initUv() {
 void Editor::drawUv() {
     const bool hadInput = activeGui == "uv";
     stepSideWindow("uv", uvVisible, {uvFade, texturePanel});
-    if (!hadInput && activeGui == "uv") toolCommandsStart = uvHelp;
+    if (!hadInput && activeGui == "uv") {
+        helpBeforeUv = toolCommandsStart;
+        toolCommandsStart = uvHelp;
+    }
+    // The window's help goes with its input, whichever way that went.
+    if (activeGui != "uv" && toolCommandsStart == uvHelp) toolCommandsStart = helpBeforeUv;
     if (selectedObjects.size() != 1) uvVisible = false;
     if (!uvVisible) {
         hideUvWindow();

@@ -72,6 +72,7 @@ TEST_F(EditorSideWindowsGl, TheUvWindowShowsAndDragsTheSelectedTriangles) {
     Object* quad = mesh("quad");
     select(quad, {0});
 
+    editor.chooseTool("navigate");
     h.ctrlKey('u');
     ASSERT_TRUE(uvVisible);
     EXPECT_EQ(toolCommandsStart, "Uv Tool\n\nmouse-l : Translate X\nmouse-m : Translate Y\nmouse-r : Translate Z");
@@ -114,6 +115,12 @@ TEST_F(EditorSideWindowsGl, TheUvWindowShowsAndDragsTheSelectedTriangles) {
     EXPECT_NEAR(quad->getVertexRaw(1).uv.x, 1.1f, 1e-5);
     EXPECT_NEAR(quad->getVertexRaw(2).uv.y, 1.0f, 1e-5);
     EXPECT_EQ(quad->getVertexRaw(0).layerUv[0].x, quad->getVertexRaw(0).uv.x) << "the layer uvs are rebuilt";
+
+    // Closed, the window takes its help with it.
+    h.ctrlKey('u');
+    EXPECT_EQ(toolCommandsStart, toolHelpText("navigate"));
+    h.ctrlKey('u');
+    ASSERT_TRUE(uvVisible);
 
     // Two objects selected: the window hides itself.
     select(mesh("other"));
