@@ -139,6 +139,7 @@ public:
     // work on dropped (all of them for select-objects, which keeps the
     // selected objects; none when asked, as a creation keeps its new object
     // selected), and no earlier tool for a key's release to spring back to.
+    // Translate chosen while the UV window has the input is the window's.
     void chooseTool(String tool, bool keepSelection = false);
     // Polled by a window every frame after deactivateGui said no: true on the
     // frame the window opens (its key with ctrl, or a forceGui request), the
