@@ -20,16 +20,10 @@ function redLines(path)
 	local shot, why = readShot(path)
 	if not shot then return why end
 	local step = lineStep()
+	local red = function(r, g, b) return r > 150 and g < 90 and b < 90 end
 	local lines = 0
 	for top = shot.height - 80, 50, -step do
-		local red = 0
-		for y = top, top + step - 1 do
-			for x = math.floor(shot.width / 2), shot.width - 52 do
-				local r, g, b = shot.pixel(x, y)
-				if r > 150 and g < 90 and b < 90 then red = red + 1 end
-			end
-		end
-		if red < 50 then break end
+		if countPixels(shot, math.floor(shot.width / 2), top, shot.width - 52, top + step - 1, red) < 50 then break end
 		lines = lines + 1
 	end
 	return lines
@@ -41,14 +35,9 @@ end
 function background(path)
 	local shot, why = readShot(path)
 	if not shot then return why end
-	local black, all = 0, 0
-	for y = 100, shot.height - 100, 7 do
-		for x = 60, shot.width - 60, 7 do
-			local r, g, b = shot.pixel(x, y)
-			if r + g + b < 30 then black = black + 1 end
-			all = all + 1
-		end
-	end
+	local area = {60, 100, shot.width - 60, shot.height - 100}
+	local all = countPixels(shot, area[1], area[2], area[3], area[4], function() return true end, 7)
+	local black = countPixels(shot, area[1], area[2], area[3], area[4], function(r, g, b) return r + g + b < 30 end, 7)
 	if black > all / 2 then return "black" end
 	return black .. " black of " .. all
 end

@@ -55,12 +55,8 @@ end
 function cyanCopy(path)
 	local shot, why = readShot(path)
 	if not shot then return why end
-	local cyan = 0
-	for y = 150, 330 do
-		for x = shot.width - 300, shot.width - 55 do
-			local r, g, b = shot.pixel(x, y)
-			if g >= 40 and math.abs(g - b) <= 4 and r <= g - 30 then cyan = cyan + 1 end
-		end
-	end
+	local cyan = countPixels(shot, shot.width - 300, 150, shot.width - 55, 330, function(r, g, b)
+		return g >= 40 and math.abs(g - b) <= 4 and r <= g - 30
+	end)
 	return cyan == 0 and "none" or cyan .. " cyan pixels"
 end
