@@ -140,6 +140,12 @@ void viewKeys() {
 }  // namespace
 
 void Editor::chooseTool(String tool, bool keepSelection) {
+    // The UV window's one tool, chosen while the window has the input, is
+    // the window's.
+    if (activeGui == "uv" && tool == "translate") {
+        forceActive(tool, "uv");
+        return;
+    }
     forceActive(tool, "main");
     // No key is held whose release could bring an earlier tool back.
     previousTools["main"] = "";

@@ -139,6 +139,7 @@ public:
     // work on dropped (all of them for select-objects, which keeps the
     // selected objects; none when asked, as a creation keeps its new object
     // selected), and no earlier tool for a key's release to spring back to.
+    // Translate chosen while the UV window has the input is the window's.
     void chooseTool(String tool, bool keepSelection = false);
     // Polled by a window every frame after deactivateGui said no: true on the
     // frame the window opens (its key with ctrl, or a forceGui request), the
@@ -168,10 +169,13 @@ public:
     // drawn from a right press to the pointer; its release selects what lies
     // inside.
     void updateMarquee();
-    // The pending lightmap rebuild (renderLMMode) of every selected mesh at
-    // its size in lmSizes (editorLightmapRebuild.cpp); clears the request.
-    // With no mesh selected the feed says "Can't build lightmap, no object
-    // selected".
+    // The lightmap rebuild of the selection asked for (renderLMMode) by the
+    // b key and the "Rebuild Lightmap" button; with no mesh selected the feed
+    // says "Can't build lightmap, no object selected" at once
+    // (editorLightmapRebuild.cpp).
+    void requestLightmapRebuild();
+    // The pending rebuild of every selected mesh at its size in lmSizes;
+    // clears the request.
     void rebuildSelectedLightmaps();
     // The side windows' frames, each window's step of the side-window pattern
     // (stepSideWindow) and its work while shown: the scene explorer
@@ -206,6 +210,12 @@ public:
     // Places the camera on its orbit: orbitDistance back from orbitCenter
     // along its view direction (not in "top").
     void updateCamera();
+    // The camera's pose, field of view and projection kept when back-quote
+    // hides the editor, and put back on the current level's camera when the
+    // editor shows again (by the key or a script): while it is hidden the
+    // game moves the camera (its gravity drops it).
+    void keepViewWhileHidden();
+    void bringViewBack();
     // The view a level opens with (editorOpenLevel.cpp): the orbit about the
     // origin at openingDistance, the camera turned by openingRotation. The
     // second gives where the camera then stands.

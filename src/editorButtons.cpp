@@ -193,7 +193,7 @@ void showUVEditor() { editor.forceGui("uv", true); }
 void showScriptEditor() { editor.forceGui("script", true); }
 void showExplorer() { editor.forceGui("explorer", true); }
 void setScript() { editor.scriptBannerVisible = !editor.scriptBannerVisible; }
-void remakeLightmapsButtonAction() { renderLMMode = true; }
+void remakeLightmapsButtonAction() { editor.requestLightmapRebuild(); }
 void deleteAction() {}
 void openAction() { editor.showProjects(); }
 void saveAction() { editor.saveLevel(); }

@@ -142,6 +142,9 @@ bool Editor::activateTool(String tool, String gui) {
         // Its key pressed again chooses it anew: that key's release, however
         // late, has no earlier tool to spring back to.
         if (pressed) previous = "";
+        // Its key let go: the help shown while it was held goes, also where
+        // there is no earlier tool to spring back to (a window's one tool).
+        if (key != nullptr && keyWentUp(key->key)) stickyText = "";
         return false;
     }
     if (!pressed) return false;
