@@ -66,6 +66,10 @@ int luaEditorRestore(lua_State* L) {
         console()->write("editor.restore error: one number expected");
         return 0;
     }
+    // A restore adds elements and changes meshes, materials and the scene graph, which the engine's
+    // own work may be holding.
+    if (refusedDuringEngineWork([] { return String("editor.restore error, an undo step can not be put back"); }))
+        return 0;
     restoreKept(luaNumberToInt(args[0].value.number));
     return 0;
 }
