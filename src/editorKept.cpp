@@ -278,8 +278,8 @@ public:
         }
         material->shader = shader;
         for (int s = 0; s < SLOT_COUNT; ++s)
-            material->textureSlots[s] = slots[s] >= 0 && static_cast<size_t>(slots[s]) < into.textures.size() ? slots[s]
-                                                                                                                : -1;
+            material->textureSlots[s] =
+                slots[s] >= 0 && static_cast<size_t>(slots[s]) < into.textures.size() ? slots[s] : -1;
         material->changed = true;
         into.water = water.empty() ? nullptr : into.objectMap.valueOr(water, nullptr);
         for (Object* mesh : into.objects)
@@ -314,7 +314,7 @@ public:
         scriptName = mesh.scriptName, rotMode = mesh.rotMode;
         channels = mesh.channels;
         if (const Material* material = from.materialAt(mesh.material)) materialName = material->name;
-        
+
         inStatic = from.staticObjects.contains(&mesh);
         inNonstatic = from.nonstaticObjects.contains(&mesh);
         inTransparent = from.transparentObjects.contains(&mesh);
