@@ -3,6 +3,7 @@
 #include "Polygon2d.hpp"
 #include "editor.hpp"
 #include "editorElements.hpp"
+#include "editorKept.hpp"
 #include "level.hpp"
 #include "material.hpp"
 #include "mouseMac.hpp"
@@ -16,6 +17,9 @@ Array<ObjectAddress> uvPolygons;
 bool uvVisible = false;
 
 namespace {
+
+// The uvs kept at the press of a drag under way (editorKept), or -1.
+int uvDragStart = -1;
 
 const char* const uvHelp = "Uv Tool\n\nmouse-l : Translate X\nmouse-m : Translate Y\nmouse-r : Translate Z";
 
@@ -108,6 +112,8 @@ void Editor::drawUv() {
     if (selectedObjects.size() != 1) uvVisible = false;
     if (!uvVisible) {
         hideUvWindow();
+        if (uvDragStart >= 0) dropKept(uvDragStart);
+        uvDragStart = -1;
         return;
     }
     Object& mesh = *selectedObjects[0];
@@ -144,9 +150,15 @@ void Editor::drawUv() {
 
     activateTool("translate", "uv");
     if (toolActive("translate", "uv")) {
+        // A drag of the uvs is one undo step, from its press to its release.
+        if ((mouse.lDown || mouse.mDown || mouse.rDown) && uvDragStart < 0) uvDragStart = keepVertices(mesh);
         if (!selectedPolygons.empty())
             dragUvs(mesh, selectedPolygons[0], mouse.change, frame->screenSize, mouse.left(), mouse.middle(),
                     mouse.right());
         mesh.rebuildUVs();
+        if ((mouse.lUp || mouse.mUp || mouse.rUp) && uvDragStart >= 0) {
+            recordVerticesEdit(uvDragStart, mesh);
+            uvDragStart = -1;
+        }
     }
 }

@@ -145,10 +145,16 @@ public:
     // frame the window opens (its key with ctrl, or a forceGui request), the
     // selection allowing.
     bool activateGui(String window);
-    // With true, asks for the window to open on its next poll.
+    // With true, asks for the window to open on its next poll; "main" asks
+    // the window that has the input to close.
     void forceGui(String window, bool request);
+    // A window's button: the window that has the input closes, any other
+    // opens.
+    void toggleGui(String window);
     // Polled by a window every frame: true when it must close (its key again,
-    // a held key's release, or the frame the editor is hidden).
+    // a held key's release, the main view asked for, the one object a window
+    // edits no longer the only one selected, or the frame the editor is
+    // hidden).
     bool deactivateGui(String window);
 
     // One button at the end of a bar (0 left, 1 right, 2 top, 3 bottom): its
@@ -252,8 +258,8 @@ public:
     void addAllEdges(int object, int edge);
     void addAllVertices(int object, int vertex);
     // The translate, scale and rotate tools' mouse drags of the main view
-    // (editorDrag.cpp), the first step of tools(); a translation of whole
-    // objects records one undo pair per object on the button's release.
+    // (editorDrag.cpp), the first step of tools(); a drag records one undo
+    // step per mesh or light it changed on the button's release.
     void dragSelection();
 
     // The 3D overlay of a shown frame (editorOverlay.cpp), in this order:
@@ -277,7 +283,7 @@ public:
     void drawArrowCamera();
 
     // Geometry edits of the selected objects (editorMeshEdit.cpp,
-    // editorBridge.cpp); none records an undo step.
+    // editorBridge.cpp); each records one undo step when it changed a mesh.
     // Negates the normals and reverses the winding of the selected triangles;
     // marks every selected object for rebuild.
     void invertNormals();
@@ -290,7 +296,8 @@ public:
     // edges; warns "Edge Duplicated".
     void duplicateEdges();
     // Deletes the selected triangles, or, with none selected, removes the
-    // selected meshes, lights and nulls from the level.
+    // selected meshes, lights and nulls from the level (kept whole for the
+    // undo step, editorKept).
     void deleteSelection();
     // Marks every selected object for rebuild.
     void rebuildSelection();
@@ -311,7 +318,8 @@ public:
     // By the main view's tool: every triangle, vertex or edge of the selected
     // objects; with another tool every mesh and light of the level.
     void selectAll();
-    // Toggles the visibility of the selected meshes and deselects them.
+    // Toggles the visibility of the selected meshes and deselects them; one
+    // undo step.
     void hideSelection();
     // Begins solo mode with the selection (only it shown, "Solo Mode" label),
     // or ends it, every mesh and light getting its earlier flag back.
@@ -416,6 +424,12 @@ extern Array<ObjectAddress> buttonsT, buttonsTB, buttonsTI, buttonsB, buttonsBB,
 // The button bars lie along the window's four edges, this many pixels deep;
 // the side windows and the labels keep to the area between them.
 constexpr float barDepth = 50;
+// The drawing order of the bars: over the side windows (their backdrops and
+// elements lie from 90 to 98), so that the bars work while a window is open,
+// and under the confirmation box and its backdrop (from 99). Each bar's
+// background lies here, a button's border, face and icon a tenth apart
+// above it, and the tooltip over them.
+constexpr float barLayer = 98.2f;
 
 // Handles of the chrome elements made by init.
 extern ObjectAddress editorLeftBkg, editorRightBkg, editorTopBkg, editorBottomBkg;
