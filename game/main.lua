@@ -65,7 +65,7 @@ dofile("sign.lua")
 dofile("overlay.lua")
 
 -- In the order they are kept: meshes are drawn in the order they were made,
--- and the sun, drawn unlit, comes after every lit one (meshes.makeGlowing).
+-- and the sun, drawn unlit, comes after every lit one (meshes.makeGlowingBall).
 local parts = {plaza, pool, orb, grass, orrery, sky, comet, sparks, board, sign, overlay}
 local levelName = "sample"
 

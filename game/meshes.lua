@@ -82,6 +82,31 @@ local function projectedUv(p, n)
 	return u / 10, v / 10
 end
 
+-- Texture coordinates of a triangle of a ball round the origin, corner by
+-- corner: u the longitude (two repeats round the equator) and v the latitude
+-- (one from pole to pole), so that the picture, which repeats without a seam,
+-- runs on from each face into the next. (Coordinates projected face by face
+-- jump where the axis they look along changes: a band of saw teeth across
+-- a ball.) A triangle across the meridian where u starts again takes its u on
+-- from its first corner; a corner at a pole, which has no longitude, takes
+-- the others' middle.
+local function ballUv(triangle)
+	local uvs, known, sum, count = {}, nil, 0, 0
+	for i, p in ipairs(triangle) do
+		local r = math.sqrt(dot(p, p))
+		local u
+		if p[1] ~= 0 or p[3] ~= 0 then u = math.atan2(p[3], p[1]) / math.pi end
+		if u then
+			known = known or u
+			if u - known > 1 then u = u - 2 elseif known - u > 1 then u = u + 2 end
+			sum, count = sum + u, count + 1
+		end
+		uvs[i] = {u, r > 0 and math.asin(p[2] / r) / math.pi or 0}
+	end
+	for _, uv in ipairs(uvs) do uv[1] = uv[1] or (count > 0 and sum / count or 0) end
+	return uvs
+end
+
 -- Texture coordinates for a floor: seen from above, the triangles' extent
 -- maps once onto the unit square, so no two points share a texel and a
 -- lightmap baked over them fits (see meshes.bake).
@@ -98,7 +123,8 @@ end
 
 -- The triangles that shape(...) gives into the empty mesh, and the mesh into
 -- the material, with the plain lightmap when lit. Options: lit, floor (the
--- texture coordinates of floorUv instead of projected ones), round (each
+-- texture coordinates of floorUv instead of projected ones), ball (those of
+-- ballUv, for a ball round the mesh's origin), round (each
 -- corner's normal points away from the mesh's origin, so that a ball is
 -- lit smoothly rather than face by face), normalLength (the normals' length,
 -- 1 when not given: hair grown on the mesh stands up along the normal, that
@@ -109,9 +135,16 @@ local function fill(mesh, materialName, options, shape, ...)
 	for _, triangle in ipairs(triangles) do
 		local n = normalOf(triangle[1], triangle[2], triangle[3])
 		local corners = {}
+		local ball = options.ball and ballUv(triangle)
 		for i, p in ipairs(triangle) do
 			local u, v
-			if flat then u, v = flat(p) else u, v = projectedUv(p, n) end
+			if flat then
+				u, v = flat(p)
+			elseif ball then
+				u, v = ball[i][1], ball[i][2]
+			else
+				u, v = projectedUv(p, n)
+			end
 			local normal = options.round and unit(p) or n
 			local length = options.normalLength or 1
 			normal = {normal[1] * length, normal[2] * length, normal[3] * length}
@@ -145,14 +178,14 @@ function meshes.makeFloor(name, materialName, shape, ...)
 	return elements.get(name, "mesh", fill, materialName, {lit = true, floor = true}, shape, ...)
 end
 
--- The same for a mesh that gives off light of its own: without a lightmap it
--- shows its material's colour (or picture) unlit, and the engine's glow
--- spreads that colour round it where it stands out bright against darker
--- things. Such a mesh leaves the lights off for the meshes drawn after it,
--- and meshes are drawn in the order they were made: make it after every
--- lit one.
-function meshes.makeGlowing(name, materialName, shape, ...)
-	return elements.get(name, "mesh", fill, materialName, {}, shape, ...)
+-- The same for a ball (meshes.sphere) that gives off light of its own, its
+-- picture wrapped round it (ballUv): without a lightmap it shows its
+-- material's colour (or picture) unlit, and the engine's glow spreads that
+-- colour round it where it stands out bright against darker things. Such a
+-- mesh leaves the lights off for the meshes drawn after it, and meshes are
+-- drawn in the order they were made: make it after every lit one.
+function meshes.makeGlowingBall(name, materialName, radius, splits)
+	return elements.get(name, "mesh", fill, materialName, {ball = true}, meshes.sphere, radius, splits)
 end
 
 -- The same for a flat bed that hair grows on (meshes.makeFloor's texture

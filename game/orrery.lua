@@ -113,10 +113,10 @@ function orrery.keep()
 end
 
 -- The sun shines: it glows against the dusk. Drawn unlit, it is made after
--- every lit mesh of the game (see meshes.makeGlowing), so main.lua keeps it
+-- every lit mesh of the game (see meshes.makeGlowingBall), so main.lua keeps it
 -- last.
 function orrery.keepSun()
-	local sun, made = meshes.makeGlowing("sun", "sun", meshes.sphere, 5, 3)
+	local sun, made = meshes.makeGlowingBall("sun", "sun", 5, 3)
 	if made then sun.pos.x, sun.pos.y, sun.pos.z = orrery.centre[1], orrery.centre[2], orrery.centre[3] end
 end
 

@@ -2,6 +2,7 @@
 
 #include "gl.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -50,24 +51,39 @@ ovrPosef identityPose() {
     return pose;
 }
 
-// One eye image stretched over its half of the window.
-void drawEyeQuad(const ovrGLTexture& eye, float x0, float x1) {
+// One eye image in its half of the window (x0 to x1 of the window's width,
+// which is width x height pixels), as large as it fits with its own shape, in
+// the middle: a lens shows the picture undistorted, so the simulation does not
+// stretch it to the half's shape.
+void drawEyeQuad(const ovrGLTexture& eye, float x0, float x1, int width, int height) {
     const ovrTextureHeader& h = eye.Header;
     if (h.TextureSize.w <= 0 || h.TextureSize.h <= 0) return;
     float u0 = static_cast<float>(h.RenderViewport.Pos.x) / h.TextureSize.w;
     float u1 = static_cast<float>(h.RenderViewport.Pos.x + h.RenderViewport.Size.w) / h.TextureSize.w;
     float v0 = static_cast<float>(h.RenderViewport.Pos.y) / h.TextureSize.h;
     float v1 = static_cast<float>(h.RenderViewport.Pos.y + h.RenderViewport.Size.h) / h.TextureSize.h;
+    float y0 = 0, y1 = 1;
+    const float halfWidth = (x1 - x0) * width, pictureWidth = static_cast<float>(h.RenderViewport.Size.w),
+                pictureHeight = static_cast<float>(h.RenderViewport.Size.h);
+    if (halfWidth > 0 && height > 0 && pictureWidth > 0 && pictureHeight > 0) {
+        const float scale = std::min(halfWidth / pictureWidth, height / pictureHeight);
+        const float insetX = (halfWidth - pictureWidth * scale) / 2 / width;
+        const float insetY = (height - pictureHeight * scale) / 2 / height;
+        x0 += insetX;
+        x1 -= insetX;
+        y0 += insetY;
+        y1 -= insetY;
+    }
     glBindTexture(GL_TEXTURE_2D, eye.TexId);
     glBegin(GL_QUADS);
     glTexCoord2f(u0, v0);
-    glVertex2f(x0, 0);
+    glVertex2f(x0, y0);
     glTexCoord2f(u1, v0);
-    glVertex2f(x1, 0);
+    glVertex2f(x1, y0);
     glTexCoord2f(u1, v1);
-    glVertex2f(x1, 1);
+    glVertex2f(x1, y1);
     glTexCoord2f(u0, v1);
-    glVertex2f(x0, 1);
+    glVertex2f(x0, y1);
     glEnd();
 }
 
@@ -203,8 +219,8 @@ void hmdShowEyesSideBySide(const ovrGLTexture eyeTexture[2], int width, int heig
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
 
-    drawEyeQuad(eyeTexture[ovrEye_Left], 0.0f, 0.5f);
-    drawEyeQuad(eyeTexture[ovrEye_Right], 0.5f, 1.0f);
+    drawEyeQuad(eyeTexture[ovrEye_Left], 0.0f, 0.5f, width, height);
+    drawEyeQuad(eyeTexture[ovrEye_Right], 0.5f, 1.0f, width, height);
 
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();

@@ -137,32 +137,42 @@ void panelPicker() {
     // level, obj and the level's name for a shown level put aside.
     const Level* current = currentWhileDrawing ? currentWhileDrawing : level;
     const String table = levelPanel && level != current ? "obj" + level->name : String("obj");
-    void (*callback)() = mouse.lUp ? best.up : mouse.lDown ? best.down : nullptr;
+    // A press and a release that arrived between the same two frames both act, in the order they
+    // came: the release first when the button ends held (it let go of an earlier press).
+    struct Edge {
+        void (*callback)();
+        const char* handler;
+    };
+    const Edge press{best.down, "onMouseLDown"}, release{best.up, "onMouseLUp"};
+    Edge edges[2];
+    int count = 0;
+    if (mouse.lDown && mouse.lUp && mouse.l) edges[count++] = release;
+    if (mouse.lDown) edges[count++] = press;
+    if (mouse.lUp && !(mouse.lDown && mouse.l)) edges[count++] = release;
     // Every shown level's pass picks the editor's panels over its own, but a
     // press on one acts once a frame: a toggle would undo itself.
-    if (!levelPanel && (mouse.lUp || mouse.lDown)) {
-        if (editorPressFrame == engineTime.frameCount) callback = nullptr;
+    if (!levelPanel && count > 0) {
+        if (editorPressFrame == engineTime.frameCount)
+            for (int i = 0; i < count; ++i) edges[i].callback = nullptr;
         editorPressFrame = engineTime.frameCount;
     }
-    const char* const handler = mouse.lUp ? "onMouseLUp" : mouse.lDown ? "onMouseLDown" : nullptr;
     //: callback.obj.<panel>.onMouseLUp(): a function the game stores in the entry of an image or text panel
     //:   (obj.button.onMouseLUp = function() ... end) is called when the left button is released over the panel; it
     //:   must be clickable and visible, and the panel with the highest pos.z under the mouse wins. A panel of a shown
     //:   level that is not current has its entry in that level's table (objN, N the level's name).
-    //: callback.obj.<panel>.onMouseLDown(): as onMouseLUp, when the left button goes down over the panel.
+    //: callback.obj.<panel>.onMouseLDown(): as onMouseLUp, when the left button goes down over the panel. A click
+    //:   whose press and release both come between two frames calls onMouseLDown, then onMouseLUp, in one frame.
     callFromDrawing([&] {
-        if (callback) callback();
-        if (levelPanel && handler) runHandler(table, name, handler);
+        for (int i = 0; i < count; ++i) {
+            if (edges[i].callback) edges[i].callback();
+            if (levelPanel) runHandler(table, name, edges[i].handler);
+        }
     });
 }
 
 void drawPanels(bool picking) {
     glClear(GL_DEPTH_BUFFER_BIT);
-    // Until the head-mounted set-up has sized the overlay (a level that main()
-    // loads shows its progress before it), the window's size stands in: a box
-    // of no size is no projection, and GL refuses it.
-    const bool sized = overlayWidth() > 0 && overlayHeight() > 0;
-    windowPixelProjection(sized ? overlayWidth() : windowPixelWidth(), sized ? overlayHeight() : windowPixelHeight());
+    windowPixelProjection(windowPixelWidth(), windowPixelHeight());
     flatDrawingState();
     glEnable(GL_DEPTH_TEST);
 
@@ -194,7 +204,7 @@ void drawPanels(bool picking) {
 }
 
 void windowPixelProjection(float width, float height) {
-    glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+    overlayViewport();
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
     glMatrixMode(GL_PROJECTION);

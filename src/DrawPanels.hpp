@@ -6,12 +6,15 @@
 // polygons over it. Before it draws it finds the panel under the pointer,
 // marks it moused over, and on a left press or release calls its C callback
 // and, for a level panel, its Lua handler obj[name].onMouseLUp or
-// onMouseLDown.
+// onMouseLDown (both, in the order they came, for a press and a release
+// between the same two frames).
 //
-// The overlay frame is W x H, the eye-texture size of the settings: x from 0
-// at the left edge to W, y from 0 at the top edge down to -H, z from -100 to
-// 100 with a larger z nearer. The pointer is compared with each panel's box
-// as its previous draw recorded it, without conversion.
+// The overlay frame is W x H, the window's size in pixels: x from 0 at the
+// left edge to W, y from 0 at the top edge down to -H, z from -100 to 100
+// with a larger z nearer; in the head-mounted frame it is shown in the
+// window-shaped middle of each eye's picture (overlayViewport). The pointer
+// is compared with each panel's box as its previous draw recorded it,
+// without conversion.
 
 #include "Containers.hpp"
 #include "framePass.hpp"
@@ -44,9 +47,10 @@ Array<int> depthOrder(const Array<A*>& first, const Array<B*>& second) {
 }
 
 // 2D drawing in window pixels, which the cursor, the letterbox bars and the
-// developer overlay share: the viewport covers width x height; texture and
-// model-view matrices are the identity; x runs from 0 at the left edge to
-// width, y from 0 at the top edge down to -height, z from -100 to 100.
+// developer overlay share: the viewport is where the overlay is shown
+// (overlayViewport); texture and model-view matrices are the identity; x runs
+// from 0 at the left edge to width, y from 0 at the top edge down to -height,
+// z from -100 to 100.
 void windowPixelProjection(float width, float height);
 // Blending by source alpha; depth test, lighting, face culling, GPU programs,
 // fog, texture-coordinate generation on unit 0, cube-map texturing on units

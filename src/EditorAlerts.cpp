@@ -1,5 +1,7 @@
 #include "EditorAlerts.hpp"
 
+#include <algorithm>
+
 #include "HelperLibMath.hpp"
 #include "MacOs.hpp"
 #include "ScriptConsole.hpp"
@@ -14,7 +16,6 @@
 
 Array<String> editorErrorBuffer;
 Array<int> editorErrorType;
-float errcnt = 2.0f;
 ObjectAddress editorErrorT;
 
 ObjectAddress alertsFade, alertBkg, alertText, alertYes, alertNo, alertCancel;
@@ -69,29 +70,65 @@ void postMessage(const char* prefix, const String& message, int type) {
     editorErrorType.push_back(type);
 }
 
-void stepFeed() {
-    TextPanel* line = textAt(editorErrorT);
-    if (editorErrorBuffer.empty()) {
-        line->visible = false;
-        return;
+// Each message's display counter, beside it in editorErrorBuffer.
+Array<float> feedCounters;
+// The feed's lines above editorErrorT, from the bottom up.
+Array<ObjectAddress> feedLinesAbove;
+
+TextPanel* feedLine(size_t line) {
+    if (line == 0) return textAt(editorErrorT);
+    while (feedLinesAbove.size() < line) {
+        const int number = static_cast<int>(feedLinesAbove.size()) + 1;
+        ObjectAddress made = hiddenText((String("editorErrorT") + number).c_str(), 0, 0, 99.2f, "");
+        textAt(made)->align = "right";
+        feedLinesAbove.push_back(made);
     }
+    return textAt(feedLinesAbove[line - 1]);
+}
+
+// A message's line: its text, red for an error and white for a warning, as
+// opaque as its counter.
+void showMessage(TextPanel* line, size_t message, float x, float y) {
     line->visible = true;
-    // Right-aligned 60 pixels from the right edge, just above the bottom bar.
-    line->pos.x = static_cast<float>(conf->currentWidth - 60);
-    line->pos.y = barDepth + 30 - static_cast<float>(conf->currentHeight);
-    errcnt = static_cast<float>(static_cast<double>(errcnt) - 0.02 * engineTime.timeScale);
-    line->color.a = errcnt;
-    line->setText(editorErrorBuffer[0]);
-    const bool error = editorErrorType[0] != 0;
+    line->pos.x = x;
+    line->pos.y = y;
+    line->color.a = feedCounters[message];
+    line->setText(editorErrorBuffer[message]);
+    const bool error = editorErrorType[message] != 0;
     line->color.r = 1;
     line->color.g = error ? 0 : 1;
     line->color.b = error ? 0 : 1;
-    // The first frame the counter is below 0.
-    if (math.sin(errcnt) < 0) {
-        editorErrorBuffer.erase(0);
-        editorErrorType.erase(0);
-        errcnt = 2.0f;
+}
+
+void stepFeed() {
+    // Emptied from outside (as tests do), the feed's counters start afresh.
+    if (feedCounters.size() > editorErrorBuffer.size()) feedCounters.clear();
+    while (feedCounters.size() < editorErrorBuffer.size()) feedCounters.push_back(2.0f);
+
+    // Right-aligned 60 pixels from the right edge, the lowest line just above
+    // the bottom bar, the others up to the top bar.
+    const float width = static_cast<float>(conf->currentWidth);
+    const float height = static_cast<float>(conf->currentHeight);
+    const float step = static_cast<float>(std::max(1, text.leading(0)));
+    const float bottom = barDepth + 30 - height;
+    const size_t room = static_cast<size_t>(std::max(1.0f, (height - 2 * barDepth - 30) / step));
+    const size_t shown = std::min(editorErrorBuffer.size(), room);
+    for (size_t line = 0; line < shown; ++line) {
+        const size_t message = shown - 1 - line;  // the newest lowest
+        float& counter = feedCounters[message];
+        counter = static_cast<float>(static_cast<double>(counter) - 0.02 * engineTime.timeScale);
+        showMessage(feedLine(line), message, width - 60, bottom + step * static_cast<float>(line));
     }
+    for (size_t line = shown; line < 1 + feedLinesAbove.size(); ++line) feedLine(line)->visible = false;
+
+    // A message goes on the first frame its counter is below 0.
+    for (size_t message = shown; message-- > 0;)
+        if (math.sin(feedCounters[message]) < 0) {
+            const int index = static_cast<int>(message);
+            editorErrorBuffer.erase(index);
+            editorErrorType.erase(index);
+            feedCounters.erase(index);
+        }
 }
 
 void pickOpenListLine() {

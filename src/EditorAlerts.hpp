@@ -1,8 +1,8 @@
 #pragma once
 
 // The editor's three ways of talking to the user, built once by
-// Editor::initAlerts: the message feed (one fading line in the bottom-right
-// corner, oldest message first), the confirmation box (a question with Yes,
+// Editor::initAlerts: the message feed (fading lines in the bottom-right
+// corner, the newest lowest), the confirmation box (a question with Yes,
 // No and Cancel over the darkened window) and the file-open list (the image
 // files of a folder, one clickable line each). Clicks arrive through the
 // overlay's picking as the release callbacks below.
@@ -11,12 +11,15 @@
 #include "HelperLibString.hpp"
 #include "ObjectAddress.hpp"
 
-// The feed: queued messages, oldest first, with 1 for an error and 0 for a
-// warning; the oldest one's display counter, which falls from 2 by 0.02 x time
-// per frame (opaque above 1, fading below).
+// The feed: its messages, oldest first, with 1 for an error and 0 for a
+// warning. Each shows from the frame after it came, on a line of its own
+// above the newer ones, whatever else is shown, until its display counter,
+// which falls from 2 by 0.02 x time per frame (opaque above 1, fading below),
+// goes below 0; only the lines that fit between the bars are shown at once,
+// and a message past them waits for a line. editorErrorT is the lowest line,
+// the others are made as more are needed.
 extern Array<String> editorErrorBuffer;
 extern Array<int> editorErrorType;
-extern float errcnt;
 extern ObjectAddress editorErrorT;
 
 extern ObjectAddress alertsFade, alertBkg, alertText, alertYes, alertNo, alertCancel;

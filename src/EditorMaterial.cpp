@@ -7,12 +7,14 @@
 #include "conf.hpp"
 #include "editor.hpp"
 #include "editorElements.hpp"
+#include "editorKept.hpp"
 #include "level.hpp"
 #include "material.hpp"
 #include "mouseMac.hpp"
 #include "objects.hpp"
 #include "panel.hpp"
 #include "projectDatabase.hpp"
+#include "script.hpp"
 #include "textpanel.hpp"
 #include "texture_image.hpp"
 
@@ -108,6 +110,7 @@ String levelFolder() {
 void takeClicks(Object& mesh, Material& meshMaterial, const String& kind) {
     for (size_t i = 0; i < soPanel.size() && i < 4; ++i) {
         if (!clicked(soPanel[i])) continue;
+        const int before = keepMaterial(meshMaterial);
         if (i == 3) {
             level->water = &mesh;
         } else {
@@ -115,6 +118,7 @@ void takeClicks(Object& mesh, Material& meshMaterial, const String& kind) {
             mesh.dirty = true;
             mesh.renderListBuilt = false;
         }
+        recordMaterialEdit(before, meshMaterial);
         dirty = true;
     }
     const Array<ObjectAddress>& thumbnails = optBitmaps[kind];
@@ -137,7 +141,12 @@ void takeClicks(Object& mesh, Material& meshMaterial, const String& kind) {
         line->visible = true;
         setColor(matList[i], static_cast<int>(i) == mesh.material);
         if (clicked(matList[i])) {
-            level->applyMaterial(mesh.name, level->materials[i]->name);
+            const Material* was = level->materialAt(mesh.material);
+            const String chosen = level->materials[i]->name;
+            if (level->applyMaterial(mesh.name, chosen) && was != nullptr && was->name != chosen) {
+                const String entry = "obj[" + luaQuote(mesh.name) + "]:material(";
+                editor.undoHistory.add(entry + luaQuote(was->name) + ")", entry + luaQuote(chosen) + ")");
+            }
             dirty = true;
         }
     }
@@ -244,9 +253,11 @@ void openCallback(String path) {
     // The level may have changed since the thumbnail was clicked.
     if (applyMaterial < 0 || static_cast<size_t>(applyMaterial) >= level->materials.size()) return;
     Material& material = *level->materials[applyMaterial];
+    const int before = keepMaterial(material);
     material.addTexture(applyType, Path(path));
     if (material.textureSlots[SLOT_DISPLACEMENT] != -1 && (material.shader & 5) == 0) material.shader |= 4;
     if (material.textureSlots[SLOT_SPECULAR] != -1 && (material.shader & 9) == 0) material.shader |= 8;
+    recordMaterialEdit(before, material);
 }
 
 void Editor::initMaterial() {

@@ -4,6 +4,7 @@
 #include "conf.hpp"
 #include "editor.hpp"
 #include "editorElements.hpp"
+#include "editorKept.hpp"
 #include "keyboardMac.hpp"
 #include "level.hpp"
 #include "mouseMac.hpp"
@@ -114,37 +115,44 @@ bool enterTyped() {
     return false;
 }
 
+// A check box's change of the mesh's settings, recorded as one undo step.
+void toggleRecorded(void (*toggle)(Object&)) {
+    Object* mesh = firstSelected();
+    if (!mesh) return;
+    const int before = keepMeshFlags(*mesh);
+    toggle(*mesh);
+    recordMeshFlagsEdit(before, *mesh);
+}
+
+void flipCollide(Object& mesh) {
+    mesh.collide = !mesh.collide;
+    Array<Object*>& list = level->collideObjects;
+    if (!mesh.collide) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i] != &mesh) continue;
+            list.erase(static_cast<int>(i));
+            break;
+        }
+    } else {
+        list.push_back(&mesh);
+    }
+}
+
+void flipStatic(Object& mesh) { mesh.flags ^= OBJECT_FLAG_STATIC; }
+
+void flipNoclip(Object& mesh) {
+    mesh.noclip = !mesh.noclip;
+    mesh.flags ^= OBJECT_FLAG_NOCLIP;
+}
+
 }  // namespace
 
 void setLmTagWActive() { lmTagWActive = true; }
 void setLmTagHActive() { lmTagHActive = true; }
 
-void toggleCollide() {
-    Object* mesh = firstSelected();
-    if (!mesh) return;
-    mesh->collide = !mesh->collide;
-    Array<Object*>& list = level->collideObjects;
-    if (!mesh->collide) {
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (list[i] != mesh) continue;
-            list.erase(static_cast<int>(i));
-            break;
-        }
-    } else {
-        list.push_back(mesh);
-    }
-}
-
-void toggleStatic() {
-    if (Object* mesh = firstSelected()) mesh->flags ^= OBJECT_FLAG_STATIC;
-}
-
-void toggleNoclip() {
-    Object* mesh = firstSelected();
-    if (!mesh) return;
-    mesh->noclip = !mesh->noclip;
-    mesh->flags ^= OBJECT_FLAG_NOCLIP;
-}
+void toggleCollide() { toggleRecorded(flipCollide); }
+void toggleStatic() { toggleRecorded(flipStatic); }
+void toggleNoclip() { toggleRecorded(flipNoclip); }
 
 void Editor::initProperties() {
     propertiesFade = windowFade("properties");

@@ -1,9 +1,11 @@
 // The editor's input handler for the 3D view, run once per shown frame (and
 // on the frame the editor hides) in one fixed order: the tools' drags, tool
 // switches and their help texts, key commands, navigation and the marquee.
-// Everything tests the GUI "main", so nothing here reacts while a side window
-// has the input or the script console is shown; the few steps that run
-// whatever the GUI say so. Key commands shared with a button call the
+// Nearly everything tests the GUI "main", so it does not react while a side
+// window has the input or the script console is shown: the keys of the top
+// bar's commands (ctrl-z, ctrl-y, ctrl-s, ctrl-b), which its buttons run over
+// any window, and escape, which closes a window, work whatever has the input,
+// as do the few steps that say so. Key commands shared with a button call the
 // button's action, so both do the same.
 
 #include "editor.hpp"
@@ -20,6 +22,10 @@
 namespace {
 
 bool typed(const char* key, bool ctrl = false) { return editor.activateEvent(key, ctrl, "main"); }
+
+// A key of the commands that the top bar's buttons run too: it works whatever window has the input,
+// as the buttons above the windows do.
+bool typedAnywhere(const char* key) { return editor.activateEvent(key, true, editor.activeGui); }
 
 bool active(const char* tool) { return editor.toolActive(tool, "main"); }
 
@@ -103,12 +109,12 @@ void switchTools() {
 }
 
 void keyCommands() {
-    if (typed("z", true)) undoAction();
-    if (typed("y", true)) redoAction();
+    if (typedAnywhere("z")) undoAction();
+    if (typedAnywhere("y")) redoAction();
     if (typed("h")) hideSelectedAction();
     if (typed("a", true)) selectAllAction();
-    if (typed("s", true)) editor.saveLevel();
-    if (typed("b", true)) buildAction();
+    if (typedAnywhere("s")) saveAction();
+    if (typedAnywhere("b")) buildAction();
     // Placed every frame, whatever has the input.
     // Just above the bottom bar, which would cover it.
     textAt(solomode)->pos.y = barDepth + 20 - static_cast<float>(conf->currentHeight);
@@ -140,6 +146,12 @@ void viewKeys() {
 }  // namespace
 
 void Editor::chooseTool(String tool, bool keepSelection) {
+    // The UV window's one tool, chosen while the window has the input, is
+    // the window's.
+    if (activeGui == "uv" && tool == "translate") {
+        forceActive(tool, "uv");
+        return;
+    }
     forceActive(tool, "main");
     // No key is held whose release could bring an earlier tool back.
     previousTools["main"] = "";
@@ -157,7 +169,11 @@ void Editor::tools() {
     meshCommands();
     // Whatever has the input: only the chosen object's normals are drawn.
     if (conf->normals) conf->normalsSolo = selectedObjects.empty() ? String() : selectedObjects[0]->name;
-    if (typed("escape")) quitAction();
+    // Escape quits from the main view, and closes a window that has the input.
+    if (typed("escape"))
+        quitAction();
+    else if (editor.activateEvent("escape", false, editor.activeGui))
+        editor.forceGui("main", true);
     switchTo("navigate");
     navigateCamera();
     if (typed("delete")) deleteSelection();

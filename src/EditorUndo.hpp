@@ -18,13 +18,18 @@ public:
     int index = -1;             // the last edit in effect; -1 for none
     int redoIndex = 0;          // the edit redo would make again; always index + 1
     bool replaying = false;     // a redo text is running: add records nothing
-    // A drag of the selected objects under way and where they stood when it
-    // began, one position per selected object (the move tool keeps them).
+    // A drag of the translate, rotate or scale tool under way, and how each
+    // selected mesh and light was when it began (editorDrag.cpp).
+    struct DragStart {
+        // By name: a drag ends with the selection of its release, which may
+        // hold other elements than its start.
+        String name;
+        bool light = false;
+        FloatVector3d pos, rot, scale;
+        int vertices = -1;  // the kept vertices of a mesh with a sub-object selection (editorKept)
+    };
     bool moveRecording = false;
-    Array<FloatVector3d> moveStartPositions;
-    // The names of the objects those positions are of: a move ends with the
-    // selection of its release, which may hold other objects than its start.
-    Array<String> moveStartNames;
+    Array<DragStart> moveStarts;
 
     // Records a pair, dropping every undone edit first; false (and nothing
     // recorded) while a redo text runs, so a redo that calls a recording

@@ -3,6 +3,7 @@
 #include "Polygon2d.hpp"
 #include "editor.hpp"
 #include "editorElements.hpp"
+#include "editorKept.hpp"
 #include "level.hpp"
 #include "material.hpp"
 #include "mouseMac.hpp"
@@ -17,7 +18,13 @@ bool uvVisible = false;
 
 namespace {
 
+// The uvs kept at the press of a drag under way (editorKept), or -1.
+int uvDragStart = -1;
+
 const char* const uvHelp = "Uv Tool\n\nmouse-l : Translate X\nmouse-m : Translate Y\nmouse-r : Translate Z";
+
+// The tool help the window's own replaced when it took the input.
+String helpBeforeUv;
 
 Polygon2d* polygonAt(const ObjectAddress& address) { return static_cast<Polygon2d*>(address.pointer); }
 
@@ -63,17 +70,19 @@ UvFrame uvFrame(int width, int height) {
     return frame;
 }
 
-void dragUvs(Object& mesh, const Array<int>& triangles, FloatVector2d change, bool left, bool middle, bool right) {
+void dragUvs(Object& mesh, const Array<int>& triangles, FloatVector2d change, FloatVector2d frameSize, bool left,
+             bool middle, bool right) {
     const bool moveU = left || right, moveV = left || middle;
-    if (!moveU && !moveV) return;
+    if ((!moveU && !moveV) || !(frameSize.x > 0) || !(frameSize.y > 0)) return;
+    const float du = change.x / frameSize.x, dv = change.y / frameSize.y;
     const int count = mesh.verticesInUse();
     for (int triangle : triangles)
         for (int corner = 0; corner < 3; ++corner) {
             const long index = 3L * triangle + corner;
             if (triangle < 0 || index >= count) continue;
             Vertex& v = mesh.setVertexRaw(static_cast<int>(index));
-            if (moveU) v.uv.x += change.x * 0.01f;
-            if (moveV) v.uv.y -= change.y * 0.01f;
+            if (moveU) v.uv.x += du;
+            if (moveV) v.uv.y -= dv;
         }
 }
 
@@ -92,10 +101,19 @@ void Editor::initUv() {
 void Editor::drawUv() {
     const bool hadInput = activeGui == "uv";
     stepSideWindow("uv", uvVisible, {uvFade, texturePanel});
-    if (!hadInput && activeGui == "uv") toolCommandsStart = uvHelp;
+    if (!hadInput && activeGui == "uv") {
+        helpBeforeUv = toolCommandsStart;
+        toolCommandsStart = uvHelp;
+        // Its one tool is ready, as its help says: the mouse drags at once.
+        forceActive("translate", "uv");
+    }
+    // The window's help goes with its input, whichever way that went.
+    if (activeGui != "uv" && toolCommandsStart == uvHelp) toolCommandsStart = helpBeforeUv;
     if (selectedObjects.size() != 1) uvVisible = false;
     if (!uvVisible) {
         hideUvWindow();
+        if (uvDragStart >= 0) dropKept(uvDragStart);
+        uvDragStart = -1;
         return;
     }
     Object& mesh = *selectedObjects[0];
@@ -132,8 +150,15 @@ void Editor::drawUv() {
 
     activateTool("translate", "uv");
     if (toolActive("translate", "uv")) {
+        // A drag of the uvs is one undo step, from its press to its release.
+        if ((mouse.lDown || mouse.mDown || mouse.rDown) && uvDragStart < 0) uvDragStart = keepVertices(mesh);
         if (!selectedPolygons.empty())
-            dragUvs(mesh, selectedPolygons[0], mouse.change, mouse.left(), mouse.middle(), mouse.right());
+            dragUvs(mesh, selectedPolygons[0], mouse.change, frame->screenSize, mouse.left(), mouse.middle(),
+                    mouse.right());
         mesh.rebuildUVs();
+        if ((mouse.lUp || mouse.mUp || mouse.rUp) && uvDragStart >= 0) {
+            recordVerticesEdit(uvDragStart, mesh);
+            uvDragStart = -1;
+        }
     }
 }

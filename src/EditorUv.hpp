@@ -27,6 +27,9 @@ UvFrame uvFrame(int width, int height);
 
 // The drag of one frame on the three vertices of every listed triangle (a
 // triangle listed twice moves twice; one past the mesh's vertices is
-// skipped): 0.01 per pixel of mouse movement, u with the left or the right
-// button, v against the movement with the left or the middle one.
-void dragUvs(Object& mesh, const Array<int>& triangles, FloatVector2d change, bool left, bool middle, bool right);
+// skipped), the mouse's movement in pixels over the frame's drawn size in
+// pixels, so that a square follows the pointer: u with the left or the right
+// button, v against the movement (v runs down the frame) with the left or the
+// middle one. A frame not drawn yet moves nothing.
+void dragUvs(Object& mesh, const Array<int>& triangles, FloatVector2d change, FloatVector2d frameSize, bool left,
+             bool middle, bool right);

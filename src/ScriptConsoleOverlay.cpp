@@ -43,64 +43,95 @@ int typedLineFrom(const ScriptConsole& console, int from, int step) {
     return 0;
 }
 
-void drawCursorBar(float x, float y, float alpha, float width, float height) {
-    pushOverlayProjection(width, height);
-    glPushAttrib(GL_ENABLE_BIT);
+// A filled rectangle between the corners (x0, y0) and (x1, y1), blended by its alpha.
+void drawConsoleRectangle(float x0, float y0, float x1, float y1, const FloatVector4d& color) {
+    pushOverlayProjection(static_cast<float>(conf->currentWidth), static_cast<float>(conf->currentHeight));
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
-    glColor4f(1, 1, 1, alpha);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(color.x, color.y, color.z, color.w);
     glBegin(GL_QUADS);
-    glVertex3f(x + 20, y, 0);
-    glVertex3f(x + 21, y, 0);
-    glVertex3f(x + 21, y - 15, 0);
-    glVertex3f(x + 20, y - 15, 0);
+    glVertex3f(x0, y0, 0);
+    glVertex3f(x1, y0, 0);
+    glVertex3f(x1, y1, 0);
+    glVertex3f(x0, y1, 0);
     glEnd();
     glPopAttrib();
     popOverlayProjection();
 }
 
-// The prompt, its cursor, the newest lines and the tracked expressions.
-void drawConsoleBody(ScriptConsole& console, ConsoleCursor& cursor) {
+// Dark enough that the console's white, red and green read over the brightest scene.
+const FloatVector4d consoleBacking(0, 0, 0, 0.75f);
+
+// The newest rows of the message list, the newest lowest, in the colour of
+// their line: a line with line feeds takes a row for each of its lines (its
+// last lowest), and only the rows that can show are split off, so one huge
+// message costs a frame no more than a window full of text.
+void drawMessageRows(const ScriptConsole& console, const ConsoleLayout& layout, float columns) {
+    int row = 1;
+    for (int i = static_cast<int>(console.messages.size()) - 1; i >= 0 && row <= layout.shownRows; --i) {
+        const ConsoleMessage& message = console.messages[i];
+        const String line = message.fromEngine ? message.text : "> " + message.text;
+        const String visible = consoleVisiblePart(line, columns, static_cast<float>(layout.shownRows));
+        Array<String> parts = visible.explode("\n");
+        if (message.fromEngine)
+            glColor4f(0.9f, 0, 0, 0.9f);
+        else
+            glColor4f(0.9f, 0.9f, 0.9f, 0.9f);
+        for (int p = static_cast<int>(parts.size()) - 1; p >= 0 && row <= layout.shownRows; --p, ++row)
+            text.draw2d(layout.left, layout.promptY + row * layout.pitch, parts[p]);
+    }
+}
+
+// The backings, the statistics, the prompt with its cursor, the newest lines
+// and the tracked expressions, where consoleLayout puts them.
+void drawConsoleBody(ScriptConsole& console, ConsoleCursor& cursor, const String& statistics) {
     float width = static_cast<float>(conf->currentWidth);
     float height = static_cast<float>(conf->currentHeight);
-    float lineHeight = text.getSize(0, "XYZ").y;
-    float promptY = -height + lineHeight + 5 + 450;
 
-    // Only what fits is drawn: a glyph is at least a pixel wide and a line at least a pixel
-    // tall, so one huge message costs a frame no more than a window full of text.
-    auto fitting = [&](const String& line) { return consoleVisiblePart(line, width - 400, height); };
+    // Tracked expressions run first: their heights shape the layout.
+    const Array<String> tracked = consoleTrackedLines();
+    Array<FloatVector2d> trackedSizes;
+    Array<float> trackedHeights;
+    for (const String& line : tracked) {
+        trackedSizes.pushBack(text.getSize(0, line));
+        trackedHeights.pushBack(trackedSizes.back().y);
+    }
+    int statisticsRows = 0;
+    for (char c : statistics)
+        if (c == '\n') ++statisticsRows;
+    const ConsoleLayout layout =
+        consoleLayout(width, height, static_cast<float>(text.leading(0)), statisticsRows, trackedHeights);
 
+    drawConsoleRectangle(layout.left - 5, 0, layout.right, layout.bodyBottom, consoleBacking);
+    float trackedWidth = 0;
+    for (int i = 0; i < layout.trackedShown; ++i) trackedWidth = std::max(trackedWidth, trackedSizes[i].x);
+    if (layout.trackedShown > 0)
+        drawConsoleRectangle(width - trackedWidth - 15, layout.trackedTop, width - 5, -height + 2, consoleBacking);
+
+    // Only what fits is drawn: a glyph is at least a pixel wide and a row at
+    // least a pixel tall.
+    const float columns = width - layout.left;
     glColor4f(1, 1, 1, 0.9f);
-    text.draw2d(400, promptY, fitting("> " + console.input));
+    text.draw2d(layout.left, layout.statisticsY, consoleVisiblePart(statistics, columns, height));
+    text.draw2d(layout.left, layout.promptY, consoleVisiblePart("> " + console.input, columns, 1));
 
-    int n = static_cast<int>(console.messages.size());
-    int first = n > consoleShownLines ? n - consoleShownLines : 0;
     cursor.offset = clampedOffset(console, cursor);
-
     cursor.tick += engineTime.timeScale * 5;
     float alpha = math.cos(cursor.tick) > 0 ? 1.0f : 0.0f;
     int before = static_cast<int>(console.input.size()) - cursor.offset;
-    float cursorX = 400 + text.getSize(0, console.input.substr(0, before)).x;
-    drawCursorBar(cursorX, promptY, alpha, width, height);
+    float cursorX = layout.left + text.getSize(0, console.input.substr(0, before)).x + 20;
+    drawConsoleRectangle(cursorX, layout.promptY, cursorX + 1, layout.promptY - 15, FloatVector4d(1, 1, 1, alpha));
 
-    for (int i = n - 1, j = 1; i >= first; --i, ++j) {
-        const ConsoleMessage& message = console.messages[i];
-        float y = promptY + j * (lineHeight + 5);
-        if (message.fromEngine) {
-            glColor4f(0.9f, 0, 0, 0.9f);
-            text.draw2d(400, y, fitting(message.text));
-        } else {
-            glColor4f(0.9f, 0.9f, 0.9f, 0.9f);
-            text.draw2d(400, y, fitting("> " + message.text));
-        }
-    }
+    drawMessageRows(console, layout, columns);
 
     glColor4f(0, 0.9f, 0, 0.9f);
     float stacked = 0;
-    for (const String& line : consoleTrackedLines()) {
-        FloatVector2d size = text.getSize(0, line);
-        stacked += size.y + 2;
-        text.draw2d(width - size.x - 10, -height + stacked + 7, line);
+    for (int i = 0; i < layout.trackedShown; ++i) {
+        stacked += trackedSizes[i].y + 2;
+        text.draw2d(width - trackedSizes[i].x - 10, -height + stacked + 7, tracked[i]);
     }
 }
 
@@ -109,6 +140,36 @@ void drawConsoleBody(ScriptConsole& console, ConsoleCursor& cursor) {
 ConsoleCursor& consoleCursor() {
     static ConsoleCursor cursor;
     return cursor;
+}
+
+ConsoleLayout consoleLayout(float width, float height, float pitch, int statisticsRows,
+                            const Array<float>& trackedHeights) {
+    // Depths below the top edge, made y coordinates at the end.
+    const float margin = 5;
+    ConsoleLayout layout;
+    // A wide window keeps the left of the picture free; a narrow one gives the column what it has.
+    layout.left = std::min(400.0f, std::max(2 * margin, width - 620));
+    layout.right = width - margin;
+    layout.pitch = pitch;
+    layout.statisticsY = -margin;
+    const float statisticsBottom = margin + static_cast<float>(statisticsRows) * pitch + margin;
+    // The tracked lines take no more than the column leaves over three rows of messages and the prompt.
+    const float smallestBody = statisticsBottom + 4 * pitch + 2 * margin;
+    float stacked = 0;
+    for (float lineHeight : trackedHeights) {
+        if (smallestBody + stacked + lineHeight + 2 + 7 + 3 > height) break;
+        stacked += lineHeight + 2;
+        ++layout.trackedShown;
+    }
+    const float trackedTop = height - 7 - stacked - 3;
+    const float bodyBottom = layout.trackedShown > 0 ? trackedTop - margin : height - margin;
+    const float promptTop = bodyBottom - 3 - pitch;
+    const int fitting = pitch > 0 ? static_cast<int>((promptTop - statisticsBottom) / pitch) : 0;
+    layout.shownRows = std::max(0, std::min(consoleShownLines, fitting));
+    layout.promptY = -promptTop;
+    layout.bodyBottom = -bodyBottom;
+    layout.trackedTop = -trackedTop;
+    return layout;
 }
 
 bool consoleCommandKey(ScriptConsole& console, const TypedKey& key) {
@@ -238,13 +299,11 @@ void ScriptConsole::draw() {
     glDisable(GL_CLIP_PLANE0);
     glDisable(GL_DEPTH_TEST);
 
-    glColor4f(1, 1, 1, 0.9f);
-    text.draw2d(400, -5, consoleStatisticsText());
-
+    const String statistics = consoleStatisticsText();
     ConsoleCursor& cursor = consoleCursor();
     // Every key typed since the last frame acts, in order; a copy each, as a typed line runs
     // Lua in between.
     if (eye == 0)
         for (size_t i = 0; i < keyboard.typed.size(); ++i) consoleTypedKey(*this, cursor, TypedKey(keyboard.typed[i]));
-    drawConsoleBody(*this, cursor);
+    drawConsoleBody(*this, cursor, statistics);
 }

@@ -13,7 +13,8 @@ Text::~Text() {
 }
 
 bool Text::init() {
-    if (!findToolsAsset("developer.kxf", defaultFontPath)) os()->error("Error: developer.kxf not found!");
+    if (!findToolsAsset("developer.kxf", defaultFontPath))
+        os()->error(notFoundIn("Error: developer.kxf not found!", "developer.kxf"));
     fonts.pushBack(Font());
     Font& developer = *fonts.back();
     if (defaultFontPath.set()) {

@@ -29,8 +29,9 @@ public:
     Text(const Text&) = delete;
     Text& operator=(const Text&) = delete;
 
-    // Looks for the developer font ("Error: developer.kxf not found!" through
-    // the operating-system layer when it is nowhere), appends font 0 and
+    // Looks for the developer font ("Error: developer.kxf not found!" and the
+    // places looked in, through the operating-system layer, when it is
+    // nowhere), appends font 0 and
     // builds it; false, with "default font load error" in the text log, when
     // the build fails.
     bool init();

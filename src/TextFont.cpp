@@ -13,6 +13,7 @@
 #include "ScriptConsole.hpp"
 #include "conf.hpp"
 #include "overlayProjection.hpp"
+#include "screenLayout.hpp"
 #include "textLayout.hpp"
 
 FakeRasterize fr;
@@ -288,7 +289,7 @@ void Font::print(float x, float y, float z, String text) {
 FloatVector2d Font::startPrinting() {
     const int width = windowWidth();
     const int height = windowHeight();
-    glViewport(0, 0, width, height);
+    overlayViewport();
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
     pushOverlayProjection(static_cast<float>(width), static_cast<float>(height));

@@ -49,8 +49,11 @@ void applyProjection(const Camera& camera) {
         // are (the editor's tripod shifts the picture to a corner first).
         glMultTransposeMatrixf(&projection.M[0][0]);
     } else {
-        gluPerspective(camera.fov, static_cast<float>(c.currentWidth) / static_cast<float>(c.currentHeight),
-                       camera.near, camera.far);
+        // The shape of what is drawn: an eye's picture has the device's, not the window's.
+        const float aspect = drawingEye && recommenedTex0Size.h > 0
+                                 ? static_cast<float>(recommenedTex0Size.w) / static_cast<float>(recommenedTex0Size.h)
+                                 : static_cast<float>(c.currentWidth) / static_cast<float>(c.currentHeight);
+        gluPerspective(camera.fov, aspect, camera.near, camera.far);
     }
     // Each eye sits half the inter-pupillary distance off the centre.
     glTranslatef(camera.eye == 1 ? -c.riftIpd : c.riftIpd, 0, 0);

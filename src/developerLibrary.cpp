@@ -5,7 +5,8 @@
 
 Path developerLibraryPath() {
     Path library;
-    if (!findToolsAsset("developer.kxt", library)) os()->error("Error: developer.kxt not found!");
+    if (!findToolsAsset("developer.kxt", library))
+        os()->error(notFoundIn("Error: developer.kxt not found!", "developer.kxt"));
     return library;
 }
 

@@ -148,8 +148,7 @@ ObjectAddress barBackground(const char* name, float x, float y, float width, flo
     panel->visible = false;
     panel->color = Color(0.2f, 0.2f, 0.2f, 1);
     panel->percent = false;
-    panel->pos.x = x;
-    panel->pos.y = y;
+    panel->pos = FloatVector3d(x, y, barLayer);
     panel->scale = FloatVector2d(width, height);
     return address;
 }
@@ -171,7 +170,7 @@ void makeTooltipAndScript() {
     tooltipText = hiddenText("tooltipText");
     {
         TextPanel* t = textAt(tooltipText);
-        t->pos = FloatVector3d(0.06875f, -0.8f, 70);
+        t->pos = FloatVector3d(0.06875f, -0.8f, barLayer + 0.5f);
         t->color = Color(1, 1, 1, 1);
         t->fontIndex = 0;
         t->setText("translate");
@@ -180,7 +179,7 @@ void makeTooltipAndScript() {
     tooltipBkg = hiddenPanel("tooltipBkg");
     {
         Panel* p = panelAt(tooltipBkg);
-        p->pos = FloatVector3d(100, -950, 60);
+        p->pos = FloatVector3d(100, -950, barLayer + 0.4f);
         p->color = Color(0.2f, 0.2f, 0.2f, 1);
         p->scale = FloatVector2d(1400, 150);
         p->percent = false;

@@ -139,15 +139,22 @@ public:
     // work on dropped (all of them for select-objects, which keeps the
     // selected objects; none when asked, as a creation keeps its new object
     // selected), and no earlier tool for a key's release to spring back to.
+    // Translate chosen while the UV window has the input is the window's.
     void chooseTool(String tool, bool keepSelection = false);
     // Polled by a window every frame after deactivateGui said no: true on the
     // frame the window opens (its key with ctrl, or a forceGui request), the
     // selection allowing.
     bool activateGui(String window);
-    // With true, asks for the window to open on its next poll.
+    // With true, asks for the window to open on its next poll; "main" asks
+    // the window that has the input to close.
     void forceGui(String window, bool request);
+    // A window's button: the window that has the input closes, any other
+    // opens.
+    void toggleGui(String window);
     // Polled by a window every frame: true when it must close (its key again,
-    // a held key's release, or the frame the editor is hidden).
+    // a held key's release, the main view asked for, the one object a window
+    // edits no longer the only one selected, or the frame the editor is
+    // hidden).
     bool deactivateGui(String window);
 
     // One button at the end of a bar (0 left, 1 right, 2 top, 3 bottom): its
@@ -168,10 +175,13 @@ public:
     // drawn from a right press to the pointer; its release selects what lies
     // inside.
     void updateMarquee();
-    // The pending lightmap rebuild (renderLMMode) of every selected mesh at
-    // its size in lmSizes (editorLightmapRebuild.cpp); clears the request.
-    // With no mesh selected the feed says "Can't build lightmap, no object
-    // selected".
+    // The lightmap rebuild of the selection asked for (renderLMMode) by the
+    // b key and the "Rebuild Lightmap" button; with no mesh selected the feed
+    // says "Can't build lightmap, no object selected" at once
+    // (editorLightmapRebuild.cpp).
+    void requestLightmapRebuild();
+    // The pending rebuild of every selected mesh at its size in lmSizes;
+    // clears the request.
     void rebuildSelectedLightmaps();
     // The side windows' frames, each window's step of the side-window pattern
     // (stepSideWindow) and its work while shown: the scene explorer
@@ -206,6 +216,12 @@ public:
     // Places the camera on its orbit: orbitDistance back from orbitCenter
     // along its view direction (not in "top").
     void updateCamera();
+    // The camera's pose, field of view and projection kept when back-quote
+    // hides the editor, and put back on the current level's camera when the
+    // editor shows again (by the key or a script): while it is hidden the
+    // game moves the camera (its gravity drops it).
+    void keepViewWhileHidden();
+    void bringViewBack();
     // The view a level opens with (editorOpenLevel.cpp): the orbit about the
     // origin at openingDistance, the camera turned by openingRotation. The
     // second gives where the camera then stands.
@@ -242,8 +258,8 @@ public:
     void addAllEdges(int object, int edge);
     void addAllVertices(int object, int vertex);
     // The translate, scale and rotate tools' mouse drags of the main view
-    // (editorDrag.cpp), the first step of tools(); a translation of whole
-    // objects records one undo pair per object on the button's release.
+    // (editorDrag.cpp), the first step of tools(); a drag records one undo
+    // step per mesh or light it changed on the button's release.
     void dragSelection();
 
     // The 3D overlay of a shown frame (editorOverlay.cpp), in this order:
@@ -267,7 +283,7 @@ public:
     void drawArrowCamera();
 
     // Geometry edits of the selected objects (editorMeshEdit.cpp,
-    // editorBridge.cpp); none records an undo step.
+    // editorBridge.cpp); each records one undo step when it changed a mesh.
     // Negates the normals and reverses the winding of the selected triangles;
     // marks every selected object for rebuild.
     void invertNormals();
@@ -280,7 +296,8 @@ public:
     // edges; warns "Edge Duplicated".
     void duplicateEdges();
     // Deletes the selected triangles, or, with none selected, removes the
-    // selected meshes, lights and nulls from the level.
+    // selected meshes, lights and nulls from the level (kept whole for the
+    // undo step, editorKept).
     void deleteSelection();
     // Marks every selected object for rebuild.
     void rebuildSelection();
@@ -301,7 +318,8 @@ public:
     // By the main view's tool: every triangle, vertex or edge of the selected
     // objects; with another tool every mesh and light of the level.
     void selectAll();
-    // Toggles the visibility of the selected meshes and deselects them.
+    // Toggles the visibility of the selected meshes and deselects them; one
+    // undo step.
     void hideSelection();
     // Begins solo mode with the selection (only it shown, "Solo Mode" label),
     // or ends it, every mesh and light getting its earlier flag back.
@@ -406,6 +424,12 @@ extern Array<ObjectAddress> buttonsT, buttonsTB, buttonsTI, buttonsB, buttonsBB,
 // The button bars lie along the window's four edges, this many pixels deep;
 // the side windows and the labels keep to the area between them.
 constexpr float barDepth = 50;
+// The drawing order of the bars: over the side windows (their backdrops and
+// elements lie from 90 to 98), so that the bars work while a window is open,
+// and under the confirmation box and its backdrop (from 99). Each bar's
+// background lies here, a button's border, face and icon a tenth apart
+// above it, and the tooltip over them.
+constexpr float barLayer = 98.2f;
 
 // Handles of the chrome elements made by init.
 extern ObjectAddress editorLeftBkg, editorRightBkg, editorTopBkg, editorBottomBkg;

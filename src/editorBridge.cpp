@@ -1,4 +1,4 @@
-// Bridging the selected triangles of each selected object. No undo step, no
+// Bridging the selected triangles of each selected object: one undo step, no
 // message, the selection as it was.
 
 #include "editorBridge.hpp"
@@ -95,10 +95,12 @@ bool bridgeSelection(Object& mesh, const Array<int>& polygons) {
 }
 
 void Editor::bridgePolygons() {
-    for (size_t k = 0; k < selectedObjects.size(); ++k) {
-        static const Array<int> none;
-        const Array<int>& polygons = k < selectedPolygons.size() ? selectedPolygons[k] : none;
-        // Fewer than two loops ends the whole operation here.
-        if (!bridgeSelection(*selectedObjects[k], polygons)) return;
-    }
+    recordVertexEdit([] {
+        for (size_t k = 0; k < selectedObjects.size(); ++k) {
+            static const Array<int> none;
+            const Array<int>& polygons = k < selectedPolygons.size() ? selectedPolygons[k] : none;
+            // Fewer than two loops ends the whole operation here.
+            if (!bridgeSelection(*selectedObjects[k], polygons)) return;
+        }
+    });
 }

@@ -47,9 +47,9 @@ const ButtonRow buttonTable[] = {
     {2, "Open", "open.tga", openAction, "Open [ctrl-o]", nullptr},
     {2, "Save", "save.tga", saveAction, "Save [ctrl-s]", nullptr},
     {2, "Build Project", "cd.tga", buildAction, "Build Project [ctrl-b]", nullptr},
-    {2, "Copy", "copy.tga", copyAction, "Copy [ctrl-c]", nullptr},
-    {2, "Paste", "paste.tga", pasteAction, "Paste [ctrl-p]", nullptr},
-    {2, "Cut", "cut.tga", cutAction, "Cut [ctrl-x]", nullptr},
+    {2, "Copy", "copy.tga", copyAction, "Copy (not available)", nullptr},
+    {2, "Paste", "paste.tga", pasteAction, "Paste (not available)", nullptr},
+    {2, "Cut", "cut.tga", cutAction, "Cut (not available)", nullptr},
     {2, "Undo", "undo.tga", undoAction, "Undo [ctrl-z]", nullptr},
     {2, "Redo", "redo.tga", redoAction, "Redo [ctrl-y]", nullptr},
     {2, "Quit", "quit.tga", quitAction, "Quit [escape]", nullptr},
@@ -57,11 +57,11 @@ const ButtonRow buttonTable[] = {
     {3, "Frame All", "frameall.tga", frameAllAction, "Frame All [a]", nullptr},
     {3, "Hide Selected", "hide.tga", hideSelectedAction, "Hide Selected [h]", nullptr},
     {3, "Select All", "selectall.tga", selectAllAction, "Select All [ctrl-a]", nullptr},
-    {3, "Local Mode", "local.tga", localAction, "Local Mode [l]", nullptr},
-    {3, "Global Mode", "global.tga", globalAction, "Global Mode [g]", nullptr},
-    {3, "Snap", "snap.tga", snapAction, "Snap [ctrl]", nullptr},
+    {3, "Local Mode", "local.tga", localAction, "Local Mode: Properties [ctrl-d]", nullptr},
+    {3, "Global Mode", "global.tga", globalAction, "Global Mode: Properties [ctrl-d]", nullptr},
+    {3, "Snap", "snap.tga", snapAction, "Snap (not available)", nullptr},
     {3, "Show Normals", "normals.tga", normalsAction, "Show Normals [n]", nullptr},
-    {3, "Wireframe", "wireframe.tga", wireframeAction, "Wireframe [w]", nullptr},
+    {3, "Wireframe", "wireframe.tga", wireframeAction, "Wireframe (not available)", nullptr},
     {3, "Solo", "solo.tga", soloAction, "Solo Selected Object [o]", nullptr},
     {3, "Expert Mode", "expert.tga", expertAction, "Expert Mode [ctrl-i]", nullptr},
     {3, "Free Camera", "freecamera.tga", freeCameraAction, "Free Camera [1]", nullptr},
@@ -158,10 +158,10 @@ void Editor::addButton(String label, void (*action)(), String icon, int bar) {
             break;
     }
     const String prefix = barPrefix(bar);
-    const ObjectAddress border = buttonPanel(prefix + label, borderAt, 52, 50, 0.8f);
-    const ObjectAddress face = buttonPanel(prefix + "B" + n, faceAt, 53, 46, 0.4f);
+    const ObjectAddress border = buttonPanel(prefix + label, borderAt, barLayer + 0.1f, 50, 0.8f);
+    const ObjectAddress face = buttonPanel(prefix + "B" + n, faceAt, barLayer + 0.2f, 46, 0.4f);
     panelAt(face)->mouseLUpCallback = action;
-    const ObjectAddress picture = buttonPanel(prefix + "I" + n, iconAt, 54, 50, 1.0f);
+    const ObjectAddress picture = buttonPanel(prefix + "I" + n, iconAt, barLayer + 0.3f, 50, 1.0f);
     Panel* iconPanel = panelAt(picture);
     iconPanel->load(Path(icon), 0);
     iconPanel->scale = FloatVector2d(50, 50);
@@ -177,8 +177,14 @@ void addBarButtons(int bar) {
         if (row.bar == bar) editor.addButton(row.label, row.action, row.icon, bar);
 }
 
-// The actions. Those that forward to parts of the editor not built yet do
-// nothing until those parts come.
+namespace {
+
+// A button the editor has no command for says so when clicked.
+void notAvailable(const char* command) { editor.editorWarning(String(command) + " is not available"); }
+
+}  // namespace
+
+// The actions.
 void setNavigate() { editor.chooseTool("navigate"); }
 void setObjects() { editor.chooseTool("selectobjects"); }
 void setEdges() { editor.chooseTool("selectedges"); }
@@ -187,20 +193,20 @@ void setVertices() { editor.chooseTool("selectvertices"); }
 void setTranslate() { editor.chooseTool("translate"); }
 void setRotate() { editor.chooseTool("rotate"); }
 void setScale() { editor.chooseTool("scale"); }
-void showProperties() { editor.forceGui("properties", true); }
-void showMaterialEditor() { editor.forceGui("material", true); }
-void showUVEditor() { editor.forceGui("uv", true); }
-void showScriptEditor() { editor.forceGui("script", true); }
-void showExplorer() { editor.forceGui("explorer", true); }
+void showProperties() { editor.toggleGui("properties"); }
+void showMaterialEditor() { editor.toggleGui("material"); }
+void showUVEditor() { editor.toggleGui("uv"); }
+void showScriptEditor() { editor.toggleGui("script"); }
+void showExplorer() { editor.toggleGui("explorer"); }
 void setScript() { editor.scriptBannerVisible = !editor.scriptBannerVisible; }
-void remakeLightmapsButtonAction() { renderLMMode = true; }
-void deleteAction() {}
+void remakeLightmapsButtonAction() { editor.requestLightmapRebuild(); }
+void deleteAction() { editor.deleteSelection(); }
 void openAction() { editor.showProjects(); }
 void saveAction() { editor.saveLevel(); }
 void buildAction() { editor.yescancel("Really build release version of project?", buildFinal); }
-void copyAction() {}
-void pasteAction() {}
-void cutAction() {}
+void copyAction() { notAvailable("Copy"); }
+void pasteAction() { notAvailable("Paste"); }
+void cutAction() { notAvailable("Cut"); }
 void undoAction() { editor.undoHistory.undo(); }
 void redoAction() { editor.undoHistory.redo(); }
 void quitAction() { editor.quit(); }
@@ -208,11 +214,11 @@ void frameSelectedAction() { editor.centerSelected(); }
 void frameAllAction() { editor.centerAll(); }
 void hideSelectedAction() { editor.hideSelection(); }
 void selectAllAction() { editor.selectAll(); }
-void localAction() { editor.forceGui("properties", true); }
-void globalAction() { editor.forceGui("properties", true); }
-void snapAction() {}
+void localAction() { showProperties(); }
+void globalAction() { showProperties(); }
+void snapAction() { notAvailable("Snap"); }
 void normalsAction() { conf->normals = !conf->normals; }
-void wireframeAction() {}
+void wireframeAction() { notAvailable("Wireframe"); }
 void soloAction() { editor.toggleSolo(); }
 void expertAction() { editor.expertMode = !editor.expertMode; }
 void freeCameraAction() { editor.freeCamera(); }

@@ -64,6 +64,16 @@ DoubleVector3d onOrbit(const FloatVector3d& center, float distance, const Double
 
 void placeOnOrbit(const Editor& e, Camera& camera) { camera.pos = onOrbit(e.orbitCenter, e.orbitDistance, camera.rot); }
 
+// The view the editor had when it was hidden, which the game's camera steps
+// (gravity, a script) change meanwhile: put back when the editor shows again.
+struct HiddenView {
+    bool kept = false;
+    DoubleVector3d pos, rot;
+    float fov = 0;
+    bool orthographic = false, centered = false;
+};
+HiddenView hiddenView;
+
 // The pitch of the camera as a head pose turned about x.
 ovrQuatf pitchAbout(double degrees) {
     const double half = degrees * 3.14159265358979 / 360.0;
@@ -107,6 +117,28 @@ void Editor::frontCamera() {
 void Editor::rightCamera() {
     if (Camera* camera = viewCamera())
         fixedOrthographicView(*this, *camera, "right", "Right", DoubleVector3d(20, 0, 0), DoubleVector3d(0, 90, 0));
+}
+
+void Editor::keepViewWhileHidden() {
+    Camera* camera = viewCamera();
+    if (!camera) return;
+    hiddenView.kept = true;
+    hiddenView.pos = camera->pos;
+    hiddenView.rot = camera->rot;
+    hiddenView.fov = camera->fov;
+    hiddenView.orthographic = camera->orthographic;
+    hiddenView.centered = camera->orthographicCentered;
+}
+
+void Editor::bringViewBack() {
+    Camera* camera = viewCamera();
+    if (!hiddenView.kept || !camera) return;
+    hiddenView.kept = false;
+    camera->pos = hiddenView.pos;
+    camera->rot = hiddenView.rot;
+    camera->fov = hiddenView.fov;
+    camera->orthographic = hiddenView.orthographic;
+    camera->orthographicCentered = hiddenView.centered;
 }
 
 const float Editor::openingDistance = 10.0f;

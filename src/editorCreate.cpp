@@ -6,6 +6,7 @@
 
 #include "ScriptConsole.hpp"
 #include "editor.hpp"
+#include "editorKept.hpp"
 #include "level.hpp"
 #include "light.hpp"
 #include "objects.hpp"
@@ -140,5 +141,10 @@ void addCubeAction() {
 
 void addGridAction() {
     const Object* grid = addMesh("grid", fillGrid);
-    if (grid) console()->write("Grid '" + grid->name + "' added");
+    if (!grid) return;
+    // The editor table makes no grid: the redo puts back the grid as it was made.
+    const String quoted = luaQuote(grid->name, '\'');
+    recordCreation(grid->name, "editor.deselectAll();editor.restore(" + String(keepMesh(*grid, grid->name)) +
+                                   ");editor.select(" + quoted + ");");
+    console()->write("Grid '" + grid->name + "' added");
 }

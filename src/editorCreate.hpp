@@ -3,8 +3,9 @@
 // The editor's creation actions: each adds an element to the current level
 // under the lowest free name made from its base name ("light", "spotlight",
 // "cube", "grid", then the base followed by 0, 1, 2 ...) and leaves it the
-// selection. The lights and the cube record an undo pair; the grid records
-// none (the Lua editor.add that redo texts call has no word for it).
+// selection, and records an undo pair: its deletion, and its creation again
+// (for the grid, which the Lua editor.add has no word for, the grid as it was
+// made put back, editorKept).
 
 // A point light, or a spot light, at the origin with the light's defaults:
 // the only selected thing afterwards.

@@ -3,8 +3,8 @@
 // right on z by that frame's mouse motion (50 units or 150 degrees per window
 // width or height). Translation and scaling reach into a selection of
 // triangles, edges or vertices; rotation turns whole objects and lights only.
-// A translation of whole objects is one undo step per object, recorded when
-// the button is released.
+// A drag is one undo step per mesh or light it changed, recorded when the
+// button is released.
 
 #include "editorDrag.hpp"
 
@@ -13,9 +13,11 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "EditorUndo.hpp"
 #include "editor.hpp"
+#include "editorKept.hpp"
 #include "editorSubObjects.hpp"
 #include "keyboardMac.hpp"
 #include "light.hpp"
@@ -85,51 +87,94 @@ String exactText(float value) {
     return String(std::string(text, written.ptr));
 }
 
-String positionText(const String& quotedName, const FloatVector3d& at) {
-    const String object = "obj[" + quotedName + "].pos.";
+// "obj[NAME].pos.x=X;obj[NAME].pos.y=Y;obj[NAME].pos.z=Z;" for the field (pos, rot or scale).
+String vectorText(const String& quotedName, const char* field, const FloatVector3d& at) {
+    const String object = "obj[" + quotedName + "]." + field + ".";
     return object + "x=" + exactText(at.x) + ";" + object + "y=" + exactText(at.y) + ";" + object +
            "z=" + exactText(at.z) + ";";
 }
 
-// Each selected object gets the start recorded for it by name; one selected
-// after the move began (the tool changed before the release) has none.
-void recordMoves(EditorUndo& history) {
-    // Looked up by name through a map: a walk of the names per object is quadratic in a selection
-    // of thousands.
-    std::unordered_map<std::string, size_t> startOf;
-    for (size_t i = 0; i < history.moveStartNames.size() && i < history.moveStartPositions.size(); ++i)
-        startOf.emplace(history.moveStartNames[i], i);
-    for (size_t i = 0; i < selectedObjects.size(); ++i) {
-        if (movedPart(i) != Moved::whole) continue;
-        const Object& object = *selectedObjects[i];
-        const auto start = startOf.find(object.name);
-        if (start == startOf.end()) continue;
-        const String name = luaQuote(object.name);
-        history.add(positionText(name, history.moveStartPositions[start->second]), positionText(name, object.pos));
+using DragStart = EditorUndo::DragStart;
+
+// On a press with a transform tool active the drag begins: how each selected mesh and light is
+// now, and the vertices of a mesh with a sub-object selection. A press while the drag is under
+// way (the tool changed before the release) adds the elements selected since.
+void startDrag(EditorUndo& history) {
+    if (!mouse.lDown && !mouse.mDown && !mouse.rDown) return;
+    if (!history.moveRecording) {
+        history.moveRecording = true;
+        history.moveStarts.clear();
     }
-    history.moveStartPositions.clear();
-    history.moveStartNames.clear();
+    std::unordered_set<std::string> objects, lights;
+    for (const DragStart& start : history.moveStarts) (start.light ? lights : objects).insert(start.name);
+    for (size_t i = 0; i < selectedObjects.size(); ++i) {
+        const Object& object = *selectedObjects[i];
+        if (!objects.insert(object.name).second) continue;
+        DragStart start{object.name, false, object.pos, object.rot, object.scale, -1};
+        if (movedPart(i) != Moved::whole) start.vertices = keepVertices(object);
+        history.moveStarts.push_back(start);
+    }
+    for (const Light* light : selectedLights)
+        if (lights.insert(light->name).second)
+            history.moveStarts.push_back({light->name, true, light->pos, light->rot, light->scale, -1});
+}
+
+// The undo step of one element the drag changed: its position, rotation and scale as they were
+// and are, and the vertices of a mesh whose triangles, edges or vertices moved. An element the
+// drag left as it was records nothing.
+void recordChange(EditorUndo& history, const DragStart& start, const FloatVector3d& pos, const FloatVector3d& rot,
+                  const FloatVector3d& scale, const Object* mesh) {
+    const String name = luaQuote(start.name);
+    String undo, redo;
+    auto field = [&](const char* field, const FloatVector3d& was, const FloatVector3d& now) {
+        if (was == now) return;
+        undo += vectorText(name, field, was);
+        redo += vectorText(name, field, now);
+    };
+    field("pos", start.pos, pos);
+    field("rot", start.rot, rot);
+    field("scale", start.scale, scale);
+    if (start.vertices >= 0 && mesh != nullptr) {
+        if (sameVertices(start.vertices, *mesh)) {
+            dropKept(start.vertices);
+        } else {
+            undo += restoreText({start.vertices});
+            redo += restoreText({keepVertices(*mesh)});
+        }
+    }
+    if (!undo.empty()) history.add(undo, redo);
+}
+
+// On a release with a transform tool active the drag ends: one undo step per element it changed,
+// the selected meshes in selection order, then the lights. An element gets the start recorded for
+// it by name; one selected after the drag began (the tool changed before the release) has none.
+void endDrag(EditorUndo& history) {
+    if ((!mouse.lUp && !mouse.mUp && !mouse.rUp) || !history.moveRecording) return;
+    history.moveRecording = false;
+    // Looked up by name through a map: a walk of the names per element is quadratic in a
+    // selection of thousands.
+    std::unordered_map<std::string, size_t> objectStarts, lightStarts;
+    for (size_t i = 0; i < history.moveStarts.size(); ++i)
+        (history.moveStarts[i].light ? lightStarts : objectStarts).emplace(history.moveStarts[i].name, i);
+    std::vector<bool> recorded(history.moveStarts.size());
+    auto startOf = [&](const std::unordered_map<std::string, size_t>& starts, const String& name) -> const DragStart* {
+        const auto found = starts.find(name);
+        if (found == starts.end() || recorded[found->second]) return nullptr;
+        recorded[found->second] = true;
+        return &history.moveStarts[found->second];
+    };
+    for (const Object* object : selectedObjects)
+        if (const DragStart* start = startOf(objectStarts, object->name))
+            recordChange(history, *start, object->pos, object->rot, object->scale, object);
+    for (const Light* light : selectedLights)
+        if (const DragStart* start = startOf(lightStarts, light->name))
+            recordChange(history, *start, light->pos, light->rot, light->scale, nullptr);
+    for (size_t i = 0; i < history.moveStarts.size(); ++i)
+        if (!recorded[i] && history.moveStarts[i].vertices >= 0) dropKept(history.moveStarts[i].vertices);
+    history.moveStarts.clear();
 }
 
 void translateDrag(Editor& e) {
-    EditorUndo& history = e.undoHistory;
-    // The starts are taken before this frame's motion: the press may come
-    // in the same frame as the pointer's first move, which already moves.
-    if (mouse.lDown || mouse.mDown || mouse.rDown) {
-        if (!history.moveRecording) {
-            history.moveRecording = true;
-            history.moveStartPositions.clear();
-            history.moveStartNames.clear();
-        }
-        // A press while the move is open starts the objects selected since.
-        std::unordered_set<std::string> started(history.moveStartNames.begin(), history.moveStartNames.end());
-        for (const Object* object : selectedObjects) {
-            if (!started.insert(object->name).second) continue;
-            history.moveStartPositions.push_back(object->pos);
-            history.moveStartNames.push_back(object->name);
-        }
-    }
-
     const bool top = e.cameraMode == "top";
     if (mouse.m) {
         const float a = mouse.changePercent.y * unitsPerWindow;
@@ -141,11 +186,6 @@ void translateDrag(Editor& e) {
         translateAxis(&FloatVector3d::z, b, [&](const Object& o) { return top ? perScale(-w.y, o.scale.z) : b; });
     if (mouse.l)
         translateAxis(&FloatVector3d::x, b, [&](const Object& o) { return top ? perScale(w.x, o.scale.x) : b; });
-
-    if ((mouse.lUp || mouse.mUp || mouse.rUp) && history.moveRecording) {
-        history.moveRecording = false;
-        recordMoves(history);
-    }
 }
 
 // One axis of a scaling: the selected triangles about the object's origin,
@@ -230,7 +270,13 @@ float snapAngle(float angle, float accumulator) {
 }
 
 void Editor::dragSelection() {
-    if (toolActive("translate", "main")) translateDrag(*this);
-    if (toolActive("scale", "main")) scaleDrag();
-    rotateDrag(*this, toolActive("rotate", "main"));
+    const bool translating = toolActive("translate", "main"), scaling = toolActive("scale", "main"),
+               rotating = toolActive("rotate", "main");
+    // The starts are taken before this frame's motion: the press may come in the same frame as
+    // the pointer's first move, which already moves.
+    if (translating || scaling || rotating) startDrag(undoHistory);
+    if (translating) translateDrag(*this);
+    if (scaling) scaleDrag();
+    rotateDrag(*this, rotating);
+    if (translating || scaling || rotating) endDrag(undoHistory);
 }

@@ -156,11 +156,13 @@ void Editor::draw() {
             if (wasShown) {
                 hidingFrame = true;
                 forceGui("main", true);
+                keepViewWhileHidden();
             }
         } else {
             hidingFrame = false;
         }
     }
+    if (visible) bringViewBack();
 
     for (const ObjectAddress& line : gridLines) static_cast<Line3d*>(line.pointer)->visible = visible;
     placeTitleAndHelp(visible, expertMode);
@@ -177,12 +179,14 @@ void Editor::draw() {
         tools();
         drawProjects();
         drawExplorer();
-        drawAlerts();
         drawUv();
         drawScript();
         drawProperties();
         drawMaterial();
         drawNew();
+        // After the windows, so that a window that refuses to open says so in
+        // the frame of its key: a long frame would leave the key unanswered.
+        drawAlerts();
     }
     // The hiding frame, or the input handler hid the editor.
     if (!visible) return;

@@ -20,16 +20,21 @@ bool (*bakeMeshLightmap)(Object* mesh, int width, int height) = bakeWithTheBaker
 // Every selected mesh in selection order, at its size in lmSizes (an entry of
 // 256 x 256 made for a name without one); a failed bake goes on with the next.
 // The table changes in memory only: the properties window writes the file.
-// With no mesh selected nothing is baked, and the feed says why, as the
-// other commands on the selection do.
 void Editor::rebuildSelectedLightmaps() {
-    if (selectedObjects.empty()) editorError("Can't build lightmap, no object selected");
     for (Object* mesh : selectedObjects) {
         auto entry = lmSizes.find(mesh->name);
         if (entry == lmSizes.end()) entry = lmSizes.emplace(mesh->name, IntVector2d{256, 256}).first;
         bakeMeshLightmap(mesh, entry->second.x, entry->second.y);
     }
     renderLMMode = false;
+}
+
+void Editor::requestLightmapRebuild() {
+    // With nothing to bake the feed says so in the frame of the key or click,
+    // as the other commands on the selection do, not a frame later in the
+    // rebuild: a long frame would leave the key unanswered.
+    if (selectedObjects.empty()) editorError("Can't build lightmap, no object selected");
+    renderLMMode = true;
 }
 
 void drawLightmapBanner() {

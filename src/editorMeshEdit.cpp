@@ -1,17 +1,20 @@
 // The editor's mesh edits: deleting the selection, extruding triangles and
 // edges, and flipping triangles, as functions of one mesh and its selected
-// indices, and the Editor members that run them on every selected object.
-// None records an undo step.
+// indices, and the Editor members that run them on every selected object,
+// each as one undo step.
 
 #include "editorMeshEdit.hpp"
 
 #include <algorithm>
 #include <vector>
 
+#include "EditorUndo.hpp"
 #include "editor.hpp"
+#include "editorKept.hpp"
 #include "level.hpp"
 #include "light.hpp"
 #include "null.hpp"
+#include "script.hpp"
 
 namespace {
 
@@ -226,25 +229,49 @@ void deletePolygons(Object& mesh, Array<int>& polygons) {
     verticesChanged(mesh);
 }
 
+void recordVertexEdit(const std::function<void()>& edit) {
+    // The edit does not change which meshes are selected.
+    const Array<Object*> meshes = selectedObjects;
+    Array<int> before;
+    for (const Object* mesh : meshes) before.push_back(keepVertices(*mesh));
+    edit();
+    Array<int> undo, redo;
+    for (size_t k = 0; k < meshes.size(); ++k) {
+        if (sameVertices(before[k], *meshes[k])) {
+            dropKept(before[k]);
+            continue;
+        }
+        undo.push_back(before[k]);
+        redo.push_back(keepVertices(*meshes[k]));
+    }
+    if (!undo.empty()) editor.undoHistory.add(restoreText(undo), restoreText(redo));
+}
+
 void Editor::rebuildSelection() {
     for (Object* object : selectedObjects) markForRebuild(*object);
 }
 
 void Editor::invertNormals() {
-    for (size_t k = 0; k < selectedObjects.size(); ++k) {
-        const Array<int>* entry = entryOf(selectedPolygons, k);
-        flipPolygons(*selectedObjects[k], entry ? *entry : Array<int>());
-    }
+    recordVertexEdit([] {
+        for (size_t k = 0; k < selectedObjects.size(); ++k) {
+            const Array<int>* entry = entryOf(selectedPolygons, k);
+            flipPolygons(*selectedObjects[k], entry ? *entry : Array<int>());
+        }
+    });
 }
 
 void Editor::duplicatePolygon() {
-    for (size_t k = 0; k < selectedObjects.size(); ++k)
-        if (const Array<int>* entry = entryOf(selectedPolygons, k)) extrudePolygons(*selectedObjects[k], *entry);
+    recordVertexEdit([] {
+        for (size_t k = 0; k < selectedObjects.size(); ++k)
+            if (const Array<int>* entry = entryOf(selectedPolygons, k)) extrudePolygons(*selectedObjects[k], *entry);
+    });
 }
 
 void Editor::duplicateEdges() {
-    for (size_t k = 0; k < selectedObjects.size(); ++k)
-        if (Array<int>* entry = entryOf(selectedEdges, k)) extrudeEdges(*selectedObjects[k], *entry);
+    recordVertexEdit([] {
+        for (size_t k = 0; k < selectedObjects.size(); ++k)
+            if (Array<int>* entry = entryOf(selectedEdges, k)) extrudeEdges(*selectedObjects[k], *entry);
+    });
     editorWarning("Edge Duplicated");
 }
 
@@ -254,20 +281,38 @@ void Editor::deleteSelection() {
         return;
     }
     if (anyTriangleSelected()) {
-        for (size_t k = 0; k < selectedObjects.size(); ++k)
-            if (Array<int>* entry = entryOf(selectedPolygons, k)) deletePolygons(*selectedObjects[k], *entry);
-        rebuildSelection();
+        recordVertexEdit([this] {
+            for (size_t k = 0; k < selectedObjects.size(); ++k)
+                if (Array<int>* entry = entryOf(selectedPolygons, k)) deletePolygons(*selectedObjects[k], *entry);
+            rebuildSelection();
+        });
         return;
     }
     if (!level) return;
     // The names first. They are the names the level maps the elements under:
     // a script may have written another element's name into one's name field.
+    // Each element is kept whole for the undo step before it goes.
     Array<String> names;
+    Array<int> kept;
     for (Object* object : selectedObjects) addMappedName(level->objectMap, object, names);
+    for (const String& name : names) kept.push_back(keepMesh(*level->objectMap[name], name));
     for (Light* light : selectedLights) addMappedName(level->lightMap, light, names);
+    for (size_t i = kept.size(); i < names.size(); ++i) kept.push_back(keepLight(*level->lightMap[names[i]], names[i]));
     for (NullObject* null : selectedNulls) addMappedName(level->nullMap, null, names);
+    for (size_t i = kept.size(); i < names.size(); ++i) kept.push_back(keepNull(*level->nullMap[names[i]], names[i]));
     // Emptied before the removals, each of which would otherwise look for its
     // element in the whole selection (seconds for 10,000 selected).
     clearSelection();
-    for (const String& name : names) level->remove(name);
+    // Undone the other way round: a parent comes back before what stood below it.
+    String redo = "editor.deselectAll();";
+    Array<int> undo;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (!level->remove(names[i])) {
+            dropKept(kept[i]);
+            continue;
+        }
+        redo += "level.delete(" + luaQuote(names[i], '\'') + ");";
+        undo.insert(undo.begin(), kept[i]);
+    }
+    if (!undo.empty()) undoHistory.add("editor.deselectAll();" + restoreText(undo), redo);
 }

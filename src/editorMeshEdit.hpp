@@ -12,6 +12,7 @@
 // edit the first vertex begins the mesh's run (marker 3) and the last ends it
 // (marker 1); copies carry no run marker of their own into the middle.
 
+#include <functional>
 #include <utility>
 
 #include "Containers.hpp"
@@ -74,3 +75,8 @@ void flipPolygons(Object& mesh, const Array<int>& polygons);
 // entries of the list are lowered so that each still names its triangle.
 // The list is emptied at the end.
 void deletePolygons(Object& mesh, Array<int>& polygons);
+
+// Runs an edit of the selected meshes' vertices and records it as one undo
+// step that puts back the vertices of every mesh it changed (and makes them
+// again); an edit that changed nothing records nothing.
+void recordVertexEdit(const std::function<void()>& edit);

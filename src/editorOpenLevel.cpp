@@ -21,11 +21,14 @@ namespace {
 // tables aside nor deleting it can take another level's.
 const char* const discardedName = "editorDiscardedLevel";
 
-// A new empty level becomes current, then the old one is destroyed.
+// A new empty level becomes current, then the old one is destroyed. The new
+// one keeps the old one's background (the editor's black one), which the
+// editor's white help and warnings are read against.
 void replaceOpenLevel() {
     Level* old = level;
     old->name = discardedName;
     newLevel();
+    level->fog.color = old->fog.color;
     deleteLevel(discardedName);
 }
 

@@ -104,14 +104,24 @@ PickedThing pickObjectOrLight() {
                             static_cast<float>(camera.pos.z));
     const FloatVector2d at = editorPickPoint();
     // Every hit counts, behind the camera too, at its distance from the camera.
-    picked.mesh = nearestMeshHit(candidates, at.x, at.y, seen, eye, -1.0f, std::numeric_limits<float>::infinity()).mesh;
+    const PickedMesh hit =
+        nearestMeshHit(candidates, at.x, at.y, seen, eye, -1.0f, std::numeric_limits<float>::infinity());
+    picked.mesh = hit.mesh;
 
-    // A light near the line wins over any mesh, whatever its distance.
-    for (Light* light : level->lights)
-        if (light->shown && lineNearLight(world, *light)) {
+    // A light near the line wins when it lies ahead and nearer to the camera
+    // than the mesh the line hits (a light inside a cube is not picked through
+    // its walls); of several, the nearest.
+    float nearest = hit.mesh ? hit.distance : std::numeric_limits<float>::infinity();
+    for (Light* light : level->lights) {
+        if (!light->shown || !lineNearLight(world, *light)) continue;
+        if (!(math.dotProduct(light->pos - world.near, direction) > 0)) continue;
+        const float distance = math.magnitude(light->pos - eye);
+        if (distance < nearest) {
+            nearest = distance;
             picked.mesh = nullptr;
             picked.light = light;
         }
+    }
     return picked;
 }
 

@@ -28,7 +28,8 @@ struct PickedThing {
 };
 // The pick of the current level under the pointer: the nearest front-facing
 // triangle of a visible mesh whose world box the line enters, unless a
-// visible light lies near the line, the last of them in list order winning.
+// visible light near the line lies ahead and nearer to the camera than that
+// triangle, the nearest such light winning.
 PickedThing pickObjectOrLight();
 
 // A picked mesh or light changes the selection: with shift it is added

@@ -1,10 +1,12 @@
 // Select all and hide: the selection commands of the bottom bar and their
-// keys (ctrl-a, h). Every per-object list keeps one entry per selected object.
+// keys (ctrl-a, h); a hide is one undo step. Every per-object list keeps one
+// entry per selected object.
 
 #include "editor.hpp"
 
 #include "level.hpp"
 #include "objects.hpp"
+#include "script.hpp"
 
 namespace {
 
@@ -41,7 +43,16 @@ void Editor::selectAll() {
 }
 
 void Editor::hideSelection() {
-    for (Object* object : selectedObjects) object->visible = !object->visible;
+    // One undo step that sets each mesh's visibility back; built the other way round, so that a mesh
+    // selected twice (toggled twice) ends as it was.
+    String undo, redo;
+    for (Object* object : selectedObjects) {
+        const String field = "obj[" + luaQuote(object->name) + "].visible=";
+        undo = field + (object->visible ? "true;" : "false;") + undo;
+        object->visible = !object->visible;
+        redo += field + (object->visible ? "true;" : "false;");
+    }
+    if (!undo.empty()) undoHistory.add(undo, redo);
     selectedObjects.clear();
     selectedPolygons.clear();
     selectedEdges.clear();

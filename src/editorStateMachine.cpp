@@ -142,6 +142,9 @@ bool Editor::activateTool(String tool, String gui) {
         // Its key pressed again chooses it anew: that key's release, however
         // late, has no earlier tool to spring back to.
         if (pressed) previous = "";
+        // Its key let go: the help shown while it was held goes, also where
+        // there is no earlier tool to spring back to (a window's one tool).
+        if (key != nullptr && keyWentUp(key->key)) stickyText = "";
         return false;
     }
     if (!pressed) return false;
@@ -176,11 +179,21 @@ void Editor::forceGui(String window, bool request) {
     if (request) pendingGui = window;
 }
 
+void Editor::toggleGui(String window) { forceGui(activeGui == window ? "main" : window, true); }
+
 bool Editor::deactivateGui(String window) {
     if (hidingFrame) return true;
-    if (window != activeGui || keysTakenElsewhere()) return false;
+    if (window != activeGui) return false;
     const WindowKey* key = windowKey(window);
-    if (key == nullptr || !keyboard.ctrl) return false;
+    // The main view asked for (the window's button again, escape, the editor hidden while the
+    // window had the input), or the one object the window edits no longer the only one selected (a
+    // bar's command, a script): the window closes rather than keep the input while it shows nothing.
+    if (pendingGui == "main" || (key != nullptr && key->subject != nullptr && selectedObjects.size() != 1)) {
+        activeGui = "main";
+        pendingGui = "";
+        return true;
+    }
+    if (keysTakenElsewhere() || key == nullptr || !keyboard.ctrl) return false;
     // A held key's release, or the key pressed again.
     if ((*keyboard.letterUp(key->key) && unstick()) || *keyboard.letterDown(key->key)) {
         activeGui = "main";

@@ -4,6 +4,7 @@
 #include "ScriptConsole.hpp"
 #include "editor.hpp"
 #include "editorCreate.hpp"
+#include "editorKept.hpp"
 #include "level.hpp"
 #include "script.hpp"
 
@@ -58,6 +59,21 @@ int luaEditorAdd(lua_State* L) {
     return 0;
 }
 
+// editor.restore(number): what the editor kept for an undo step goes back into the level.
+int luaEditorRestore(lua_State* L) {
+    LuaArgs args = Script::getArgs(L);
+    if (args.size() != 1 || args[0].type != LuaType::NUMBER) {
+        console()->write("editor.restore error: one number expected");
+        return 0;
+    }
+    // A restore adds elements and changes meshes, materials and the scene graph, which the engine's
+    // own work may be holding.
+    if (refusedDuringEngineWork([] { return String("editor.restore error, an undo step can not be put back"); }))
+        return 0;
+    restoreKept(luaNumberToInt(args[0].value.number));
+    return 0;
+}
+
 }  // namespace
 
 bool Editor::scriptInit() {
@@ -75,5 +91,11 @@ bool Editor::scriptInit() {
     //: editor.add(kind): makes a new "cube", "light" or "spotlight" (kind, string) as the editor's buttons do, selected
     //:   and undoable. Returns nothing.
     host->add(String("add"), luaEditorAdd, table);
+    //: editor.restore(number): puts back into the current level what the editor kept for one of its undo steps (number,
+    //:   as the undo and redo texts of its history name it): a deleted mesh, light or null under its name and where it
+    //:   stood in the scene graph, or the vertices, the Collide, Static and No Clip settings or the material kind and
+    //:   textures that an edit changed. Something the level has no place for (no mesh of that name, a name taken
+    //:   since) writes a console line. Returns nothing.
+    host->add(String("restore"), luaEditorRestore, table);
     return true;
 }

@@ -83,6 +83,7 @@ bool scriptHasPerframe() {
 
 void headMountedFrame() {
     ovrHmd_BeginFrame(Hmd, 0);
+    drawingEye = true;
     for (int slot = 0; slot < 2; ++slot) {
         ovrEyeType eye = Hmd->EyeRenderOrder[slot];
         EyeRenderPose[eye] = ovrHmd_GetEyePose(Hmd, eye);
@@ -113,6 +114,7 @@ void headMountedFrame() {
         console()->draw();
         glPassCheck("console");
     }
+    drawingEye = false;
     ovrHmd_EndFrame(Hmd, EyeRenderPose, EyeTexture);
 }
 

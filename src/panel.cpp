@@ -179,7 +179,7 @@ void Panel::draw() {
         holdsMouseover = true;
         mouseoverTextureReady = true;
     }
-    const float width = overlayWidth(), height = overlayHeight();
+    const float width = windowPixelWidth(), height = windowPixelHeight();
     if (scissorOn) applyScissor(scissorBox(scissorRect, percent, smartCenter, width, height, true));
 
     const float fade = mouseoverFade;

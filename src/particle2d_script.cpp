@@ -32,7 +32,9 @@ int Level::luaUpload(Particle2d* system) {
     //: obj.<particle2d>.lifeRandom: the random part of the lifetime. Default 100.
     host->add(String("lifeRandom"), &system->lifeRandom, table);
     //: obj.<particle2d>.load(path): the image file path (string, relative to the resource folder) becomes the sprite of
-    //:   type "sprite". Returns nothing.
+    //:   type "sprite". A sprite is mixed with what lies behind it by its alpha (the picture's times the colour's),
+    //:   so the picture wants alpha (a 32-bit TGA): one without (a BMP, a JPEG) shows as whole squares, its black
+    //:   included. Returns nothing.
     host->add(String("load"), luaParticle2dLoad, table);
     //: obj.<particle2d>.number: how many particles the system keeps alive; any change makes them all anew. At most
     //:   65536: the next frame that draws the system refuses more with a console line and sets number back to the

@@ -49,7 +49,9 @@ int Level::luaUpload(Particle* system) {
     //: obj.<particle>.visible: the system is drawn and moves (it moves only while drawn). Default true.
     host->add(String("visible"), &system->visible, table);
     //: obj.<particle>.load(path): the image file path (string, relative to the resource folder) becomes the sprite of
-    //:   type "sprite". Returns nothing.
+    //:   type "sprite". A sprite is mixed with what lies behind it by its alpha (the picture's times the colour's),
+    //:   so the picture wants alpha (a 32-bit TGA): one without (a BMP, a JPEG) shows as whole squares, its black
+    //:   included. Returns nothing.
     host->add(String("load"), luaParticleLoad, table);
     //: obj.<particle>.on: particles whose life is over are born again; false lets them die out. Default true.
     host->add(String("on"), &system->on, table);

@@ -21,7 +21,13 @@ namespace {
 
 const String buildsFolder = "../builds/";
 
-void buildError(const String& message) { editor.editorError("Build Error: " + message); }
+// The build under way has met a problem: its release is not put in place.
+bool buildFailed = false;
+
+void buildError(const String& message) {
+    buildFailed = true;
+    editor.editorError("Build Error: " + message);
+}
 
 void refuse(const char* what, const String& text) {
     buildError(String("Refused ") + what + " '" + printable(text) + "'");
@@ -47,7 +53,13 @@ bool toolsFolderFound() {
 }
 
 void makeFolder(const String& folder) {
-    if (!os()->folderExists(Path(folder))) os()->mkdir(Path(folder));
+    if (!os()->folderExists(Path(folder)) && !os()->mkdir(Path(folder)))
+        buildError("Could not make the folder '" + printable(folder) + "'");
+}
+
+// A copy whose failure leaves the release without a file it needs.
+void copyInto(const Path& source, const String& target) {
+    if (!os()->copy(source, Path(target))) buildError("Could not copy '" + printable(target) + "'");
 }
 
 // What the engine finds in a tools folder and, in a release, beside its scripts.
@@ -68,7 +80,7 @@ void copyEngine(const String& project, const String& release) {
     for (const char* name : foreignFiles) releaseLog(String(name) + " is not needed on this platform, skipped");
     for (const char* name : engineFiles) {
         Path source;
-        if (findToolsAsset(name, source, ToolsAssetOrder::toolsFoldersOnly)) os()->copy(source, Path(release + name));
+        if (findToolsAsset(name, source, ToolsAssetOrder::toolsFoldersOnly)) copyInto(source, release + name);
     }
 }
 
@@ -115,7 +127,7 @@ void copyMiscFiles(const String& project, const String& release, const String& l
         }
         std::error_code ignored;
         std::filesystem::create_directories(std::filesystem::path(target.getAbsolute()).parent_path(), ignored);
-        os()->copy(source, target);
+        copyInto(source, release + file);
     }
 }
 
@@ -140,21 +152,24 @@ void developerToRelease(String source, String destination) {
         buildError("Level " + printable(source) + " could not be converted");
 }
 
-void buildFinal() {
-    if (!projectOpen(editor)) {
-        buildError("No project is open");
-        return;
-    }
-    const String project = editor.projects[editor.currentProject];
+namespace {
+
+// The whole folder at the path (relative to the resource folder) taken away; false when it stays.
+bool removeFolder(const String& folder) {
+    std::error_code error;
+    std::filesystem::remove_all(Path(folder).getAbsolute(), error);
+    return !error;
+}
+
+bool renameFolder(const String& from, const String& to) {
+    std::error_code error;
+    std::filesystem::rename(Path(from).getAbsolute(), Path(to).getAbsolute(), error);
+    return !error;
+}
+
+// Every step of the build into the release folder, which is empty; the problems are said as they come.
+void buildInto(const String& project, const String& release) {
     const Array<String>& levels = editor.projectLevels[editor.currentProject];
-    if (!safeName(project)) {
-        refuse("project name", project);
-        return;
-    }
-    if (!os()->folderExists(Path("../builds"))) buildError("Builds folder doesn't exist");
-    if (!toolsFolderFound()) buildError("Tools folder not found");
-    const String release = buildsFolder + project + "/";
-    makeFolder(buildsFolder + project);
     copyEngine(project, release);
 
     // The open level from memory first, then the others from their files.
@@ -162,7 +177,10 @@ void buildFinal() {
     if (safeName(open)) {
         makeFolder(release + open);
         const String file = release + open + "/" + open + ".kxl";
-        if (saveLevelHL(Path(file), false)) releaseLog("wrote " + file);
+        if (saveLevelHL(Path(file), false))
+            releaseLog("wrote " + file);
+        else
+            buildFailed = true;
     } else {
         refuse("level name", open);
     }
@@ -188,4 +206,51 @@ void buildFinal() {
 
     writeTextFile(release + project + ".bat", project + ".exe " + editor.mainScriptName);
     for (const String& entry : editor.miscEntries) copyMiscFiles(project, release, entry);
+}
+
+}  // namespace
+
+void buildFinal() {
+    if (!projectOpen(editor)) {
+        buildError("No project is open");
+        return;
+    }
+    const String project = editor.projects[editor.currentProject];
+    if (!safeName(project)) {
+        refuse("project name", project);
+        return;
+    }
+    buildFailed = false;
+    // A fresh folder has no builds folder yet: the first build makes it.
+    makeFolder("../builds");
+    if (buildFailed) return;
+    if (!toolsFolderFound()) buildError("Tools folder not found");
+    // The release is made in its own folder from nothing. An earlier release waits beside it (a
+    // project name holds no ".") until this one is whole, and comes back when it is not, so that
+    // no half-made release is ever left where a release is looked for.
+    const String folder = buildsFolder + project, earlier = folder + ".previous";
+    if (os()->folderExists(Path(earlier)) && !removeFolder(earlier)) {
+        buildError("Could not remove '" + printable(earlier) + "'");
+        return;
+    }
+    const bool hadEarlier = os()->folderExists(Path(folder));
+    if (hadEarlier && !renameFolder(folder, earlier)) {
+        buildError("Could not move the earlier release '" + printable(folder) + "' aside");
+        return;
+    }
+    makeFolder(folder);
+    if (!buildFailed) buildInto(project, folder + "/");
+    if (!buildFailed) {
+        if (hadEarlier) removeFolder(earlier);
+        editor.editorWarning("Release built in " + folder + "/");
+        return;
+    }
+    const bool removed = removeFolder(folder);
+    const bool restored = !hadEarlier || (removed && renameFolder(earlier, folder));
+    if (!removed)
+        buildError("The unfinished release '" + printable(folder) + "' could not be removed");
+    else if (!restored)
+        buildError("The earlier release was left in '" + printable(earlier) + "'");
+    else
+        buildError(hadEarlier ? "No release was built; the earlier one is kept" : "No release was built");
 }

@@ -6,7 +6,10 @@
 // from "../tools/", every level of the project with its textures embedded,
 // the scripts compiled by tools/kxscompiler.exe, the libraries packed by
 // tools/kxtpacker.exe, a start file and the files the project's misc lists
-// name. Problems go to the editor's feed as "Build Error: ...".
+// name. Problems go to the editor's feed as "Build Error: ...". The first
+// build makes "../builds". A build that meets any problem leaves no release:
+// the folder it made is removed and an earlier release of the project, kept
+// aside meanwhile, comes back; a whole one says "Release built in ...".
 
 #include "HelperLibString.hpp"
 

@@ -11,3 +11,4 @@ unsigned int eyeDepth[2] = {0, 0};
 ovrGLTexture EyeTexture[2] = {};
 // Identity poses: no turn, no offset.
 ovrPosef EyeRenderPose[2] = {{{0, 0, 0, 1}, {0, 0, 0}}, {{0, 0, 0, 1}, {0, 0, 0}}};
+bool drawingEye = false;

@@ -26,3 +26,6 @@ extern ovrGLTexture EyeTexture[2];
 // The head pose of each eye, refreshed by the frame before the eye is drawn;
 // identity until then.
 extern ovrPosef EyeRenderPose[2];
+// True while the head-mounted frame draws an eye: what is drawn goes to that
+// eye's picture, of the eye texture size, and not to the window.
+extern bool drawingEye;

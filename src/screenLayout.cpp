@@ -5,10 +5,18 @@
 #include <algorithm>
 
 #include "conf.hpp"
+#include "riftDevice.hpp"
 #include "script.hpp"
 
-float overlayWidth() { return conf ? conf->eyeTextureWidth : 0; }
-float overlayHeight() { return conf ? conf->eyeTextureHeight : 0; }
+namespace {
+
+// An eye's picture is being drawn, and both it and the window have a size.
+bool shownInAnEye() {
+    return drawingEye && recommenedTex0Size.w > 0 && recommenedTex0Size.h > 0 && windowPixelWidth() > 0 &&
+           windowPixelHeight() > 0;
+}
+
+}  // namespace
 
 float windowPixelWidth() { return static_cast<float>(conf ? conf->currentWidth : Conf().currentWidth); }
 float windowPixelHeight() { return static_cast<float>(conf ? conf->currentHeight : Conf().currentHeight); }
@@ -41,7 +49,40 @@ ScissorBox scissorBox(ScissorRect rect, bool percent, float aspect, float width,
     return {luaNumberToInt(rect.x), luaNumberToInt(bottom), luaNumberToInt(rect.w), luaNumberToInt(rect.h)};
 }
 
+ScissorBox overlayArea() {
+    const float width = windowPixelWidth(), height = windowPixelHeight();
+    if (!shownInAnEye()) return {0, 0, static_cast<int>(width), static_cast<int>(height)};
+    const float eyeWidth = static_cast<float>(recommenedTex0Size.w),
+                eyeHeight = static_cast<float>(recommenedTex0Size.h);
+    const FrameArea area = referenceArea(eyeWidth, eyeHeight, width / height);
+    // The area's top edge (y downward from the picture's top) turned to GL's bottom edge.
+    const float bottom = eyeHeight + area.y - area.h;
+    return {static_cast<int>(area.x), static_cast<int>(bottom), static_cast<int>(area.w), static_cast<int>(area.h)};
+}
+
+void overlayViewport() {
+    const ScissorBox area = overlayArea();
+    glViewport(area.x, area.y, area.w, area.h);
+}
+
 void applyScissor(const ScissorBox& box) {
     glEnable(GL_SCISSOR_TEST);
-    glScissor(box.x, box.y, box.w, box.h);
+    if (!shownInAnEye()) {
+        glScissor(box.x, box.y, box.w, box.h);
+        return;
+    }
+    const ScissorBox area = overlayArea();
+    const float sx = area.w / windowPixelWidth(), sy = area.h / windowPixelHeight();
+    glScissor(area.x + luaNumberToInt(box.x * sx), area.y + luaNumberToInt(box.y * sy), luaNumberToInt(box.w * sx),
+              luaNumberToInt(box.h * sy));
+}
+
+void scissorInOverlayFrame(float box[4]) {
+    if (!shownInAnEye()) return;
+    const ScissorBox area = overlayArea();
+    const float sx = windowPixelWidth() / area.w, sy = windowPixelHeight() / area.h;
+    box[0] = (box[0] - area.x) * sx;
+    box[1] = (box[1] - area.y) * sy;
+    box[2] *= sx;
+    box[3] *= sy;
 }

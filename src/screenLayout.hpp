@@ -1,17 +1,18 @@
 #pragma once
 
-// What the screen-space panels share of their layout: the overlay's size, the
-// reference area of a fixed aspect ratio centred in a frame, and a clipping
-// rectangle turned into OpenGL's scissor box. A frame is W x H with x from 0
-// at the left edge and y from 0 at the top edge down to -H.
-
-// The overlay frame's size: the eye-texture size of the settings (0 without
-// settings).
-float overlayWidth();
-float overlayHeight();
+// What the screen-space panels share of their layout: the overlay's frame and
+// where it is shown, the reference area of a fixed aspect ratio centred in a
+// frame, and a clipping rectangle turned into OpenGL's scissor box. A frame is
+// W x H with x from 0 at the left edge and y from 0 at the top edge down to -H.
+//
+// The overlay frame is the window's: panels, text, 2D shapes, the cursor and
+// the console lay out in window pixels, as scripts and the mouse see them.
+// What is drawn is the window, or in the head-mounted frame an eye's picture
+// (drawingEye), whose size and shape are the device's: there the overlay is
+// shown in the largest area of the window's shape centred in the picture.
 
 // The current window size in pixels of the settings (the default size without
-// settings).
+// settings): the overlay frame's size.
 float windowPixelWidth();
 float windowPixelHeight();
 
@@ -56,5 +57,15 @@ struct ScissorBox {
 // percent it is in frame pixels, its y turned when flipY, else used as it is.
 ScissorBox scissorBox(ScissorRect rect, bool percent, float aspect, float width, float height, bool flipY);
 
-// Enables the scissor test with that box.
+// Where the overlay frame is shown in what is being drawn, in GL pixels: the
+// whole window, or the window-shaped middle of an eye's picture.
+ScissorBox overlayArea();
+// The viewport of 2D drawing in window pixels: that area.
+void overlayViewport();
+
+// Enables the scissor test with that box of the overlay frame, placed where
+// the frame is shown (overlayArea).
 void applyScissor(const ScissorBox& box);
+// A box of GL pixels of what is being drawn (left, bottom, width, height),
+// as the scissor test holds it, back in the overlay frame's pixels.
+void scissorInOverlayFrame(float box[4]);

@@ -66,11 +66,17 @@ bool readWhole(const String& absolute, String& into) {
     return true;
 }
 
-// The whole file as the entry's fragment or vertex text, with its length.
+// The entry's fragment or vertex text, with its length.
+void keepSource(ShaderData& entry, bool fragment, String text) {
+    (fragment ? entry.fragmentLength : entry.vertexLength) = static_cast<int>(text.size());
+    (fragment ? entry.fragmentSource : entry.vertexSource) = std::move(text);
+}
+
+// The whole file as the entry's fragment or vertex text.
 bool readSource(ShaderData& entry, bool fragment, const String& absolute) {
-    String& source = fragment ? entry.fragmentSource : entry.vertexSource;
-    if (!readWhole(absolute, source)) return false;
-    (fragment ? entry.fragmentLength : entry.vertexLength) = static_cast<int>(source.size());
+    String text;
+    if (!readWhole(absolute, text)) return false;
+    keepSource(entry, fragment, std::move(text));
     return true;
 }
 
@@ -102,6 +108,34 @@ void parameter(GLenum target, unsigned int index, float x, float y, float z, flo
 }
 void parameter(GLenum target, unsigned int index, const double* p) {
     if (kindFlag(target)) glRec::ProgramLocalParameter4dvARB(target, index, p);
+}
+
+// An assembly entry's text: the fragment or the vertex text by its target.
+const String& arbText(const ShaderData& entry) {
+    return entry.target == GL_FRAGMENT_PROGRAM_ARB ? entry.fragmentSource : entry.vertexSource;
+}
+
+// Loads text into the program bound to target: the driver's message, empty
+// when it took the text without one. A text that does not load also raises
+// GL's invalid-operation flag; that flag is this answer, taken here, and no
+// fault of the pass that asked for the program.
+String loadArbText(GLenum target, const String& text) {
+    glProgramStringARB(target, GL_PROGRAM_FORMAT_ASCII_ARB, static_cast<GLsizei>(text.size()), text.data());
+    GLint position = -1;
+    glGetIntegerv(GL_PROGRAM_ERROR_POSITION_ARB, &position);
+    if (position != -1) glGetError();
+    const GLubyte* message = glGetString(GL_PROGRAM_ERROR_STRING_ARB);
+    return message ? String(reinterpret_cast<const char*>(message)) : String();
+}
+
+// The message of text loaded into a program object that is deleted again.
+String tryArbText(GLenum target, const String& text) {
+    GLuint trial = 0;
+    glGenProgramsARB(1, &trial);
+    glBindProgramARB(target, trial);
+    const String message = loadArbText(target, text);
+    glDeleteProgramsARB(1, &trial);
+    return message;
 }
 
 String infoLog(GLhandleARB object) {
@@ -204,13 +238,12 @@ int Shader::addFragment(String text) {
 
 bool Shader::shareCompiled(ShaderData& entry) {
     if (entry.kind != arbKind || entry.arbProgram == 0) return false;
-    const bool fragment = entry.target == GL_FRAGMENT_PROGRAM_ARB;
-    const String& text = fragment ? entry.fragmentSource : entry.vertexSource;
-    const auto compiled = compiledArb.find({entry.target, text});
+    const auto compiled = compiledArb.find({entry.target, arbText(entry)});
     if (compiled == compiledArb.end()) return false;
     // The name createShader made is not used by anything yet.
     glDeleteProgramsARB(1, &entry.arbProgram);
     entry.arbProgram = compiled->second;
+    entry.loaded = true;
     glBindProgramARB(entry.target, entry.arbProgram);
     return true;
 }
@@ -243,8 +276,8 @@ void Shader::createShader(ShaderData& entry) {
     bool vertex = entry.target == GL_VERTEX_PROGRAM_ARB && hardware.vertexProgram;
     bool fragment = entry.target == GL_FRAGMENT_PROGRAM_ARB && hardware.fragmentProgram;
     if (!vertex && !fragment) return;
-    // A reload keeps the entry's program name: lists and callers that hold it
-    // stay good, and no name is left behind.
+    // A reload keeps the entry's program name, which it has freed for a new
+    // object: binding it makes that object.
     if (entry.arbProgram == 0) glGenProgramsARB(1, &entry.arbProgram);
     glBindProgramARB(entry.target, entry.arbProgram);
 }
@@ -284,30 +317,31 @@ bool Shader::uploadShader(ShaderData& entry) {
         }
         glLinkProgramARB(entry.glslProgram);
         rendererLog().write(infoLog(entry.glslProgram));
+        GLint linked = 0;
+        glGetObjectParameterivARB(entry.glslProgram, GL_OBJECT_LINK_STATUS_ARB, &linked);
+        entry.loaded = linked != 0;
         return true;
     }
-    if (entry.target == GL_VERTEX_PROGRAM_ARB) {
-        if (!hardware.vertexProgram) return false;
-        glProgramStringARB(GL_VERTEX_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB, entry.vertexLength,
-                           entry.vertexSource.data());
-    } else if (entry.target == GL_FRAGMENT_PROGRAM_ARB) {
-        if (!hardware.fragmentProgram) return false;
-        glProgramStringARB(GL_FRAGMENT_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB, entry.fragmentLength,
-                           entry.fragmentSource.data());
-    }
-    const GLubyte* error = glGetString(GL_PROGRAM_ERROR_STRING_ARB);
-    if (error == nullptr || *error == 0) {
-        const bool fragment = entry.target == GL_FRAGMENT_PROGRAM_ARB;
-        compiledArb[{entry.target, fragment ? entry.fragmentSource : entry.vertexSource}] = entry.arbProgram;
+    if (entry.target != GL_VERTEX_PROGRAM_ARB && entry.target != GL_FRAGMENT_PROGRAM_ARB) return false;
+    if (!kindFlag(entry.target)) return false;
+    const String& text = arbText(entry);
+    const String message = loadArbText(entry.target, text);
+    entry.loaded = message.empty();
+    if (entry.loaded) {
+        compiledArb[{entry.target, text}] = entry.arbProgram;
         return true;
     }
-    rendererLog().write("[Shader][ERROR] " + String(reinterpret_cast<const char*>(error)));
-    kindFlag(entry.target) = false;
+    switchOff(entry.target, message);
+    return false;
+}
+
+void Shader::switchOff(GLenum target, const String& message) {
+    rendererLog().write("[Shader][ERROR] " + message);
+    kindFlag(target) = false;
     if (hardware.shaderObjects) glUseProgramObjectARB(0);
     glDisable(GL_FRAGMENT_PROGRAM_ARB);
     glDisable(GL_VERTEX_PROGRAM_ARB);
     rendererLog().write("[Shader] Shaders Disabled");
-    return false;
 }
 
 void Shader::set(int index) {
@@ -320,7 +354,11 @@ void Shader::set(int index) {
     }
     const ShaderData& entry = programs[index];
     if (entry.kind == glslKind) {
-        if (hardware.shaderObjects) glRec::UseProgramObjectARB(entry.glslProgram);
+        if (hardware.shaderObjects) glRec::UseProgramObjectARB(entry.loaded ? entry.glslProgram : 0);
+        return;
+    }
+    if (!entry.loaded) {
+        glRec::Disable(entry.target);
         return;
     }
     glRec::Enable(entry.target);
@@ -398,16 +436,36 @@ bool Shader::reloadArb(Path path, GLenum target) {
         console()->write("shader '" + shownPath(path) + "' not found");
         return false;
     }
-    // A program name belongs to one target: one of the other kind goes.
-    if (entry->arbProgram != 0 && (entry->target != target || entry->kind != arbKind)) {
+    // A file that cannot be read leaves the program as it was.
+    String text;
+    if (!readWhole(path.getAbsolute(), text)) return false;
+    // The new text goes into a program object of its own. A driver keeps what
+    // it worked out from a program's text (which texture units it samples)
+    // with the object, and Mesa, given a text that samples other units in the
+    // same object, drew the next frame with the old units and crashed. The
+    // entry keeps its name, which names the new object once bound again, so
+    // lists and callers that hold it stay good; a name of the other target
+    // goes for a new one.
+    if (entry->arbProgram != 0) {
+        const bool sameTarget = entry->target == target && entry->kind == arbKind;
+        // Tried first: a text that does not load switches its kind off and
+        // leaves the entry with the program and text it had, as lists that
+        // hold its name may draw it still.
+        if (sameTarget) {
+            const String message = tryArbText(target, text);
+            if (!message.empty()) {
+                switchOff(target, message);
+                return true;
+            }
+        }
+        letGoOfCompiledText(*entry);
         glDeleteProgramsARB(1, &entry->arbProgram);
-        entry->arbProgram = 0;
+        if (!sameTarget) entry->arbProgram = 0;
     }
-    if (entry->arbProgram != 0) letGoOfCompiledText(*entry);
     entry->target = target;
     entry->kind = arbKind;
+    keepSource(*entry, fragment, std::move(text));
     createShader(*entry);
-    if (!readSource(*entry, fragment, path.getAbsolute())) return false;
     uploadShader(*entry);
     return true;
 }

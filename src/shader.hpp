@@ -42,6 +42,10 @@ struct ShaderData {
     GLhandleARB glslProgram = 0;
     GLhandleARB glslVertexShader = 0;
     GLhandleARB glslFragmentShader = 0;
+    // Whether the entry holds a program that works: assembly text the driver
+    // took, a GLSL program that linked. Drawing through one that does not is
+    // an invalid operation, so set binds none for it.
+    bool loaded = false;
 };
 
 class Shader {
@@ -62,7 +66,9 @@ public:
     int addFragment(String text);
 
     // Binds the program at an index an add returned (not range-checked); -1
-    // is logged the first time only. The other kind's binding is left as it is.
+    // is logged the first time only, and an entry whose program did not load
+    // turns its kind of program off instead. The other kind's binding is left
+    // as it is.
     void set(int index);
     bool noProgramReported = false;
     // Unbinds every program; always true.
@@ -106,12 +112,17 @@ private:
     int loadFile(int index, const Path& given, const Path& path, const String& expectedDigest, bool fragment);
     // A file reload that makes the entry an assembly program of that target.
     bool reloadArb(Path path, GLenum target);
+    // What an assembly text that does not load brings about: the driver's
+    // message logged, that kind of program off for the run, none bound.
+    void switchOff(GLenum target, const String& message);
     bool reloadGlsl(ShaderData& entry);
     bool compileGlsl(ShaderData& entry, GLhandleARB shader, const String& source, const char* errorLabel);
+    // Before a reload frees the entry's program for its new text: the other
+    // entries that shared it get a program of their own.
+    void letGoOfCompiledText(ShaderData& entry);
     // Gives an assembly entry, whose text is read and whose program name is
     // fresh, the program an earlier upload made of the same text for the same
     // target, bound as an upload leaves it; false when there is none.
-    void letGoOfCompiledText(ShaderData& entry);
     bool shareCompiled(ShaderData& entry);
     // The assembly programs uploaded without an error, by target and text.
     std::map<std::pair<GLenum, std::string>, GLuint> compiledArb;

@@ -7,6 +7,7 @@
 
 #include "TextFont.hpp"
 #include "clientArrays.hpp"
+#include "screenLayout.hpp"
 
 namespace {
 
@@ -30,15 +31,18 @@ void glyphsWithin(const std::vector<float>& pens, size_t first, size_t count, fl
 TextClip currentTextClip(float windowWidth, float windowHeight) {
     TextClip clip{0, windowWidth, -windowHeight, 0};
     if (!glIsEnabled(GL_SCISSOR_TEST)) return clip;
-    GLint box[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_SCISSOR_BOX, box);
+    GLint held[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_SCISSOR_BOX, held);
     // GL's window coordinates count y up from the bottom edge. A script's scissor box may reach
     // past what an int holds: the edges are added as floats.
-    const float left = static_cast<float>(box[0]), bottom = static_cast<float>(box[1]);
+    float box[4] = {static_cast<float>(held[0]), static_cast<float>(held[1]), static_cast<float>(held[2]),
+                    static_cast<float>(held[3])};
+    scissorInOverlayFrame(box);
+    const float left = box[0], bottom = box[1];
     clip.left = std::max(clip.left, left);
-    clip.right = std::min(clip.right, left + static_cast<float>(box[2]));
+    clip.right = std::min(clip.right, left + box[2]);
     clip.bottom = std::max(clip.bottom, bottom - windowHeight);
-    clip.top = std::min(clip.top, bottom + static_cast<float>(box[3]) - windowHeight);
+    clip.top = std::min(clip.top, bottom + box[3] - windowHeight);
     return clip;
 }
 

@@ -46,6 +46,13 @@ bool findToolsAsset(const String& name, Path& found, ToolsAssetOrder order) {
     return false;
 }
 
+String notFoundIn(const String& message, const String& name, ToolsAssetOrder order) {
+    String places;
+    for (const Path& place : toolsAssetPlaces(name, order))
+        places += (places.empty() ? "" : ", ") + place.getAbsolute();
+    return message + " Looked for in " + places;
+}
+
 String shownPath(const Path& path) {
     return path.set() && path.getRelative().empty() ? path.getAbsolute() : path.getRelative();
 }

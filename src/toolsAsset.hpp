@@ -28,5 +28,10 @@ Array<Path> toolsAssetPlaces(const String& name, ToolsAssetOrder order = ToolsAs
 // there is none.
 bool findToolsAsset(const String& name, Path& found, ToolsAssetOrder order = ToolsAssetOrder::toolsFolderFirst);
 
+// The message for a file of that name found nowhere: the text given, then
+// the places looked in as absolute paths, so that a program copied away from
+// its build says where its files should be.
+String notFoundIn(const String& message, const String& name, ToolsAssetOrder order = ToolsAssetOrder::toolsFolderFirst);
+
 // A path as a person reads it: a relative one as given, an absolute one whole.
 String shownPath(const Path& path);

@@ -1,6 +1,7 @@
 // What the console draws: the statistics at the top, the prompt with its
 // cursor bar, the newest lines and the tracked expressions in the bottom
-// right corner, in an 800 x 600 window with the developer font the build makes.
+// right corner, where its layout puts them in an 800 x 600 window, with the
+// developer font the build makes.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -52,21 +53,26 @@ TEST(ConsoleOverlayGl, DrawsTheLayout) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     con.draw();
 
-    // Lines are the ink height of "XYZ" and 5 more apart; the prompt's top is
-    // 600 - that - 5 - 450 from the top, the newest line one line higher.
+    // Rows are the font's line distance apart; the newest line is one row
+    // above the prompt.
     const Font& font = *text.fonts[0];
-    const int line = static_cast<int>(text.getSize(0, "XYZ").y);
+    const Array<float> trackedHeights{text.getSize(0, "6*7=42").y};
+    const ConsoleLayout layout = consoleLayout(800, 600, static_cast<float>(text.leading(0)), 19, trackedHeights);
+    const int left = static_cast<int>(layout.left);
+    ASSERT_GT(left, 5);
+    const int line = static_cast<int>(layout.pitch);
     ASSERT_GT(line, 5);
-    const int prompt = 600 - line - 5 - 450;
-    const int newest = prompt - line - 5;
+    const int prompt = static_cast<int>(-layout.promptY);
+    const int newest = prompt - line;
     const int tall = static_cast<int>(font.tallestGlyph);
-    EXPECT_GT(overlaygl::countPixels(400, prompt, 430, prompt + tall, white), 0) << "prompt";
-    EXPECT_GT(overlaygl::countPixels(400, newest, 520, newest + tall, red), 0) << "engine line";
-    EXPECT_EQ(overlaygl::countPixels(400, newest - line - 5, 520, newest - 1, red), 0) << "nothing above the only line";
+    EXPECT_GT(overlaygl::countPixels(left, prompt, left + 30, prompt + tall, white), 0) << "prompt";
+    EXPECT_GT(overlaygl::countPixels(left, newest, left + 120, newest + tall, red), 0) << "engine line";
+    EXPECT_EQ(overlaygl::countPixels(left, newest - line, left + 120, newest - 1, red), 0)
+        << "nothing above the only line";
     // The cursor bar, one pixel wide and 15 tall, 20 after the ink of "ab" from
     // the prompt's top: the one difference between a frame that shows it and
     // one where it blinks off (the statistics' ink may cross it).
-    const int bar = 400 + static_cast<int>(text.getSize(0, "ab").x) + 20;
+    const int bar = left + static_cast<int>(text.getSize(0, "ab").x) + 20;
     auto region = [&] {
         std::vector<overlaygl::Rgb> pixels;
         for (int y = prompt - 3; y <= prompt + 18; ++y)
@@ -99,9 +105,9 @@ TEST(ConsoleOverlayGl, DrawsTheLayout) {
     const int trackedTop = 600 - static_cast<int>(tracked.y) - 9;
     EXPECT_GT(overlaygl::countPixels(trackedLeft, trackedTop, 789, trackedTop + tall, green), 0) << "tracked";
     EXPECT_EQ(overlaygl::countPixels(791, 560, 799, 599, lit), 0) << "10 units from the right edge";
-    // The statistics from the top, at x 400.
-    EXPECT_GT(overlaygl::countPixels(400, 5, 460, 5 + tall, white), 0) << "statistics";
-    EXPECT_EQ(overlaygl::countPixels(0, 0, 399, 599, lit), 0) << "nothing left of x 400";
+    // The statistics from the top, at the column's left.
+    EXPECT_GT(overlaygl::countPixels(left, 5, left + 60, 5 + tall, white), 0) << "statistics";
+    EXPECT_EQ(overlaygl::countPixels(0, 0, left - 1, 599, lit), 0) << "nothing left of the column";
 
     // The statistics block as the console draws it (its timers move from one
     // call to the next, so one text is taken and drawn alone): each timer
@@ -109,7 +115,7 @@ TEST(ConsoleOverlayGl, DrawsTheLayout) {
     const String statistics = consoleStatisticsText();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glColor4f(1, 1, 1, 0.9f);
-    text.draw2d(400, -5, statistics);
+    text.draw2d(layout.left, -5, statistics);
     const std::vector<std::string> stats = fontTextLines(statistics);
     const std::vector<std::string> raw = [&] {
         std::vector<std::string> lines(1);
@@ -129,12 +135,12 @@ TEST(ConsoleOverlayGl, DrawsTheLayout) {
         ++tabs;
         const size_t spaces = 4 - tab % 4;
         EXPECT_EQ(stats[i].substr(tab, spaces), std::string(spaces, ' ')) << raw[i];
-        const int left = 400 + static_cast<int>(tab * advance),
-                  right = 400 + static_cast<int>((tab + spaces) * advance);
+        const int blankLeft = left + static_cast<int>(tab * advance),
+                  blankRight = left + static_cast<int>((tab + spaces) * advance);
         const int top = 5 + static_cast<int>(i * font.lineHeight());
-        EXPECT_EQ(overlaygl::countPixels(left + 1, top, right - 2, top + tall - 1, lit), 0) << raw[i];
+        EXPECT_EQ(overlaygl::countPixels(blankLeft + 1, top, blankRight - 2, top + tall - 1, lit), 0) << raw[i];
         // The line's text is there around it.
-        EXPECT_GT(overlaygl::countPixels(400, top, left, top + tall - 1, lit), 0) << raw[i];
+        EXPECT_GT(overlaygl::countPixels(left, top, blankLeft, top + tall - 1, lit), 0) << raw[i];
     }
     EXPECT_EQ(tabs, 15);
 

@@ -38,7 +38,10 @@ TEST(DeveloperOverlayGl, MissingLibraryGivesOneAlertAndAPlainQuad) {
     EXPECT_TRUE(developerWatermarkInit);
     EXPECT_EQ(developerWatermarkId, -1);
     std::vector<std::string> lines = overlaygl::logTexts("main");
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "ERROR:Error: developer.kxt not found!"), 1);
+    const std::string alert = "ERROR:Error: developer.kxt not found! Looked for in ";
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(alert, 0) == 0; }),
+        1);
 
     // x 617 to 794 and y 5 to 29 (from the top) are covered, white at half opacity.
     struct Probe {

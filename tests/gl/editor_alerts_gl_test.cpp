@@ -27,7 +27,6 @@ void closeAll() {
     openCancelCallback();
     editorErrorBuffer.clear();
     editorErrorType.clear();
-    errcnt = 2.0f;
 }
 
 TEST(EditorAlertsGl, TheFeedShowsItsRedLineInTheBottomRightCornerAfterAResize) {

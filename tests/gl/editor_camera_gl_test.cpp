@@ -281,7 +281,7 @@ TEST_F(EditorCameraGl, NavigatingTheFreeViewOrbitsPansAndZoomsAboutTheCentre) {
     }
 }
 
-TEST_F(EditorCameraGl, ClicksPickTheNearestFacingMeshOrALightNearTheLine) {
+TEST_F(EditorCameraGl, ClicksPickTheNearestFacingMeshOrANearerLightNearTheLine) {
     camera().pos = DoubleVector3d(0, 0, 0);
     Object* near = facing("near", FloatVector3d(0, 0, -10));
     Object* far = facing("far", FloatVector3d(0, 0, -20));
@@ -310,20 +310,26 @@ TEST_F(EditorCameraGl, ClicksPickTheNearestFacingMeshOrALightNearTheLine) {
     (void)far;
     (void)away;
 
-    // A light anywhere along the line wins over the mesh, the later one of
-    // two; a hidden light never.
-    Light* first = lamp("first", FloatVector3d(0.5f, 0, -30));
-    Light* second = lamp("second", FloatVector3d(0, 1, 5));  // behind the camera
+    // A light near the line wins when it lies ahead of the camera and nearer
+    // to it than the mesh the line hits, the nearest of several; a light
+    // behind that mesh or behind the camera, or a hidden one, never.
+    lamp("beyond", FloatVector3d(0.5f, 0, -30));
+    lamp("back", FloatVector3d(0, 1, 5));
     Light* off = lamp("off", FloatVector3d(0, 0, -3));
     off->shown = false;
     editor.clearSelection();
     h.click(400, -300);
-    EXPECT_TRUE(selectedObjects.empty());
-    EXPECT_EQ(selectedLights, (Array<Light*>{second}));
-    second->shown = false;
+    EXPECT_EQ(selectedObjects, (Array<Object*>{near}));
+    EXPECT_TRUE(selectedLights.empty());
+    Light* front = lamp("front", FloatVector3d(0, 0.5f, -8));
+    Light* nearest = lamp("nearest", FloatVector3d(0.5f, 0, -6));
     h.click(400, -300);
-    EXPECT_EQ(selectedLights, (Array<Light*>{first}));
-    first->pos = FloatVector3d(0, 2, -30);  // beyond the square root of 2
+    EXPECT_TRUE(selectedObjects.empty());
+    EXPECT_EQ(selectedLights, (Array<Light*>{nearest}));
+    nearest->shown = false;
+    h.click(400, -300);
+    EXPECT_EQ(selectedLights, (Array<Light*>{front}));
+    front->pos = FloatVector3d(0, 2, -8);  // beyond the square root of 2
     h.click(400, -300);
     EXPECT_EQ(selectedObjects, (Array<Object*>{near}));
     EXPECT_TRUE(selectedLights.empty());

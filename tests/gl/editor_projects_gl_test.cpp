@@ -237,8 +237,8 @@ TEST(EditorProjectsGl, TheDialogIsLaidOutChoosesAndTakesNames) {
                                                   "\tlevel.load(\"glade/glade.kxl\")\n"
                                                   "\tfog.color.r, fog.color.g, fog.color.b = 0, 0, 0\n"
                                                   "\tcamera.fly = true\n"
-                                                  "\tcamera.pos.x, camera.pos.y, camera.pos.z = 5, 0, 5\n"
-                                                  "\tcamera.rot.y = 45\n");
+                                                  "\tcamera.pos.x, camera.pos.y, camera.pos.z = 5, 7.07107, 5\n"
+                                                  "\tcamera.rot.x, camera.rot.y = -45, 45\n");
     EXPECT_EQ(d.tree.read("forest/main.lua"), loadingGlade);
     d.clickLevelField();
     d.typeInOneFrame("meadow");

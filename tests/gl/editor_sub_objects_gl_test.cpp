@@ -19,8 +19,11 @@ class EditorSubObjectsGl : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!h.ready()) GTEST_SKIP() << "no display";
-        // An obj table of the level's own, in which the undo texts find its elements.
+        // An obj table of the level's own, in which the undo texts find its elements, and the
+        // editor's table, whose restore the undo texts of mesh edits call.
         h.scene.luaObj = script()->add(String("obj"));
+        static const bool registered = editor.scriptInit();
+        (void)registered;
         editor.cameraMode = "free";
         editor.undoHistory = EditorUndo();
         h.settings.widescreenOn = false;
@@ -198,9 +201,9 @@ TEST_F(EditorSubObjectsGl, AHiddenSelectedMeshGivesTrianglesButNoEdgesOrVertices
     cube->visible = true;
 }
 
-// A face of the cube moved by a drag: the cube stays closed, and no undo step
-// is recorded for it.
-TEST_F(EditorSubObjectsGl, DraggingTrianglesMovesTheirCornersEverywhereAndRecordsNothing) {
+// A face of the cube moved by a drag: the cube stays closed, and the drag is
+// one undo step that gives the vertices back.
+TEST_F(EditorSubObjectsGl, DraggingTrianglesMovesTheirCornersEverywhereAsOneUndoStep) {
     Object* cube = cubeAt(cubePos);
     tool('u');
     pickAt(under(onCube(0.5f, -0.5f, 1)));
@@ -222,7 +225,17 @@ TEST_F(EditorSubObjectsGl, DraggingTrianglesMovesTheirCornersEverywhereAndRecord
         if (std::find(corners.begin(), corners.end(), now) == corners.end()) corners.push_back(now);
     }
     EXPECT_EQ(corners.size(), 8u);  // still closed
-    EXPECT_EQ(editor.undoHistory.undoScripts.size(), steps);
+    ASSERT_EQ(editor.undoHistory.undoScripts.size(), steps + 1);
+    const Array<Vertex> after = cube->vertices;
+    const auto positions = [](const Array<Vertex>& vertices) {
+        Array<FloatVector3d> at;
+        for (const Vertex& v : vertices) at.push_back(v.pos);
+        return at;
+    };
+    h.ctrlKey('z');
+    EXPECT_EQ(positions(cube->vertices), positions(before));
+    h.ctrlKey('y');
+    EXPECT_EQ(positions(cube->vertices), positions(after));
 }
 
 // Drags of whole objects and lights with each tool and button.
@@ -249,7 +262,7 @@ protected:
     }
 };
 
-TEST_F(EditorDragGl, TranslateRaisesObjectsAndLightsAndRecordsEachObjectsMove) {
+TEST_F(EditorDragGl, TranslateRaisesObjectsAndLightsAndRecordsEachOnesMove) {
     Object* a = mesh("a");
     Object* b = mesh("b");
     Light* light = lamp("lamp");
@@ -262,15 +275,25 @@ TEST_F(EditorDragGl, TranslateRaisesObjectsAndLightsAndRecordsEachObjectsMove) {
     EXPECT_EQ(light->pos, FloatVector3d(0, 5, 0));
 
     const EditorUndo& history = editor.undoHistory;
-    EXPECT_EQ(history.undoScripts, (Array<String>{"obj[\"a\"].pos.x=1;obj[\"a\"].pos.y=2;obj[\"a\"].pos.z=3;",
-                                                  "obj[\"b\"].pos.x=-1.5;obj[\"b\"].pos.y=0;obj[\"b\"].pos.z=0.25;"}));
-    EXPECT_EQ(history.redoScripts, (Array<String>{"obj[\"a\"].pos.x=1;obj[\"a\"].pos.y=7;obj[\"a\"].pos.z=3;",
-                                                  "obj[\"b\"].pos.x=-1.5;obj[\"b\"].pos.y=5;obj[\"b\"].pos.z=0.25;"}));
+    EXPECT_EQ(history.undoScripts,
+              (Array<String>{"obj[\"a\"].pos.x=1;obj[\"a\"].pos.y=2;obj[\"a\"].pos.z=3;",
+                             "obj[\"b\"].pos.x=-1.5;obj[\"b\"].pos.y=0;obj[\"b\"].pos.z=0.25;",
+                             "obj[\"lamp\"].pos.x=0;obj[\"lamp\"].pos.y=0;obj[\"lamp\"].pos.z=0;"}));
+    EXPECT_EQ(history.redoScripts,
+              (Array<String>{"obj[\"a\"].pos.x=1;obj[\"a\"].pos.y=7;obj[\"a\"].pos.z=3;",
+                             "obj[\"b\"].pos.x=-1.5;obj[\"b\"].pos.y=5;obj[\"b\"].pos.z=0.25;",
+                             "obj[\"lamp\"].pos.x=0;obj[\"lamp\"].pos.y=5;obj[\"lamp\"].pos.z=0;"}));
+    h.ctrlKey('z');
+    EXPECT_EQ(light->pos, FloatVector3d(0, 0, 0));
+    EXPECT_EQ(b->pos, FloatVector3d(-1.5f, 5, 0.25f));
     h.ctrlKey('z');
     EXPECT_EQ(b->pos, FloatVector3d(-1.5f, 0, 0.25f));
     EXPECT_EQ(a->pos, FloatVector3d(1, 7, 3));
     h.ctrlKey('z');
     EXPECT_EQ(a->pos, FloatVector3d(1, 2, 3));
+    // A click that moves nothing records nothing.
+    drag(GLUT_LEFT_BUTTON, 0, 0);
+    EXPECT_EQ(history.index, -1);
 }
 
 // A button pressed while the pointer moves: that frame's motion already
@@ -354,7 +377,17 @@ TEST_F(EditorDragGl, ScaleWithShiftGrowsEveryComponentAndRotateTurnsObjectsAndLi
     drag(GLUT_LEFT_BUTTON, 16, 0);  // 3 degrees about x
     EXPECT_EQ(a->rot, FloatVector3d(3, 0, 0));
     EXPECT_EQ(light->rot, FloatVector3d(3, 0, 0));
-    EXPECT_TRUE(editor.undoHistory.undoScripts.empty());
+    // Each drag is one step for each element it changed, undone last first.
+    EXPECT_EQ(editor.undoHistory.undoScripts.size(), 4u);
+    h.ctrlKey('z');
+    EXPECT_EQ(light->rot, FloatVector3d(0, 0, 0));
+    EXPECT_EQ(a->rot, FloatVector3d(3, 0, 0));
+    h.ctrlKey('z');
+    EXPECT_EQ(a->rot, FloatVector3d(0, 0, 0));
+    h.ctrlKey('z');
+    EXPECT_EQ(a->scale, FloatVector3d(1.5f, 1.5f, 1.5f));
+    h.ctrlKey('z');
+    EXPECT_EQ(a->scale, FloatVector3d(1, 1, 1));
 }
 
 // With shift held, a turn made slowly over many frames snaps once it passes

@@ -221,8 +221,9 @@ TEST_F(EditorToolsGl, KeyCommandsActInTheMainViewOnly) {
     EXPECT_EQ(textAt(alertText)->caption, "Really build release version of project?");
     cancelCallback();
 
-    // With a side window in charge the same keys do nothing.
-    editor.activeGui = "properties";
+    // With a side window in charge the same keys do nothing (no request to close it is pending).
+    editor.activeGui = "explorer";
+    editor.pendingGui = "";
     h.ctrlKey('i');
     h.key('n');
     EXPECT_FALSE(editor.expertMode);

@@ -10,6 +10,7 @@
 #include "EditorMaterial.hpp"
 #include "EditorUv.hpp"
 #include "bmp.hpp"
+#include "editorButtons.hpp"
 #include "editor_harness.hpp"
 #include "image_test_support.hpp"
 #include "material.hpp"
@@ -72,9 +73,18 @@ TEST_F(EditorSideWindowsGl, TheUvWindowShowsAndDragsTheSelectedTriangles) {
     Object* quad = mesh("quad");
     select(quad, {0});
 
+    editor.chooseTool("navigate");
     h.ctrlKey('u');
     ASSERT_TRUE(uvVisible);
     EXPECT_EQ(toolCommandsStart, "Uv Tool\n\nmouse-l : Translate X\nmouse-m : Translate Y\nmouse-r : Translate Z");
+    // Its one tool is ready at once; the translate button, while the window
+    // has the input, chooses the window's translate and leaves the main
+    // view's tool alone.
+    EXPECT_TRUE(editor.toolActive("translate", "uv"));
+    editor.forceActive("", "uv");
+    setTranslate();
+    EXPECT_TRUE(editor.toolActive("translate", "uv"));
+    EXPECT_EQ(editor.activeTools["main"], "navigate");
     const Panel* frame = panelAt(texturePanel);
     EXPECT_FLOAT_EQ(frame->scale.x, 0.75f);
     EXPECT_FLOAT_EQ(frame->scale.y, 0.5f);
@@ -103,17 +113,24 @@ TEST_F(EditorSideWindowsGl, TheUvWindowShowsAndDragsTheSelectedTriangles) {
     const overlaygl::Rgb inside = shot.at(static_cast<int>(left + w * 0.25f), static_cast<int>(top - hgt * 0.5f));
     EXPECT_GT(inside.r, 100) << "the half-white frame";
 
-    // The translate tool: 10 pixels right with the left button moves u by 0.1.
+    // The translate tool: 10 pixels right with the left button moves u by
+    // 10 pixels of the frame, so the squares follow the pointer.
     h.key('v');
     ASSERT_TRUE(editor.toolActive("translate", "uv"));
     h.moveTo(400, -300);
     h.press();
     h.moveTo(410, -300);
     h.release();
-    EXPECT_NEAR(quad->getVertexRaw(0).uv.x, 0.1f, 1e-5);
-    EXPECT_NEAR(quad->getVertexRaw(1).uv.x, 1.1f, 1e-5);
+    EXPECT_NEAR(quad->getVertexRaw(0).uv.x, 10 / w, 1e-5);
+    EXPECT_NEAR(quad->getVertexRaw(1).uv.x, 1 + 10 / w, 1e-5);
     EXPECT_NEAR(quad->getVertexRaw(2).uv.y, 1.0f, 1e-5);
     EXPECT_EQ(quad->getVertexRaw(0).layerUv[0].x, quad->getVertexRaw(0).uv.x) << "the layer uvs are rebuilt";
+
+    // Closed, the window takes its help with it.
+    h.ctrlKey('u');
+    EXPECT_EQ(toolCommandsStart, toolHelpText("navigate"));
+    h.ctrlKey('u');
+    ASSERT_TRUE(uvVisible);
 
     // Two objects selected: the window hides itself.
     select(mesh("other"));

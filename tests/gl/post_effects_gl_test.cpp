@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include "gl.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -119,6 +120,18 @@ std::vector<float> local(int program, unsigned int index) {
 void expectLocal(int program, unsigned int index, std::vector<float> expected) {
     std::vector<float> got = local(program, index);
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], expected[i], 1e-5) << "local " << index << "[" << i << "]";
+}
+
+// An uncompressed 24-bit TGA of side x side pixels of one colour.
+std::string plainTga(int side, unsigned char r, unsigned char g, unsigned char b) {
+    std::string tga(18, '\0');
+    tga[2] = 2;
+    tga[12] = static_cast<char>(side);
+    tga[14] = static_cast<char>(side);
+    tga[16] = 24;
+    for (int i = 0; i < side * side; ++i)
+        for (unsigned char channel : {b, g, r}) tga += static_cast<char>(channel);
+    return tga;
 }
 
 class PostEffectsGl : public ::testing::Test {
@@ -344,6 +357,59 @@ TEST_F(PostEffectsGl, UploadedLocals) {
     expectLocal(fbShader, 4, {1, 2, 3, 4});
 }
 
+// The script's program reloaded from its file in every order of what it
+// samples: the frame's copy on unit 0, the layer on unit 1, no texture, and a
+// text with a syntax error, which switches fragment programs off for the run
+// so that the frame is left as drawn. The driver must see a program object of
+// its own for each text: one reloaded in place under the same object kept the
+// sampler state of its old text, and the next draw through it crashed.
+TEST_F(PostEffectsGl, ScriptProgramReloadsInEveryOrderOfTheUnitsItSamples) {
+    // 16 pixels a side: a texture is padded to 16 at least.
+    write("layer.tga", plainTga(16, 0xc0, 0x90, 0x30));
+    struct Kind {
+        const char* name;
+        const char* text;
+        int r, g, b;  // the window's top-left quadrant after the pass
+    };
+    const std::vector<Kind> kinds = {
+        {"unit 0", firstOnly, 255, 0, 0},
+        {"unit 1", sharpOnly, 0xc0, 0x90, 0x30},
+        {"no texture", "!!ARBfp1.0\nMOV result.color, {1, 0, 1, 1};\nEND\n", 255, 0, 255},
+        {"syntax error", "!!ARBfp1.0\nMOV result.color, nothing;\nEND\n", 255, 0, 0},
+    };
+    std::vector<size_t> order = {0, 1, 2, 3};
+    int orders = 0;
+    do {
+        std::string named;
+        for (size_t k : order) named += std::string(named.empty() ? "" : ", ") + kinds[k].name;
+        SCOPED_TRACE(named);
+        // Each order has a file of its own (entries are found by path) and
+        // fragment programs on again.
+        overlaygl::DriverProgramFlags flags;
+        const std::string file = "order" + std::to_string(++orders) + ".fp";
+        settings.framebufferEffectOn = true;
+        settings.framebufferEffectProgram = file.c_str();
+        settings.framebufferEffectLayer1 = "layer.tga";
+        fbShader = -1;
+        for (size_t step = 0; step < order.size(); ++step) {
+            const Kind& kind = kinds[order[step]];
+            SCOPED_TRACE(kind.name);
+            write(file, kind.text);
+            drawQuadrants();
+            if (step > 0) shader.reload(file.c_str());
+            drawFramebufferEffect();
+            // Once a syntax error has switched programs off, the frame stays as drawn.
+            const bool off = std::find(order.begin(), order.begin() + step + 1, 3) != order.begin() + step + 1;
+            const Kind& shown = off ? kinds[3] : kind;
+            const overlaygl::Rgb p = overlaygl::pixel(200, 150);
+            EXPECT_TRUE(near(p, shown.r, shown.g, shown.b, 2))
+                << "got " << int(p.r) << ", " << int(p.g) << ", " << int(p.b);
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        }
+        shader.reset();
+    } while (std::next_permutation(order.begin(), order.end()));
+}
+
 // The shipped glow lights the dark around a small bright square and leaves
 // the square, a flat patch and the far dark as they were.
 TEST_F(PostEffectsGl, GlowShowsAHaloAroundABrightSquare) {
@@ -422,14 +488,7 @@ TEST_F(PostEffectsGl, SkippedPassesChangeNothing) {
 // The script's program and its layers load once; a program that fails is
 // tried again only under another path.
 TEST_F(PostEffectsGl, ScriptProgramLoadsOnceWithItsLayers) {
-    // A 2 x 2 uncompressed 24-bit TGA.
-    std::string tga(18, '\0');
-    tga[2] = 2;
-    tga[12] = 2;
-    tga[14] = 2;
-    tga[16] = 24;
-    tga += std::string(12, '\x40');
-    write("layer.tga", tga);
+    write("layer.tga", plainTga(2, 0x40, 0x40, 0x40));
     write("invert.fp", invert);
     settings.framebufferEffectOn = true;
     settings.framebufferEffectLayer1 = "layer.tga";

@@ -3,17 +3,22 @@
 // shows both eye images side by side.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include "gl.hpp"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "DrawPanels.hpp"
+#include "Text.hpp"
 #include "camera.hpp"
 #include "conf_test_support.hpp"
 #include "level.hpp"
 #include "overlay_gl_support.hpp"
+#include "panel.hpp"
 #include "rift.hpp"
+#include "textpanel.hpp"
 
 namespace {
 
@@ -103,7 +108,8 @@ TEST(RiftGl, SimulatedDeviceSetUpAndEndOfFrame) {
             fillEye(e, 0, 0, 1);
     }
     // (The end of frame is this and a swap; the window's front buffer cannot
-    // be read back here.)
+    // be read back here.) Each picture keeps its shape: as large as fits in
+    // its half of the window, in the middle, black around it.
     hmdShowEyesSideBySide(EyeTexture, overlaygl::windowWidth, overlaygl::windowHeight);
     overlaygl::Rgb left = overlaygl::pixel(200, 300);
     overlaygl::Rgb right = overlaygl::pixel(600, 300);
@@ -111,8 +117,93 @@ TEST(RiftGl, SimulatedDeviceSetUpAndEndOfFrame) {
     EXPECT_LT(left.b, 50);
     EXPECT_GT(right.b, 200);
     EXPECT_LT(right.r, 50);
+    const float scale = std::min(400.0f / recommenedTex0Size.w, 600.0f / recommenedTex0Size.h);
+    const int shownHeight = static_cast<int>(recommenedTex0Size.h * scale + 0.5f);
+    int redRows = 0;
+    for (int y = 0; y < overlaygl::windowHeight; ++y) redRows += overlaygl::pixel(200, y).r > 200 ? 1 : 0;
+    EXPECT_NEAR(redRows, shownHeight, 2) << "the left eye's picture keeps its shape";
     ovrHmd_EndFrame(Hmd, EyeRenderPose, EyeTexture);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// While the head-mounted frame draws an eye, the overlay, laid out in window
+// pixels, shows in the window-shaped middle of the eye's picture: an image
+// panel and the text panel on it stay together where the window would show
+// them. And a perspective without the device's lens (widescreen off) takes
+// the picture's shape, not the window's, so round things stay round.
+TEST(RiftGl, AnEyeShowsTheOverlayAndTheViewInItsOwnShape) {
+    if (!overlaygl::openWindow()) GTEST_SKIP() << "no display";
+    ScopedEnv simulated("ORRERY_HMD", "simulate");
+    setenv("ORRERY_ALERTS", "stderr", 1);
+    CurrentConf current;
+    Conf& settings = current.settings;
+    settings.currentWidth = overlaygl::windowWidth;
+    settings.currentHeight = overlaygl::windowHeight;
+    settings.widescreenOn = false;
+    DeviceOfTheTest device;
+    ScopedResourceBase resources(ORRERY_BUILD_TOOLS);  // the developer font
+    ASSERT_TRUE(text.init());
+    Level scene;
+    level = &scene;
+    riftInit();
+    ASSERT_NE(Hmd, nullptr);
+    const int eyeWidth = recommenedTex0Size.w, eyeHeight = recommenedTex0Size.h;
+    ASSERT_LT(eyeWidth * overlaygl::windowHeight, eyeHeight * overlaygl::windowWidth)
+        << "a picture taller than the window";
+
+    Panel board;
+    board.pos = FloatVector3d(100, -100, 0);
+    board.scale = FloatVector2d(200, 60);
+    board.color = Color(1, 0, 0, 1);
+    TextPanel words;
+    words.pos = FloatVector3d(110, -110, 1);
+    words.color = Color(1, 1, 1, 1);
+    words.setText("MMMMMMMM");
+    scene.panels.push_back(&board);
+    scene.textPanels.push_back(&words);
+
+    drawingEye = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, eyeTexBuffer[0]);
+    glViewport(0, 0, eyeWidth, eyeHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawPanels(false);
+    scene.camera->adjust();
+    GLfloat projection[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    drawingEye = false;
+
+    // The window's 800 x 600 pixels at their size across the picture's width, in its middle:
+    // window (x, y from the top) is the picture's GL pixel (x, bottom + 600 - y).
+    ASSERT_EQ(eyeWidth, overlaygl::windowWidth);
+    const int bottom = (eyeHeight - overlaygl::windowHeight) / 2;
+    std::vector<unsigned char> picture(static_cast<size_t>(eyeWidth) * eyeHeight * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, eyeWidth, eyeHeight, GL_RGB, GL_UNSIGNED_BYTE, picture.data());
+    auto eyePixel = [&](int x, int yFromTop) {
+        const unsigned char* p =
+            &picture[(static_cast<size_t>(bottom + overlaygl::windowHeight - 1 - yFromTop) * eyeWidth + x) * 3];
+        return overlaygl::Rgb{p[0], p[1], p[2]};
+    };
+    int boardPixels = 0, wordPixels = 0, elsewhere = 0;
+    for (int y = 0; y < overlaygl::windowHeight; ++y)
+        for (int x = 0; x < overlaygl::windowWidth; ++x) {
+            const overlaygl::Rgb p = eyePixel(x, y);
+            const bool onBoard = x >= 100 && x < 300 && y >= 100 && y < 160;
+            const bool red = p.r > 200 && p.g < 60 && p.b<60, white = p.r> 200 && p.g > 200 && p.b > 200;
+            if (red && onBoard) ++boardPixels;
+            if (white && onBoard) ++wordPixels;
+            if ((red || white) && !onBoard) ++elsewhere;
+        }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, overlaygl::windowWidth, overlaygl::windowHeight);
+    scene.panels.clear();
+    scene.textPanels.clear();
+    EXPECT_GT(boardPixels, 8000) << "the board where the window shows it";
+    EXPECT_GT(wordPixels, 20) << "the words on the board";
+    EXPECT_EQ(elsewhere, 0);
+    // gluPerspective's x and y scales: their ratio is the aspect it was given.
+    EXPECT_NEAR(projection[5] / projection[0], static_cast<float>(eyeWidth) / eyeHeight, 1e-3);
 }
 
 }  // namespace

@@ -251,9 +251,59 @@ TEST_F(ShaderGl, UploadErrorSwitchesTheKindOff) {
     EXPECT_FALSE(hardware.fragmentProgram);
     EXPECT_TRUE(hardware.vertexProgram);
     EXPECT_FALSE(glIsEnabled(GL_FRAGMENT_PROGRAM_ARB));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the failed load's error is the add's answer";
     write("afterBroken.fp", redProgram);
     EXPECT_EQ(shader.addFragmentFile(Path("afterBroken.fp"), ""), -1);
-    glGetError();
+}
+
+// Binding an entry whose program did not load (assembly text with a syntax
+// error, GLSL that does not compile) binds none: what is drawn next is drawn
+// without a program, and GL is left without an error.
+TEST_F(ShaderGl, AProgramThatDidNotLoadBindsNone) {
+    struct Case {
+        const char* file;
+        const char* text;
+    } cases[] = {
+        {"unloaded.fp", "!!ARBfp1.0\nNOSUCH result.color, {1, 0, 0, 1};\nEND\n"},
+        {"unloaded.glf", "void main() { gl_FragColor = nothing; }\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        overlaygl::DriverProgramFlags flags;
+        write(c.file, c.text);
+        const int index = shader.addFragmentFile(Path(c.file), "");
+        ASSERT_GE(index, 0);
+        shader.reset();
+        shader.set(index);
+        const overlaygl::Rgb p = drawQuad();
+        EXPECT_TRUE(p.r < 15 && p.g < 15 && p.b > 240) << "the quad's own blue";
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+}
+
+// A reload whose text does not load switches the kind off as an add does, and
+// leaves the entry the program and the text it had: a list or a caller that
+// binds its name still draws the old program, and GL is left without an error.
+TEST_F(ShaderGl, AReloadThatDoesNotLoadLeavesTheProgramAsItWas) {
+    write("kept.fp", redProgram);
+    const int index = shader.addFragmentFile(Path("kept.fp"), "");
+    ASSERT_GE(index, 0);
+    const GLuint name = shader.programs[index].arbProgram;
+    write("kept.fp", "!!ARBfp1.0\nNOSUCH result.color, {0, 1, 0, 1};\nEND\n");
+    overlaygl::RendererLogTail log;
+    EXPECT_TRUE(shader.reload("kept.fp"));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    const std::vector<std::string> lines = log.lines();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "reload fragment shader kept.fp");
+    EXPECT_EQ(lines[2].rfind("[Shader][ERROR] ", 0), 0u);
+    EXPECT_EQ(lines.back(), "[Shader] Shaders Disabled");
+    EXPECT_FALSE(hardware.fragmentProgram);
+    EXPECT_EQ(shader.programs[index].arbProgram, name);
+    EXPECT_EQ(std::string(shader.programs[index].fragmentSource.c_str()), redProgram);
+    shader.set(index);
+    EXPECT_TRUE(red(drawQuad()));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(ShaderGl, DigestMismatchOnlyLogs) {

@@ -39,11 +39,15 @@ TEST(DeveloperOverlay, LibraryLookupOrder) {
     EXPECT_EQ(developerLibraryPath().getRelative(), "developer.kxt");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 
-    // Nowhere: the alert, and the plain name all the same.
+    // Nowhere: the alert naming the places looked in, and the plain name all the same.
     std::filesystem::remove(game + "/developer.kxt");
     testing::internal::CaptureStderr();
     EXPECT_EQ(developerLibraryPath().getRelative(), "developer.kxt");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: developer.kxt not found!\n");
+    const std::string alert = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(alert.find("Error: developer.kxt not found! Looked for in " + game + "/../tools/developer.kxt, " + game +
+                         "/../../tools/developer.kxt, " + game + "/developer.kxt"),
+              0u)
+        << alert;
 
     system->resourceBase = savedBase;
     system->resourceBaseKnown = savedKnown;

@@ -36,7 +36,6 @@ protected:
         savedTime = engineTime.timeScale;
         editorErrorBuffer.clear();
         editorErrorType.clear();
-        errcnt = 2.0f;
         mouse.lUp = false;
     }
     void TearDown() override {
@@ -52,56 +51,97 @@ protected:
     float savedTime = 1;
 };
 
-// One message's stretch of frames in the feed.
-struct Shown {
+// The feed's shown lines after a frame, from the bottom up: text, red or
+// white, and the overlay y. Lines faded to nothing count as not shown.
+struct Line {
     std::string text;
     bool red;
-    int frames;
+    float y;
+    bool operator==(const Line& o) const { return text == o.text && red == o.red && y == o.y; }
 };
 
-TEST_F(EditorAlerts, FeedShowsEachMessageInTurnForOneHundredFramesAtSixty) {
-    struct Case {
-        float time;
-        int frames;
-    };
-    for (const Case c : {Case{1, 100}, Case{2, 50}}) {
-        engineTime.timeScale = c.time;
+void PrintTo(const Line& line, std::ostream* out) {
+    *out << line.text << (line.red ? " red" : " white") << " at " << line.y;
+}
+
+std::vector<Line> feedLines() {
+    std::vector<Line> lines;
+    for (size_t i = 0;; ++i) {
+        const TextPanel* t = nullptr;
+        for (TextPanel* candidate : editorTextpanels)
+            if (candidate->name == (i == 0 ? String("editorErrorT") : String("editorErrorT") + static_cast<int>(i)))
+                t = candidate;
+        if (t == nullptr) break;
+        if (!t->visible || !(t->color.a > 0)) continue;
+        EXPECT_EQ(t->pos.x, 740.0f) << t->caption;
+        lines.push_back({t->caption, t->color.g == 0 && t->color.b == 0 && t->color.r == 1, t->pos.y});
+    }
+    return lines;
+}
+
+// A message shows from the next frame, whatever else is shown: each on its
+// own line, the newest lowest (just above the bottom bar), for 100 frames at
+// 60 fps (50 at 30), in red for an error and white for a warning.
+TEST_F(EditorAlerts, FeedShowsEveryMessageAtOnceForOneHundredFramesAtSixty) {
+    const float step = static_cast<float>(text.leading(0));
+    for (const float time : {1.0f, 2.0f}) {
+        engineTime.timeScale = time;
+        const int frames = static_cast<int>(100 / time);
         const size_t lines = console()->messages.size();
         editor.editorError("first");
         editor.editorError("second");
         editor.editorWarning("careful");
-        editor.editorError("third");
-        ASSERT_EQ(console()->messages.size(), lines + 4);
+        ASSERT_EQ(console()->messages.size(), lines + 3);
         EXPECT_EQ(console()->messages[lines].text, "Editor Error: first");
         EXPECT_EQ(console()->messages[lines + 2].text, "Editor Warning: careful");
 
-        // The frames on which the line shows (alpha above 0), grouped by message.
-        std::vector<Shown> seen;
-        const TextPanel* line = textAt(editorErrorT);
-        for (int frame = 0; frame < 1000 && !editorErrorBuffer.empty(); ++frame) {
+        const std::vector<Line> three = {
+            {"careful", false, -520}, {"second", true, -520 + step}, {"first", true, -520 + 2 * step}};
+        for (int frame = 0; frame < frames / 2; ++frame) {
             editor.drawAlerts();
-            ASSERT_TRUE(line->visible);
-            EXPECT_EQ(line->pos.x, 740.0f);
-            EXPECT_EQ(line->pos.y, -520.0f);  // just above the bottom bar
-            if (line->color.a <= 0) continue;
-            const bool red = line->color.g == 0 && line->color.b == 0 && line->color.r == 1;
-            if (seen.empty() || seen.back().text != line->caption) seen.push_back({line->caption, red, 0});
-            ++seen.back().frames;
+            ASSERT_EQ(feedLines(), three) << "frame " << frame << " at time " << time;
         }
-        const std::vector<Shown> expected = {{"first", true, c.frames},
-                                             {"second", true, c.frames},
-                                             {"careful", false, c.frames},
-                                             {"third", true, c.frames}};
-        ASSERT_EQ(seen.size(), expected.size()) << "time " << c.time;
-        for (size_t i = 0; i < expected.size(); ++i) {
-            EXPECT_EQ(seen[i].text, expected[i].text) << "time " << c.time;
-            EXPECT_EQ(seen[i].red, expected[i].red) << seen[i].text;
-            EXPECT_EQ(seen[i].frames, expected[i].frames) << seen[i].text << " at time " << c.time;
+        // Halfway through, a refusal comes: it shows at once, below the others.
+        editor.editorError("refused");
+        std::vector<Line> four = {{"refused", true, -520}};
+        for (const Line& above : three) four.push_back({above.text, above.red, above.y + step});
+        for (int frame = frames / 2; frame < frames; ++frame) {
+            editor.drawAlerts();
+            ASSERT_EQ(feedLines(), four) << "frame " << frame << " at time " << time;
         }
-        EXPECT_EQ(errcnt, 2.0f);
+        // The first three go together; the refusal stays its own 100 frames.
+        for (int frame = 0; frame < frames / 2; ++frame) {
+            editor.drawAlerts();
+            ASSERT_EQ(feedLines(), std::vector<Line>({{"refused", true, -520}})) << frame << " at time " << time;
+        }
         editor.drawAlerts();
-        EXPECT_FALSE(line->visible);
+        EXPECT_TRUE(feedLines().empty());
+        EXPECT_TRUE(editorErrorBuffer.empty());
+        editor.drawAlerts();
+        EXPECT_FALSE(textAt(editorErrorT)->visible);
     }
+}
+
+// No line goes over the top bar: the messages that do not fit wait for a
+// line, and then show their whole time.
+TEST_F(EditorAlerts, FeedWaitsForRoomBetweenTheBars) {
+    engineTime.timeScale = 1;
+    const int step = text.leading(0);
+    settings.currentHeight = static_cast<int>(2 * barDepth) + 30 + 2 * step;  // room for two lines
+    for (const char* message : {"one", "two", "three"}) editor.editorError(message);
+    const float bottom = barDepth + 30 - static_cast<float>(settings.currentHeight);
+    for (int frame = 0; frame < 100; ++frame) {
+        editor.drawAlerts();
+        ASSERT_EQ(feedLines(), std::vector<Line>({{"two", true, bottom}, {"one", true, bottom + step}})) << frame;
+    }
+    editor.drawAlerts();  // the frame the two go in
+    EXPECT_TRUE(feedLines().empty());
+    for (int frame = 0; frame < 100; ++frame) {
+        editor.drawAlerts();
+        ASSERT_EQ(feedLines(), std::vector<Line>({{"three", true, bottom}})) << frame;
+    }
+    editor.drawAlerts();
+    EXPECT_TRUE(editorErrorBuffer.empty());
 }
 
 TEST_F(EditorAlerts, FeedFollowsTheWindowsBottomRightCorner) {

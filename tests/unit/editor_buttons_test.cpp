@@ -1,10 +1,14 @@
 // The button actions that need no window: the tool buttons make their tool
-// active, the window buttons ask for their window, the rest change only
-// what they name, and the buttons without a function change nothing.
+// active, the window buttons ask for their window (and close it when it has
+// the input), the rest change only what they name, and the buttons the editor
+// has no command for change nothing and say so. Every hover text names the
+// button's command and its key.
 
 #include "editorButtons.hpp"
 
 #include <gtest/gtest.h>
+
+#include "EditorAlerts.hpp"
 
 namespace {
 
@@ -34,13 +38,12 @@ TEST(EditorButtonActions, EachChangesWhatItNamesAndNothingElse) {
         {globalAction, "global", "none", "properties", false, false},
         {expertAction, "expert", "none", "", true, false},
         {remakeLightmapsButtonAction, "lightmaps", "none", "", false, true},
-        // The buttons without a function.
-        {copyAction, "copy", "none", "", false, false},
-        {pasteAction, "paste", "none", "", false, false},
-        {cutAction, "cut", "none", "", false, false},
-        {snapAction, "snap", "none", "", false, false},
-        {wireframeAction, "wireframe", "none", "", false, false},
-        {deleteAction, "delete", "none", "", false, false},
+        // The buttons without a command.
+        {copyAction, "Copy", "none", "", false, false},
+        {pasteAction, "Paste", "none", "", false, false},
+        {cutAction, "Cut", "none", "", false, false},
+        {snapAction, "Snap", "none", "", false, false},
+        {wireframeAction, "Wireframe", "none", "", false, false},
     };
     const String savedTool = editor.activeTools["main"], savedPending = editor.pendingGui;
     const bool savedExpert = editor.expertMode;
@@ -49,16 +52,65 @@ TEST(EditorButtonActions, EachChangesWhatItNamesAndNothingElse) {
         editor.pendingGui = "";
         editor.expertMode = false;
         renderLMMode = false;
+        editorErrorBuffer.clear();
         c.action();
         EXPECT_EQ(editor.activeTools["main"], c.tool) << c.name;
         EXPECT_EQ(editor.pendingGui, c.pending) << c.name;
         EXPECT_EQ(editor.expertMode, c.expert) << c.name;
         EXPECT_EQ(renderLMMode, c.lightmaps) << c.name;
+        // Only a button without a command says something.
+        const bool none = c.name[0] >= 'A' && c.name[0] <= 'Z';
+        EXPECT_EQ(editorErrorBuffer, none ? Array<String>{String(c.name) + " is not available"} : Array<String>())
+            << c.name;
     }
+    editorErrorBuffer.clear();
     editor.forceActive(savedTool, "main");
     editor.pendingGui = savedPending;
     editor.expertMode = savedExpert;
     renderLMMode = false;
+}
+
+TEST(EditorButtonActions, AWindowButtonClosesTheWindowThatHasTheInput) {
+    const String savedGui = editor.activeGui, savedPending = editor.pendingGui;
+    editor.activeGui = "explorer";
+    editor.pendingGui = "";
+    showExplorer();
+    EXPECT_EQ(editor.pendingGui, "main");  // the window's next poll closes it
+    EXPECT_TRUE(editor.deactivateGui("explorer"));
+    EXPECT_EQ(editor.activeGui, "main");
+    EXPECT_EQ(editor.pendingGui, "");
+    // Another window's button while one has the input asks for the other.
+    editor.activeGui = "explorer";
+    showScriptEditor();
+    EXPECT_EQ(editor.pendingGui, "script");
+    EXPECT_FALSE(editor.deactivateGui("explorer"));
+    editor.activeGui = savedGui;
+    editor.pendingGui = savedPending;
+}
+
+// Each hover text is the command the button runs, and its key is the key of that command: the
+// buttons without one say so, and the two mode buttons open the properties window.
+TEST(EditorButtonActions, EveryHoverTextNamesWhatTheButtonDoes) {
+    struct Case {
+        int bar;
+        const char* label;
+        const char* hover;
+    };
+    const Case cases[] = {
+        {1, "Delete Selected", "Delete Selected [delete]"},
+        {2, "Copy", "Copy (not available)"},
+        {2, "Paste", "Paste (not available)"},
+        {2, "Cut", "Cut (not available)"},
+        {3, "Snap", "Snap (not available)"},
+        {3, "Wireframe", "Wireframe (not available)"},
+        {3, "Local Mode", "Local Mode: Properties [ctrl-d]"},
+        {3, "Global Mode", "Global Mode: Properties [ctrl-d]"},
+    };
+    for (const Case& c : cases) {
+        const char* hover = buttonHoverText(c.bar, barPrefix(c.bar) + c.label);
+        ASSERT_NE(hover, nullptr) << c.label;
+        EXPECT_STREQ(hover, c.hover);
+    }
 }
 
 }  // namespace

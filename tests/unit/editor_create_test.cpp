@@ -140,8 +140,18 @@ TEST(EditorCreate, TheGridCoversTenByTenSquaresSeenFromAbove) {
         EXPECT_EQ(v.uv, c.uv) << c.index;
         EXPECT_EQ(v.normal, FloatVector3d(0, 1, 0)) << c.index;
     }
-    // A grid is not undoable.
-    EXPECT_TRUE(editor.undoHistory.undoScripts.empty());
+    // Undone it goes; redone it comes back as it was made.
+    ASSERT_EQ(editor.undoHistory.undoScripts.size(), 1u);
+    Array<Vertex> made = grid->vertices;
+    ASSERT_TRUE(editor.undoHistory.undo());
+    EXPECT_EQ(edited.scene.objectMap.count("grid"), 0u);
+    ASSERT_TRUE(editor.undoHistory.redo());
+    grid = edited.scene.objectMap.valueOr("grid", nullptr);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->vertices.size(), made.size());
+    for (size_t i = 0; i < made.size(); ++i) EXPECT_EQ(grid->vertices[i].pos, made[i].pos) << i;
+    ASSERT_EQ(selectedObjects.size(), 1u);
+    EXPECT_EQ(selectedObjects[0], grid);
 }
 
 TEST(EditorCreate, AMeshOnALevelWithoutMaterialsGetsTheDefaultOne) {

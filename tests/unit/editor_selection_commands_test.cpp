@@ -190,9 +190,8 @@ TEST_F(EditorSelectionCommands, WhatIsDeletedDuringSoloModeIsNotTouchedWhenItEnd
 }
 
 TEST_F(EditorSelectionCommands, DeleteRemovesTrianglesOrWholeElements) {
-    deleteAction();  // the button does nothing
-    EXPECT_TRUE(feed().empty());
-    editor.deleteSelection();
+    // The right bar's Delete Selected is the delete key's command.
+    deleteAction();
     EXPECT_EQ(feed(), (Array<std::string>{"No objects selected to delete"}));
     EXPECT_EQ(editorErrorType, (Array<int>{1}));
 

@@ -230,12 +230,35 @@ TEST_F(EditorStateMachine, ARequestFromCodeOpensOnceOrIsConsumedByTheRefusal) {
     EXPECT_EQ(editor.activeGui, "properties");
     EXPECT_EQ(editor.pendingGui, "");
 
-    // A request no window takes stays until replaced.
+    // The main view asked for: the window that has the input closes.
+    editor.forceGui("main", true);
+    windowFrame(0.1, "", "", false);
+    EXPECT_EQ(editor.activeGui, "main");
+    EXPECT_EQ(editor.pendingGui, "");
+    // With the main view in charge, a request no window takes stays until replaced.
     editor.forceGui("main", true);
     windowFrame(0.1, "", "", false);
     EXPECT_EQ(editor.pendingGui, "main");
     editor.forceGui("explorer", false);
     EXPECT_EQ(editor.pendingGui, "main");
+}
+
+TEST_F(EditorStateMachine, AWindowThatEditsOneObjectClosesWhenItIsNoLongerTheOnlyOneSelected) {
+    for (const char* window : {"uv", "properties", "material"}) {
+        selectObjects(1);
+        editor.forceGui(window, true);
+        windowFrame(0.1, "", "", false);
+        EXPECT_EQ(editor.activeGui, window);
+        editor.clearSelection();
+        windowFrame(0.1, "", "", false);
+        EXPECT_EQ(editor.activeGui, "main") << window;
+        EXPECT_TRUE(editorErrorBuffer.empty()) << window;
+    }
+    // The others stay.
+    editor.forceGui("explorer", true);
+    windowFrame(0.1, "", "", false);
+    windowFrame(0.1, "", "", false);
+    EXPECT_EQ(editor.activeGui, "explorer");
 }
 
 TEST_F(EditorStateMachine, EveryWindowClosesOnTheHidingFrame) {

@@ -71,7 +71,11 @@ TEST(FontTable, DeveloperFontLookupOrder) {
             EXPECT_EQ(table.fonts[0]->tallestGlyph, fontfixture::tallest(font));
             EXPECT_EQ(mainLines.find("not found"), std::string::npos);
         } else {
-            EXPECT_NE(mainLines.find("ERROR:Error: developer.kxf not found!"), std::string::npos);
+            EXPECT_NE(mainLines.find("ERROR:Error: developer.kxf not found! Looked for in " + game +
+                                     "../tools/developer.kxf, " + game + "../../tools/developer.kxf, " + game +
+                                     "developer.kxf"),
+                      std::string::npos)
+                << mainLines;
             EXPECT_NE(textLines.find("doesn't exist"), std::string::npos);
             EXPECT_NE(textLines.find("default font load error"), std::string::npos);
         }

@@ -145,14 +145,29 @@ TEST_F(OverlayPicking, PointerAndButtonsChooseOnePanel) {
         std::vector<Candidate> panels;
         FloatVector2d pointer;
         bool down, up;
-        const char* over;  // the moused-over panel, ";"-terminated
-        const char* log;   // what ran, in order
+        const char* over;   // the moused-over panel, ";"-terminated
+        const char* log;    // what ran, in order
+        bool held = false;  // the button ends the frame held
     };
     const Case cases[] = {
         {"inside, released", {{levelImage, "a", box}}, {120, -120}, false, true, "a;", "C up;Lua up a;"},
         {"inside, pressed", {{levelText, "t", box}}, {120, -120}, true, false, "t;", "C down;Lua down t;"},
         {"no button", {{levelImage, "a", box}}, {120, -120}, false, false, "a;", ""},
-        {"release and press in one frame", {{levelImage, "a", box}}, {120, -120}, true, true, "a;", "C up;Lua up a;"},
+        {"press and release in one frame",
+         {{levelImage, "a", box}},
+         {120, -120},
+         true,
+         true,
+         "a;",
+         "C down;Lua down a;C up;Lua up a;"},
+        {"release and press in one frame",
+         {{levelImage, "a", box}},
+         {120, -120},
+         true,
+         true,
+         "a;",
+         "C up;Lua up a;C down;Lua down a;",
+         true},
         {"on the left edge", {{levelImage, "a", box}}, {100, -120}, false, true, "", ""},
         {"on the right edge", {{levelImage, "a", box}}, {150, -120}, false, true, "", ""},
         {"on the top edge", {{levelImage, "a", box}}, {120, -100}, false, true, "", ""},
@@ -225,6 +240,7 @@ TEST_F(OverlayPicking, PointerAndButtonsChooseOnePanel) {
         mouse.pos = c.pointer;
         mouse.lDown = c.down;
         mouse.lUp = c.up;
+        mouse.l = c.held;
         panelPicker();
         EXPECT_EQ(mousedOver(), c.over) << c.what;
         EXPECT_EQ(scripttest::eval("log"), c.log) << c.what;
@@ -262,7 +278,8 @@ TEST_F(OverlayPicking, ClicksReachPanelsDrawnInAnEarlierFrame) {
     panel->pos = FloatVector3d(100, -100, 0);
     panel->scale = FloatVector2d(200, 100);
     current.scene.panels.push_back(panel);
-    run("obj.b = { onMouseLUp = function() log = log .. 'up;' end }");
+    run("obj.b = { onMouseLUp = function() log = log .. 'up;' end, onMouseLDown = function() log = log .. 'down;' "
+        "end }");
 
     // Press and release straight from the window's callbacks, as one frame sees them.
     auto click = [] {
@@ -274,16 +291,16 @@ TEST_F(OverlayPicking, ClicksReachPanelsDrawnInAnEarlierFrame) {
     click();
     EXPECT_EQ(scripttest::eval("log"), "") << "made this frame: no box yet";
     click();
-    EXPECT_EQ(scripttest::eval("log"), "up;");
+    EXPECT_EQ(scripttest::eval("log"), "down;up;") << "a click whole in one frame: its press, then its release";
 
     // The head-mounted frame's second eye repeats the drawing only.
     overlayRepeat = true;
     drawPanels();
-    EXPECT_EQ(scripttest::eval("log"), "up;");
+    EXPECT_EQ(scripttest::eval("log"), "down;up;");
     mouse.update();
     overlayRepeat = false;
     drawPanels();
-    EXPECT_EQ(scripttest::eval("log"), "up;") << "the click is over";
+    EXPECT_EQ(scripttest::eval("log"), "down;up;") << "the click is over";
     EXPECT_TRUE(panel->mouseover);
 }
 

@@ -6,7 +6,8 @@
 -- The device mixes on its own thread and keeps real time: when the machine is
 -- busy, the frames (which hand the script's changes to the device) may stall
 -- while the device goes on, so every window is placed by device time read
--- before and after a change reached the device, never by frames.
+-- before and after a change reached the device, never by frames. The case runs
+-- beside a busy loop on every core (its file "busy-loops").
 
 -- At 15 frames per second the frame clock finds 4 frames in each window of just over a quarter
 -- second and reads 16 per second: every fade step is then 1/16 s, and the steps of a fade add

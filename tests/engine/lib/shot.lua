@@ -1,5 +1,5 @@
 -- Shooting a scene and reading the frame back. dofile("shot.lua") gives
--- plainView, readShot and readShots.
+-- plainView, readShot, readShots and countPixels.
 
 -- A picture to shoot: no glow, no widescreen bars, a black background and a
 -- camera that stays at (0, 0, z) looking down -z.
@@ -41,4 +41,17 @@ function readShots(firstPath, secondPath)
 	local second, why2 = readShot(secondPath)
 	if not second then return nil, why2 end
 	return first, second
+end
+
+-- How many pixels of a shot inside the rectangle (columns left to right, rows
+-- top to bottom counted from the top edge; every step-th one each way, 1 when
+-- not given) pass the test, a function of r, g, b.
+function countPixels(shot, left, top, right, bottom, test, step)
+	local count = 0
+	for y = top, bottom, step or 1 do
+		for x = left, right, step or 1 do
+			if test(shot.pixel(x, y)) then count = count + 1 end
+		end
+	end
+	return count
 end

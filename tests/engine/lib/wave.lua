@@ -26,7 +26,10 @@ local phases = {}
 
 -- The amplitude of the sine at frequency (Hz) in count samples from index first on, at rate
 -- samples per second: the peak of a steady sine, less when it sounds in part of the stretch.
--- Sines whose numbers of periods in the stretch differ by a whole number do not count.
+-- Sines whose numbers of periods in the stretch differ by a whole number do not count. The
+-- second result, in radians, turns with the sine's phase: a sine that goes on through stretches
+-- of a whole number of its periods gives the same value in each, and one that starts again
+-- part of the way through its run gives another.
 function toneLevel(samples, first, count, frequency, rate)
 	local key = frequency .. "/" .. rate .. "/" .. count
 	local phase = phases[key]
@@ -46,5 +49,5 @@ function toneLevel(samples, first, count, frequency, rate)
 		re = re + v * cos[i]
 		im = im + v * sin[i]
 	end
-	return 2 * math.sqrt(re * re + im * im) / count
+	return 2 * math.sqrt(re * re + im * im) / count, math.atan2(im, re)
 end

@@ -87,6 +87,7 @@ local changesLevels = {
 	["texture.load"] = {function() texture.load("pic.bmp", "victimImage") end,
 		function() return image.victimImage ~= nil and image.victimImage.size.x == 4 end},
 	["lightmap.delete"] = {function() lightmap.delete("lm") end},
+	["editor.restore"] = {function() editor.restore(1) end},
 	["obj.<instance>:link"] = {function() obj["loose" .. n]:link("victim") end, function() return obj["loose" .. n].pos == nil end},
 	["mat.<material>:addTexture"] = {function() mat.victimMaterial:addTexture("bump", "bump.bmp") end,
 		function() return image.bump == nil end},
