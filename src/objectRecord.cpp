@@ -98,23 +98,9 @@ int kindRecordSize(Fill fill, Body body) {
     return headAndTailSize(head) + static_cast<int>(bytes.str().size());
 }
 
-// The beginning every kind without a material or lightmap shares.
-void fillHead(Object& head, int kind, bool visible, int depth, const String& name, const FloatVector3d& pos,
-              const FloatVector3d& rot, const FloatVector3d& scale) {
-    head.kind = static_cast<unsigned char>(kind);
-    head.flags = visible ? OBJECT_FLAG_VISIBLE : 0;
-    head.material = -1;
-    head.lightmap = -1;
-    head.depth = depth;
-    head.name = name;
-    head.pos = pos;
-    head.rot = rot;
-    head.scale = scale;
-}
-
 template <class Node>
 void fillNodeHead(Object& head, const Node& node, int kind) {
-    fillHead(head, kind, node.visible, node.depth, node.name, node.pos, node.rot, node.scale);
+    fillRecordHead(head, kind, node.visible, node.depth, node.name, node.pos, node.rot, node.scale);
     for (int slot = 0; slot < 3; ++slot) head.constraintSlots[slot] = node.constraintSlots[slot];
     head.channels = node.channels;
 }
@@ -132,6 +118,19 @@ FloatVector3d narrowed(const DoubleVector3d& v) {
 }
 
 }  // namespace
+
+void fillRecordHead(Object& head, int kind, bool visible, int depth, const String& name, const FloatVector3d& pos,
+                    const FloatVector3d& rot, const FloatVector3d& scale) {
+    head.kind = static_cast<unsigned char>(kind);
+    head.flags = visible ? OBJECT_FLAG_VISIBLE : 0;
+    head.material = -1;
+    head.lightmap = -1;
+    head.depth = depth;
+    head.name = name;
+    head.pos = pos;
+    head.rot = rot;
+    head.scale = scale;
+}
 
 int Vertex::write(std::ostream* out) const {
     writeVector(out, pos);
@@ -175,8 +174,8 @@ namespace {
 // The head of each kind that has a body of its own, and that body. Cameras
 // keep neither their scale nor their count: the loader reads neither.
 uint32_t cameraHead(Object& head, const Camera& camera) {
-    fillHead(head, RECORD_CAMERA, false, camera.depth, camera.name, narrowed(camera.pos), narrowed(camera.rot),
-             FloatVector3d(1, 1, 1));
+    fillRecordHead(head, RECORD_CAMERA, false, camera.depth, camera.name, narrowed(camera.pos), narrowed(camera.rot),
+                   FloatVector3d(1, 1, 1));
     return 0;
 }
 void cameraBody(std::ostream*, const Camera&) {}
@@ -209,7 +208,8 @@ void effectorBody(std::ostream* out, const IkEffector& effector) { effector.root
 
 // Curves keep no channels: the loader gives them none.
 uint32_t curveHead(Object& head, const Curve& curve) {
-    fillHead(head, RECORD_CURVE, curve.visible, curve.depth, curve.name, curve.position, curve.rotation, curve.scale);
+    fillRecordHead(head, RECORD_CURVE, curve.visible, curve.depth, curve.name, curve.position, curve.rotation,
+                   curve.scale);
     return static_cast<uint32_t>(curve.points.size());
 }
 void curveBody(std::ostream* out, const Curve& curve) {

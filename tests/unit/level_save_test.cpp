@@ -160,6 +160,16 @@ struct ImageFiles {
         image.bytesPerPixel = 3;
         return image;
     }
+    // Packs the picture (a file of the folder) into the texture library of that
+    // name there and loads the library; the test erases it from the list.
+    void loadLibrary(const std::string& library, const std::string& picture) const {
+        const std::string command =
+            std::string(ORRERY_KXTPACK) + " " + folder / library + " " + folder.path + " " + picture;
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        Path file;
+        file.setAbsolute(String(folder / library));
+        ASSERT_TRUE(textureLibrary.loadLibrary(file));
+    }
     // An image stored in the level file at offset 6, its pixels released after the upload.
     TextureImage stored() const {
         TextureImage image;
@@ -248,12 +258,7 @@ TEST(LevelSave, EmbeddingATextureFromALibraryStoresItsPixels) {
     ImageFiles files;
     const std::string packed = "packed-for-a-save.bmp";
     std::filesystem::copy_file(files.bmp, files.folder / packed);
-    const std::string command =
-        std::string(ORRERY_KXTPACK) + " " + files.folder / "save.kxt" + " " + files.folder.path + " " + packed;
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    Path library;
-    library.setAbsolute(String(files.folder / "save.kxt"));
-    ASSERT_TRUE(textureLibrary.loadLibrary(library));
+    ASSERT_NO_FATAL_FAILURE(files.loadLibrary("save.kxt", packed));
 
     Array<TextureImage> textures{files.fromFile(scripttest::resources() + packed)};
     prepareTexturesForSave(textures, "levels/a.kxl", false);
@@ -598,12 +603,7 @@ TEST(LevelSave, ATextureFromALibraryLoadsBackFromASaveWithReferences) {
     ImageFiles files;
     const std::string packed = "packed-by-reference.bmp";
     writePicture(files.folder / packed, 77);
-    const std::string command =
-        std::string(ORRERY_KXTPACK) + " " + files.folder / "reference.kxt" + " " + files.folder.path + " " + packed;
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    Path library;
-    library.setAbsolute(String(files.folder / "reference.kxt"));
-    ASSERT_TRUE(textureLibrary.loadLibrary(library));
+    ASSERT_NO_FATAL_FAILURE(files.loadLibrary("reference.kxt", packed));
 
     CurrentLevel c;
     c.scene.add("paint", "material");

@@ -6,28 +6,21 @@
 
 dofile("verdict.lua")
 
-local function keys(t)
-	local found = {}
-	for name in pairs(t) do found[#found + 1] = name end
-	table.sort(found)
-	return table.concat(found, ",")
-end
-
 function main()
 	level.add("mine", "mesh")
 	level.add("lamp", "pointlight")
 	material.add("paint")
-	local objBefore, matBefore = keys(obj), keys(mat)
+	local objBefore, matBefore = keysOf(obj), keysOf(mat)
 	level.load("cut.kxl")
-	expectEqual("obj after the refused file", keys(obj), objBefore)
-	expectEqual("mat after the refused file", keys(mat), matBefore)
+	expectEqual("obj after the refused file", keysOf(obj), objBefore)
+	expectEqual("mat after the refused file", keysOf(mat), matBefore)
 
 	level.save("after.kxl", true)
 	level.name = "mine"
 	levelManager.new()
 	level.load("after.kxl")
-	expectEqual("obj of the level saved after it", keys(obj), objBefore)
-	expectEqual("mat of the level saved after it", keys(mat), matBefore)
+	expectEqual("obj of the level saved after it", keysOf(obj), objBefore)
+	expectEqual("mat of the level saved after it", keysOf(mat), matBefore)
 
 	level.load("three.kxl")
 	expect(obj.a and obj.b and obj.c, "the whole file did not load")

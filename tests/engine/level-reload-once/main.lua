@@ -6,13 +6,6 @@
 dofile("verdict.lua")
 engine.title = "reload once case"
 
-local function keys(t)
-	local found = {}
-	for name in pairs(t) do found[#found + 1] = name end
-	table.sort(found)
-	return table.concat(found, ",")
-end
-
 local objOfFile, matOfFile
 
 function main()
@@ -27,13 +20,13 @@ function main()
 	mat.mirror.reflectivity.a = 1
 	obj.door:material("mirror")
 	level.save("level.kxl", false)
-	objOfFile, matOfFile = keys(obj), keys(mat)
+	objOfFile, matOfFile = keysOf(obj), keysOf(mat)
 	level.name = "made"
 	levelManager.new()
 	level.load("level.kxl")
 	level.save("loaded.kxl", false)
-	expectEqual("obj after the load", keys(obj), objOfFile)
-	expectEqual("mat after the load", keys(mat), matOfFile)
+	expectEqual("obj after the load", keysOf(obj), objOfFile)
+	expectEqual("mat after the load", keysOf(mat), matOfFile)
 end
 
 local presses = 0
@@ -44,7 +37,7 @@ function perframe()
 		if typed:find("FAILED") then finish("type-keys failed:\n" .. typed) end
 		if not (typed:find("DONE") and obj.last == nil and obj.door ~= nil) then return end
 		waiting = false
-		expectEqual("mat after reload " .. presses, keys(mat), matOfFile)
+		expectEqual("mat after reload " .. presses, keysOf(mat), matOfFile)
 		return
 	end
 	if presses == 3 then
@@ -53,8 +46,8 @@ function perframe()
 		level.name = "reloaded"
 		levelManager.new()
 		level.load("after.kxl")
-		expectEqual("obj of the level saved after the reloads", keys(obj), objOfFile)
-		expectEqual("mat of the level saved after the reloads", keys(mat), matOfFile)
+		expectEqual("obj of the level saved after the reloads", keysOf(obj), objOfFile)
+		expectEqual("mat of the level saved after the reloads", keysOf(mat), matOfFile)
 		finish()
 	else
 		-- A mesh the file does not hold: its going says the reload has run.
