@@ -14,9 +14,7 @@
 #include "textpanel.hpp"
 #include "timeingMac.hpp"
 
-Array<String> editorErrorBuffer;
-Array<int> editorErrorType;
-ObjectAddress editorErrorT;
+EditorFeed editorFeed;
 
 ObjectAddress alertsFade, alertBkg, alertText, alertYes, alertNo, alertCancel;
 void (*yescallback)() = nullptr;
@@ -66,24 +64,19 @@ bool listedAsTexture(const Path& entry) {
 
 void postMessage(const char* prefix, const String& message, int type) {
     console()->write(prefix + message);
-    editorErrorBuffer.push_back(message);
-    editorErrorType.push_back(type);
+    editorFeed.messages.push_back(message);
+    editorFeed.types.push_back(type);
 }
 
-// Each message's display counter, beside it in editorErrorBuffer.
-Array<float> feedCounters;
-// The feed's lines above editorErrorT, from the bottom up.
-Array<ObjectAddress> feedLinesAbove;
-
 TextPanel* feedLine(size_t line) {
-    if (line == 0) return textAt(editorErrorT);
-    while (feedLinesAbove.size() < line) {
-        const int number = static_cast<int>(feedLinesAbove.size()) + 1;
+    if (line == 0) return textAt(editorFeed.lowest);
+    while (editorFeed.linesAbove.size() < line) {
+        const int number = static_cast<int>(editorFeed.linesAbove.size()) + 1;
         ObjectAddress made = hiddenText((String("editorErrorT") + number).c_str(), 0, 0, 99.2f, "");
         textAt(made)->align = "right";
-        feedLinesAbove.push_back(made);
+        editorFeed.linesAbove.push_back(made);
     }
-    return textAt(feedLinesAbove[line - 1]);
+    return textAt(editorFeed.linesAbove[line - 1]);
 }
 
 // A message's line: its text, red for an error and white for a warning, as
@@ -92,9 +85,9 @@ void showMessage(TextPanel* line, size_t message, float x, float y) {
     line->visible = true;
     line->pos.x = x;
     line->pos.y = y;
-    line->color.a = feedCounters[message];
-    line->setText(editorErrorBuffer[message]);
-    const bool error = editorErrorType[message] != 0;
+    line->color.a = editorFeed.counters[message];
+    line->setText(editorFeed.messages[message]);
+    const bool error = editorFeed.types[message] != 0;
     line->color.r = 1;
     line->color.g = error ? 0 : 1;
     line->color.b = error ? 0 : 1;
@@ -102,8 +95,8 @@ void showMessage(TextPanel* line, size_t message, float x, float y) {
 
 void stepFeed() {
     // Emptied from outside (as tests do), the feed's counters start afresh.
-    if (feedCounters.size() > editorErrorBuffer.size()) feedCounters.clear();
-    while (feedCounters.size() < editorErrorBuffer.size()) feedCounters.push_back(2.0f);
+    if (editorFeed.counters.size() > editorFeed.messages.size()) editorFeed.counters.clear();
+    while (editorFeed.counters.size() < editorFeed.messages.size()) editorFeed.counters.push_back(2.0f);
 
     // Right-aligned 60 pixels from the right edge, the lowest line just above
     // the bottom bar, the others up to the top bar.
@@ -112,22 +105,22 @@ void stepFeed() {
     const float step = static_cast<float>(std::max(1, text.leading(0)));
     const float bottom = barDepth + 30 - height;
     const size_t room = static_cast<size_t>(std::max(1.0f, (height - 2 * barDepth - 30) / step));
-    const size_t shown = std::min(editorErrorBuffer.size(), room);
+    const size_t shown = std::min(editorFeed.messages.size(), room);
     for (size_t line = 0; line < shown; ++line) {
         const size_t message = shown - 1 - line;  // the newest lowest
-        float& counter = feedCounters[message];
+        float& counter = editorFeed.counters[message];
         counter = static_cast<float>(static_cast<double>(counter) - 0.02 * engineTime.timeScale);
         showMessage(feedLine(line), message, width - 60, bottom + step * static_cast<float>(line));
     }
-    for (size_t line = shown; line < 1 + feedLinesAbove.size(); ++line) feedLine(line)->visible = false;
+    for (size_t line = shown; line < 1 + editorFeed.linesAbove.size(); ++line) feedLine(line)->visible = false;
 
     // A message goes on the first frame its counter is below 0.
     for (size_t message = shown; message-- > 0;)
-        if (math.sin(feedCounters[message]) < 0) {
+        if (math.sin(editorFeed.counters[message]) < 0) {
             const int index = static_cast<int>(message);
-            editorErrorBuffer.erase(index);
-            editorErrorType.erase(index);
-            feedCounters.erase(index);
+            editorFeed.messages.erase(index);
+            editorFeed.types.erase(index);
+            editorFeed.counters.erase(index);
         }
 }
 
@@ -154,9 +147,9 @@ void Editor::initAlerts() {
     alertYes = hiddenText("alertYes", 300, -150, 99.2f, "Yes", yesCallback);
     alertNo = hiddenText("alertNo", 350, -150, 99.2f, "No", noCallback);
     alertCancel = hiddenText("alertCancel", 110, -150, 99.2f, "Cancel", cancelCallback);
-    editorErrorT = hiddenText("editorErrorT", 400, -200, 99.2f, "");
-    textAt(editorErrorT)->color = Color(1, 0, 0, 1);
-    textAt(editorErrorT)->align = "right";
+    editorFeed.lowest = hiddenText("editorErrorT", 400, -200, 99.2f, "");
+    textAt(editorFeed.lowest)->color = Color(1, 0, 0, 1);
+    textAt(editorFeed.lowest)->align = "right";
     // Releasing over the title or the folder line closes the confirmation box
     // only; the list has its own Cancel.
     openTitle = hiddenText("openTitle", 110, -150, 99.2f, "Open", cancelCallback);

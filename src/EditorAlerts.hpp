@@ -16,11 +16,18 @@
 // above the newer ones, whatever else is shown, until its display counter,
 // which falls from 2 by 0.02 x time per frame (opaque above 1, fading below),
 // goes below 0; only the lines that fit between the bars are shown at once,
-// and a message past them waits for a line. editorErrorT is the lowest line,
-// the others are made as more are needed.
-extern Array<String> editorErrorBuffer;
-extern Array<int> editorErrorType;
-extern ObjectAddress editorErrorT;
+// and a message past them waits for a line.
+struct EditorFeed {
+    Array<String> messages;
+    Array<int> types;
+    // Each message's display counter, beside it in messages.
+    Array<float> counters;
+    // The lowest line; the lines above it, from the bottom up, are made as
+    // more are needed.
+    ObjectAddress lowest;
+    Array<ObjectAddress> linesAbove;
+};
+extern EditorFeed editorFeed;
 
 extern ObjectAddress alertsFade, alertBkg, alertText, alertYes, alertNo, alertCancel;
 extern void (*yescallback)();

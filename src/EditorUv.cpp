@@ -11,20 +11,11 @@
 #include "panel.hpp"
 #include "texture_image.hpp"
 
-ObjectAddress uvFade, texturePanel;
-Array<ObjectAddress> uvPoints;
-Array<ObjectAddress> uvPolygons;
-bool uvVisible = false;
+UvWindow uvWindow;
 
 namespace {
 
-// The uvs kept at the press of a drag under way (editorKept), or -1.
-int uvDragStart = -1;
-
 const char* const uvHelp = "Uv Tool\n\nmouse-l : Translate X\nmouse-m : Translate Y\nmouse-r : Translate Z";
-
-// The tool help the window's own replaced when it took the input.
-String helpBeforeUv;
 
 Polygon2d* polygonAt(const ObjectAddress& address) { return static_cast<Polygon2d*>(address.pointer); }
 
@@ -54,10 +45,10 @@ ObjectAddress uvPolygon(int index) {
 }
 
 void hideUvWindow() {
-    setShown(uvFade, false);
-    setShown(texturePanel, false);
-    for (const ObjectAddress& square : uvPoints) setShown(square, false);
-    for (const ObjectAddress& polygon : uvPolygons) polygonAt(polygon)->visible = false;
+    setShown(uvWindow.fade, false);
+    setShown(uvWindow.texturePanel, false);
+    for (const ObjectAddress& square : uvWindow.points) setShown(square, false);
+    for (const ObjectAddress& polygon : uvWindow.polygons) polygonAt(polygon)->visible = false;
 }
 
 }  // namespace
@@ -87,9 +78,9 @@ void dragUvs(Object& mesh, const Array<int>& triangles, FloatVector2d change, Fl
 }
 
 void Editor::initUv() {
-    uvFade = windowFade("uv");
-    texturePanel = hiddenPanel("texturePanel", 0, 0, 91, Color(1, 1, 1, 0.5f), 0.75f, 0.75f, true);
-    Panel* frame = panelAt(texturePanel);
+    uvWindow.fade = windowFade("uv");
+    uvWindow.texturePanel = hiddenPanel("texturePanel", 0, 0, 91, Color(1, 1, 1, 0.5f), 0.75f, 0.75f, true);
+    Panel* frame = panelAt(uvWindow.texturePanel);
     // Its scale already has the texture's proportions in the 4:3 area it is
     // laid out in: kept to the proportions of the scale's two numbers, a
     // square texture's frame grew taller than the window.
@@ -100,25 +91,25 @@ void Editor::initUv() {
 
 void Editor::drawUv() {
     const bool hadInput = activeGui == "uv";
-    stepSideWindow("uv", uvVisible, {uvFade, texturePanel});
+    stepSideWindow("uv", uvWindow.visible, {uvWindow.fade, uvWindow.texturePanel});
     if (!hadInput && activeGui == "uv") {
-        helpBeforeUv = toolCommandsStart;
+        uvWindow.helpBefore = toolCommandsStart;
         toolCommandsStart = uvHelp;
         // Its one tool is ready, as its help says: the mouse drags at once.
         forceActive("translate", "uv");
     }
     // The window's help goes with its input, whichever way that went.
-    if (activeGui != "uv" && toolCommandsStart == uvHelp) toolCommandsStart = helpBeforeUv;
-    if (selectedObjects.size() != 1) uvVisible = false;
-    if (!uvVisible) {
+    if (activeGui != "uv" && toolCommandsStart == uvHelp) toolCommandsStart = uvWindow.helpBefore;
+    if (selectedObjects.size() != 1) uvWindow.visible = false;
+    if (!uvWindow.visible) {
         hideUvWindow();
-        if (uvDragStart >= 0) dropKept(uvDragStart);
-        uvDragStart = -1;
+        if (uvWindow.dragStart >= 0) dropKept(uvWindow.dragStart);
+        uvWindow.dragStart = -1;
         return;
     }
     Object& mesh = *selectedObjects[0];
 
-    Panel* frame = panelAt(texturePanel);
+    Panel* frame = panelAt(uvWindow.texturePanel);
     int width = 0, height = 0;
     if (diffuseSize(mesh, width, height)) {
         const UvFrame placed = uvFrame(width, height);
@@ -131,8 +122,8 @@ void Editor::drawUv() {
     const float left = frame->screenPos.x, top = frame->screenPos.y;
     const float w = frame->screenSize.x, h = frame->screenSize.y;
     for (int i = 0, n = mesh.verticesInUse(); i < n; ++i) {
-        if (static_cast<size_t>(i) >= uvPoints.size()) uvPoints.pushBack(uvSquare(i));
-        Panel* square = panelAt(uvPoints[i]);
+        if (static_cast<size_t>(i) >= uvWindow.points.size()) uvWindow.points.pushBack(uvSquare(i));
+        Panel* square = panelAt(uvWindow.points[i]);
         const FloatVector2d uv = mesh.getVertexRaw(i).uv;
         square->pos.x = left + uv.x * w - 5;
         square->pos.y = top - uv.y * h + 5;
@@ -140,8 +131,8 @@ void Editor::drawUv() {
     }
 
     for (size_t k = 0; k < selectedObjects.size(); ++k) {
-        if (k >= uvPolygons.size()) uvPolygons.pushBack(uvPolygon(static_cast<int>(k)));
-        Polygon2d* polygon = polygonAt(uvPolygons[k]);
+        if (k >= uvWindow.polygons.size()) uvWindow.polygons.pushBack(uvPolygon(static_cast<int>(k)));
+        Polygon2d* polygon = polygonAt(uvWindow.polygons[k]);
         polygon->visible = true;
         polygon->position = frame->pos;
         polygon->scale = FloatVector3d(frame->scale.x, frame->scale.y, 1);
@@ -151,14 +142,15 @@ void Editor::drawUv() {
     activateTool("translate", "uv");
     if (toolActive("translate", "uv")) {
         // A drag of the uvs is one undo step, from its press to its release.
-        if ((mouse.lDown || mouse.mDown || mouse.rDown) && uvDragStart < 0) uvDragStart = keepVertices(mesh);
+        if ((mouse.lDown || mouse.mDown || mouse.rDown) && uvWindow.dragStart < 0)
+            uvWindow.dragStart = keepVertices(mesh);
         if (!selectedPolygons.empty())
             dragUvs(mesh, selectedPolygons[0], mouse.change, frame->screenSize, mouse.left(), mouse.middle(),
                     mouse.right());
         mesh.rebuildUVs();
-        if ((mouse.lUp || mouse.mUp || mouse.rUp) && uvDragStart >= 0) {
-            recordVerticesEdit(uvDragStart, mesh);
-            uvDragStart = -1;
+        if ((mouse.lUp || mouse.mUp || mouse.rUp) && uvWindow.dragStart >= 0) {
+            recordVerticesEdit(uvWindow.dragStart, mesh);
+            uvWindow.dragStart = -1;
         }
     }
 }

@@ -6,15 +6,23 @@
 // coordinates of its selected triangles with the translate tool.
 
 #include "Containers.hpp"
+#include "HelperLibString.hpp"
 #include "ObjectAddress.hpp"
 #include "Types.hpp"
 
 class Object;
 
-extern ObjectAddress uvFade, texturePanel;
-extern Array<ObjectAddress> uvPoints;    // "uvEdges" + vertex index
-extern Array<ObjectAddress> uvPolygons;  // "uvPolygons" + selection index
-extern bool uvVisible;
+struct UvWindow {
+    ObjectAddress fade, texturePanel;
+    Array<ObjectAddress> points;    // "uvEdges" + vertex index
+    Array<ObjectAddress> polygons;  // "uvPolygons" + selection index
+    bool visible = false;
+    // The uvs kept at the press of a drag under way (editorKept), or -1.
+    int dragStart = -1;
+    // The tool help the window's own replaced when it took the input.
+    String helpBefore;
+};
+extern UvWindow uvWindow;
 
 // The frame for a texture of w x h pixels, in fractions of the window: its
 // longer side (against a 1600 x 1200 reference) at three quarters of the

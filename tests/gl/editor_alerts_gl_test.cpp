@@ -25,8 +25,8 @@ bool near(Rgb p, Rgb q) { return std::abs(p.r - q.r) <= 6 && std::abs(p.g - q.g)
 void closeAll() {
     cancelCallback();
     openCancelCallback();
-    editorErrorBuffer.clear();
-    editorErrorType.clear();
+    editorFeed.messages.clear();
+    editorFeed.types.clear();
 }
 
 TEST(EditorAlertsGl, TheFeedShowsItsRedLineInTheBottomRightCornerAfterAResize) {

@@ -219,7 +219,7 @@ TEST_F(EditorBarsGl, AClickOnALabelOverTheViewPicksNothingBehindIt) {
     const struct {
         const char* what;
         const ObjectAddress* label;
-    } labels[] = {{"the tool help", &toolCommands}, {"the view's title", &viewTitle}, {"the feed", &editorErrorT}};
+    } labels[] = {{"the tool help", &toolCommands}, {"the view's title", &viewTitle}, {"the feed", &editorFeed.lowest}};
     for (const auto& l : labels) {
         const TextPanel* t = textAt(*l.label);
         ASSERT_TRUE(t->visible) << l.what;

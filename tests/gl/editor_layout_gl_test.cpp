@@ -170,8 +170,8 @@ TEST_F(EditorLayoutGl, EveryWindowAndLabelStaysBetweenTheBars) {
             h.frame();
         }
         EXPECT_TRUE(textAt(optTitle["Multitexturing"][6])->screenSize.x > 0) << "the material's seventh slot drawn";
-        EXPECT_GT(panelAt(texturePanel)->screenSize.y, 0);
-        EXPECT_NEAR(panelAt(texturePanel)->screenSize.x, panelAt(texturePanel)->screenSize.y, 1)
+        EXPECT_GT(panelAt(uvWindow.texturePanel)->screenSize.y, 0);
+        EXPECT_NEAR(panelAt(uvWindow.texturePanel)->screenSize.x, panelAt(uvWindow.texturePanel)->screenSize.y, 1)
             << "a square texture's uv frame is square";
         h.key('o');
     }

@@ -155,15 +155,15 @@ TEST(EditorPassGl, CtrlDWithNothingSelectedPostsTheRefusal) {
     if (!h.ready()) GTEST_SKIP() << "no display";
     editor.clearSelection();
     editor.activeGui = "main";
-    editorErrorBuffer.clear();
-    editorErrorType.clear();
+    editorFeed.messages.clear();
+    editorFeed.types.clear();
     h.ctrlKey('d');
-    ASSERT_EQ(editorErrorBuffer.size(), 1u);
-    EXPECT_EQ(editorErrorBuffer[0], "Can't Edit Properties, No Object Selected");
+    ASSERT_EQ(editorFeed.messages.size(), 1u);
+    EXPECT_EQ(editorFeed.messages[0], "Can't Edit Properties, No Object Selected");
     EXPECT_EQ(editor.activeGui, "main");
     EXPECT_EQ(console()->messages.back().text, "Editor Error: Can't Edit Properties, No Object Selected");
-    editorErrorBuffer.clear();
-    editorErrorType.clear();
+    editorFeed.messages.clear();
+    editorFeed.types.clear();
 }
 
 }  // namespace

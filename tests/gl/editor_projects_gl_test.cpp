@@ -255,7 +255,7 @@ TEST(EditorProjectsGl, NamesThatWouldLeaveTheProjectFolderAreRefused) {
     const std::string database = "project:alpha\nmainscript:main.lua\n";
     d.tree.file("projects.dat", database);
     for (const char* name : {"", ".", "..", "a/b", "a\\b", "~home", "tab\there", "/abs", "dot.ted"}) {
-        editorErrorBuffer.clear();
+        editorFeed.messages.clear();
         enterProjectString = name;
         makeNewProject();
         selectedProject = 0;
@@ -264,9 +264,9 @@ TEST(EditorProjectsGl, NamesThatWouldLeaveTheProjectFolderAreRefused) {
         EXPECT_EQ(editor.projects.size(), 1u) << name;
         EXPECT_TRUE(editor.projectLevels[0].empty()) << name;
         EXPECT_EQ(d.tree.read("projects.dat"), database) << name;
-        ASSERT_EQ(editorErrorBuffer.size(), 2u) << name;
-        EXPECT_EQ(editorErrorBuffer[0], "Refused project name '" + printable(name) + "'");
-        EXPECT_EQ(editorErrorBuffer[1], "Refused level name '" + printable(name) + "'");
+        ASSERT_EQ(editorFeed.messages.size(), 2u) << name;
+        EXPECT_EQ(editorFeed.messages[0], "Refused project name '" + printable(name) + "'");
+        EXPECT_EQ(editorFeed.messages[1], "Refused level name '" + printable(name) + "'");
     }
     EXPECT_FALSE(std::filesystem::exists(d.tree.res + "/main.lua"));
     EXPECT_FALSE(std::filesystem::exists(d.tree.root / "main.lua"));
@@ -285,7 +285,7 @@ TEST(EditorProjectsGl, AProjectListOrMainScriptThatCannotBeWrittenIsReported) {
     // Folders stand where the project list and the new project's main script go.
     std::filesystem::create_directories(d.tree.res + "/projects.dat");
     std::filesystem::create_directories(d.tree.res + "/beta/main.lua");
-    editorErrorBuffer.clear();
+    editorFeed.messages.clear();
     enterProjectString = "beta";
     makeNewProject();
     selectedProject = 0;
@@ -294,12 +294,13 @@ TEST(EditorProjectsGl, AProjectListOrMainScriptThatCannotBeWrittenIsReported) {
     const std::vector<String> expected = {"Could not save the project list 'projects.dat'",
                                           "Could not write the main script 'beta/main.lua'",
                                           "Could not save the project list 'projects.dat'"};
-    EXPECT_EQ(std::vector<String>(editorErrorBuffer.begin(), editorErrorBuffer.end()), expected);
+    EXPECT_EQ(std::vector<String>(editorFeed.messages.begin(), editorFeed.messages.end()), expected);
     EXPECT_TRUE(std::filesystem::is_directory(d.tree.res + "/projects.dat"));
 }
 
 bool feedHolds(const std::string& message) {
-    return std::find(editorErrorBuffer.begin(), editorErrorBuffer.end(), String(message)) != editorErrorBuffer.end();
+    return std::find(editorFeed.messages.begin(), editorFeed.messages.end(), String(message)) !=
+           editorFeed.messages.end();
 }
 
 // A folder already there keeps its own main script: one of a listed project
@@ -312,7 +313,7 @@ TEST(EditorProjectsGl, ANewProjectKeepsAMainScriptAlreadyInItsFolder) {
     for (const char* name : {"alpha", "unlisted"}) {
         const std::string own = std::string("-- ") + name + "'s own game\nfunction main() end\n";
         d.tree.file(std::string(name) + "/main.lua", own);
-        editorErrorBuffer.clear();
+        editorFeed.messages.clear();
         enterProjectString = name;
         makeNewProject();
         EXPECT_EQ(d.tree.read(std::string(name) + "/main.lua"), own) << name;
@@ -368,8 +369,8 @@ TEST(EditorProjectsGl, OpeningALevelAsksToSaveTheOpenOneAndRunsTheMainScript) {
         {"Yes", yesCallback, "forest/glade/glade.kxl", true, "Level saved successfully!"},
     };
     for (const auto& answer : answers) {
-        editorErrorBuffer.clear();
-        editorErrorType.clear();
+        editorFeed.messages.clear();
+        editorFeed.types.clear();
         editor.showProjects();
         h.frame();
         EXPECT_EQ(panelAt(projectsCancelB)->color.a, 1.0f);
@@ -418,7 +419,7 @@ TEST(EditorProjectsGl, OpeningALevelAsksToSaveTheOpenOneAndRunsTheMainScript) {
     }
 
     // A save that fails keeps the open level and the dialog.
-    editorErrorBuffer.clear();
+    editorFeed.messages.clear();
     editor.showProjects();
     h.frame();
     Level* open = level;
@@ -430,7 +431,7 @@ TEST(EditorProjectsGl, OpeningALevelAsksToSaveTheOpenOneAndRunsTheMainScript) {
 
     // A level that fails to load is not taken as open: a later save cannot
     // overwrite its file with what the loader left.
-    editorErrorBuffer.clear();
+    editorFeed.messages.clear();
     selectedLevel = 1;
     loadcallback();
     EXPECT_TRUE(feedHolds("Error loading level, see main.log and renderer.log"));
@@ -444,7 +445,7 @@ TEST(EditorProjectsGl, OpeningALevelAsksToSaveTheOpenOneAndRunsTheMainScript) {
     // A main script named outside the project folder is not run.
     d.tree.file("evil.lua", "evilRan = true");
     editor.mainScripts[0] = "../evil.lua";
-    editorErrorBuffer.clear();
+    editorFeed.messages.clear();
     selectedLevel = 2;
     loadLevelInner();
     EXPECT_TRUE(feedHolds("Refused main script '../evil.lua'"));

@@ -26,19 +26,19 @@ TEST(EditorSaveGl, CtrlSSavesTheLevelAndSaysSo) {
     };
     const Case cases[] = {{"saved.kxl", "Level saved successfully!"}, {"missing/saved.kxl", "Level save error"}};
     for (const Case& c : cases) {
-        editorErrorBuffer.clear();
-        editorErrorType.clear();
+        editorFeed.messages.clear();
+        editorFeed.types.clear();
         level->path = Path(c.path);
         h.ctrlKey('s');
-        EXPECT_EQ(std::vector<std::string>(editorErrorBuffer.begin(), editorErrorBuffer.end()),
+        EXPECT_EQ(std::vector<std::string>(editorFeed.messages.begin(), editorFeed.messages.end()),
                   std::vector<std::string>{c.feed})
             << c.path;
     }
     EXPECT_TRUE(fs::exists(folder / "saved.kxl"));
     fs::current_path(working);
     level->path = Path();
-    editorErrorBuffer.clear();
-    editorErrorType.clear();
+    editorFeed.messages.clear();
+    editorFeed.types.clear();
 }
 
 }  // namespace

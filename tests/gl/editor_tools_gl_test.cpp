@@ -169,19 +169,19 @@ TEST_F(EditorToolsGl, KeyCommandsActInTheMainViewOnly) {
     TempFolder folder;
     const std::string file = folder / "edited.kxl";
     h.scene.path.setRelative(String(file));
-    editorErrorBuffer.clear();
-    editorErrorType.clear();
+    editorFeed.messages.clear();
+    editorFeed.types.clear();
     h.ctrlKey('s');
     EXPECT_EQ(activeTool(), "selectobjects");
     EXPECT_TRUE(std::filesystem::exists(file));
-    ASSERT_EQ(editorErrorBuffer.size(), 1u);
-    EXPECT_EQ(editorErrorBuffer[0], "Level saved successfully!");
+    ASSERT_EQ(editorFeed.messages.size(), 1u);
+    EXPECT_EQ(editorFeed.messages[0], "Level saved successfully!");
     std::filesystem::remove(file);
     h.key('s');
     EXPECT_EQ(activeTool(), "navigate");
     EXPECT_FALSE(std::filesystem::exists(file));
-    editorErrorBuffer.clear();
-    editorErrorType.clear();
+    editorFeed.messages.clear();
+    editorFeed.types.clear();
 
     h.ctrlKey('i');
     EXPECT_TRUE(editor.expertMode);
@@ -203,18 +203,18 @@ TEST_F(EditorToolsGl, KeyCommandsActInTheMainViewOnly) {
     KeyUp('b', 0, 0);
     h.frame();
     EXPECT_FALSE(renderLMMode);
-    EXPECT_TRUE(editorErrorBuffer.empty());
+    EXPECT_TRUE(editorFeed.messages.empty());
     // With nothing selected the feed says why nothing was built.
     editor.clearSelection();
     h.key('b');
-    ASSERT_EQ(editorErrorBuffer.size(), 1u);
-    EXPECT_EQ(editorErrorBuffer[0], "Can't build lightmap, no object selected");
-    EXPECT_EQ(editorErrorType[0], 1);
+    ASSERT_EQ(editorFeed.messages.size(), 1u);
+    EXPECT_EQ(editorFeed.messages[0], "Can't build lightmap, no object selected");
+    EXPECT_EQ(editorFeed.types[0], 1);
     h.frame();
-    EXPECT_TRUE(textAt(editorErrorT)->visible);
-    EXPECT_EQ(textAt(editorErrorT)->caption, "Can't build lightmap, no object selected");
-    editorErrorBuffer.clear();
-    editorErrorType.clear();
+    EXPECT_TRUE(textAt(editorFeed.lowest)->visible);
+    EXPECT_EQ(textAt(editorFeed.lowest)->caption, "Can't build lightmap, no object selected");
+    editorFeed.messages.clear();
+    editorFeed.types.clear();
 
     h.ctrlKey('b');
     EXPECT_TRUE(textAt(alertText)->visible);

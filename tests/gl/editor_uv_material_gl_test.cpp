@@ -75,7 +75,7 @@ TEST_F(EditorSideWindowsGl, TheUvWindowShowsAndDragsTheSelectedTriangles) {
 
     editor.chooseTool("navigate");
     h.ctrlKey('u');
-    ASSERT_TRUE(uvVisible);
+    ASSERT_TRUE(uvWindow.visible);
     EXPECT_EQ(toolCommandsStart, "Uv Tool\n\nmouse-l : Translate X\nmouse-m : Translate Y\nmouse-r : Translate Z");
     // Its one tool is ready at once; the translate button, while the window
     // has the input, chooses the window's translate and leaves the main
@@ -85,7 +85,7 @@ TEST_F(EditorSideWindowsGl, TheUvWindowShowsAndDragsTheSelectedTriangles) {
     setTranslate();
     EXPECT_TRUE(editor.toolActive("translate", "uv"));
     EXPECT_EQ(editor.activeTools["main"], "navigate");
-    const Panel* frame = panelAt(texturePanel);
+    const Panel* frame = panelAt(uvWindow.texturePanel);
     EXPECT_FLOAT_EQ(frame->scale.x, 0.75f);
     EXPECT_FLOAT_EQ(frame->scale.y, 0.5f);
     EXPECT_FLOAT_EQ(frame->pos.x, 0.125f);
@@ -93,20 +93,20 @@ TEST_F(EditorSideWindowsGl, TheUvWindowShowsAndDragsTheSelectedTriangles) {
 
     // The squares are centred on the uvs in the frame as it was drawn.
     h.frame();
-    ASSERT_GE(uvPoints.size(), 3u);
+    ASSERT_GE(uvWindow.points.size(), 3u);
     const float left = frame->screenPos.x, top = frame->screenPos.y;
     const float w = frame->screenSize.x, hgt = frame->screenSize.y;
     ASSERT_GT(w, 0);
     EXPECT_GT(w, hgt) << "a wide texture's frame is wide";
     const FloatVector2d uvs[] = {{0, 0}, {1, 0}, {0.5f, 1}};
     for (int i = 0; i < 3; ++i) {
-        const Panel* square = panelAt(uvPoints[i]);
+        const Panel* square = panelAt(uvWindow.points[i]);
         EXPECT_TRUE(square->visible);
         EXPECT_FLOAT_EQ(square->pos.x, left + uvs[i].x * w - 5) << i;
         EXPECT_FLOAT_EQ(square->pos.y, top - uvs[i].y * hgt + 5) << i;
     }
     const EditorHarness::Shot shot = h.shot();
-    const Panel* last = panelAt(uvPoints[2]);
+    const Panel* last = panelAt(uvWindow.points[2]);
     const overlaygl::Rgb centre = shot.at(static_cast<int>(last->pos.x + 5), static_cast<int>(last->pos.y - 5));
     EXPECT_GT(centre.b, 200);
     EXPECT_LT(centre.r, 60);
@@ -130,14 +130,14 @@ TEST_F(EditorSideWindowsGl, TheUvWindowShowsAndDragsTheSelectedTriangles) {
     h.ctrlKey('u');
     EXPECT_EQ(toolCommandsStart, toolHelpText("navigate"));
     h.ctrlKey('u');
-    ASSERT_TRUE(uvVisible);
+    ASSERT_TRUE(uvWindow.visible);
 
     // Two objects selected: the window hides itself.
     select(mesh("other"));
     h.frame();
-    EXPECT_FALSE(uvVisible);
-    EXPECT_FALSE(panelAt(texturePanel)->visible);
-    EXPECT_FALSE(panelAt(uvPoints[0])->visible);
+    EXPECT_FALSE(uvWindow.visible);
+    EXPECT_FALSE(panelAt(uvWindow.texturePanel)->visible);
+    EXPECT_FALSE(panelAt(uvWindow.points[0])->visible);
 }
 
 TEST_F(EditorSideWindowsGl, TheMaterialWindowEditsTheSelectedMeshsMaterial) {

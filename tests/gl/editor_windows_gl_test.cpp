@@ -56,8 +56,8 @@ TEST_F(EditorWindowsGl, TheBannerShowsOnTheFrameOfTheRequestOnly) {
         entries->push_back(Array<int>());
     bool (*const bake)(Object*, int, int) = bakeMeshLightmap;
     bakeMeshLightmap = [](Object*, int, int) { return true; };
-    editorErrorBuffer.clear();
-    editorErrorType.clear();
+    editorFeed.messages.clear();
+    editorFeed.types.clear();
     const EditorHarness::Shot before = h.shot();
     const EditorHarness::Shot asked = shotWithKeyDown('b');
     EXPECT_TRUE(renderLMMode);

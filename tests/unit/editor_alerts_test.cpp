@@ -34,8 +34,8 @@ protected:
         settings.currentWidth = 800;
         settings.currentHeight = 600;
         savedTime = engineTime.timeScale;
-        editorErrorBuffer.clear();
-        editorErrorType.clear();
+        editorFeed.messages.clear();
+        editorFeed.types.clear();
         mouse.lUp = false;
     }
     void TearDown() override {
@@ -116,9 +116,9 @@ TEST_F(EditorAlerts, FeedShowsEveryMessageAtOnceForOneHundredFramesAtSixty) {
         }
         editor.drawAlerts();
         EXPECT_TRUE(feedLines().empty());
-        EXPECT_TRUE(editorErrorBuffer.empty());
+        EXPECT_TRUE(editorFeed.messages.empty());
         editor.drawAlerts();
-        EXPECT_FALSE(textAt(editorErrorT)->visible);
+        EXPECT_FALSE(textAt(editorFeed.lowest)->visible);
     }
 }
 
@@ -141,7 +141,7 @@ TEST_F(EditorAlerts, FeedWaitsForRoomBetweenTheBars) {
         ASSERT_EQ(feedLines(), std::vector<Line>({{"three", true, bottom}})) << frame;
     }
     editor.drawAlerts();
-    EXPECT_TRUE(editorErrorBuffer.empty());
+    EXPECT_TRUE(editorFeed.messages.empty());
 }
 
 TEST_F(EditorAlerts, FeedFollowsTheWindowsBottomRightCorner) {
@@ -150,8 +150,8 @@ TEST_F(EditorAlerts, FeedFollowsTheWindowsBottomRightCorner) {
     settings.currentWidth = 1024;
     settings.currentHeight = 768;
     editor.drawAlerts();
-    EXPECT_EQ(textAt(editorErrorT)->pos.x, 964.0f);
-    EXPECT_EQ(textAt(editorErrorT)->pos.y, -688.0f);  // 30 pixels above the bottom bar
+    EXPECT_EQ(textAt(editorFeed.lowest)->pos.x, 964.0f);
+    EXPECT_EQ(textAt(editorFeed.lowest)->pos.y, -688.0f);  // 30 pixels above the bottom bar
 }
 
 int yesRuns = 0;

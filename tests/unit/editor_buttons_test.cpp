@@ -52,18 +52,20 @@ TEST(EditorButtonActions, EachChangesWhatItNamesAndNothingElse) {
         editor.pendingGui = "";
         editor.expertMode = false;
         renderLMMode = false;
-        editorErrorBuffer.clear();
+        editorFeed.messages.clear();
         c.action();
         EXPECT_EQ(editor.activeTools["main"], c.tool) << c.name;
         EXPECT_EQ(editor.pendingGui, c.pending) << c.name;
         EXPECT_EQ(editor.expertMode, c.expert) << c.name;
         EXPECT_EQ(renderLMMode, c.lightmaps) << c.name;
-        // Only a button without a command says something.
-        const bool none = c.name[0] >= 'A' && c.name[0] <= 'Z';
-        EXPECT_EQ(editorErrorBuffer, none ? Array<String>{String(c.name) + " is not available"} : Array<String>())
-            << c.name;
+        // A button without a command says so; the lightmaps button, with
+        // nothing selected, says that there is nothing to bake.
+        Array<String> said;
+        if (c.name[0] >= 'A' && c.name[0] <= 'Z') said.push_back(String(c.name) + " is not available");
+        if (c.lightmaps && selectedObjects.empty()) said.push_back("Can't build lightmap, no object selected");
+        EXPECT_EQ(editorFeed.messages, said) << c.name;
     }
-    editorErrorBuffer.clear();
+    editorFeed.messages.clear();
     editor.forceActive(savedTool, "main");
     editor.pendingGui = savedPending;
     editor.expertMode = savedExpert;

@@ -56,8 +56,8 @@ protected:
         editor.pendingGui = "";
         editor.hidingFrame = false;
         editor.clearSelection();
-        editorErrorBuffer.clear();
-        editorErrorType.clear();
+        editorFeed.messages.clear();
+        editorFeed.types.clear();
         textAt(toolCommands)->setText("Help Of Before");
         engineTime.startTimerSingle("sticky");
         clockNow += 10000000;  // the timer reads long past

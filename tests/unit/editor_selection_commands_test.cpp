@@ -58,8 +58,8 @@ protected:
         cancelCallback();
         editor.activeGui = "main";
         editor.forceActive("translate", "main");
-        editorErrorBuffer.clear();
-        editorErrorType.clear();
+        editorFeed.messages.clear();
+        editorFeed.types.clear();
     }
     void select(std::initializer_list<Object*> objects, std::initializer_list<Light*> chosen = {}) {
         selectedObjects.assign(objects);
@@ -78,7 +78,9 @@ protected:
         return shown;
     }
     bool soloLabelShown() const { return textAt(solomode)->visible; }
-    Array<std::string> feed() const { return Array<std::string>(editorErrorBuffer.begin(), editorErrorBuffer.end()); }
+    Array<std::string> feed() const {
+        return Array<std::string>(editorFeed.messages.begin(), editorFeed.messages.end());
+    }
 
     leveltest::CurrentLevel current;
     Array<Object*> meshes;
@@ -170,7 +172,7 @@ TEST_F(EditorSelectionCommands, SoloShowsOnlyTheSelectionAndEndingItRestoresEver
 TEST_F(EditorSelectionCommands, SoloWithoutASelectionSaysSoAndChangesNothing) {
     editor.toggleSolo();
     EXPECT_EQ(feed(), (Array<std::string>{"Can't solo, no object selected"}));
-    EXPECT_EQ(editorErrorType, (Array<int>{1}));
+    EXPECT_EQ(editorFeed.types, (Array<int>{1}));
     EXPECT_FALSE(soloLabelShown());
     EXPECT_EQ(meshesShown(), (Array<bool>{true, true, true}));
     EXPECT_TRUE(editor.soloObjectVisibility.empty());
@@ -193,7 +195,7 @@ TEST_F(EditorSelectionCommands, DeleteRemovesTrianglesOrWholeElements) {
     // The right bar's Delete Selected is the delete key's command.
     deleteAction();
     EXPECT_EQ(feed(), (Array<std::string>{"No objects selected to delete"}));
-    EXPECT_EQ(editorErrorType, (Array<int>{1}));
+    EXPECT_EQ(editorFeed.types, (Array<int>{1}));
 
     // Triangles of one of two selected meshes: only they go; the level keeps its elements.
     select({meshes[0], meshes[1]}, {lights[0]});
@@ -264,7 +266,7 @@ TEST_F(EditorSelectionCommands, QuitAsksWhetherToSaveAndEndsOnlyAfterASave) {
     for (const Case& c : cases) {
         std::filesystem::remove(tree.res + "/pond.kxl");
         exits.clear();
-        editorErrorBuffer.clear();
+        editorFeed.messages.clear();
         current.scene.path = Path(c.path);
         editor.quit();
         EXPECT_TRUE(exits.empty()) << c.name;

@@ -207,8 +207,8 @@ TEST_F(EditorStateMachine, WindowsThatEditOneObjectNeedExactlyOne) {
             selectObjects(selected);
             windowFrame(0.1, std::string(1, c.key), "", true);
             EXPECT_EQ(editor.activeGui, "main");
-            ASSERT_EQ(editorErrorBuffer.size(), 1u);
-            EXPECT_EQ(editorErrorBuffer[0],
+            ASSERT_EQ(editorFeed.messages.size(), 1u);
+            EXPECT_EQ(editorFeed.messages[0],
                       std::string("Can't Edit ") + c.subject +
                           (selected == 0 ? ", No Object Selected" : ", Multiple Objects Selected"));
         }
@@ -219,10 +219,10 @@ TEST_F(EditorStateMachine, ARequestFromCodeOpensOnceOrIsConsumedByTheRefusal) {
     editor.forceGui("properties", true);
     windowFrame(0.1, "", "", false);
     EXPECT_EQ(editor.activeGui, "main");
-    EXPECT_EQ(editorErrorBuffer.size(), 1u);
+    EXPECT_EQ(editorFeed.messages.size(), 1u);
     EXPECT_EQ(editor.pendingGui, "");
     windowFrame(0.1, "", "", false);
-    EXPECT_EQ(editorErrorBuffer.size(), 1u);  // asked once, refused once
+    EXPECT_EQ(editorFeed.messages.size(), 1u);  // asked once, refused once
 
     selectObjects(1);
     editor.forceGui("properties", true);
@@ -252,7 +252,7 @@ TEST_F(EditorStateMachine, AWindowThatEditsOneObjectClosesWhenItIsNoLongerTheOnl
         editor.clearSelection();
         windowFrame(0.1, "", "", false);
         EXPECT_EQ(editor.activeGui, "main") << window;
-        EXPECT_TRUE(editorErrorBuffer.empty()) << window;
+        EXPECT_TRUE(editorFeed.messages.empty()) << window;
     }
     // The others stay.
     editor.forceGui("explorer", true);

@@ -153,13 +153,13 @@ TEST_F(SaveAndRun, WritesTheMainScriptAndRunsIt) {
     EXPECT_EQ(tree.read("game/main.lua"), "savedAndRun = 42\n");
     EXPECT_TRUE(script()->run("assert(savedAndRun == 42)"));
     EXPECT_EQ(console()->messages.front().text, "SAVEANDRUN");
-    EXPECT_TRUE(editorErrorBuffer.empty());
+    EXPECT_TRUE(editorFeed.messages.empty());
 
     // An empty text empties the file and runs an empty chunk.
     editor.mainScriptText = "";
     saveAndRunCallback();
     EXPECT_EQ(tree.read("game/main.lua"), "");
-    EXPECT_TRUE(editorErrorBuffer.empty());
+    EXPECT_TRUE(editorFeed.messages.empty());
 }
 
 TEST_F(SaveAndRun, ReportsAFailedWriteAndStillRuns) {
@@ -174,12 +174,12 @@ TEST_F(SaveAndRun, ReportsAFailedWriteAndStillRuns) {
         {"a name leading out of the project", "../main.lua", 0},
     };
     for (const Case& c : cases) {
-        editorErrorBuffer.clear();
+        editorFeed.messages.clear();
         editor.mainScriptName = c.scriptName;
         editor.currentProject = c.project;
         editor.mainScriptText = String("ranAnyway = '") + c.name + "'";
         saveAndRunCallback();
-        EXPECT_EQ(editorErrorBuffer.size(), 1u) << c.name;
+        EXPECT_EQ(editorFeed.messages.size(), 1u) << c.name;
         EXPECT_TRUE(script()->run(String("assert(ranAnyway == '") + c.name + "')")) << c.name;
     }
     EXPECT_FALSE(std::filesystem::exists(tree.root / "main.lua"));

@@ -35,8 +35,8 @@ public:
         savedConf = conf;
         conf = &settings;
         copyDatabase(editor, saved);
-        editorErrorBuffer.clear();
-        editorErrorType.clear();
+        editorFeed.messages.clear();
+        editorFeed.types.clear();
     }
     ~ProjectTree() {
         std::filesystem::current_path(savedWorking);
@@ -46,8 +46,8 @@ public:
         system->resourceFolder = savedFolder;
         conf = savedConf;
         copyDatabase(saved, editor);
-        editorErrorBuffer.clear();
-        editorErrorType.clear();
+        editorFeed.messages.clear();
+        editorFeed.types.clear();
     }
     ProjectTree(const ProjectTree&) = delete;
     ProjectTree& operator=(const ProjectTree&) = delete;

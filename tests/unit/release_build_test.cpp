@@ -23,7 +23,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Lines feed() { return Lines(editorErrorBuffer.begin(), editorErrorBuffer.end()); }
+Lines feed() { return Lines(editorFeed.messages.begin(), editorFeed.messages.end()); }
 
 // Gives the tree a builds folder and a tools folder holding the real compiler
 // and packer; returns the tools folder.
