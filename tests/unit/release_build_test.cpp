@@ -293,9 +293,9 @@ TEST(ReleaseBuild, ALevelListedTwiceShipsAsItIsOpen) {
     EXPECT_EQ(level, open.opened);
 }
 
-// Without "../builds" and "../tools" the build says so twice and goes on as
-// far as it can: the list file is written, the missing tools are logged; the
-// release's program, its level and its start file could not be written.
+// Without "../builds" and "../tools": the builds folder is made; the missing
+// tools folder is said and the build goes on as far as it can (the list file
+// is written, the missing tools are logged), then leaves no release.
 TEST(ReleaseBuild, MissingBuildsAndToolsFolders) {
     ProjectTree tree;
     tree.file("P/placeholder", "");
@@ -305,9 +305,10 @@ TEST(ReleaseBuild, MissingBuildsAndToolsFolders) {
 
     buildFinal();
 
-    EXPECT_EQ(feed(), (Lines{"Build Error: Builds folder doesn't exist", "Build Error: Tools folder not found",
-                             "Build Error: Could not copy the engine to '../builds/P/P.exe'", "Level save error",
-                             "Build Error: Could not write '../builds/P/P.bat'"}));
+    EXPECT_EQ(feed(), (Lines{"Build Error: Tools folder not found", "Level saved successfully!",
+                             "Build Error: No release was built"}));
+    EXPECT_TRUE(fs::is_directory(tree.root / "builds"));
+    EXPECT_FALSE(fs::exists(tree.root / "builds/P"));
     EXPECT_EQ(tree.read("P/kxscompiler.txt"), "DEST:../builds/P/\nmain.lua\n");
     EXPECT_TRUE(has(mainLogSince(logMark), "Release build: kxscompiler.exe not found in a tools folder, skipped"));
 }
