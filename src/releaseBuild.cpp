@@ -52,9 +52,11 @@ bool toolsFolderFound() {
     return false;
 }
 
-void makeFolder(const String& folder) {
-    if (!os()->folderExists(Path(folder)) && !os()->mkdir(Path(folder)))
-        buildError("Could not make the folder '" + printable(folder) + "'");
+// False, said in the feed, when the folder is not there and cannot be made.
+bool makeFolder(const String& folder) {
+    if (os()->folderExists(Path(folder)) || os()->mkdir(Path(folder))) return true;
+    buildError("Could not make the folder '" + printable(folder) + "'");
+    return false;
 }
 
 // A copy whose failure leaves the release without a file it needs.
@@ -222,8 +224,8 @@ void buildFinal() {
     }
     buildFailed = false;
     // A fresh folder has no builds folder yet: the first build makes it.
-    makeFolder("../builds");
-    if (buildFailed) return;
+    if (!makeFolder("../builds")) return;
+    // Without the tools the build still goes on, so that one build says every problem it meets.
     if (!toolsFolderFound()) buildError("Tools folder not found");
     // The release is made in its own folder from nothing. An earlier release waits beside it (a
     // project name holds no ".") until this one is whole, and comes back when it is not, so that
@@ -238,8 +240,7 @@ void buildFinal() {
         buildError("Could not move the earlier release '" + printable(folder) + "' aside");
         return;
     }
-    makeFolder(folder);
-    if (!buildFailed) buildInto(project, folder + "/");
+    if (makeFolder(folder)) buildInto(project, folder + "/");
     if (!buildFailed) {
         if (hadEarlier) removeFolder(earlier);
         editor.editorWarning("Release built in " + folder + "/");

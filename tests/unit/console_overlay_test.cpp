@@ -40,7 +40,9 @@ protected:
         savedLevel = level;
         level = &scene;
         // Font 0 without a file measures every text as (0, 0); without a window nothing draws.
-        if (text.fontCount() == 0) text.addFont(Path(""));
+        // It goes again afterwards: a later test's font 0 must measure real text.
+        addedFont = text.fontCount() == 0;
+        if (addedFont) text.addFont(Path(""));
         keyboard = KEYBOARD();
         modifierKeys = ModifierKeys();
         setModifierReader(readTestModifiers);
@@ -58,6 +60,7 @@ protected:
         trackedExpressions.clear();
         conf = savedConf;
         level = savedLevel;
+        if (addedFont) text.fonts.erase(0);
     }
 
     // One frame: the keyboard's update, then the console's drawing passes
@@ -103,6 +106,7 @@ protected:
     Level scene;
     Conf* savedConf = nullptr;
     Level* savedLevel = nullptr;
+    bool addedFont = false;
 };
 
 TEST_F(ConsoleOverlay, TabShowsAndHidesOnRelease) {

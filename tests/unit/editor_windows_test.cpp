@@ -256,11 +256,13 @@ TEST_F(PropertiesWindow, ShowsTheSelectedMeshWithTheDefaultSize) {
     EXPECT_EQ(panelAt(lmTagHBkgTop)->pos.y, 106.0f - static_cast<float>(conf->currentHeight));
     EXPECT_FALSE(panelAt(propCollideChecked)->visible);
 
-    // With no mesh or two, the window shows nothing.
+    // A second mesh selected (by a bar's command or a script): the window
+    // closes and gives the input back rather than stay open showing nothing.
     Object other;
     selectedObjects.push_back(&other);
     type("");
-    EXPECT_TRUE(propertiesVisible);
+    EXPECT_FALSE(propertiesVisible);
+    EXPECT_EQ(editor.activeGui, "main");
     EXPECT_FALSE(panelAt(propertiesFade)->visible);
     EXPECT_FALSE(textAt(lmTagW)->visible);
 }

@@ -25,10 +25,9 @@ using Lines = std::vector<std::string>;
 
 Lines feed() { return Lines(editorFeed.messages.begin(), editorFeed.messages.end()); }
 
-// Gives the tree a builds folder and a tools folder holding the real compiler
-// and packer; returns the tools folder.
+// Gives the tree a tools folder holding the real compiler and packer, and no
+// builds folder yet (the first build makes it); returns the tools folder.
 std::string withRealTools(const ProjectTree& tree) {
-    fs::create_directories(tree.root / "builds");
     const std::string tools = tree.root / "tools";
     fs::create_directories(tools);
     fs::copy_file(ORRERY_KXSCOMPILE, tools + "/kxscompiler.exe");
@@ -139,8 +138,9 @@ TEST(ReleaseBuild, ConvertingKeepsTheOpenLevel) {
     EXPECT_TRUE(feed().empty());
 }
 
-// A whole build with the real compiler and packer, then the release folder
-// moved away from any tools folder and started with the engine.
+// The first build of a fresh tree, whole, with the real compiler and packer,
+// then the release folder moved away from any tools folder and started with
+// the engine.
 TEST(ReleaseBuild, ProjectIntoAReleaseFolderThatRunsOnItsOwn) {
     ProjectTree tree;
     const std::string tools = withRealTools(tree);
@@ -176,7 +176,7 @@ TEST(ReleaseBuild, ProjectIntoAReleaseFolderThatRunsOnItsOwn) {
     buildFinal();
 
     const std::string release = tree.root / "builds/P/";
-    EXPECT_EQ(feed(), (Lines{"Level saved successfully!"}));
+    EXPECT_EQ(feed(), (Lines{"Level saved successfully!", "Release built in ../builds/P/"}));
     const Lines log = mainLogSince(logMark);
     const auto at = [&log](const std::string& line) { return std::find(log.begin(), log.end(), line) - log.begin(); };
     EXPECT_LT(at("Release build: wrote ../builds/P/B/B.kxl"), at("Release build: wrote ../builds/P/A/A.kxl"));
@@ -243,27 +243,34 @@ TEST(ReleaseBuild, ToolsGetTheirArgumentsAsGiven) {
     EXPECT_FALSE(fs::exists(tree.root / "x"));
 }
 
-// A script that does not compile and a picture the packer cannot store leave
-// the release without them (a script compiled by an earlier build stays): the
-// feed says what the tools said, so a build that went wrong does not pass
-// for a good one.
+// A script that does not compile and a picture the packer cannot store: the
+// feed says what the tools said, so a build that went wrong does not pass for
+// a good one, and the release of the earlier build stays as it was.
 TEST(ReleaseBuild, ToolsProblemsReachTheFeed) {
     ProjectTree tree;
-    const std::string tools = withRealTools(tree);
+    withRealTools(tree);
     tree.file("P/main.lua", "function main() end\n");
+    openProject({"A"}, 0);
+    OpenLevel open("A");
+    buildFinal();
+    ASSERT_EQ(feed(), (Lines{"Level saved successfully!", "Release built in ../builds/P/"}));
+    editorFeed.messages.clear();
+    editorFeed.types.clear();
+
     tree.file("P/broken.lua", "x = = 1\n");
     tree.file("P/pack.txt", "DEST:../builds/P/textures.kxt\nmissing.bmp\n");
-    openProject({"A"}, 0);
     editor.scripts = {"main.lua", "broken.lua"};
     editor.kxtpackerEntries = {"P/pack.txt"};
-    OpenLevel open("A");
-
     buildFinal();
 
     EXPECT_EQ(feed(), (Lines{"Level saved successfully!",
                              "Build Error: kxscompiler.exe: kxscompile: P/broken.lua:1: unexpected symbol near '='",
-                             "Build Error: kxtpacker.exe: kxtpack: P/missing.bmp: No such file or directory"}));
+                             "Build Error: kxtpacker.exe: kxtpack: P/missing.bmp: No such file or directory",
+                             "Build Error: No release was built; the earlier one is kept"}));
     EXPECT_EQ(scripttest::readFile(tree.root / "builds/P/main.lua").substr(0, 4), "KXS1");
+    EXPECT_FALSE(fs::exists(tree.root / "builds/P/broken.lua"));
+    EXPECT_FALSE(fs::exists(tree.root / "builds/P/textures.kxt"));
+    EXPECT_FALSE(fs::exists(tree.root / "builds/P.previous"));
 }
 
 // A level listed twice by one name is one file: the release holds it as it is
@@ -271,6 +278,7 @@ TEST(ReleaseBuild, ToolsProblemsReachTheFeed) {
 TEST(ReleaseBuild, ALevelListedTwiceShipsAsItIsOpen) {
     ProjectTree tree;
     withRealTools(tree);
+    tree.file("P/main.lua", "function main() end\n");
     writeLevel("P/A/A.kxl", "fromFile");
     openProject({"A", "A"}, 0);
     OpenLevel open("A");
@@ -278,15 +286,16 @@ TEST(ReleaseBuild, ALevelListedTwiceShipsAsItIsOpen) {
 
     buildFinal();
 
+    ASSERT_EQ(feed(), (Lines{"Level saved successfully!", "Release built in ../builds/P/"}));
     const std::string shipped = scripttest::readFile(tree.root / "builds/P/A/A.kxl");
     EXPECT_NE(shipped.find("fromMemory"), std::string::npos);
     EXPECT_EQ(shipped.find("fromFile"), std::string::npos);
     EXPECT_EQ(level, open.opened);
 }
 
-// Without "../builds" and "../tools" the build says so twice and goes on as
-// far as it can: the list file is written, the missing tools are logged; the
-// release's program, its level and its start file could not be written.
+// Without "../builds" and "../tools": the builds folder is made; the missing
+// tools folder is said and the build goes on as far as it can (the list file
+// is written, the missing tools are logged), then leaves no release.
 TEST(ReleaseBuild, MissingBuildsAndToolsFolders) {
     ProjectTree tree;
     tree.file("P/placeholder", "");
@@ -296,15 +305,17 @@ TEST(ReleaseBuild, MissingBuildsAndToolsFolders) {
 
     buildFinal();
 
-    EXPECT_EQ(feed(), (Lines{"Build Error: Builds folder doesn't exist", "Build Error: Tools folder not found",
-                             "Build Error: Could not copy the engine to '../builds/P/P.exe'", "Level save error",
-                             "Build Error: Could not write '../builds/P/P.bat'"}));
+    EXPECT_EQ(feed(), (Lines{"Build Error: Tools folder not found", "Level saved successfully!",
+                             "Build Error: No release was built"}));
+    EXPECT_TRUE(fs::is_directory(tree.root / "builds"));
+    EXPECT_FALSE(fs::exists(tree.root / "builds/P"));
     EXPECT_EQ(tree.read("P/kxscompiler.txt"), "DEST:../builds/P/\nmain.lua\n");
     EXPECT_TRUE(has(mainLogSince(logMark), "Release build: kxscompiler.exe not found in a tools folder, skipped"));
 }
 
 // What a build refuses or reports instead of making: each row a database and
-// project files, the feed it gives, and a path that must not exist afterwards.
+// project files, the feed it gives, and a path that must not exist afterwards;
+// none leaves a release.
 TEST(ReleaseBuild, RefusalsAndReportedProblems) {
     struct Case {
         const char* what;
@@ -350,16 +361,25 @@ TEST(ReleaseBuild, RefusalsAndReportedProblems) {
          0,
          {},
          "",
-         {"Level saved successfully!", "Build Error: Refused level name '../../x'"},
+         {"Level saved successfully!", "Build Error: Refused level name '../../x'",
+          "Build Error: No release was built"},
          "x"},
-        {"open level name from home", {"P"}, {"~"}, 0, {}, "", {"Build Error: Refused level name '~'"}, "builds/P/~"},
+        {"open level name from home",
+         {"P"},
+         {"~"},
+         0,
+         {},
+         "",
+         {"Build Error: Refused level name '~'", "Build Error: No release was built"},
+         "builds/P/~"},
         {"misc list outside the project",
          {"P"},
          {"A"},
          0,
          {"../list.txt"},
          "",
-         {"Level saved successfully!", "Build Error: Refused misc list '../list.txt'"},
+         {"Level saved successfully!", "Build Error: Refused misc list '../list.txt'",
+          "Build Error: No release was built"},
          "builds/P/plain.txt"},
         {"misc lines leading out",
          {"P"},
@@ -369,7 +389,7 @@ TEST(ReleaseBuild, RefusalsAndReportedProblems) {
          "../up.txt\n/etc/hostname\n~/x\nbad\x01name\n",
          {"Level saved successfully!", "Build Error: Refused misc file '../up.txt'",
           "Build Error: Refused misc file '/etc/hostname'", "Build Error: Refused misc file '~/x'",
-          "Build Error: Refused misc file 'bad?name'"},
+          "Build Error: Refused misc file 'bad?name'", "Build Error: No release was built"},
          "builds/up.txt"},
         {"misc line through a link out of the project",
          {"P"},
@@ -377,7 +397,8 @@ TEST(ReleaseBuild, RefusalsAndReportedProblems) {
          0,
          {"files.txt"},
          "away/secret.txt\n",
-         {"Level saved successfully!", "Build Error: Refused misc file 'away/secret.txt'"},
+         {"Level saved successfully!", "Build Error: Refused misc file 'away/secret.txt'",
+          "Build Error: No release was built"},
          "builds/P/away/secret.txt"},
         {"level never saved",
          {"P"},
@@ -385,7 +406,8 @@ TEST(ReleaseBuild, RefusalsAndReportedProblems) {
          0,
          {},
          "",
-         {"Level saved successfully!", "Build Error: Level P/C/C.kxl could not be converted"},
+         {"Level saved successfully!", "Build Error: Level P/C/C.kxl could not be converted",
+          "Build Error: No release was built"},
          "builds/P/C/C.kxl"},
     };
     for (const Case& c : cases) {
@@ -408,5 +430,6 @@ TEST(ReleaseBuild, RefusalsAndReportedProblems) {
 
         EXPECT_EQ(feed(), c.feed);
         EXPECT_FALSE(fs::exists(tree.root / c.absent));
+        EXPECT_FALSE(fs::exists(tree.root / "builds/P"));
     }
 }

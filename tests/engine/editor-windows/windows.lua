@@ -17,12 +17,13 @@ local function count(shot, left, top, right, bottom, r, g, b)
 end
 
 -- The overlay y of the middle of the explorer's second line: the rows of
--- white text in the lines' column come in runs, one a line.
+-- white text in the lines' column come in runs, one a line. The top bar's
+-- buttons (50 pixels high) lie over the window, so the column is read below.
 function secondLine(path)
 	local shot, why = readShot(path)
 	if not shot then return why end
 	local runs, inside, first = 0, false, 0
-	for y = 3, 200 do
+	for y = 51, 200 do
 		local white = false
 		for x = 300, 380 do
 			local r, g, b = shot.pixel(x, y)

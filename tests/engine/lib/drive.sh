@@ -35,6 +35,9 @@
 #                   objects, edges, polygons, vertices, translate, rotate or scale. A tool key is no
 #                   sure way: a tap whose press and release fall in two frames far apart (a busy
 #                   machine) counts as held, and its release springs back to the previous tool
+#   shot FILE       saves a frame drawn without the console as FILE (.tga), as the editor shows
+#                   itself to a user (the console's backing darkens the right of the window); the
+#                   file is there for the next "lua"
 #   quit            runs os.exit() in the engine and waits until it has ended
 # A step that cannot finish within DRIVE_LIMIT seconds (default 600: a busy machine is slow) ends the drive with status 1.
 
@@ -233,6 +236,11 @@ tool() {
     fi
   done
   drive_fail "no tool button $1"
+}
+
+shot() {
+  lua "shotNext = \"$1\""
+  editor_key
 }
 
 quit() {
