@@ -2,11 +2,18 @@
 // into a fresh current level without a window. Whatever the load answers,
 // it must leave the loading flag clear, every pixel array as large as its
 // image says, every material slot and mesh index inside the level's arrays,
-// and every mesh's vertex count within its vertices. Then every channel the
-// file gave is played for a few frames, as a script may start any of them,
-// and every mesh's world vertices are made, as the first draw makes them.
+// and every mesh's vertex count within its vertices. A refused file leaves
+// the level empty. A file it takes is saved, and the save must load and save
+// again to the same bytes. Then every channel the file gave is played for a
+// few frames, as a script may start any of them, and every mesh's world
+// vertices are made, as the first draw makes them.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
 
 #include "SceneGraph.hpp"
 #include "animation.hpp"
@@ -67,6 +74,45 @@ void play(Level& scene) {
         if (mesh->verticesInUse() > 0) mesh->getVertex(mesh->verticesInUse() - 1);
 }
 
+bool empty(const Level& scene) {
+    return scene.objects.empty() && scene.lights.empty() && scene.nulls.empty() && scene.ikRoots.empty() &&
+           scene.ikJoints.empty() && scene.ikEffectors.empty() && scene.curves.empty() && scene.materials.empty() &&
+           scene.textures.empty() && scene.lightmaps.empty() && scene.sceneGraph.root.children.empty() &&
+           scene.objectCount == 0 && scene.textureCount == 0 && scene.materialCount == 0 && scene.lightmapCount == 0;
+}
+
+std::string bytesOf(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// The level saved (the materials' lines to standard output kept quiet) to the file.
+void save(Level& scene, const std::string& file) {
+    std::cout.setstate(std::ios::failbit);
+    const bool saved = scene.save(Path(String(file)), false);
+    std::cout.clear();
+    if (!saved) std::abort();
+}
+
+// The save loads into a level of its own and saves again to the same bytes.
+void roundTrip(Level& scene, const std::string& name) {
+    const std::string once = name + ".once.kxl", twice = name + ".twice.kxl";
+    save(scene, once);
+    Level* again = new Level;
+    level = again;
+    Path saved;
+    saved.setAbsolute(String(once));
+    if (!again->load(saved)) std::abort();
+    save(*again, twice);
+    if (bytesOf(once) != bytesOf(twice)) std::abort();
+    level = &scene;
+    delete again;
+    std::remove(once.c_str());
+    std::remove(twice.c_str());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -75,8 +121,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t listed = loadedImages.size();
     Level* scene = new Level;
     level = scene;
-    scene->load(input.path);
+    const bool loaded = scene->load(input.path);
     if (currentlyLoading) std::abort();
+    if (!loaded && !empty(*scene)) std::abort();
+    if (loaded) roundTrip(*scene, input.name);
 
     for (const Material* material : scene->materials)
         for (int slot : material->textureSlots)

@@ -1,5 +1,6 @@
 -- The game's elements live in the current level, and the level can change
--- under the game: ctrl-r in the console reloads it (its meshes go),
+-- under the game: ctrl-r in the console reloads it (its meshes, lights,
+-- materials and the rest of what a level file holds go),
 -- levelManager.new() and levelManager.show(name) make another level current,
 -- and level.load adds a file's elements to it. So no part keeps an element's
 -- table from one frame to the next: each frame it looks its elements up by

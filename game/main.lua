@@ -11,7 +11,8 @@
 -- and update(t) moves it, t being seconds since the start. The game's level
 -- is named "sample". Each frame in which it is the current level, every part
 -- is kept and then moved, so the scene comes back after ctrl-r in the
--- console (a reload, which takes the level's meshes away). While another
+-- console (a reload, which takes away the level's meshes, lights,
+-- materials and the rest of what a level file holds). While another
 -- level is current (after levelManager.new()), the game leaves it alone;
 -- levelManager.show("sample") brings the game's level back.
 

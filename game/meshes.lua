@@ -22,8 +22,7 @@ local function normalOf(a, b, c) return unit(cross(minus(b, a), minus(c, a))) en
 -- The material of that name; when the level has none, a new one of that
 -- colour (0 to 1 each; brighter, for a surface the dim lights of the dusk
 -- should still show bright). One the level has keeps its colour, also one
--- from a level file that no mesh used yet, which has no mat entry: add
--- refuses its name, and the first mesh made with it brings its entry.
+-- from a level file.
 function meshes.material(name, r, g, b, a)
 	if mat[name] then return end
 	material.add(name)
@@ -35,8 +34,8 @@ end
 -- The same with a picture (a file of pictures/, which the engine's build
 -- draws) as its diffuse texture, which the colour lights and tints. The
 -- picture goes on with each mesh of the material made (meshes.make and the
--- rest): a reload takes the level's textures away and empties the slots of
--- the materials, which stay, while the meshes go and are made again.
+-- rest): a reload takes the level's materials, textures and meshes away,
+-- and they are made again.
 local pictures = {}
 function meshes.texturedMaterial(name, picture, r, g, b)
 	meshes.material(name, r, g, b)
@@ -155,8 +154,6 @@ local function fill(mesh, materialName, options, shape, ...)
 		mesh:addPolygon(corners)
 	end
 	mesh:material(materialName)
-	-- A material from a level file gets its mat entry a frame after a mesh
-	-- first uses it; the file holds its picture.
 	local entry = mat[materialName]
 	if pictures[materialName] and entry then entry:addTexture("diffuse", pictures[materialName]) end
 	if options.lit then mesh:lightmap(plainLightmap()) end

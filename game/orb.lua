@@ -46,8 +46,7 @@ function orb.update(t)
 	local ball = obj.orb
 	ball.pos.y = y
 	ball.scale.x, ball.scale.y, ball.scale.z = size, size, size
-	-- A material from a level file has its mat entry from the frame after
-	-- the ball was made with it.
+	-- The ball's material, the game's or a level file's.
 	if mat.orb then
 		local brightness = 0.35 + 0.65 * swell
 		local colour = mat.orb.diffuse

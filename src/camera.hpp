@@ -55,10 +55,15 @@ public:
     // The part of the window the picture covers, (left, right, bottom, top) in
     // pixels: the widescreen ratio leaves bars at the sides or at top and bottom.
     Box2d getViewport();
-    // Hooks that do nothing; a camera adds nothing to a level file.
+    // Hooks that do nothing.
     void draw() {}
     void viewport() {}
-    int write(std::ostream* out) { return 1; }
+    // The record of a camera read from a level file (its position and
+    // rotation) at depth, which the level save sets; returns 1. size() is
+    // its byte length.
+    int write(std::ostream* out) const;
+    int size() const;
+    int depth = 0;
 
     // One frame of turning and moving from the keys, the mouse and the frame
     // time; a walking camera falls by this frame's gravity alone.

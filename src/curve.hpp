@@ -5,6 +5,8 @@
 // the world position at a fraction of the path's length; the renderer draws
 // the path only as a guide line.
 
+#include <iosfwd>
+
 #include "Containers.hpp"
 #include "HelperLibString.hpp"
 #include "Types.hpp"
@@ -22,6 +24,12 @@ public:
     FloatVector3d rotation;          // degrees
     FloatVector3d scale;
     String name;
+    int depth = 0;  // scene-graph depth written to the level file
+
+    // The record of the level file, as the loader reads it back (no
+    // channels); returns 1. size() is its byte length.
+    int write(std::ostream* out) const;
+    int size() const;
 
     // The world position at the fraction x of the path's length: values above
     // 1 wrap into (0, 1], 1 itself is the end, values below 0 are the start.

@@ -2,10 +2,11 @@
 
 // Jointed chains of a level: a root heads a chain and lists its joints in
 // order, each joint is a bone of some length along its local x axis, and an
-// effector marks the chain's goal. They come only from level files and are
-// never written back; at run time they are posed like nulls and drawn as line
-// figures by the implicit-node pass. The effector's small planar solver is
-// called by nothing in the engine: chains are never solved by themselves.
+// effector marks the chain's goal. They come only from level files, and a
+// level save writes them back; at run time they are posed like nulls and
+// drawn as line figures by the implicit-node pass. The effector's small
+// planar solver is called by nothing in the engine: chains are never solved
+// by themselves.
 
 #include <iosfwd>
 
@@ -41,8 +42,10 @@ public:
     IkRoot& operator=(const IkRoot&) = delete;
 
     void update() {}
-    // Chains are not saved: nothing is written. Always 1.
-    int write(std::ostream* out) const { return 1; }
+    // The record as the loader reads it back (its flags carry the visible
+    // bit only); returns 1. size() is its byte length.
+    int write(std::ostream* out) const;
+    int size() const;
     // A cross at the root, then one at the end of every joint as the joints'
     // rotations and lengths place it from the root; leaves the colour at the
     // implicit pass's green.
@@ -72,7 +75,8 @@ public:
     IkJoint(const IkJoint&) = delete;
     IkJoint& operator=(const IkJoint&) = delete;
 
-    int write(std::ostream* out) const { return 1; }
+    int write(std::ostream* out) const;
+    int size() const;
     // A bone from the origin to (length, 0, 0) through a small square near
     // its start; the colour is the caller's.
     void draw() const;
@@ -96,7 +100,8 @@ public:
     IkEffector& operator=(const IkEffector&) = delete;
 
     void update() {}
-    int write(std::ostream* out) const { return 1; }
+    int write(std::ostream* out) const;
+    int size() const;
     // A red cross at the origin; leaves the colour at the implicit pass's green.
     void draw() const;
 

@@ -306,9 +306,29 @@ public:
 
     // ---- reading files ----
     // Appends a level file (".kxl", or an OBJ file by the extension "obj")
-    // to the level; false when the file could not be read whole. What was
-    // read before a failure stays.
+    // to the level; false when the file could not be read whole. A level
+    // file is read all or nothing: one refused at any record leaves the level
+    // as it was, and loadFailure says why (an OBJ import keeps the meshes it
+    // made before it stopped).
     bool load(Path path);
+    // What was wrong with the level file the last load refused: the reason,
+    // the record and its byte; empty after a load that worked.
+    String loadFailure;
+    // Every element of the kinds a level file holds: meshes, lights, nulls,
+    // inverse-kinematics nodes, curves and the cameras read from a file (by
+    // their nodes).
+    Array<ObjectAddress> fileKindElements() const;
+    // Takes the elements (of those kinds) away with everything that names
+    // them (names, nodes, obj entries, bindings, render lists, users,
+    // instances' links, targets, hair), and the materials, textures and
+    // lightmaps from the given positions on (with their mat and image
+    // entries and the textures no image holds any more); the slots and
+    // indices that named those become -1. What a failed load brought, or
+    // what a reload reads again.
+    void takeAway(const Array<ObjectAddress>& elements, size_t materialsFrom, size_t texturesFrom,
+                  size_t lightmapsFrom);
+    // Whether an element of the level of any kind holds the name.
+    bool nameHeld(const String& name) const;
     // Wavefront OBJ: groups and objects become meshes of the current level.
     bool loadObj(Path path);
     // The end of a load binds what the files name by name, over every
@@ -341,6 +361,9 @@ private:
     // A mesh that no name finds any more leaves its materials' users lists and the level's lists
     // of meshes, and the hair on it lets go of it.
     void forgetMesh(Object* mesh);
+    // The last materials, or images, from the position on go (see takeAway).
+    void takeAwayMaterialsFrom(size_t from);
+    void takeAwayImagesFrom(Array<TextureImage>& images, unsigned int& count, size_t from);
 };
 
 // An element joins its kind's list and is mapped under its name, as an add
@@ -402,6 +425,13 @@ extern size_t objCornerLimit;
 // of it); a longer one stops the import with a console line.
 constexpr size_t objLineLimit = size_t(1) << 20;
 
+// The entry image[name] after an image of that name went: made again from
+// the first image still of that name (listed for scripts, or of a loaded
+// level), or dropped when there is none.
+void refreshImageEntry(const String& name);
+// Drops the entry image[name] and its records.
+void unpublishImage(const String& name);
+
 // A new empty level becomes current; the old one's tables are set aside.
 bool newLevel();
 // The first loaded level of that name becomes visible and current.
@@ -413,5 +443,8 @@ bool deleteLevel(String name);
 // Destroys every loaded level, the current one too, at the end of the run
 // once the Lua state has closed; no level is current afterwards.
 void deleteAllLevels();
-// Loads the current level's file again into its emptied mesh lists; true.
+// Takes away every element of the kinds a level file holds (whoever made
+// it), every material, texture and lightmap of the current level, and loads
+// its file again; true (false, with a console line, while the engine's own
+// work on the levels runs).
 bool reloadLevel();

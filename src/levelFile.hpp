@@ -27,8 +27,8 @@ enum LevelFileSection : int {
     SECTION_COUNT = 4,
 };
 
-// The kind byte that begins every object record. The writer writes 0 to 3;
-// the others come from older tools and are only read.
+// The kind byte that begins every object record. The writer writes every
+// kind the reader makes an element of; the obsolete kind only older tools wrote.
 enum RecordKind : unsigned char {
     RECORD_MESH = 0,
     RECORD_POINT_LIGHT = 1,

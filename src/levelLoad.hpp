@@ -2,20 +2,25 @@
 
 // One run of Level::load on a level file, stage by stage: the header, the
 // texture, material and lightmap sections, the object section and the end.
-// Each stage answers false when the load fails; what it read until then
-// stays in the level. Shared by the loader's source files only.
+// Each stage answers false when the load fails, with the reason and the
+// record it was reading; takeBack then takes away all the load brought.
+// Shared by the loader's source files only.
 
 #include <cstdint>
 #include <fstream>
 #include <map>
+#include <utility>
 
 #include "Containers.hpp"
 #include "HelperLibString.hpp"
+#include "ObjectAddress.hpp"
 #include "levelFile.hpp"
 #include "levelFileReader.hpp"
 #include "os.h"
 
 class Level;
+class Object;
+class SceneGraphNode;
 class TextureImage;
 
 // The deepest an object record may hang in the scene graph. The graph is
@@ -49,7 +54,8 @@ private:
 
 class LevelLoad {
 public:
-    // Opens the file named by the path's absolute form.
+    // Opens the file named by the path's absolute form, and notes what the
+    // level holds before the load.
     LevelLoad(Level& level, const Path& path);
 
     // Opens the file, stores the path, reads and accepts the magic and the
@@ -61,12 +67,35 @@ public:
     bool materials();
     bool objects();
     bool endPhase();
+    // After a failure: everything the load brought into the level goes (its
+    // elements, materials, textures and lightmaps, the images it listed for
+    // scripts), the level's file and counts are as before, and the level's
+    // loadFailure and the main log say what was wrong and where.
+    void takeBack();
+    // Notes why the load fails (the first reason given) and answers false.
+    bool refuse(const String& reason);
 
     int version = 0;
 
 private:
     Level& level;
     Path path;
+    // The level as it was, put back by takeBack.
+    Path pathBefore;
+    int objectCountBefore;
+    unsigned int textureCountBefore, lightmapCountBefore;
+    int materialCountBefore;
+    Object* waterBefore;
+    // The elements this load made, in order; the images its reading of image
+    // files listed for scripts, by name and file.
+    Array<ObjectAddress> made;
+    Array<std::pair<String, String>> listed;
+    // The nodes of the level that a node of this load took the name of in
+    // the graph's name map (names of cameras and curves may repeat).
+    Array<std::pair<String, SceneGraphNode*>> displacedNames;
+    // Why the load fails, and the record being read then ("texture record 2 at byte 300").
+    String failure;
+    String reading;
     std::ifstream stream;
     LevelFileReader file;
     uint32_t counts[SECTION_COUNT] = {0, 0, 0, 0};
@@ -84,12 +113,17 @@ private:
     // their pixels start; entries that point at the same bytes share the
     // first one's pixel array and, at the end, its texture.
     std::map<uint64_t, unsigned int> storedTextures;
+    // Where each texture record of this load begins.
+    Array<uint32_t> textureRecords;
     // Per texture of this load, the level's index of the texture whose
-    // stored picture it shows: its own, or the first one's.
+    // picture it shows: its own, the first one's that read the same stored
+    // bytes, or the earlier texture's it reuses.
     Array<unsigned int> pictureOwners;
 
     // A file that does not hold what its numbers say: one main-log line; false.
     bool damaged(const String& what);
+    // The record about to be read, for the reason of a failure.
+    void startRecord(int section, uint32_t i, uint32_t at);
     // The section's offset table, once its entries were tested to lie in the file.
     Array<uint32_t> table(int section);
 
@@ -107,7 +141,8 @@ private:
 
 // The way from the resource folder to an image file whose stored relative
 // path leads there from the level file's folder: the level's relative path
-// and the resource folder are both split at "\" or "/"; their common leading
-// folders drop; "..\" is put in front for each folder left in the resource
-// folder's path and taken off for each folder left in the level's.
+// and the resource folder are both split at "\" or "/" and their common
+// leading folders drop; ".." for each folder left in the resource folder's
+// path, the level's folders left, then the stored path, each of its ".."
+// taking back the folder before it; joined with "/".
 String similarPath(String levelRelative, String resourceFolder, String stored);

@@ -71,12 +71,19 @@ String similarPath(String levelRelative, String resourceFolder, String stored) {
     }
     size_t common = 0;
     while (common < level.size() && common < folder.size() && level[common] == folder[common]) ++common;
-    const size_t levelLeft = level.size() - common, folderLeft = folder.size() - common;
-    String path = stored;
-    for (size_t i = 1; i < folderLeft; ++i) path = "..\\" + path;
-    for (size_t i = 1; i < levelLeft; ++i)
-        if (path.substr(0, 3) == "..\\" || path.substr(0, 3) == "../") path.erase(0, 3);
-    path.replace("\\", "/");
+    // The way from the resource folder to the level file's folder, then the
+    // stored way from there, each ".." taking back the folder before it.
+    Array<String> way;
+    for (size_t i = common + 1; i < folder.size(); ++i) way.pushBack("..");
+    for (size_t i = common; i + 1 < level.size(); ++i) way.pushBack(level[i]);
+    for (const String& part : components(stored)) {
+        if (part == ".." && !way.empty() && way.back() != "..")
+            way.pop_back();
+        else if (!part.empty() && part != ".")
+            way.pushBack(part);
+    }
+    String path;
+    for (size_t i = 0; i < way.size(); ++i) path += (i ? "/" : "") + way[i];
     return path;
 }
 
@@ -84,7 +91,7 @@ bool LevelLoad::readStoredPixels(TextureImage& image, unsigned int k, bool light
     const char* kind = lightmap ? "lightmap" : "texture";
     if (!storedSizeAllowed(image)) {
         logs()[logMain].write(String("bad ") + kind + " size " + sizeText(image));
-        return false;
+        return refuse(String("bad ") + kind + " size " + sizeText(image));
     }
     const uint64_t at = file.position();
     const auto earlier = lightmap ? storedTextures.end() : storedTextures.find(at);
@@ -109,7 +116,7 @@ bool LevelLoad::readStoredPixels(TextureImage& image, unsigned int k, bool light
     if (!image.data) {
         logs()[logMain].write(String("no memory for the pixels of a stored ") + kind + " in '" + path.getAbsolute() +
                               "'");
-        return false;
+        return refuse(String("no memory for the pixels of a stored ") + kind);
     }
     image.data.countLoadedFlag(LeakSite::textureImageDataLoaded);
     // Pixels the record cannot point back to are not read again from the file.
@@ -125,19 +132,25 @@ bool LevelLoad::reuseTexture(TextureImage& image, unsigned int k) {
     bool reused = false;
     for (unsigned int j = 0; j < textureBase; ++j) {
         const TextureImage& earlier = level.textures[j];
-        // Only a texture that refers to its file gives its OpenGL texture to
-        // this one at the end of the load; one whose pixels a save embedded
-        // gives none, and this texture reads the file itself.
-        if (!earlier.external || earlier.absolutePath != image.absolutePath) continue;
+        // The path text of a texture the level holds, whether it names an
+        // image file or the level file an earlier texture's pixels are stored
+        // in: this one shows the same picture, and takes the earlier one's
+        // texture at the end of the load. One without a texture to give
+        // leaves this one to be read as usual.
+        if (earlier.absolutePath != image.absolutePath || !earlier.glNameSet()) continue;
         image.width = earlier.width;
         image.height = earlier.height;
         image.bytesPerPixel = earlier.bytesPerPixel;
         image.absolutePath = earlier.absolutePath;
         image.relativePath = earlier.relativePath;
+        // Pixels stored in a level file are found again where the earlier one's are.
+        image.data = earlier.data;
+        image.dataOffset = earlier.dataOffset;
         image.name = earlier.name + String(k);
-        level.luaUpload(&image);
+        pictureOwners.back() = j;
         reused = true;
     }
+    if (reused) level.luaUpload(&image);
     return reused;
 }
 
@@ -149,16 +162,12 @@ bool LevelLoad::findImageFile(TextureImage& image, bool lightmap, Path& found) {
         log.write(String(lightmap ? "lightmap" : "texture") + " file doesn't exist:" + image.absolutePath);
         if (!lightmap && stored.empty()) {
             log.write("Error, no relative path stored, so can't search for file");
-            return false;
+            return refuse(String("texture file '") + image.absolutePath + "' not found");
         }
-        if (!lightmap || stored.contains("\\") || stored.contains("/")) {
+        // A lightmap that stored no way to it has only its absolute path.
+        if (!stored.empty()) {
             found = Path(similarPath(path.getRelative(), os()->resourceFolder, stored));
             log.write("try to load similar file:" + found.getAbsolute());
-        } else {
-            // A bare file name is only named beside the level's innermost folder; the stored path stays the candidate.
-            const Array<String> folders = components(path.getRelative());
-            log.write("try to load similar file:" +
-                      (folders.size() > 1 ? folders[folders.size() - 2] + "/" + stored : stored));
         }
     }
     if (os()->fileExists(found)) return true;
@@ -173,7 +182,8 @@ bool LevelLoad::findImageFile(TextureImage& image, bool lightmap, Path& found) {
         }
     }
     log.write("similar file doesn't exist:" + found.getAbsolute());
-    return false;
+    return refuse(String(lightmap ? "lightmap" : "texture") + " file '" + image.absolutePath + "' not found (nor '" +
+                  found.getAbsolute() + "')");
 }
 
 bool LevelLoad::loadImageFile(TextureImage& image, bool lightmap) {
@@ -181,19 +191,22 @@ bool LevelLoad::loadImageFile(TextureImage& image, bool lightmap) {
     const char* kind = lightmap ? "lightmap" : "texture";
     Path found;
     if (!findImageFile(image, lightmap, found)) return false;
+    const size_t listedBefore = loadedImages.size();
     ImageData file = loadImage(found);
+    if (loadedImages.size() > listedBefore)
+        listed.pushBack({loadedImages.back().name, loadedImages.back().absolutePath});
     if (!file.loaded) {
-        log.write(String("could not load ") + kind + " file '" + (lightmap ? image.absolutePath : found.getAbsolute()) +
-                  "'");
+        const String named = lightmap ? image.absolutePath : found.getAbsolute();
+        log.write(String("could not load ") + kind + " file '" + named + "'");
         log.write("Error: " + file.error);
-        return false;
+        return refuse(String("could not load ") + kind + " file '" + named + "': " + file.error);
     }
     // Texture code takes 3 or 4 bytes per pixel; a grey picture is widened,
     // or the load fails.
     if (!lightmap && !expandGrey(file)) {
         log.write("could not load texture file '" + found.getAbsolute() + "'");
         log.write("Error: no memory to widen the grey picture to RGB");
-        return false;
+        return refuse("no memory to widen the grey picture of '" + found.getAbsolute() + "' to RGB");
     }
     image.width = file.width;
     image.height = file.height;
@@ -207,11 +220,12 @@ bool LevelLoad::loadImageFile(TextureImage& image, bool lightmap) {
                   " y:" + String(image.height));
         log.write("Make sure image is rgb and not grayscale");
         if (!lightmap) os()->error("Non power of 2 texture error, see log");
-        return false;
+        return refuse(String("non power of 2 ") + kind + " '" + image.absolutePath + "' x:" + String(image.width) +
+                      " y:" + String(image.height));
     }
     if (lightmap && !storedSizeAllowed(image)) {
         log.write("bad lightmap size");
-        return false;
+        return refuse("bad lightmap size " + sizeText(image));
     }
     if (!lightmap && (image.flags & TextureImage::normalMap)) makeNormalMap(image);
     return true;
@@ -225,6 +239,7 @@ bool LevelLoad::materials() {
     for (uint32_t i = 0; i < entries.size(); ++i) {
         const int k = materialBase + static_cast<int>(i);
         Material& material = *level.materials[k];
+        startRecord(SECTION_MATERIALS, i, entries[i]);
         file.seek(entries[i]);
         readMaterial(file, material);
         if (!file.ok()) {
@@ -251,9 +266,9 @@ bool LevelLoad::materials() {
             log.write(first);
             for (int s = 6; s < SLOT_COUNT; ++s) log.write(String(std::to_string(slots[s])));
             log.write("TEXCNT:" + String(level.textureCount));
-            // The material stays in the level; no slot of it names an image it does not hold.
+            // No slot of it names an image the level does not hold, until the load is taken back.
             for (int& slot : material.textureSlots) slot = -1;
-            return false;
+            return refuse("material '" + material.name + "' points to a texture the file does not hold");
         }
         for (int s = 0; s < SLOT_COUNT; ++s) material.textureSlots[s] = static_cast<int>(slots[s]);
         bool cube = !(material.shader & 1);
@@ -276,6 +291,8 @@ bool LevelLoad::materials() {
 
 bool LevelLoad::readImage(TextureImage& image, unsigned int k, uint32_t i, uint32_t at, bool lightmap) {
     const char* kind = lightmap ? "lightmap" : "texture";
+    startRecord(lightmap ? SECTION_LIGHTMAPS : SECTION_TEXTURES, i, at);
+    if (!lightmap) textureRecords.pushBack(at);
     file.seek(at);
     readTextureImageHead(file, image);
     if (!file.ok()) return damaged(String(kind) + " record " + String(i) + " runs past the end of the file");
@@ -291,7 +308,7 @@ bool LevelLoad::readImage(TextureImage& image, unsigned int k, uint32_t i, uint3
     if (lightmap) {
         if (!levelLoadGraphics.upload(image)) {
             logs()[logMain].write("error loading lightmap texture " + String(i));
-            return false;
+            return refuse("error loading lightmap texture " + String(i));
         }
         image.releasePixels();
     }

@@ -3,6 +3,7 @@
 // level, hung into the scene graph by its stored depth, filed into its lists
 // and maps (a mesh also into the render lists) and published to Lua.
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -116,6 +117,7 @@ Made makeElement(Level& level, std::unique_ptr<Object>& record, ObjectRecordExtr
             // Reachable only through its node; a version-1 file gives it none, so it is not kept.
             if (version != 2) return Made();
             Camera* camera = new Camera;
+            camera->name = r.name;  // not looked up by; kept for the save
             camera->pos = DoubleVector3d(r.pos.x, r.pos.y, r.pos.z);
             camera->rot = DoubleVector3d(r.rot.x, r.rot.y, r.rot.z);
             return {OBJECT_CAMERA, camera, nullptr};
@@ -179,8 +181,7 @@ public:
         if (mesh.collide) level.collideObjects.push_back(&mesh);
         if (f & OBJECT_FLAG_NO_FOG) mesh.noFog = true;
         if (f & OBJECT_FLAG_NOCLIP) mesh.noclip = true;
-        if (mesh.material < 0 || mesh.material >= level.materialCount ||
-            static_cast<size_t>(mesh.material) >= level.materials.size()) {
+        if (!level.materialAt(mesh.material) || mesh.material >= level.materialCount) {
             logs()[logMain].write("error, object " + mesh.name + " doesn't have a material " + String(int(mesh.kind)));
             return false;
         }
@@ -244,6 +245,20 @@ private:
     }
 };
 
+const char* kindName(int kind) {
+    static const char* const names[] = {"mesh",
+                                        "point light",
+                                        "spot light",
+                                        "null",
+                                        "camera",
+                                        "inverse-kinematics root",
+                                        "obsolete record",
+                                        "inverse-kinematics joint",
+                                        "inverse-kinematics effector",
+                                        "curve"};
+    return kind >= 0 && kind <= RECORD_CURVE ? names[kind] : "record of unknown kind";
+}
+
 // Visibility from the flags word, then the obj entry of a named element
 // that is not static, and the level's water mesh.
 void publish(Level& level, const Made& element, int flags, const String& name) {
@@ -294,6 +309,7 @@ bool LevelLoad::objects() {
     for (uint32_t i = 0; i < entries.size(); ++i) {
         std::unique_ptr<Object> record(new Object);
         ObjectRecordExtras extras;
+        startRecord(SECTION_OBJECTS, i, entries[i]);
         file.seek(entries[i]);
         readObjectRecord(file, version, *record, extras);
         if (!file.ok()) return damaged("object record " + String(i) + " runs past the end of the file");
@@ -327,15 +343,14 @@ bool LevelLoad::objects() {
         Object* mesh = kind == RECORD_MESH ? record.get() : nullptr;
 
         const Made element = makeElement(level, record, extras, version);
+        if (element.element) made.pushBack(ObjectAddress(element.type, element.element));
         if (element.element && version == 2) {
             const uint32_t depth = extras.depth;
             SceneGraphNode* parent = cursor;
             if (depth == cursorDepth + 1) {
-                if (depth > levelFileDepthLimit) {
-                    if (element.type == OBJECT_CAMERA) delete static_cast<Camera*>(element.element);
+                if (depth > levelFileDepthLimit)
                     return damaged("object record " + String(i) + " hangs deeper than " + String(levelFileDepthLimit) +
                                    " levels");
-                }
                 cursorDepth = depth;
             } else {
                 for (; depth < cursorDepth && cursor->parent; --cursorDepth) cursor = cursor->parent;
@@ -343,8 +358,8 @@ bool LevelLoad::objects() {
             }
             if (!parent) {
                 console()->write("SCENE GRAPH ERROR");
-                if (element.type == OBJECT_CAMERA) delete static_cast<Camera*>(element.element);
-                return false;
+                return refuse("SCENE GRAPH ERROR: " + String(kindName(kind)) + " '" + name + "' at depth " +
+                              String(depth) + " has no record above it");
             }
             SceneGraphNode* node = new SceneGraphNode;
             node->address = ObjectAddress(element.type, element.element);
@@ -352,10 +367,16 @@ bool LevelLoad::objects() {
             parent->children.push_back(node);
             cursor = node;
             if (element.node) *element.node = node;
+            SceneGraphNode* named = level.sceneGraph.nodeNames.valueOr(name, nullptr);
+            const auto ofThisLoad = [&](const ObjectAddress& a) {
+                return named && a.pointer == named->address.pointer;
+            };
+            if (named && std::none_of(made.begin(), made.end(), ofThisLoad)) displacedNames.pushBack({name, named});
             level.sceneGraph.enterName(name, node);
         }
 
-        if (mesh && !Placement(level, *mesh, version).place()) return false;
+        if (mesh && !Placement(level, *mesh, version).place())
+            return refuse("mesh '" + name + "' has no material (index " + String(mesh->material) + ")");
         publish(level, element, mesh ? mesh->flags : flags, name);
         updateProgressBar();
     }

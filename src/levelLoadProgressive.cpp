@@ -3,12 +3,14 @@
 
 #include "levelLoadProgressive.hpp"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <new>
 
 #include "Clock.hpp"
+#include "FileIo.hpp"
 #include "Log.hpp"
 #include "MacOs.hpp"
 #include "conf.hpp"
@@ -115,24 +117,31 @@ bool Level::load(Path path) {
     engineTime.startTimerSingle("TOTALLOAD");
     bool loaded = false;
     const Counting running(loadsRunning);
-    try {
-        if (path.getExtension() == "obj") {
+    loadFailure.clear();
+    if (path.getExtension() == "obj") {
+        try {
             loaded = loadObj(path);
-        } else {
-            LevelLoad run(*this, path);
-            bool read = false;
-            {
-                const Counting reading(fileReads);
-                read = run.header() && run.images(SECTION_TEXTURES) && run.materials() &&
-                       run.images(SECTION_LIGHTMAPS) && run.objects();
-            }
-            loaded = read && run.endPhase();
+        } catch (const std::bad_alloc&) {
+            logs()[logMain].write("out of memory loading level file '" + path.getAbsolute() + "'");
         }
+        return loaded;
+    }
+    LevelLoad run(*this, path);
+    try {
+        bool read = false;
+        {
+            const Counting reading(fileReads);
+            read = run.header() && run.images(SECTION_TEXTURES) && run.materials() && run.images(SECTION_LIGHTMAPS) &&
+                   run.objects();
+        }
+        loaded = read && run.endPhase();
     } catch (const std::bad_alloc&) {
         // A file that asks for more than memory holds fails like a damaged
-        // one: what was read so far stays, and the engine goes on.
+        // one, and the engine goes on.
         logs()[logMain].write("out of memory loading level file '" + path.getAbsolute() + "'");
+        run.refuse("out of memory");
     }
+    if (!loaded) run.takeBack();
     return loaded;
 }
 
@@ -140,19 +149,63 @@ bool Level::load(Path path) {
 LevelLoad::LevelLoad(Level& level, const Path& path)
     : level(level),
       path(path),
+      pathBefore(level.path),
+      objectCountBefore(level.objectCount),
+      textureCountBefore(level.textureCount),
+      lightmapCountBefore(level.lightmapCount),
+      materialCountBefore(level.materialCount),
+      waterBefore(level.water),
       stream(isPipe(path.getAbsolute()) ? String() : path.getAbsolute(), std::ios::binary),
-      file(&stream) {}
+      file(&stream),
+      textureBase(static_cast<unsigned int>(level.textures.size())),
+      materialBase(static_cast<int>(level.materials.size())),
+      lightmapBase(static_cast<unsigned int>(level.lightmaps.size())) {}
 
 bool LevelLoad::damaged(const String& what) {
     logs()[logMain].write("level file '" + path.getAbsolute() + "' is damaged: " + what);
+    return refuse("damaged: " + what);
+}
+
+bool LevelLoad::refuse(const String& reason) {
+    if (failure.empty()) failure = reason.empty() ? String("refused") : reason;
     return false;
+}
+
+void LevelLoad::startRecord(int section, uint32_t i, uint32_t at) {
+    static const char* const kinds[SECTION_COUNT] = {"texture", "material", "lightmap", "object"};
+    reading = String(kinds[section]) + " record " + String(i) + " at byte " + String(at);
+}
+
+void LevelLoad::takeBack() {
+    level.takeAway(made, static_cast<size_t>(materialBase), textureBase, lightmapBase);
+    for (size_t i = displacedNames.size(); i-- > 0;)
+        level.sceneGraph.enterName(displacedNames[i].first, displacedNames[i].second);
+    // The images the reading of image files listed for scripts, each the last of its name and file.
+    for (size_t i = listed.size(); i-- > 0;) {
+        for (size_t k = loadedImages.size(); k-- > 0;) {
+            if (loadedImages[k].name != listed[i].first || loadedImages[k].absolutePath != listed[i].second) continue;
+            loadedImages.erase(static_cast<int>(k));
+            break;
+        }
+        refreshImageEntry(listed[i].first);
+    }
+    level.path = pathBefore;
+    level.objectCount = objectCountBefore;
+    level.textureCount = textureCountBefore;
+    level.lightmapCount = lightmapCountBefore;
+    level.materialCount = materialCountBefore;
+    if (std::find(level.objects.begin(), level.objects.end(), waterBefore) != level.objects.end())
+        level.water = waterBefore;
+    level.loadFailure = (failure.empty() ? String("refused") : failure) + (reading.empty() ? "" : " (" + reading + ")");
+    logs()[logMain].write("could not load level file '" + path.getAbsolute() + "': " + level.loadFailure +
+                          "; the level is as it was");
 }
 
 bool LevelLoad::header() {
     LogFile& log = logs()[logMain];
     if (!stream.is_open()) {
         log.write("Could not open file: '" + path.getAbsolute() + "'");
-        return false;
+        return refuse("the file cannot be opened");
     }
     level.path = path;
     char magic[levelFileMagicBytes + 1] = {0, 0, 0, 0, 0};
@@ -161,7 +214,7 @@ bool LevelLoad::header() {
     version = levelFileVersion(magic);
     if (!version || path.getExtension() != levelFileExtension) {
         log.write(String("unknown level format :") + magic);
-        return false;
+        return refuse(String("unknown level format :") + magic);
     }
     log.write(version == 2 ? "VERSION:2" : "VERSION:1");
     readSectionHeader(file, counts, offsets);
@@ -177,9 +230,6 @@ bool LevelLoad::header() {
 
     fileName = path.getFilenameNoExtension();
     storedBytesLeft = file.fileBytes();
-    textureBase = static_cast<unsigned int>(level.textures.size());
-    materialBase = static_cast<int>(level.materials.size());
-    lightmapBase = static_cast<unsigned int>(level.lightmaps.size());
     const uint32_t t = counts[SECTION_TEXTURES], m = counts[SECTION_MATERIALS], l = counts[SECTION_LIGHTMAPS],
                    o = counts[SECTION_OBJECTS];
     level.textureCount += t;
@@ -202,22 +252,13 @@ Array<uint32_t> LevelLoad::table(int section) { return readSectionTable(file, of
 
 bool LevelLoad::endPhase() {
     engineTime.startTimerSingle("ENDFUNCTS");
-    level.resolveChains();
-    level.resolveConstraints();
-    level.resolveEnvelopes();
-
-    // Every mesh of the level, those of earlier loads too. The list is read
-    // again at each step: a create function may change it.
-    for (size_t i = 0; i < level.objects.size(); ++i) {
-        const String name = level.objects[i]->scriptName;
-        if (!name.empty()) callGlobalFunction(name, "create");
-    }
-    if (!level.cameras.empty()) level.useCamera(level.cameras[0]);
-
+    // The textures are made first: the one step of the end that can fail
+    // comes before any script runs, so that a failed load can be taken back
+    // whole.
     // A texture of this load whose image file an earlier texture already
     // holds takes that texture's name, and so does one whose stored picture
-    // an earlier entry of the file points at too; the others are made now and
-    // give up their pixels.
+    // an earlier entry of the file points at too, or one that reuses an
+    // earlier texture; the others are made now and give up their pixels.
     for (uint32_t k = 0; k < counts[SECTION_TEXTURES]; ++k) {
         const size_t i = textureBase + k;
         if (i >= level.textures.size()) break;
@@ -240,17 +281,42 @@ bool LevelLoad::endPhase() {
             // A picture that the upload of another entry released (a cube
             // face beside a plain texture) is read back from the file.
             if (!image.holdsPixels()) image.load();
-            if (!levelLoadGraphics.upload(image)) return false;
+            if (!levelLoadGraphics.upload(image)) {
+                if (k < textureRecords.size()) startRecord(SECTION_TEXTURES, k, textureRecords[k]);
+                return refuse("the texture of '" + image.name + "' could not be made");
+            }
             image.releasePixels();
         }
         updateProgressBar();
     }
+
+    level.resolveChains();
+    level.resolveConstraints();
+    level.resolveEnvelopes();
+
+    // Every mesh of the level, those of earlier loads too. The list is read
+    // again at each step: a create function may change it.
+    for (size_t i = 0; i < level.objects.size(); ++i) {
+        const String name = level.objects[i]->scriptName;
+        if (!name.empty()) callGlobalFunction(name, "create");
+    }
+    if (!level.cameras.empty()) level.useCamera(level.cameras[0]);
+
     for (size_t i = 0; i < level.objects.size(); ++i) {
         asCurrentLevel(level, [&] { level.objects[i]->update(); });
         if ((i + 1) % 4 == 0) updateProgressBar();
     }
     for (size_t i = 0; i < level.materials.size(); ++i) {
-        asCurrentLevel(level, [&] { level.materials[i]->update(); });
+        asCurrentLevel(level, [&] {
+            Material* material = level.materials[i];
+            material->update();
+            // Every material of a loaded level has its mat entry, also one
+            // that no mesh counts as a user of (a mirror's, a static mesh's).
+            if (!material->uploaded) {
+                level.luaUpload(material);
+                material->uploaded = true;
+            }
+        });
         if ((i + 1) % 4 == 0) updateProgressBar();
     }
     levelLoadGraphics.applyTextureLevel();

@@ -16,6 +16,10 @@ int luaLoad(lua_State* L) {
     // A load publishes elements and images and runs the game's create calls: not in the middle of
     // the engine's work, which a script that work runs would have it do.
     if (refusedDuringEngineWork([] { return String("level.load error, a level can not be loaded"); })) return 0;
-    if (level && !level->load(Path(given))) os()->error("Error: could not load level '" + given + "'");
+    // The alert says what was wrong, as the main log does; the level is as it was.
+    Level* into = level;
+    if (into && !into->load(Path(given)))
+        os()->error("Error: could not load level '" + given + "'" +
+                    (into->loadFailure.empty() ? String() : ": " + into->loadFailure));
     return 0;
 }

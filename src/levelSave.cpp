@@ -10,87 +10,82 @@
 #include "Filters.hpp"
 #include "LittleEndian.hpp"
 #include "Log.hpp"
+#include "MacOs.hpp"
 #include "SceneGraph.hpp"
-#include "ikchain.hpp"
 #include "level.hpp"
 #include "levelFile.hpp"
-#include "light.hpp"
+#include "levelFileKinds.hpp"
 #include "material.hpp"
-#include "null.hpp"
-#include "objects.hpp"
 #include "replaceFile.hpp"
 #include "textureLibrary.hpp"
 #include "texture_image.hpp"
 
 namespace {
 
-// Calls visit with the element of a node that gets a record: a mesh, a
-// light or a null.
-template <class Visit>
-void visitRecordElement(const ObjectAddress& address, Visit visit) {
-    switch (address.type) {
-        case OBJECT_MESH:
-            visit(*static_cast<const Object*>(address.pointer));
-            break;
-        case OBJECT_LIGHT:
-            visit(*static_cast<const Light*>(address.pointer));
-            break;
-        case OBJECT_NULL:
-            visit(*static_cast<const NullObject*>(address.pointer));
-            break;
-        default:
-            break;
-    }
-}
-
 int recordSize(const ObjectAddress& address) {
     int size = 0;
-    visitRecordElement(address, [&](const auto& element) { size = element.size(); });
+    visitFileKind(address, [&](const auto& element) { size = element.size(); });
     return size;
 }
 
 void writeRecord(const ObjectAddress& address, std::ostream* out) {
-    visitRecordElement(address, [&](const auto& element) { element.write(out); });
+    visitFileKind(address, [&](const auto& element) { element.write(out); });
 }
 
-// Cameras keep no depth: nothing reads one.
 void storeDepth(const ObjectAddress& address, int depth) {
-    void* element = address.pointer;
-    if (!element) return;
-    switch (address.type) {
-        case OBJECT_MESH:
-            static_cast<Object*>(element)->depth = depth;
-            break;
-        case OBJECT_LIGHT:
-            static_cast<Light*>(element)->depth = depth;
-            break;
-        case OBJECT_NULL:
-            static_cast<NullObject*>(element)->depth = depth;
-            break;
-        case OBJECT_IK_ROOT:
-            static_cast<IkRoot*>(element)->depth = depth;
-            break;
-        case OBJECT_IK_JOINT:
-            static_cast<IkJoint*>(element)->depth = depth;
-            break;
-        case OBJECT_IK_EFFECTOR:
-            static_cast<IkEffector*>(element)->depth = depth;
-            break;
-        default:
-            break;
+    visitFileKind(address, [&](auto& element) { element.depth = depth; });
+}
+
+// The node an element hangs at; cameras are found through their nodes only.
+template <class Element>
+const SceneGraphNode* nodeOf(const Element& element) {
+    return element.node;
+}
+const SceneGraphNode* nodeOf(const Camera&) { return nullptr; }
+
+// The elements of the kinds a file keeps that hang nowhere in the graph (a
+// version-1 file's, a null or curve a script added): they follow the graph's
+// records as top-level ones rather than being lost.
+Array<ObjectAddress> looseElements(const Level& saved) {
+    Array<ObjectAddress> loose;
+    for (const ObjectAddress& element : saved.fileKindElements()) {
+        bool hangs = element.type == OBJECT_CAMERA;
+        visitFileKind(element, [&](const auto& e) { hangs = hangs || nodeOf(e); });
+        if (!hangs) loose.pushBack(element);
     }
+    return loose;
 }
 
 // Pixels stored in a level file: the loader leaves the file's offset.
 bool cameStored(const TextureImage& image) { return image.dataOffset != -1; }
 
 // A texture a material found in a texture library has no file of its own:
-// the library holds it under its path in the resource folder.
-ImageData readFromLibrary(const String& absolutePath) {
+// the library holds it under its path in the resource folder. Empty for a
+// path outside the resource folder.
+Path inResourceFolder(const String& absolutePath) {
     const String folder = Path("").getAbsolute();
     if (folder.empty() || absolutePath.size() <= folder.size() || absolutePath.compare(0, folder.size(), folder) != 0)
-        return ImageData();
-    return textureLibrary.read(Path(absolutePath.substr(static_cast<int>(folder.size()))));
+        return Path();
+    return Path(absolutePath.substr(static_cast<int>(folder.size())));
+}
+
+ImageData readFromLibrary(const String& absolutePath) {
+    const Path packed = inResourceFolder(absolutePath);
+    return packed.set() ? textureLibrary.read(packed) : ImageData();
+}
+
+// A texture whose picture is in a loaded texture library and in no file on
+// disk: a reference to it would not load back.
+bool onlyInLibrary(const String& absolutePath) {
+    const Path packed = inResourceFolder(absolutePath);
+    return packed.set() && !os()->fileExists(imageFilePath(absolutePath)) && textureLibrary.loadHeader(packed).loaded;
+}
+
+// The way from the level file's folder to the image, which the loader
+// follows from wherever the level file has been moved with its pictures.
+String relativeToLevel(const String& imagePath, const String& levelFile) {
+    if (imagePath.empty()) return String();
+    return relative(imageFilePath(imagePath).getAbsolute(), levelFile);
 }
 
 // Reads the image file again and takes over its pixels (or their normal map)
@@ -221,20 +216,20 @@ private:
 
 }  // namespace
 
-void prepareTexturesForSave(Array<TextureImage>& textures, const String& savePath, bool references) {
+void prepareTexturesForSave(Array<TextureImage>& textures, const String& levelFile, bool references) {
     // By index: an embedded image may move the list (see takePixelsFromFile).
     for (size_t i = 0; i < textures.size(); ++i) {
         TextureImage& texture = textures[i];
-        if (!references || cameStored(texture)) {
+        if (!references || cameStored(texture) || onlyInLibrary(texture.absolutePath)) {
             embed(textures, i);
             continue;
         }
         if (!texture.external && !texture.absolutePath.empty()) texture.external = true;
-        if (texture.external) texture.relativePath = relative(texture.absolutePath, savePath);
+        if (texture.external) texture.relativePath = relativeToLevel(texture.absolutePath, levelFile);
     }
 }
 
-void prepareLightmapsForSave(Array<TextureImage>& lightmaps, const String& savePath, bool references) {
+void prepareLightmapsForSave(Array<TextureImage>& lightmaps, const String& levelFile, bool references) {
     for (size_t i = 0; i < lightmaps.size(); ++i) {
         TextureImage& lightmap = lightmaps[i];
         if (!references || cameStored(lightmap)) {
@@ -242,7 +237,7 @@ void prepareLightmapsForSave(Array<TextureImage>& lightmaps, const String& saveP
             continue;
         }
         lightmap.external = true;
-        lightmap.relativePath = relative(lightmap.absolutePath, savePath);
+        lightmap.relativePath = relativeToLevel(lightmap.absolutePath, levelFile);
     }
 }
 
@@ -262,9 +257,9 @@ String relative(String target, String base) {
 }
 
 bool hasObjectRecord(const SceneGraphNode* node) {
-    const int type = node->address.type;
-    return node->parent && node->address.pointer &&
-           (type == OBJECT_MESH || type == OBJECT_LIGHT || type == OBJECT_NULL);
+    bool recorded = false;
+    if (node->parent) visitFileKind(node->address, [&](const auto&) { recorded = true; });
+    return recorded;
 }
 
 unsigned long writeObjectsHeader(SceneGraphNode* node, std::ostream* out, unsigned long offset) {
@@ -277,9 +272,17 @@ unsigned long writeObjectsHeader(SceneGraphNode* node, std::ostream* out, unsign
 }
 
 void writeObjects(SceneGraphNode* node, std::ostream* out, unsigned int depth) {
-    if (node->parent) storeDepth(node->address, static_cast<int>(depth));
-    if (hasObjectRecord(node)) writeRecord(node->address, out);
-    for (SceneGraphNode* child : node->children) writeObjects(child, out, depth + 1);
+    // Depths count the records only: the root's children stand at depth 1,
+    // and a node without a record (an instance, a shape) puts its children
+    // at its own depth, where the loader hangs them under the nearest record
+    // above.
+    const bool recorded = hasObjectRecord(node);
+    if (recorded) {
+        storeDepth(node->address, static_cast<int>(depth));
+        writeRecord(node->address, out);
+    }
+    const unsigned int below = recorded || depth == 0 ? depth + 1 : depth;
+    for (SceneGraphNode* child : node->children) writeObjects(child, out, below);
 }
 
 int getTotalObjCnt(SceneGraphNode* node) {
@@ -295,7 +298,9 @@ int getMaterialsSize() { return level ? static_cast<int>(materialsBytes(level->m
 int getLightmapsSize() { return level ? static_cast<int>(imagesBytes(level->lightmaps)) : 0; }
 
 bool Level::savePrep(Path path, bool references) {
-    const String file = path.getRelative();
+    // Where the file is: the relative text names it in the resource folder
+    // (where level.load reads it from) unless it starts with "/".
+    const String file = imageFilePath(path.getRelative()).getAbsolute();
     prepareTexturesForSave(textures, file, references);
     prepareLightmapsForSave(lightmaps, file, references);
     for (Object* mesh : objects)
@@ -316,12 +321,8 @@ bool Level::save(Path path, bool references) {
     offsets[SECTION_LIGHTMAPS] = offsets[SECTION_MATERIALS] + materialsBytes(materials);
     offsets[SECTION_OBJECTS] = offsets[SECTION_LIGHTMAPS] + imagesBytes(lightmaps);
     SceneGraphNode* root = &sceneGraph.root;
-    // A null a script added has no node: it follows the graph's records as a
-    // top-level one rather than being lost.
-    Array<NullObject*> looseNulls;
-    for (NullObject* null : nulls)
-        if (!null->node) looseNulls.push_back(null);
-    const uint32_t objectRecords = static_cast<uint32_t>(getTotalObjCnt(root) + looseNulls.size());
+    const Array<ObjectAddress> loose = looseElements(*this);
+    const uint32_t objectRecords = static_cast<uint32_t>(getTotalObjCnt(root) + loose.size());
     const uint32_t counts[SECTION_COUNT] = {static_cast<uint32_t>(textures.size()),
                                             static_cast<uint32_t>(materials.size()),
                                             static_cast<uint32_t>(lightmaps.size()), objectRecords};
@@ -343,14 +344,14 @@ bool Level::save(Path path, bool references) {
         for (const TextureImage& image : lightmaps) image.write(&out);
         uint64_t end = writeObjectsHeader(
             root, &out, offsets[SECTION_OBJECTS] + levelFileTableEntryBytes * static_cast<uint64_t>(objectRecords));
-        for (NullObject* null : looseNulls) {
+        for (const ObjectAddress& element : loose) {
             writeUint32(&out, static_cast<uint32_t>(end));
-            end += static_cast<uint64_t>(null->size());
+            end += static_cast<uint64_t>(recordSize(element));
         }
         writeObjects(root, &out, 0);
-        for (NullObject* null : looseNulls) {
-            null->depth = 1;
-            null->write(&out);
+        for (const ObjectAddress& element : loose) {
+            storeDepth(element, 1);
+            writeRecord(element, &out);
         }
         // A record that wrote other than its size, or a file too long for its
         // offsets, would be read wrongly: such a file does not replace anything.

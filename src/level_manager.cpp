@@ -8,9 +8,7 @@
 #include "conf.hpp"
 #include "elementHolders.hpp"
 #include "gl.hpp"
-#include "hair.hpp"
 #include "level.hpp"
-#include "objects.hpp"
 #include "script.hpp"
 
 namespace {
@@ -154,57 +152,17 @@ void deleteAllLevels() {
     }
 }
 
-namespace {
-
-// Takes away what a reload reads again: the meshes, the images and their counts.
-void emptyForReload(Level& emptied) {
-    const EngineWork working;
-    Level* l = &emptied;
-    l->objectCount = 0;
-    l->lightmapCount = 0;
-    // Nothing may reach a deleted mesh afterwards: its entries, nodes, user
-    // lists, references and Lua table go with it. The holders let go of all
-    // the meshes at once first: one at a time, each mesh was looked for in
-    // the whole selection (seconds with 10,000 selected); each mesh's own
-    // letting go below then finds nothing of it left.
-    letGoOfEach(Array<const void*>(l->objects.begin(), l->objects.end()));
-    // No name finds a mesh from here on: a script run below (a metamethod) could otherwise grow
-    // hair on one already let go of or link an instance to it.
-    l->objectMap.clear();
-    for (Object* mesh : l->objects) {
-        if (mesh->node) l->sceneGraph.remove(mesh->node);
-        l->luaRemove(mesh);
-        l->forgetReferencesTo(mesh, mesh->node);
-        dropHairOn(*mesh);
-    }
-    for (Material* material : l->materials) {
-        material->users.clear();
-        material->userCount = 0;
-        for (int& slot : material->textureSlots) slot = -1;
-    }
-    for (Object* mesh : l->objects) delete mesh;
-    l->water = nullptr;
-    for (Array<Object*>* list : {&l->nonstaticObjects, &l->transparentObjects, &l->staticObjects, &l->reflectiveObjects,
-                                 &l->collideObjects, &l->physicsObjects, &l->objects})
-        list->clear();
-    l->textureCount = 0;
-    // The images go with their counts and their textures, so that what the
-    // file brings is indexed from 0 again.
-    l->releaseTextures();
-    l->textures.clear();
-    l->lightmaps.clear();
-    l->staticGeometryChanged = true;
-}
-
-}  // namespace
-
 bool reloadLevel() {
     if (switchRefused()) return false;
     Level* l = level;
-    emptyForReload(*l);
+    // Everything of the kinds a level file holds goes, whoever made it, so
+    // that what the file brings is neither doubled nor numbered beside what
+    // it brought before, and a save afterwards writes the file's level. What
+    // scripts made of other kinds (panels, particles, ...) stays.
+    l->takeAway(l->fileKindElements(), 0, 0, 0);
+    l->objectCount = 0;
     // The level's own file comes back as a script's level.load would bring it
-    // (its loadProgress and create calls may change the levels again). The
-    // materials stay, so the file's take numbered names beside them.
+    // (its loadProgress and create calls may change the levels again).
     if (l->path.set()) {
         const Path file = l->path;
         l->load(file);

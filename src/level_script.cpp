@@ -181,12 +181,24 @@ bool Level::scriptInit(bool objTablesExist) {
     //: level.load(path): reads a level file (".kxl", as the editor or level.save write it) or a Wavefront ".obj" file
     //:   into the current level, adding to what it holds; path is a string relative to the resource folder. An
     //:   element whose name the level already holds gets the first free name of that name and a number from 0
-    //:   (block0, block1, ...). Each element gets its obj entry, meshes with a script name get their function called
-    //:   with "create". Returns nothing; a file that cannot be read shows an alert.
+    //:   (block0, block1, ...). Each element gets its obj entry and each material its mat entry; meshes with a script
+    //:   name get their function called with "create". A level file is read all or nothing: one that cannot be read
+    //:   whole (missing, damaged, naming a picture found nowhere) leaves the level as it was and shows an alert that
+    //:   says what was wrong, in which record and at which byte (the main log says it too); an ".obj" file keeps the
+    //:   meshes made before the line it stopped at. Returns nothing.
     host->add(String("load"), luaLoad, luaLevel);
     //: level.save(path, referenceTextures): writes the current level to the level file path (string, relative to the
-    //:   resource folder); referenceTextures (boolean) true stores the texture files' paths, false stores their pixels
-    //:   in the file. Returns nothing; a failure shows an alert. While a level file is read into the level (called
+    //:   resource folder); referenceTextures (boolean) true stores each picture's file by its path and by the way to
+    //:   it from the level file's folder (a game folder copied or moved elsewhere loads from its new place; pictures
+    //:   that came stored in a level file or are found only in a texture library are stored with their pixels), false
+    //:   stores every picture's pixels in the file. The file keeps the level's meshes (vertices, flags, material,
+    //:   lightmap, script name, constraints, keyframe channels, skin envelopes), point and spot lights, nulls,
+    //:   inverse-kinematics roots, joints and effectors, curves and the cameras read from level files, each where it
+    //:   hangs in the scene graph, with its materials, textures and lightmaps; a level loaded from it and saved again
+    //:   gives the same bytes. It does not keep the level's settings (name, fog, ambient, viewport, mask, the current
+    //:   camera and the camera table's fields, water's scrolling), nor panels, text panels, thumbnails, video panels,
+    //:   particle systems, hair, instances, lines, 2D lines, circles, spheres, boxes, disks, points or the cameras
+    //:   level.add made. Returns nothing; a failure shows an alert. While a level file is read into the level (called
     //:   from loadProgress) it saves nothing and writes a console line.
     host->add(String("save"), luaSave, luaLevel);
     //: level.add(name, kind): makes an element of kind (string) named name (string) in the current level, with its
@@ -244,8 +256,8 @@ bool Level::scriptInit(bool objTablesExist) {
         //:   joints of a loaded level get the entry of a null.
         luaObj = host->add(String("obj"));
         //: mat: the current level's materials by name: mat[name] is the entry of the material of that name (made by
-        //:   material.add, level.add(name, "material") or a level file; a loaded level's material appears once a mesh
-        //:   uses it). Its functions are methods: mat.stone:addTexture("diffuse", "stone.bmp").
+        //:   material.add, level.add(name, "material") or a level file; every material of a loaded level has its
+        //:   entry once the load ends). Its functions are methods: mat.stone:addTexture("diffuse", "stone.bmp").
         luaMat = host->add(String("mat"));
     }
 

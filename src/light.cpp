@@ -8,15 +8,8 @@
 #include "vectormath.hpp"
 
 void Light::getObj(Object& record) const {
-    record.kind = spot ? RECORD_SPOT_LIGHT : RECORD_POINT_LIGHT;
-    record.flags = 0;
-    record.material = -1;
-    record.lightmap = -1;
-    record.depth = depth;
-    record.name = name;
-    record.pos = pos;
-    record.rot = rot;
-    record.scale = FloatVector3d{falloffStart, falloffStop, cone};
+    fillRecordHead(record, spot ? RECORD_SPOT_LIGHT : RECORD_POINT_LIGHT, false, depth, name, pos, rot,
+                   FloatVector3d{falloffStart, falloffStop, cone});
     Vertex values;
     values.pos = color;
     values.normal = FloatVector3d{intensity, umbra, shadow ? 1.0f : 0.0f};

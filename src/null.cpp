@@ -55,17 +55,9 @@ void NullObject::drawRaw() {
 }
 
 void NullObject::getObj(Object& record) const {
-    record.kind = RECORD_NULL;
-    record.flags = 0;
-    record.material = -1;
-    record.lightmap = -1;
-    record.depth = depth;
-    record.name = name;
+    fillRecordHead(record, RECORD_NULL, false, depth, name, pos, rot, scale);
     record.scriptName = String();
     for (int slot = 0; slot < 3; ++slot) record.constraintSlots[slot] = constraintSlots[slot];
-    record.pos = pos;
-    record.rot = rot;
-    record.scale = scale;
     record.vertices.clear();
     record.vertexCount = 0;
     record.channels = channels;

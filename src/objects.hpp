@@ -265,6 +265,11 @@ public:
     void drawBB();
 };
 
+// The beginning of the record of every kind without a material or lightmap;
+// visible sets the visible flag and nothing else.
+void fillRecordHead(Object& head, int kind, bool visible, int depth, const String& name, const FloatVector3d& pos,
+                    const FloatVector3d& rot, const FloatVector3d& scale);
+
 // The record of an element that borrows the mesh's record form (a light, a
 // null): its getObj fills a temporary mesh, which writes or measures it.
 template <class Element>

@@ -41,8 +41,7 @@ int luaTextureDelete(lua_State* L) {
     }
     if (textureIndex >= 0) level->eraseTexture(textureIndex);
     if (lightmapIndex >= 0) level->eraseLightmap(lightmapIndex);
-    Level::dropGlobalEntry(luaImage, name);
-    if (LuaType* entry = luaImage ? luaImage->child(name) : nullptr) script()->remove(entry);
+    unpublishImage(name);
     return 0;
 }
 

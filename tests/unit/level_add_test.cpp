@@ -441,34 +441,40 @@ TEST(LevelAdd, RemovalClearsTheHoldersOfThatElementOnly) {
     EXPECT_FALSE(skin->constraintTargets[1] || root.constraintTargets[2]);
 }
 
-TEST(LevelAdd, ReloadDropsTheMeshesAndEverythingThatNamedThem) {
+// A reload takes away every element of the kinds a level file holds, whoever made it, with
+// everything that named them; what scripts made of other kinds stays, and lets go of them.
+TEST(LevelAdd, ReloadTakesAwayWhatAFileHoldsAndEverythingThatNamedIt) {
     CurrentLevel c;
     Level& l = c.scene;
     Object* mesh = static_cast<Object*>(l.add("a", "mesh").pointer);
-    l.materials[0]->users.pushBack(mesh);
-    l.materials[0]->userCount = 1;
     l.water = mesh;
     l.collideObjects.pushBack(mesh);
     l.sceneGraph.enterName("a", mesh->node);
-    NullObject* follower = static_cast<NullObject*>(l.add("f", "null").pointer);
-    follower->constraintTargets[0] = ObjectAddress(OBJECT_MESH, mesh);
+    l.add("f", "null");
+    l.add("sun", "pointlight");
+    l.add("path", "curve");
+    l.add("paint", "material");
+    Instance* copy = static_cast<Instance*>(l.add("copy", "instance").pointer);
+    copy->link("a");
+    l.add("sparks", "particle");
     l.textures.pushBack(TextureImage());
     l.textureCount = 1;
     l.objectCount = 3;
 
     EXPECT_TRUE(reloadLevel());
     EXPECT_TRUE(l.objects.empty() && l.nonstaticObjects.empty() && l.collideObjects.empty());
-    EXPECT_TRUE(l.objectMap.empty());
+    EXPECT_TRUE(l.lights.empty() && l.nulls.empty() && l.curves.empty());
+    EXPECT_TRUE(l.objectMap.empty() && l.lightMap.empty() && l.nullMap.empty() && l.curveMap.empty());
     EXPECT_EQ(l.water, nullptr);
-    EXPECT_TRUE(l.sceneGraph.root.children.empty());
     EXPECT_TRUE(l.sceneGraph.nodeNames.empty());
-    EXPECT_TRUE(l.materials[0]->users.empty());
-    EXPECT_EQ(l.materials[0]->userCount, 0);
-    EXPECT_FALSE(follower->constraintTargets[0]);
+    ASSERT_EQ(l.sceneGraph.root.children.size(), 1u);  // the instance's node
+    EXPECT_FALSE(copy->target);
+    EXPECT_TRUE(l.materials.empty() && l.materialMap.empty());
+    EXPECT_EQ(l.materialCount, 0);
     EXPECT_EQ(l.textureCount + l.lightmapCount, 0u);
     EXPECT_TRUE(l.textures.empty());
     EXPECT_EQ(l.objectCount, 0);
-    EXPECT_EQ(l.materials.size(), 1u);  // the materials stay
+    EXPECT_EQ(l.particles.size(), 1u);
 }
 
 TEST(MeshScript, PolygonsRunAsOneTriangleListWithATangentFrame) {

@@ -119,12 +119,14 @@ inline std::string storedImage(int width, int height, int bytesPerPixel, int val
     return b.bytes();
 }
 
-// A material record: name, shader and slots; white, not reflective, layers untouched.
-inline std::string material(const std::string& name, const std::vector<int>& slots, uint32_t shader = 0) {
+// A material record: name, shader and slots; white, reflecting as much as
+// given (every channel), layers untouched.
+inline std::string material(const std::string& name, const std::vector<int>& slots, uint32_t shader = 0,
+                            float reflectivity = 0) {
     Bytes b;
     b.str(name).u32(shader);
     for (int colour = 0; colour < 4; ++colour) {
-        const float value = colour < 3 ? 1 : 0;  // diffuse, specular, ambient; then reflectivity
+        const float value = colour < 3 ? 1 : reflectivity;  // diffuse, specular, ambient; then reflectivity
         b.raw(std::string(16, '\0')).f32(value).f32(value).f32(value).f32(value);
     }
     for (int layer = 0; layer < 7; ++layer) b.f32(0).f32(0).f32(1).f32(1);

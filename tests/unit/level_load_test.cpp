@@ -7,7 +7,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <new>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,8 +21,10 @@
 #include "ikchain.hpp"
 #include "image_test_support.hpp"
 #include "level.hpp"
+#include "levelFileIndex.hpp"
 #include "levelLoad.hpp"
 #include "levelLoadProgressive.hpp"
+#include "level_describe.hpp"
 #include "level_load_support.hpp"
 #include "light.hpp"
 #include "material.hpp"
@@ -85,13 +89,15 @@ TEST(LevelLoad, AcceptsLevelFilesByMagicAndExactExtension) {
         Loading l;
         EXPECT_EQ(l.load(c.name, c.bytes), c.loads) << c.name;
         EXPECT_FALSE(currentlyLoading) << c.name;
-        EXPECT_EQ(l.scene.path.getRelative(), c.name);
+        // A refused file leaves the level's file as it was.
+        EXPECT_EQ(l.scene.path.getRelative(), c.loads ? c.name : "");
         EXPECT_TRUE(has(l.mainLog(), c.line)) << c.name << ":\n" << l.mainLog();
     }
     Loading l;
     EXPECT_FALSE(l.scene.load(Path("missing.kxl")));
     EXPECT_FALSE(currentlyLoading);
     EXPECT_TRUE(has(l.mainLog(), "Could not open file: '" + scripttest::resources() + "missing.kxl'"));
+    EXPECT_EQ(l.scene.loadFailure, "the file cannot be opened");
 }
 
 TEST(LevelLoad, HeaderCountsAndProgress) {
@@ -175,8 +181,7 @@ TEST(LevelLoad, MaterialSlotOutsideTheTexturesFailsTheLoad) {
     File file;
     file.texture(leveltest::storedImage(2, 2, 3)).materialRecord(leveltest::material("m", {-1, 0, 1}));
     EXPECT_FALSE(l.load(file));
-    const Material& m = *l.scene.materials[0];
-    for (int slot : m.textureSlots) EXPECT_EQ(slot, -1);  // nothing left naming an image the level lacks
+    EXPECT_TRUE(l.scene.materials.empty() && l.scene.textures.empty());  // taken back whole
     EXPECT_TRUE(l.scene.materialMap.empty());
     const std::string log = l.mainLog();
     EXPECT_TRUE(has(log,
@@ -246,6 +251,7 @@ TEST(LevelLoad, LightmapsAreNamedAndUploadedAtOnce) {
 TEST(LevelLoad, ImageFilesAreFoundByPathThenBesideTheLevelThenInTheProject) {
     writeBmp("textures/w.bmp", 16, 32);
     writeBmp("proj/textures/p.bmp", 16, 16);
+    writeBmp("levels/one/b.bmp", 16, 16);
     const std::string folder = scripttest::resources();
     struct Case {
         std::string absolute, relative;
@@ -260,7 +266,9 @@ TEST(LevelLoad, ImageFilesAreFoundByPathThenBesideTheLevelThenInTheProject) {
          {"texture file doesn't exist:/gone/w.bmp", "try to load similar file:" + folder + "textures/w.bmp"}},
         {"/gone/p.bmp", "..\\..\\textures\\p.bmp", true, {"try to load similar file:" + folder + "textures/p.bmp"}},
         {"/gone/w.bmp", "", false, {"Error, no relative path stored, so can't search for file"}},
-        {"/gone/q.bmp", "..\\q.bmp", false, {"similar file doesn't exist:" + folder + "q.bmp"}},
+        {"/gone/q.bmp", "..\\q.bmp", false, {"similar file doesn't exist:" + folder + "levels/q.bmp"}},
+        // The stored way leads from the level file's folder: beside it too.
+        {"/gone/b.bmp", "b.bmp", true, {"try to load similar file:" + folder + "levels/one/b.bmp"}},
     };
     editor.projects = {String("proj")};
     editor.projectLevels = {{String("one")}};
@@ -356,15 +364,47 @@ TEST(LevelLoad, ImageFilesOfEarlierLoadsAreReused) {
     ASSERT_TRUE(l.load("second.kxl", File().texture(leveltest::imageFile(path, "")).bytes()));
     const TextureImage& reused = l.scene.textures[2];
     EXPECT_EQ(reused.name, "r2");  // the last earlier match names it
-    EXPECT_FALSE(reused.data);
+    EXPECT_TRUE(reused.data.shares(l.scene.textures[1].data));
     EXPECT_EQ(reused.width, 16);
+    EXPECT_EQ(reused.glName(), l.scene.textures[1].glName());
 
-    // A save that embeds the pixels makes the earlier textures refer to no
-    // file: their OpenGL textures are not shared, and the file is read again.
+    // A save that embedded the pixels of the earlier textures leaves them
+    // their textures: they are shared all the same, and no file is read.
     for (TextureImage& earlier : l.scene.textures) earlier.external = false;
+    const int uploaded = uploads().count;
     ASSERT_TRUE(l.load("third.kxl", File().texture(leveltest::imageFile(path, "")).bytes()));
-    EXPECT_EQ(l.scene.textures[3].name, "r");
-    EXPECT_EQ(uploads().pixel, std::vector<unsigned char>(3, 90));
+    EXPECT_EQ(l.scene.textures[3].name, "r23");
+    EXPECT_EQ(l.scene.textures[3].glName(), l.scene.textures[2].glName());
+    EXPECT_EQ(uploads().count, uploaded);
+}
+
+// A texture record that carries the path text of a texture the level holds,
+// as the text of an earlier level file's stored textures, shows that texture
+// without reading a file; a save stores its pixels, read from where the
+// earlier one's are.
+TEST(LevelLoad, TheTextOfAStoredTextureReusesIt) {
+    Loading l;
+    ASSERT_TRUE(l.load("lv.kxl", File().texture(leveltest::storedImage(16, 16, 3, 42)).bytes()));
+    ASSERT_EQ(l.scene.textures[0].absolutePath, "lv.kxl");
+    const int uploaded = uploads().count;
+    File second;
+    second.texture(leveltest::imageFile("lv.kxl", "lv.kxl")).materialRecord(leveltest::material("m", {0}));
+    ASSERT_TRUE(l.load("next.kxl", second.bytes())) << l.mainLog();
+    const TextureImage& reused = l.scene.textures[1];
+    EXPECT_EQ(reused.name, "lv01");
+    EXPECT_EQ(reused.width, 16);
+    EXPECT_EQ(reused.glName(), l.scene.textures[0].glName());
+    EXPECT_EQ(uploads().count, uploaded);
+    EXPECT_FALSE(has(l.mainLog(), "could not load texture file"));
+
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(l.scene.save(Path(String(scripttest::resources() + "both.kxl")), true));
+    testing::internal::GetCapturedStdout();
+    Loading back;
+    ASSERT_TRUE(back.scene.load(Path("both.kxl"))) << back.mainLog();
+    ASSERT_EQ(back.scene.textures.size(), 2u);
+    EXPECT_FALSE(back.scene.textures[1].external);
+    EXPECT_EQ(uploads().pixel, std::vector<unsigned char>(3, 42));
 }
 
 TEST(LevelLoad, TextureSidesMustBePowersOfTwo) {
@@ -401,6 +441,10 @@ TEST(LevelLoad, SimilarPathLeadsFromTheResourceFolder) {
         {"a.kxl", "/res/", "w.bmp", "w.bmp"},
         {"levels/a.kxl", "/res/", "..\\t\\w.bmp", "t/w.bmp"},
         {"levels/a.kxl", "/res/", "../t/w.bmp", "t/w.bmp"},
+        // The way from the level file's folder, whatever it climbs.
+        {"levels/a.kxl", "/res/", "w.bmp", "levels/w.bmp"},
+        {"game/levels/a.kxl", "/res/", "..\\pictures\\w.bmp", "game/pictures/w.bmp"},
+        {"a.kxl", "/res/", "..\\w.bmp", "../w.bmp"},
     };
     for (const Case& c : cases) EXPECT_EQ(similarPath(c.level, c.folder, c.stored), c.expected) << c.stored;
 }
@@ -446,9 +490,10 @@ TEST(LevelLoad, DepthBelowTheRootIsASceneGraphError) {
         scripttest::clearConsole();
         EXPECT_FALSE(l.load(File().objectRecord(leveltest::object(2, head(RECORD_NULL, "lost", depth)))));
         EXPECT_EQ(scripttest::lastMessage(), "SCENE GRAPH ERROR");
-        ASSERT_EQ(l.scene.nulls.size(), 1u);  // registered, without a node
-        EXPECT_EQ(l.scene.nulls[0]->node, nullptr);
+        EXPECT_TRUE(l.scene.nulls.empty() && l.scene.nullMap.empty());
         EXPECT_TRUE(l.scene.sceneGraph.root.children.empty());
+        EXPECT_EQ(l.scene.loadFailure, "SCENE GRAPH ERROR: null 'lost' at depth " + std::to_string(depth) +
+                                           " has no record above it (object record 0 at byte 296)");
     }
 }
 
@@ -463,12 +508,11 @@ TEST(LevelLoad, NestingDeeperThanTheLimitFailsTheLoad) {
             file.objectRecord(leveltest::object(2, head(RECORD_NULL, "n" + std::to_string(depth), depth)));
         const bool fits = deepest <= levelFileDepthLimit;
         EXPECT_EQ(l.load(file), fits) << deepest;
-        ASSERT_EQ(l.scene.nulls.size(), deepest);
-        EXPECT_EQ(l.scene.nulls.back()->node != nullptr, fits);
+        EXPECT_EQ(l.scene.nulls.size(), fits ? deepest : 0u);
         EXPECT_EQ(l.mainLog().find("hangs deeper than 1024 levels") != std::string::npos, !fits);
         size_t chain = 0;
         for (const SceneGraphNode* at = &l.scene.sceneGraph.root; !at->children.empty(); at = at->children[0]) ++chain;
-        EXPECT_EQ(chain, levelFileDepthLimit);
+        EXPECT_EQ(chain, fits ? levelFileDepthLimit : 0u);
     }
 }
 
@@ -798,11 +842,11 @@ TEST(LevelLoad, AMeshWithoutAMaterialFailsTheLoad) {
         h.count = 0;
         file.objectRecord(leveltest::object(2, h)).objectRecord(leveltest::object(2, head(RECORD_NULL, "after")));
         EXPECT_FALSE(l.load(file)) << material;
-        ASSERT_NE(l.scene.objectMap["box"], nullptr);  // stays registered
-        EXPECT_EQ(l.scene.collideObjects.size(), 1u);
+        EXPECT_TRUE(l.scene.objects.empty() && l.scene.objectMap.empty() && l.scene.collideObjects.empty());
+        EXPECT_TRUE(l.scene.materials.empty());
         EXPECT_TRUE(l.scene.nulls.empty());  // no later record is read
-        EXPECT_TRUE(l.scene.nonstaticObjects.empty());
         EXPECT_TRUE(has(l.mainLog(), "error, object box doesn't have a material 0"));
+        EXPECT_TRUE(has(l.mainLog(), "mesh 'box' has no material"));
     }
 }
 
@@ -848,7 +892,7 @@ TEST(LevelLoad, DamagedFilesFailWithoutReadingPastTheirEnd) {
     struct Case {
         const char* what;
         std::string bytes;
-        bool grows;
+        bool grows;  // the header passes: records are read
     };
     const size_t lastRecord = bytes.size() - mesh(2, head(RECORD_MESH, "box")).size();
     const Case cases[] = {
@@ -864,14 +908,17 @@ TEST(LevelLoad, DamagedFilesFailWithoutReadingPastTheirEnd) {
         Loading l;
         EXPECT_FALSE(l.load("broken.kxl", c.bytes)) << c.what;
         EXPECT_FALSE(currentlyLoading);
-        EXPECT_EQ(l.scene.textures.size(), c.grows ? 1u : 0u) << c.what;
+        EXPECT_TRUE(l.scene.textures.empty()) << c.what;
         EXPECT_TRUE(l.scene.objects.empty()) << c.what;
         EXPECT_TRUE(has(l.mainLog(), "is damaged")) << c.what << "\n" << l.mainLog();
+        // The record, and where it stands, when the header led to one.
+        EXPECT_EQ(has(l.scene.loadFailure, "(object record 0 at byte "), c.grows)
+            << c.what << ": " << l.scene.loadFailure;
     }
 }
 
-// The console's reload reads the level's own file again: its meshes come back in place of every
-// mesh the level held, a script's too, and its material beside the one the level keeps.
+// The console's reload reads the level's own file again: what it holds comes back in place of
+// every element of those kinds the level held, a script's too, under the names the file gives.
 TEST(LevelLoad, ReloadReadsTheLevelsFileAgain) {
     Loading l;
     File file;
@@ -886,10 +933,190 @@ TEST(LevelLoad, ReloadReadsTheLevelsFileAgain) {
     EXPECT_EQ(l.scene.objectMap.valueOr("box", nullptr), l.scene.objects[0]);
     EXPECT_EQ(l.scene.objectMap.valueOr("extra", nullptr), nullptr);
     EXPECT_EQ(l.scene.objectCount, 1);
-    EXPECT_EQ(l.scene.materialMap.count("paint0"), 1u);
+    ASSERT_EQ(l.scene.materials.size(), 1u);
+    EXPECT_EQ(l.scene.materials[0]->name, "paint");
 
     // A file gone since leaves the level without meshes.
     std::filesystem::remove(scripttest::resources() + "forest.kxl");
     EXPECT_TRUE(reloadLevel());
     EXPECT_TRUE(l.scene.objects.empty());
+}
+
+// Reloads take away what the file brought before it brings it again: three
+// reloads and a save write the file's level once, with no material left over.
+TEST(LevelLoad, ReloadsDoNotMultiplyWhatTheFileHolds) {
+    Loading l;
+    File file;
+    file.texture(leveltest::storedImage(16, 16, 3)).materialRecord(leveltest::material("paint", {0}));
+    file.lightmap(leveltest::storedImage(16, 16, 3));
+    file.objectRecord(mesh(2, head(RECORD_MESH, "box"))).objectRecord(leveltest::object(2, head(RECORD_NULL, "pivot")));
+    Head sun = head(RECORD_POINT_LIGHT, "sun");
+    file.objectRecord(leveltest::object(
+        2, sun, Bytes().vec(1, 1, 1).vec(1, 0, 0).vec(0, 0, 0).vec(0, 0, 0).f32(0).f32(0).i32(0).u32(0).bytes()));
+    ASSERT_TRUE(l.load(file));
+    for (int reload = 0; reload < 3; ++reload) ASSERT_TRUE(reloadLevel());
+
+    EXPECT_EQ(l.scene.lights.size(), 1u);
+    EXPECT_EQ(l.scene.nulls.size(), 1u);
+    ASSERT_EQ(l.scene.materials.size(), 1u);
+    EXPECT_EQ(l.scene.materials[0]->name, "paint");
+    EXPECT_EQ(l.scene.materials[0]->textureSlots[0], 0);
+    EXPECT_EQ(l.scene.textures.size(), 1u);
+    EXPECT_EQ(l.scene.lightmaps.size(), 1u);
+    const std::string saved = scripttest::resources() + "reloaded.kxl";
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(l.scene.save(Path(String(saved)), false));
+    testing::internal::GetCapturedStdout();
+    std::ifstream in(saved, std::ios::binary);
+    const LevelFileIndex index = readLevelFileIndex(&in);
+    const uint32_t counts[SECTION_COUNT] = {1, 1, 1, 3};
+    for (int section = 0; section < SECTION_COUNT; ++section) EXPECT_EQ(index.counts[section], counts[section]);
+    std::vector<std::string> names;
+    for (const LevelFileRecord& record : index.records[SECTION_OBJECTS]) names.push_back(record.name.c_str());
+    EXPECT_EQ(names, (std::vector<std::string>{"box", "pivot", "sun"}));
+}
+
+namespace {
+
+// The level of the tests below has the Lua tables obj and mat: they live as
+// long as the process, so the level stays, and each test empties it first.
+Level& publishedLevel() {
+    static Level* scene = [] {
+        scripttest::host();
+        Level* made = new Level;
+        made->scriptInit(false);
+        return made;
+    }();
+    scene->takeAway(scene->fileKindElements(), 0, 0, 0);
+    scene->path = Path();
+    scene->objectCount = 0;
+    return *scene;
+}
+
+// The keys of a global table, sorted, as one text.
+std::string keysOf(const std::string& table) {
+    return scripttest::eval("(function() local k = {} for name in pairs(" + table +
+                            ") do if type(name) == 'string' then k[#k + 1] = name end end table.sort(k) "
+                            "return table.concat(k, ',') end)()");
+}
+
+// What the tests below compare before and after a refused load.
+std::string stateOf(const Level& l) {
+    std::ostringstream out;
+    out << leveltest::describe(l) << "obj: " << keysOf("obj") << "\nmat: " << keysOf("mat")
+        << "\nimage: " << keysOf("image") << "\npath: " << l.path.getRelative() << "\ncounts: " << l.objectCount << " "
+        << l.textureCount << " " << l.materialCount << " " << l.lightmapCount << "\nwater: " << l.water
+        << "\nlists: " << l.nonstaticObjects.size() << " " << l.staticObjects.size() << " "
+        << l.transparentObjects.size() << " " << l.reflectiveObjects.size() << " " << l.collideObjects.size()
+        << "\nlisted images: " << loadedImages.size() << "\nnode names:";
+    for (const auto& entry : l.sceneGraph.nodeNames) out << " '" << entry.first << "'";
+    out << "\n";
+    for (const Material* material : l.materials) out << material->name << " users " << material->userCount << "\n";
+    return out.str();
+}
+
+}  // namespace
+
+// Every material of a loaded level has its mat entry: a mirror's (whose mesh
+// is not its user) and one that no mesh uses.
+TEST(LevelLoad, EveryMaterialOfALoadedLevelIsInMat) {
+    Loading l(publishedLevel());
+    File file;
+    file.materialRecord(leveltest::material("mirror", {}, 0, 0.5f)).materialRecord(leveltest::material("spare", {}));
+    file.objectRecord(mesh(2, head(RECORD_MESH, "glass")));
+    ASSERT_TRUE(l.load(file));
+    ASSERT_EQ(l.scene.reflectiveObjects.size(), 1u);
+    EXPECT_EQ(l.scene.materials[0]->userCount, 0);
+    EXPECT_EQ(scripttest::eval("mat.mirror.name"), "mirror");
+    EXPECT_EQ(scripttest::eval("mat.mirror.reflectivity.a"), "0.5");
+    EXPECT_EQ(scripttest::eval("mat.spare.name"), "spare");
+}
+
+// A file refused at any record leaves the level exactly as it was: no
+// element, material, image, entry or count of the load stays, and the level's
+// file is still the one it had. loadFailure and the main log say why, which
+// record and at which byte.
+TEST(LevelLoad, ARefusedFileLeavesTheLevelAsItWas) {
+    writeBmp("textures/seen.bmp", 16, 16);
+    Loading l(publishedLevel());
+    File before;
+    before.texture(leveltest::storedImage(16, 16, 3, 1)).materialRecord(leveltest::material("m", {0}));
+    before.lightmap(leveltest::storedImage(16, 16, 3, 2));
+    Head lit = head(RECORD_MESH, "lit");
+    lit.lightmap = 0;
+    lit.flags = 0x3;
+    before.objectRecord(mesh(2, lit)).objectRecord(leveltest::object(2, head(RECORD_NULL, "pivot")));
+    before.objectRecord(leveltest::object(2, head(RECORD_CAMERA, "", 1)))
+        .objectRecord(mesh(2, head(RECORD_MESH, "seen", 2)));
+    ASSERT_TRUE(l.load("before.kxl", before.bytes()));
+    const std::string state = stateOf(l.scene);
+
+    // Three meshes (the second and third renamed beside the level's), a
+    // material and its texture, a lightmap and a file's picture before them.
+    const auto file = [](int lastMaterial) {
+        File f;
+        f.texture(leveltest::storedImage(16, 16, 3, 3))
+            .texture(leveltest::imageFile(scripttest::resources() + "textures/seen.bmp", ""));
+        f.materialRecord(leveltest::material("m", {0, 1})).materialRecord(leveltest::material("mirror", {}, 0, 1));
+        f.lightmap(leveltest::storedImage(16, 16, 3, 4));
+        Head water = head(RECORD_MESH, "lake");
+        water.flags = 0x13;
+        Head mirror = head(RECORD_MESH, "lit");
+        mirror.material = 1;
+        Head third = head(RECORD_MESH, "third", 2);
+        third.material = lastMaterial;
+        f.objectRecord(mesh(2, water)).objectRecord(mesh(2, mirror));
+        f.objectRecord(leveltest::object(2, head(RECORD_NULL, "pivot")));
+        f.objectRecord(leveltest::object(2, head(RECORD_CAMERA, "", 1)));
+        f.objectRecord(mesh(2, third));
+        return f;
+    };
+    const std::string good = file(0).bytes();
+    const std::string cut = good.substr(0, good.size() - 30);
+    File badSlot = file(0);
+    badSlot.sections[SECTION_MATERIALS][1] = leveltest::material("mirror", {7});
+    File noPicture = file(0);
+    noPicture.sections[SECTION_TEXTURES][1] = leveltest::imageFile("/nowhere/gone.bmp", "gone.bmp");
+    File lost = file(0);
+    lost.objectRecord(leveltest::object(2, head(RECORD_NULL, "lost", 0)));
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string reason;
+        std::string record;
+        int failUpload = -1;  // the upload that fails, counted from the load's first
+    };
+    const Case cases[] = {
+        {"cut inside its third mesh", cut, "damaged: object record 4 runs past the end of the file", "object record 4"},
+        {"a slot past its textures", badSlot.bytes(), "material 'mirror' points to a texture", "material record 1"},
+        {"a picture nowhere", noPicture.bytes(), "texture file '/nowhere/gone.bmp' not found", "texture record 1"},
+        {"a record below the root", lost.bytes(), "SCENE GRAPH ERROR: null 'lost' at depth 0", "object record 5"},
+        {"a mesh without a material", file(5).bytes(), "mesh 'third' has no material", "object record 4"},
+        {"a lightmap whose texture cannot be made", good, "error loading lightmap texture 0", "lightmap record 0", 0},
+        {"a texture that cannot be made", good, "the texture of 'trip1' could not be made", "texture record 0", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        static int failAt;
+        static int uploadsSeen;
+        failAt = c.failUpload;
+        uploadsSeen = 0;
+        levelLoadGraphics.upload = [](TextureImage& image) {
+            image.glName(static_cast<unsigned int>(500 + uploadsSeen));
+            return uploadsSeen++ != failAt;
+        };
+        const size_t mainAt = scripttest::channelLog("main").size();
+        EXPECT_FALSE(l.load("trip.kxl", c.bytes));
+        EXPECT_EQ(stateOf(l.scene), state);
+        EXPECT_TRUE(has(l.scene.loadFailure, c.reason)) << l.scene.loadFailure;
+        EXPECT_TRUE(has(l.scene.loadFailure, "(" + c.record + " at byte ")) << l.scene.loadFailure;
+        EXPECT_TRUE(has(scripttest::channelLog("main").substr(mainAt),
+                        "could not load level file '" + scripttest::resources() +
+                            "trip.kxl': " + l.scene.loadFailure.c_str() + "; the level is as it was"));
+        EXPECT_FALSE(currentlyLoading);
+    }
+    levelLoadGraphics = leveltest::noWindow();
+    ASSERT_TRUE(l.load("trip.kxl", good));
+    EXPECT_EQ(l.scene.objectMap.count("lit0"), 1u);
+    EXPECT_EQ(l.scene.water, l.scene.objectMap["lake"]);
 }

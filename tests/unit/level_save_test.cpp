@@ -9,6 +9,7 @@
 #include <string>
 
 #include "LittleEndian.hpp"
+#include "camera.hpp"
 #include "ikchain.hpp"
 #include "image_test_support.hpp"
 #include "level.hpp"
@@ -50,11 +51,21 @@ struct SampleScene {
     scenetest::SceneElements elements{graph};
     Light light;
     IkRoot root;
-    SceneGraphNode* camera = nullptr;
+    Camera camera;
     Object* top = nullptr;
     NullObject* pivot = nullptr;
     Object* underCamera = nullptr;
     Object* underRoot = nullptr;
+    Object* underInstance = nullptr;
+
+    // A node the level file's records do not hang at, as the loader and Level::add make them.
+    SceneGraphNode* hangOwn(int type, void* element) {
+        SceneGraphNode* node = new SceneGraphNode;
+        node->address = ObjectAddress(type, element);
+        node->parent = &graph.root;
+        graph.root.children.push_back(node);
+        return node;
+    }
 
     SampleScene() {
         top = elements.mesh(nullptr, {});
@@ -63,14 +74,14 @@ struct SampleScene {
         pivot->name = "pivot";
         light.name = "lamp";
         elements.hang(pivot->node, OBJECT_LIGHT, &light);
-        camera = new SceneGraphNode;  // a camera loaded from a file: no record
-        camera->address = ObjectAddress(OBJECT_CAMERA, nullptr);
-        camera->parent = &graph.root;
-        graph.root.children.push_back(camera);
-        underCamera = elements.mesh(camera, {});
+        // A camera loaded from a file: reachable through its node only.
+        underCamera = elements.mesh(hangOwn(OBJECT_CAMERA, &camera), {});
         underCamera->name = "seen";
         elements.hang(nullptr, OBJECT_IK_ROOT, &root);
         underRoot = elements.mesh(root.node, {});
+        // A node without a record (an instance's) hands its depth to what hangs below it.
+        underInstance = elements.mesh(hangOwn(OBJECT_INSTANCE, &root), {});
+        underInstance->name = "copied";
         // A shape's node: listed by the root, but without a parent reference.
         SceneGraphNode* shape = new SceneGraphNode;
         shape->address = ObjectAddress(OBJECT_LINE_SPHERE_BOX, nullptr);
@@ -80,11 +91,11 @@ struct SampleScene {
 
 }  // namespace
 
-// Records in pre-order, one table entry each, depths counting the nodes that
-// get no record.
+// Records in pre-order, one table entry each, cameras and chains among them;
+// depths counting the records above.
 TEST(LevelSave, ObjectSectionWalks) {
     SampleScene scene;
-    EXPECT_EQ(getTotalObjCnt(&scene.graph.root), 5);
+    EXPECT_EQ(getTotalObjCnt(&scene.graph.root), 8);
 
     std::ostringstream table, records;
     const unsigned long first = 1000;
@@ -93,10 +104,11 @@ TEST(LevelSave, ObjectSectionWalks) {
     writeObjects(&scene.graph.root, &records, 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "write object 'top'\nwrite object 'pivot'\nwrite object 'lamp'\nwrite object 'seen'\n"
-              "write object ''\n");
+              "write object ''\nwrite object 'copied'\n");
 
-    const int sizes[] = {scene.top->size(), scene.pivot->size(), scene.light.size(), scene.underCamera->size(),
-                         scene.underRoot->size()};
+    const int sizes[] = {scene.top->size(),       scene.pivot->size(),        scene.light.size(),
+                         scene.camera.size(),     scene.underCamera->size(),  scene.root.size(),
+                         scene.underRoot->size(), scene.underInstance->size()};
     std::istringstream entries(table.str());
     unsigned long expected = first;
     for (int size : sizes) {
@@ -105,16 +117,18 @@ TEST(LevelSave, ObjectSectionWalks) {
         EXPECT_EQ(entry, expected);
         expected += size;
     }
-    EXPECT_EQ(table.str().size(), 5u * 4);
+    EXPECT_EQ(table.str().size(), 8u * 4);
     EXPECT_EQ(end, expected);
     EXPECT_EQ(records.str().size(), end - first);
 
     EXPECT_EQ(scene.top->depth, 1);
     EXPECT_EQ(scene.pivot->depth, 2);
     EXPECT_EQ(scene.light.depth, 3);
+    EXPECT_EQ(scene.camera.depth, 1);
     EXPECT_EQ(scene.underCamera->depth, 2);
     EXPECT_EQ(scene.root.depth, 1);
     EXPECT_EQ(scene.underRoot->depth, 2);
+    EXPECT_EQ(scene.underInstance->depth, 1);
 }
 
 namespace {
@@ -145,6 +159,16 @@ struct ImageFiles {
         image.height = 1;
         image.bytesPerPixel = 3;
         return image;
+    }
+    // Packs the picture (a file of the folder) into the texture library of that
+    // name there and loads the library; the test erases it from the list.
+    void loadLibrary(const std::string& library, const std::string& picture) const {
+        const std::string command =
+            std::string(ORRERY_KXTPACK) + " " + folder / library + " " + folder.path + " " + picture;
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        Path file;
+        file.setAbsolute(String(folder / library));
+        ASSERT_TRUE(textureLibrary.loadLibrary(file));
     }
     // An image stored in the level file at offset 6, its pixels released after the upload.
     TextureImage stored() const {
@@ -234,12 +258,7 @@ TEST(LevelSave, EmbeddingATextureFromALibraryStoresItsPixels) {
     ImageFiles files;
     const std::string packed = "packed-for-a-save.bmp";
     std::filesystem::copy_file(files.bmp, files.folder / packed);
-    const std::string command =
-        std::string(ORRERY_KXTPACK) + " " + files.folder / "save.kxt" + " " + files.folder.path + " " + packed;
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    Path library;
-    library.setAbsolute(String(files.folder / "save.kxt"));
-    ASSERT_TRUE(textureLibrary.loadLibrary(library));
+    ASSERT_NO_FATAL_FAILURE(files.loadLibrary("save.kxt", packed));
 
     Array<TextureImage> textures{files.fromFile(scripttest::resources() + packed)};
     prepareTexturesForSave(textures, "levels/a.kxl", false);
@@ -266,20 +285,23 @@ TEST(LevelSave, EmbeddingANormalMapStoresTheMap) {
 // to the level file; images that came stored in a level file stay stored.
 TEST(LevelSave, ReferencesKeepStoredImagesStored) {
     ImageFiles files;
-    TextureImage absolutePathOnly = files.fromFile("/data/tex/w.bmp");
-    TextureImage embeddedEarlier = files.fromFile("textures/w.bmp");
-    embeddedEarlier.external = false;  // a save without references stored it
+    const std::string resources = scripttest::resources();
+    TextureImage absolutePathOnly = files.fromFile(resources + "data/tex/w.bmp");
+    TextureImage embeddedEarlier = files.fromFile("textures/w.bmp");  // a path in the resource folder
+    embeddedEarlier.external = false;                                 // a save without references stored it
     TextureImage noFile;
     noFile.width = noFile.height = 0;
     Array<TextureImage> textures{absolutePathOnly, embeddedEarlier, files.stored(), noFile};
     Array<TextureImage> lightmaps{files.fromFile("levels/maps/l.bmp"), noFile, files.stored()};
-    prepareTexturesForSave(textures, "levels/a.kxl", true);
-    prepareLightmapsForSave(lightmaps, "levels/a.kxl", true);
+    const std::string level = resources + "levels/a.kxl";
+    prepareTexturesForSave(textures, level, true);
+    prepareLightmapsForSave(lightmaps, level, true);
 
+    // Each the way from the level file's folder to its picture.
     EXPECT_TRUE(textures[0].external);
-    EXPECT_EQ(textures[0].relativePath, "\\data\\tex\\w.bmp");  // different first components
+    EXPECT_EQ(textures[0].relativePath, "..\\data\\tex\\w.bmp");
     EXPECT_TRUE(textures[1].external);
-    EXPECT_EQ(textures[1].relativePath, "textures\\w.bmp");
+    EXPECT_EQ(textures[1].relativePath, "..\\textures\\w.bmp");
     EXPECT_FALSE(textures[2].external);
     EXPECT_EQ(pixelsOf(textures[2]), "\x01\x02\x03\x04\x05\x06");
     EXPECT_FALSE(textures[3].external);  // nothing to refer to
@@ -523,4 +545,80 @@ TEST(LevelSave, ALoadedLevelIsWrittenAsItWasRead) {
     ASSERT_TRUE(second.load("once.kxl", readFile(folder / "once.kxl")));
     ASSERT_TRUE(saveQuietly(second.scene, folder / "twice.kxl", false));
     EXPECT_EQ(readFile(folder / "twice.kxl"), readFile(folder / "once.kxl"));
+}
+
+namespace {
+
+// A 16 x 16 picture of one grey at the path.
+void writePicture(const std::string& file, unsigned char grey) {
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::vector<unsigned char> pixels(16 * 16 * 3, grey);
+    ASSERT_TRUE(saveImage(absolute(file), imagetest::record(pixels, 16, 16, 3)));
+}
+
+}  // namespace
+
+// A level saved with references stores, for each picture, the way from the
+// level file's folder to it: the game folder moved elsewhere (a release,
+// another machine) loads from its new place, its pictures found beside the
+// level and in the folders around it.
+TEST(LevelSave, ReferencesLeadFromTheLevelFileWhereverTheGameGoes) {
+    const std::string res = scripttest::resources();
+    for (const char* game : {"old-game", "new-game"}) std::filesystem::remove_all(res + game);
+    writePicture(res + "old-game/pictures/wall.bmp", 10);
+    writePicture(res + "old-game/levels/floor.bmp", 20);
+    writePicture(res + "old-game/levels/maps/lit.bmp", 30);
+    leveltest::File file;
+    file.texture(leveltest::imageFile(res + "old-game/pictures/wall.bmp", ""))
+        .texture(leveltest::imageFile(res + "old-game/levels/floor.bmp", ""));
+    file.materialRecord(leveltest::material("stone", {0, 1}));
+    file.lightmap(leveltest::imageFile(res + "old-game/levels/maps/lit.bmp", ""));
+    std::filesystem::create_directories(res + "old-game/levels");
+    {
+        leveltest::Loading first;
+        ASSERT_TRUE(first.load(file, "old-game/levels/first.kxl"));
+        // Named as a game names it, in the resource folder (the working folder of a game).
+        const std::filesystem::path working = std::filesystem::current_path();
+        std::filesystem::current_path(res);
+        const bool saved = saveQuietly(first.scene, "old-game/levels/saved.kxl", true);
+        std::filesystem::current_path(working);
+        ASSERT_TRUE(saved);
+    }
+    std::filesystem::rename(res + "old-game", res + "new-game");
+
+    leveltest::Loading moved;
+    ASSERT_TRUE(moved.scene.load(Path("new-game/levels/saved.kxl"))) << moved.scene.loadFailure;
+    ASSERT_EQ(moved.scene.textures.size(), 2u);
+    EXPECT_EQ(moved.scene.textures[0].absolutePath, res + "new-game/pictures/wall.bmp");
+    EXPECT_EQ(moved.scene.textures[1].absolutePath, res + "new-game/levels/floor.bmp");
+    ASSERT_EQ(moved.scene.lightmaps.size(), 1u);
+    EXPECT_EQ(moved.scene.lightmaps[0].absolutePath, res + "new-game/levels/maps/lit.bmp");
+    std::filesystem::remove_all(res + "new-game");
+}
+
+// A texture a material found in a texture library has no file a reference
+// could name: a save with references stores its pixels, and the level loads
+// back.
+TEST(LevelSave, ATextureFromALibraryLoadsBackFromASaveWithReferences) {
+    ImageFiles files;
+    const std::string packed = "packed-by-reference.bmp";
+    writePicture(files.folder / packed, 77);
+    ASSERT_NO_FATAL_FAILURE(files.loadLibrary("reference.kxt", packed));
+
+    CurrentLevel c;
+    c.scene.add("paint", "material");
+    TextureImage fromLibrary = files.fromFile(scripttest::resources() + packed);  // as Material::addTexture keeps it
+    fromLibrary.width = fromLibrary.height = 16;
+    c.scene.textures.pushBack(fromLibrary);
+    c.scene.textureCount = 1;
+    c.scene.materials[0]->textureSlots[0] = 0;
+    const bool saved = saveQuietly(c.scene, scripttest::resources() + "library-level.kxl", true);
+    textureLibrary.libraries.erase(static_cast<int>(textureLibrary.libraries.size()) - 1);
+    ASSERT_TRUE(saved);
+
+    leveltest::Loading back;
+    ASSERT_TRUE(back.scene.load(Path("library-level.kxl"))) << back.scene.loadFailure;
+    ASSERT_EQ(back.scene.textures.size(), 1u);
+    EXPECT_FALSE(back.scene.textures[0].external);
+    EXPECT_EQ(leveltest::uploads().pixel, std::vector<unsigned char>(3, 77));
 }

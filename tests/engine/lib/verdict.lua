@@ -1,5 +1,6 @@
 -- The verdict of an engine run, which run-case copies beside every case's main.lua:
--- dofile("verdict.lua") gives the case problems, expect, expectEqual, fileBytes, runCases and finish.
+-- dofile("verdict.lua") gives the case problems, expect, expectEqual, fileBytes, keysOf, runCases and
+-- finish.
 
 -- What the run found wrong, one line each.
 problems = {}
@@ -21,6 +22,14 @@ function fileBytes(name)
 	local data = file:read("*a")
 	file:close()
 	return data
+end
+
+-- The keys of a table (obj, mat ...), sorted and joined by commas: what expectEqual compares.
+function keysOf(t)
+	local found = {}
+	for name in pairs(t) do found[#found + 1] = name end
+	table.sort(found)
+	return table.concat(found, ",")
 end
 
 -- Ends the run: "verdict.txt" says "ok", or "failed" and every problem, one a line. A problem

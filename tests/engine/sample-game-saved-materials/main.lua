@@ -1,8 +1,8 @@
 -- A level saved over the sample game, as the editor's save does into the
 -- level's file (pool.kxl, the file the game loads its pool from), keeps the
--- materials of meshes deleted before the save. Such a material has no mat
--- entry once loaded (no mesh uses it), so the game cannot see it and must
--- still start and make its meshes with those materials.
+-- materials of meshes deleted before the save. Such a material is the
+-- file's once loaded (with its mat entry, though no mesh uses it): the game
+-- must still start and make its meshes with those materials.
 
 dofile("verdict.lua")
 

@@ -29,9 +29,6 @@ local function proxied(name, during)
 	return function() _G[name] = real end
 end
 
--- The material a loaded level's mesh takes after the load is published in the next frame.
-local materialCheck
-
 function main()
 	runCases({
 		{"an image taken away while its entry is published", function()
@@ -119,7 +116,7 @@ function main()
 			expect(added > 0, "no image of the level file was registered")
 			expect(obj.wall0 ~= nil, "the level file's mesh was not loaded")
 		end},
-		{"a material taken away while its entry is published", function()
+		{"a material taken away while a level file publishes its entry", function()
 			level.name = "made"
 			material.add("first")
 			material.add("stone")
@@ -130,21 +127,21 @@ function main()
 			levelManager.new()
 			level.name = "loaded"
 			levelManager.delete("made")
-			level.load("two.kxl")
-			expect(mat.stone == nil, "the unused material of the loaded level is published before a mesh uses it")
-			obj.m:material("stone")
+			-- The load publishes every material of the file at its end, stone too, which no mesh uses.
+			local published = false
 			local restore = proxied("mat", function(k)
 				if k == "stone" then
+					published = true
 					level.delete("m")
 					material.delete("stone")
 				end
 			end)
-			materialCheck = function()
-				restore()
-				expect(mat.stone ~= nil, "the material has no entry")
-				expectEqual("its name", mat.stone and mat.stone.name, "stone")
-				expectEqual("the mesh's material", obj.m and obj.m:material(), "stone")
-			end
+			level.load("two.kxl")
+			restore()
+			expect(published, "the load did not publish the material")
+			expect(mat.stone ~= nil, "the material has no entry")
+			expectEqual("its name", mat.stone and mat.stone.name, "stone")
+			expectEqual("the mesh's material", obj.m and obj.m:material(), "first")
 		end},
 		{"a mesh taken away while it is published under its new name", function()
 			level.add("old", "mesh")
@@ -176,7 +173,6 @@ end
 
 function perframe()
 	if engine.frame == 3 then
-		if materialCheck then materialCheck() end
 		finish()
 	end
 end
