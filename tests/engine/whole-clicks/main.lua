@@ -1,5 +1,6 @@
 -- Every press counts, however short: five clicks on a panel and five taps of a key, each press
--- and release sent together (xdotool), so that both often arrive between the same two frames.
+-- and release sent together (xdotool), so that both often arrive between the same two frames;
+-- each waits for the frames to have taken the one before (seen.txt).
 -- The panel's onMouseLDown and onMouseLUp each run five times, down before up; the script sees
 -- mouse.lDown, mouse.lUp, keyboard.qDown and keyboard.qUp five times each.
 
@@ -38,6 +39,9 @@ function perframe()
 	for _, name in ipairs({"qDown", "qUp"}) do
 		if keyboard[name] then counts[name] = counts[name] + 1 end
 	end
+	local seen = io.open("seen.txt", "w")
+	seen:write(counts.lDown .. " " .. counts.qDown)
+	seen:close()
 	local log = fileBytes("click.log") or ""
 	if log:find("FAILED") then finish("the click helper failed:\n" .. log) end
 	local all = true
