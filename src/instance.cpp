@@ -55,6 +55,12 @@ void publish(Override* o, const String& key, LuaType* table) {
 
 }  // namespace
 
+Override::~Override() {
+    // Found by address, not through luaValue and luaEnabled: those records may
+    // have gone with the table that held them.
+    if (script()->state) script()->removeEveryBindingInto(this, sizeof *this);
+}
+
 Instance::~Instance() {
     leaveTarget();
     for (auto& entry : overrides) delete entry.second;

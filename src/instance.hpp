@@ -26,6 +26,14 @@ public:
     // table; they go with the override.
     LuaType* luaValue = nullptr;
     LuaType* luaEnabled = nullptr;
+
+    Override() = default;
+    // Whatever still binds value or enabled lets go of them: the instance's
+    // table may outlive the instance (a level whose tables stay those of the
+    // next level), and its records were then never dropped.
+    ~Override();
+    Override(const Override&) = delete;
+    Override& operator=(const Override&) = delete;
 };
 
 class Instance {

@@ -157,7 +157,9 @@ bool Level::scriptInit(bool objTablesExist) {
     // From the end: a list closes up behind its last record, so the last slot always holds one.
     while (!luaLevelManager->children.empty() && host->remove(luaLevelManager->children.back())) {}
     //: levelManager.delete(name): destroys the loaded level of that name (string), with its elements and its objN and
-    //:   matN tables; the current level, and a level that a level.load is loading, cannot be deleted. Returns nothing.
+    //:   matN tables; the current level, and a level that a level.load is loading, cannot be deleted. A table of one of
+    //:   its elements that a script still holds (or that obj and mat still show, for a level named "") reads nil in
+    //:   every field and takes no writes. Returns nothing.
     host->add(String("delete"), luaLevelDelete, luaLevelManager);
     //: levelManager.list(): the names of the loaded levels in drawing order, as a table whose first index is 0 (not 1).
     host->add(String("list"), luaLevelList, luaLevelManager);

@@ -1,5 +1,6 @@
 // Writes a level file of meshes and nulls carrying keyframe channels or script
-// names, for the engine runs (scripts can make neither):
+// names, and of inverse-kinematics nodes, for the engine runs (scripts can make
+// none of them):
 //   orrery_test_channel_level <description> <file.kxl>
 // The description holds one item a line; blank lines and lines starting with
 // "#" are skipped:
@@ -7,6 +8,9 @@
 //                   a visible one-triangle mesh of the file's one material,
 //                   the corners (0, 0, 0), (1, 0, 0), (0, 1, 0) facing +z
 //   null <name>
+//   ikroot <name> [<joint name>...]
+//   ikjoint <name> <root name>
+//                   a joint of length 1 along x, a child of the node above it
 //   channel <channel> <animation> <interpolation> <fps> <start> <end> <keys>
 // A channel belongs to the mesh or null above it. Its keys are frame and value
 // pairs, with the in- and out-handle (frame, value, frame, value) after each
@@ -29,6 +33,7 @@ struct Node {
     int kind;
     std::string name;
     std::string script;
+    std::vector<std::string> names;  // a root's joints, or a joint's root
     uint32_t channels = 0;
     leveltest::Bytes channelRecords;
 };
@@ -58,6 +63,18 @@ std::string record(const Node& node) {
         head.count = 3;
         body = leveltest::vertex(2, 0, 0, 0, 0, 0) + leveltest::vertex(2, 1, 0, 0, 1, 0) +
                leveltest::vertex(2, 0, 1, 0, 0, 1);
+    } else if (node.kind == RECORD_IK_ROOT || node.kind == RECORD_IK_JOINT) {
+        // The base pose: none kept.
+        leveltest::Bytes b;
+        b.i32(0).vec(0, 0, 0).vec(0, 0, 0).vec(1, 1, 1);
+        if (node.kind == RECORD_IK_ROOT) {
+            head.count = static_cast<uint32_t>(node.names.size());
+            for (const std::string& joint : node.names) b.str(joint);
+        } else {
+            head.depth = 2;
+            b.f32(1).str(node.names[0]).vec(1, 0, 0);
+        }
+        body = b.bytes();
     }
     return leveltest::object(2, head, body, node.channels, node.channelRecords.bytes());
 }
@@ -87,6 +104,11 @@ int main(int argc, char** argv) {
             good = static_cast<bool>(line >> name);
             if (word == "mesh") line >> script;
             nodes.emplace_back(word == "mesh" ? RECORD_MESH : RECORD_NULL, name, script);
+        } else if (word == "ikroot" || word == "ikjoint") {
+            good = static_cast<bool>(line >> name);
+            nodes.emplace_back(word == "ikroot" ? RECORD_IK_ROOT : RECORD_IK_JOINT, name, "");
+            for (std::string other; line >> other;) nodes.back().names.push_back(other);
+            if (word == "ikjoint" && nodes.back().names.size() != 1) good = false;
         } else {
             good = word == "channel" && !nodes.empty() && channelRecord(line, nodes.back().channelRecords);
             if (good) ++nodes.back().channels;
