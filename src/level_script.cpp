@@ -187,7 +187,12 @@ bool Level::scriptInit(bool objTablesExist) {
     //:   name get their function called with "create". A level file is read all or nothing: one that cannot be read
     //:   whole (missing, damaged, naming a picture found nowhere) leaves the level as it was and shows an alert that
     //:   says what was wrong, in which record and at which byte (the main log says it too); an ".obj" file keeps the
-    //:   meshes made before the line it stopped at. Returns nothing.
+    //:   meshes made before the line it stopped at. A level file does not keep fog, ambient or camera: the load leaves
+    //:   the level's fog and level.ambient as they are and makes none of the file's cameras current. So a level loaded
+    //:   into a new level (levelManager.new) shows as a new level does: fog on and white from fog.near 100 to fog.far
+    //:   500 (the fog colour is also its background), level.ambient 1, 1, 1, and a camera at 0, 0, 0 looking along
+    //:   -z that walks under physics.gravity, which every level shares (physics.gravity.y = 0 stops it falling),
+    //:   until the script sets them. Returns nothing.
     host->add(String("load"), luaLoad, luaLevel);
     //: level.save(path, referenceTextures): writes the current level to the level file path (string, relative to the
     //:   resource folder); referenceTextures (boolean) true stores each picture's file by its path and by the way to

@@ -3,11 +3,12 @@
 -- level.save and removes it again, and the tool kxlscriptname gives the saved mesh its script name.
 -- The recipe's level.load then calls door("create"); a left press over the door calls
 -- door("mouseLDown"), a press beside it calls nothing; the door comes back with its material and
--- texture; and no error reached the console. The case presses the button by setting mouse.pos and
--- mouse.lDown, as the mouse's update does for a real click.
+-- texture and shows against the background; and no error reached the console. The case presses
+-- the button by setting mouse.pos and mouse.lDown, as the mouse's update does for a real click.
 dofile("verdict.lua")
 dofile("recipe.lua")
 dofile("bmp.lua")
+dofile("shot.lua")
 
 runRecipe("A click on a mesh")
 local recipeMain, recipePerframe, recipeDoor = main, perframe, door
@@ -55,6 +56,7 @@ end
 
 function perframe()
 	local width, height = engine.window.size.x, engine.window.size.y
+	if engine.frame == 2 then engine.saveFramebuffer("shot.tga") end
 	if engine.frame == 3 then press(10, -10) end
 	if engine.frame == 5 then
 		expect(not doorOpen, "a press beside the door opened it")
@@ -63,6 +65,13 @@ function perframe()
 	recipePerframe()
 	if engine.frame == 6 then
 		expect(doorOpen, "a press on the door did not open it")
+		local shot, problem = readShot("shot.tga")
+		expect(shot, problem)
+		if shot then
+			-- The door, 6 units wide 10 units away, reaches 30 % of the picture's half height each way.
+			local x, y = shot.width / 2, shot.height / 2
+			expectShown(shot, {shot.pixel(x - 300, y)}, {{"the door", x - 40, y - 40, x + 40, y + 40, 0.9}})
+		end
 		expectEqual("errors on the console", scriptErrors(), "")
 		finish()
 	end

@@ -1,6 +1,6 @@
 -- The how-to recipe "Text and image panels" of docs/lua-api.md, run as written: the picture sits
--- 20 pixels from the window's top-left corner at its own size, the text panel counts the frames,
--- and no error reached the console. (The engine's cursor, at the window's corner, is hidden.)
+-- 20 pixels from the window's top-left corner at its own size, the text panel counts the frames
+-- and its text shows against the background, and no error reached the console. (The engine's cursor, at the window's corner, is hidden.)
 dofile("verdict.lua")
 dofile("bmp.lua")
 dofile("shot.lua")
@@ -25,6 +25,7 @@ function perframe()
 		end
 		expect(isLogo(21, 21) and isLogo(82, 50), "the logo does not cover 20, 20 to 84, 52")
 		expect(not isLogo(18, 30) and not isLogo(86, 30) and not isLogo(50, 54), "the logo reaches beyond its size")
+		expectShown(shot, {shot.pixel(shot.width / 2, shot.height / 2)}, {{"the counter", 20, 140, 60, 150, 0.1}})
 		expectEqual("errors on the console", scriptErrors(), "")
 		finish()
 	end

@@ -1,5 +1,5 @@
 -- Shooting a scene and reading the frame back. dofile("shot.lua") gives
--- plainView, readShot, readShots and countPixels.
+-- plainView, readShot, readShots, countPixels, boxInShot and expectShown.
 
 -- A picture to shoot: no glow, no widescreen bars, a black background and a
 -- camera that stays at (0, 0, z) looking down -z.
@@ -54,4 +54,32 @@ function countPixels(shot, left, top, right, bottom, test, step)
 		end
 	end
 	return count
+end
+
+-- The box of a shot (left, top, right, bottom) that the rectangle x0 to x1, y0 to y1 of the plane
+-- z = 0 covers, seen from a camera at 0, 0, distance as a level's camera starts: its field of view
+-- of 90 degrees spans the window's height, and the view is drawn from engine.rift.ipd (0.5) to the
+-- left of the camera.
+function boxInShot(shot, distance, x0, y0, x1, y1)
+	local perUnit = shot.height / 2 / distance
+	local function column(x) return math.floor(shot.width / 2 + (x + 0.5) * perUnit) end
+	local function row(y) return math.floor(shot.height / 2 - y * perUnit) end
+	return column(x0), row(y1), column(x1), row(y0)
+end
+
+-- Expects each thing to show in the shot against the background colour {r, g, b}: of the pixels
+-- in its box (every second one each way) at least the share given differ from the background by
+-- more than 40 (of 255) in some channel. Each thing is {what, left, top, right, bottom, share},
+-- with rows counted from the top edge.
+function expectShown(shot, background, things)
+	local function differs(r, g, b)
+		return math.max(math.abs(r - background[1]), math.abs(g - background[2]), math.abs(b - background[3])) > 40
+	end
+	for _, thing in ipairs(things) do
+		local what, left, top, right, bottom, share = unpack(thing)
+		local all = countPixels(shot, left, top, right, bottom, function() return true end, 2)
+		local differing = countPixels(shot, left, top, right, bottom, differs, 2)
+		expect(differing >= share * all, what .. " does not show: " .. differing .. " of " .. all
+			.. " pixels differ from the background " .. table.concat(background, ", "))
+	end
 end
