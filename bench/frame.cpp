@@ -240,12 +240,6 @@ void bareCase(benchmark::State& state, void (*bare)()) {
     state.SetItemsProcessed(state.iterations() * grid.triangles());
 }
 
-std::vector<unsigned char> picture() {
-    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-}
-
 // Each mode's frame and its bare peer's give the same picture, with the grid in it.
 bool sidesAgree() {
     for (const Mode& mode : modes) {
@@ -253,17 +247,17 @@ bool sidesAgree() {
             std::printf("\"%s\": the grid got no list\n", mode.name);
             return false;
         }
-        const std::vector<unsigned char> engine = picture();
+        const std::vector<unsigned char> engine = windowPixels(width, height);
         mode.bare();
-        const std::vector<unsigned char> bare = picture();
+        const std::vector<unsigned char> bare = windowPixels(width, height);
         // The grid is white over the black of the fog colour.
         size_t lit = 0;
         for (size_t i = 0; i < engine.size(); i += 4) lit += engine[i] == 255 && engine[i + 1] == 255;
-        if (lit < engine.size() / 40 || std::memcmp(engine.data(), bare.data(), engine.size()) != 0) {
-            std::printf("\"%s\": the engine's frame (%zu pixels of the grid) and the bare one differ\n", mode.name,
-                        lit);
+        if (lit < engine.size() / 40) {
+            std::printf("\"%s\": the engine's frame shows only %zu pixels of the grid\n", mode.name, lit);
             return false;
         }
+        if (!sameResult(mode.name, engine, bare)) return false;
     }
     return true;
 }

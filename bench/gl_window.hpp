@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "conf.hpp"
 #include "gl.hpp"
@@ -36,4 +37,12 @@ inline bool openPickingWindow(Conf& settings, int width, int height) {
     conf = &settings;
     glViewport(0, 0, width, height);
     return true;
+}
+
+// What the window's back buffer holds, RGBA by row from the bottom: the picture a side of a drawing
+// benchmark left, to hold beside its peer's.
+inline std::vector<unsigned char> windowPixels(int width, int height) {
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
 }

@@ -1,10 +1,12 @@
 // The matrix product with its affine shortcuts against a plain 4x4 product, on the kind of matrices
 // the scene graph composes (translate, rotate and scale from the identity). Both cases multiply the
-// same pairs; the last line prints how many times faster the shortcut product is.
+// same pairs, whose products are checked to be the same first; the last line prints how many times
+// faster the shortcut product is.
 #include "Types.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -39,6 +41,19 @@ __attribute__((noinline)) Matrix4d4d plainProduct(const Matrix4d4d& a, const Mat
     return o;
 }
 
+// Every pair's product, each as four columns of four.
+template <class Product>
+std::vector<std::array<float, 16>> products(const std::vector<Matrix4d4d>& m, Product product) {
+    std::vector<std::array<float, 16>> out;
+    for (int i = 0; i < pairCount; i++) {
+        const Matrix4d4d p = product(m[i], m[i + 1]);
+        std::array<float, 16> elements;
+        for (int e = 0; e < 16; e++) elements[e] = p[e];
+        out.push_back(elements);
+    }
+    return out;
+}
+
 void report(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * pairCount);
     state.counters["per_product"] =
@@ -71,6 +86,11 @@ BENCHMARK(BM_PlainProduct);
 
 int main(int argc, char** argv) {
     readShortRun(argc, argv);
+    const std::vector<Matrix4d4d> m = transforms();
+    if (!sameResult("the products of every pair",
+                    products(m, [](const Matrix4d4d& a, const Matrix4d4d& b) { return a * b; }),
+                    products(m, plainProduct)))
+        return 1;
     RatioReporter reporter;
     if (!runBenchmarks(argc, argv, reporter)) return 1;
     double plain = 0, shortcut = 0;

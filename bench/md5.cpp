@@ -1,7 +1,10 @@
-// MD5 over 64 MiB, ours beside OpenSSL's, with the ratio printed at the end.
+// MD5 over 64 MiB, ours beside OpenSSL's, with the ratio printed at the end. Both digests are
+// checked to be the same before anything is timed.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -28,24 +31,34 @@ const std::vector<unsigned char>& testData() {
     return data;
 }
 
+using Digest = std::array<unsigned char, 16>;
+
+Digest ourDigest(const std::vector<unsigned char>& data) {
+    MD5 md5(data.data(), unsigned(data.size()));
+    std::unique_ptr<unsigned char[]> raw(md5.raw_digest());
+    Digest digest;
+    std::copy(raw.get(), raw.get() + digest.size(), digest.begin());
+    return digest;
+}
+
+Digest openSslDigest(const std::vector<unsigned char>& data) {
+    unsigned char bytes[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(data.data(), data.size(), bytes, &length, EVP_md5(), nullptr);
+    Digest digest{};
+    std::copy(bytes, bytes + std::min<size_t>(length, digest.size()), digest.begin());
+    return digest;
+}
+
 void BM_Md5_Orrery(benchmark::State& state) {
     const auto& data = testData();
-    for (auto _ : state) {
-        MD5 md5(data.data(), unsigned(data.size()));
-        std::unique_ptr<unsigned char[]> raw(md5.raw_digest());
-        benchmark::DoNotOptimize(raw[0]);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(ourDigest(data));
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(dataSize));
 }
 
 void BM_Md5_OpenSSL(benchmark::State& state) {
     const auto& data = testData();
-    for (auto _ : state) {
-        unsigned char digest[EVP_MAX_MD_SIZE];
-        unsigned int length = 0;
-        EVP_Digest(data.data(), data.size(), digest, &length, EVP_md5(), nullptr);
-        benchmark::DoNotOptimize(digest[0]);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(openSslDigest(data));
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(dataSize));
 }
 
@@ -56,6 +69,7 @@ BENCHMARK(BM_Md5_OpenSSL)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     readShortRun(argc, argv);
+    if (!sameResult("MD5 over 64 MiB", ourDigest(testData()), openSslDigest(testData()))) return 1;
     RatioReporter reporter;
     if (!runBenchmarks(argc, argv, reporter)) return 1;
     double ours = 0, theirs = 0;

@@ -1,8 +1,9 @@
 // The overlay pass over 2,000 level image panels of one picture (picking, the
 // depth sort and every panel's draw) beside the least its drawing could cost:
 // a bare GL loop that binds the picture once and draws 2,000 textured quads
-// in one glBegin. Both end with glFinish. Needs a display (run under
-// tools/with-xvfb); without one it says so and measures nothing.
+// in one glBegin. Both end with glFinish, and both draw the same picture,
+// which is checked first. Needs a display (run under tools/with-xvfb); without
+// one it says so and measures nothing.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -54,29 +55,48 @@ void BM_OverlayPass(benchmark::State& state) {
     }
 }
 
-void BM_BareQuads(benchmark::State& state) {
+void bareState() {
     windowPixelProjection(width, height);
     flatDrawingState();
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(dupTex.begin()->second));
-    for (auto _ : state) {
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glBegin(GL_QUADS);
-        for (Panel* panel : level->panels) {
-            const float x = panel->pos.x, y = panel->pos.y, z = panel->pos.z;
-            glTexCoord2f(0, 0);
-            glVertex3f(x, y, z);
-            glTexCoord2f(1, 0);
-            glVertex3f(x + 64, y, z);
-            glTexCoord2f(1, -1);
-            glVertex3f(x + 64, y - 64, z);
-            glTexCoord2f(0, -1);
-            glVertex3f(x, y - 64, z);
-        }
-        glEnd();
-        glFinish();
+    glColor4f(1, 1, 1, 1);
+}
+
+void bareQuads() {
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glBegin(GL_QUADS);
+    for (Panel* panel : level->panels) {
+        const float x = panel->pos.x, y = panel->pos.y, z = panel->pos.z;
+        glTexCoord2f(0, 0);
+        glVertex3f(x, y, z);
+        glTexCoord2f(1, 0);
+        glVertex3f(x + 64, y, z);
+        glTexCoord2f(1, -1);
+        glVertex3f(x + 64, y - 64, z);
+        glTexCoord2f(0, -1);
+        glVertex3f(x, y - 64, z);
     }
+    glEnd();
+    glFinish();
+}
+
+void BM_BareQuads(benchmark::State& state) {
+    bareState();
+    for (auto _ : state) bareQuads();
+}
+
+// The pass's picture and the bare loop's, each drawn over a cleared window.
+bool sidesAgree() {
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawPanels();
+    glFinish();
+    const std::vector<unsigned char> engine = windowPixels(width, height);
+    glClear(GL_COLOR_BUFFER_BIT);
+    bareState();
+    bareQuads();
+    return sameResult("2,000 panels", engine, windowPixels(width, height));
 }
 
 }  // namespace
@@ -93,6 +113,7 @@ int main(int argc, char** argv) {
     // The pointer over a panel, with no button: a full scan and a winner.
     mouse.pos = FloatVector2d(100, -100);
     drawPanels();
+    if (!sidesAgree()) return 1;
 
     BENCHMARK(BM_OverlayPass)->Unit(benchmark::kMicrosecond);
     BENCHMARK(BM_BareQuads)->Unit(benchmark::kMicrosecond);

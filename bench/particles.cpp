@@ -1,7 +1,8 @@
 // One frame of a 3D particle system of 10,000 lines (its time step and its
 // drawing) through the immediate path and through the vertex-buffer path,
 // beside the least its drawing could cost: a bare GL program that draws
-// 10,000 lines from one vertex buffer filled once. Each ends with glFinish.
+// the same 10,000 lines from one vertex buffer filled once. Each ends with
+// glFinish; each path's picture is checked to be the bare one's first.
 // Needs a display (run under tools/with-xvfb); without one it says so and
 // measures nothing.
 #include <cstdio>
@@ -33,47 +34,81 @@ void lookAtTheRain() {
 // (still moved every frame, by a velocity of 0).
 Particle* theRain = nullptr;
 
+void engineFrame() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    theRain->draw();
+    glFinish();
+}
+
 void frameOf(benchmark::State& state, bool vertexBuffer) {
     hardware.vbo = vertexBuffer;
     lookAtTheRain();
-    Particle* system = theRain;
-    for (auto _ : state) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        system->draw();
-        glFinish();
-    }
+    for (auto _ : state) engineFrame();
 }
 
 void BM_ParticleLinesImmediate(benchmark::State& state) { frameOf(state, false); }
 void BM_ParticleLinesVertexBuffer(benchmark::State& state) { frameOf(state, true); }
 
-void BM_BareVertexBufferLines(benchmark::State& state) {
-    lookAtTheRain();
-    std::vector<float> vertices;
-    vertices.reserve(lineCount * 6);
-    for (int i = 0; i < lineCount; ++i) {
-        const float x = float(i % 100) / 10 - 5, z = float(i / 100) / 10 - 5;
-        vertices.insert(vertices.end(), {x, 0, z, x, -1, z});
-    }
+// A vertex buffer of the rain's lines as they stand (the particles do not move), with the state
+// and colour the rain draws them in, bound until the object goes.
+struct BareLines {
     GLuint buffer = 0;
-    glGenBuffersARB(1, &buffer);
-    glBindBufferARB(GL_ARRAY_BUFFER_ARB, buffer);
-    glBufferDataARB(GL_ARRAY_BUFFER_ARB, GLsizeiptrARB(vertices.size() * sizeof(float)), vertices.data(),
-                    GL_STATIC_DRAW_ARB);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glEnable(GL_DEPTH_TEST);
-    glColor4f(1, 0, 0, 1);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, nullptr);
-    for (auto _ : state) {
+    BareLines() {
+        lookAtTheRain();
+        std::vector<float> vertices;
+        vertices.reserve(lineCount * 6);
+        for (int i = 0; i < theRain->poolSize; ++i) {
+            const ParticleState& particle = theRain->pool[i];
+            const FloatVector3d end = particle.pos + particle.scale;
+            vertices.insert(vertices.end(), {particle.pos.x, particle.pos.y, particle.pos.z, end.x, end.y, end.z});
+        }
+        glGenBuffersARB(1, &buffer);
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, buffer);
+        glBufferDataARB(GL_ARRAY_BUFFER_ARB, GLsizeiptrARB(vertices.size() * sizeof(float)), vertices.data(),
+                        GL_STATIC_DRAW_ARB);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        glLineWidth(theRain->thickness);
+        glColor4f(theRain->color.r, theRain->color.g, theRain->color.b, theRain->color.a);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, nullptr);
+    }
+    ~BareLines() {
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+        glDeleteBuffersARB(1, &buffer);
+    }
+    void frame() const {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDrawArrays(GL_LINES, 0, 2 * lineCount);
+        glDrawArrays(GL_LINES, 0, 2 * theRain->poolSize);
         glFinish();
     }
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
-    glDeleteBuffersARB(1, &buffer);
+};
+
+void BM_BareVertexBufferLines(benchmark::State& state) {
+    const BareLines bare;
+    for (auto _ : state) bare.frame();
+}
+
+// Each path's frame draws the picture of the bare one.
+bool sidesAgree() {
+    std::vector<unsigned char> bare;
+    {
+        const BareLines lines;
+        lines.frame();
+        bare = windowPixels(width, height);
+    }
+    for (bool vertexBuffer : {false, true}) {
+        hardware.vbo = vertexBuffer;
+        lookAtTheRain();
+        engineFrame();
+        if (!sameResult(vertexBuffer ? "the vertex-buffer path" : "the immediate path", windowPixels(width, height),
+                        bare))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -89,6 +124,7 @@ int main(int argc, char** argv) {
     rain.velocity = rain.velocityRandom = FloatVector3d(0, 0, 0);
     rain.draw();  // the pool is born outside the measured frames
     theRain = &rain;
+    if (!sidesAgree()) return 1;
 
     BENCHMARK(BM_ParticleLinesImmediate)->Unit(benchmark::kMicrosecond);
     BENCHMARK(BM_ParticleLinesVertexBuffer)->Unit(benchmark::kMicrosecond);

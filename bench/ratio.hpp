@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -33,6 +34,17 @@ inline void readShortRun(int argc, char** argv) {
             shortRun = true;
             argv[i] = oneIteration;
         }
+}
+
+// The engine's result beside its baseline's (the same pixels, vertices, bytes or sums), each worked
+// out once before anything is timed: a case and its baseline compare like with like only while the
+// two agree. False, after saying what differs, when they do not; the program then fails, in its
+// short mode too.
+template <class Result>
+bool sameResult(const char* what, const Result& engine, const Result& baseline) {
+    if (engine == baseline) return true;
+    std::printf("%s: the engine's result and its baseline's differ\n", what);
+    return false;
 }
 
 class RatioReporter : public benchmark::ConsoleReporter {

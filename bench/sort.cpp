@@ -1,6 +1,8 @@
 // Sort::sort beside std::stable_sort of the same (index, value) pairs, on random,
 // sorted and reversed input of 1,000 and 100,000 items. Both return the indices
-// in a fresh Array<int>. A table of time ratios follows the usual output.
+// in a fresh Array<int>, checked to put the values in the same order before
+// anything is timed.
+// A table of time ratios follows the usual output.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,21 +29,35 @@ Array<SortItem> makeItems(const std::string& shape, int n) {
     return items;
 }
 
+Array<int> engineOrder(const Array<SortItem>& items) { return sort.sort(items, true); }
+
+Array<int> stableOrder(const Array<SortItem>& items) {
+    std::vector<SortItem> work(items.begin(), items.end());
+    std::stable_sort(work.begin(), work.end(), [](const SortItem& a, const SortItem& b) { return a.value < b.value; });
+    Array<int> order;
+    order.reserve(work.size());
+    for (const SortItem& item : work) order.push_back(static_cast<int>(item.index));
+    return order;
+}
+
+// The values in the order given. Sort::sort is a quicksort, whose order of equal values is its own:
+// the two sides agree when they put the values in the same order.
+std::vector<float> valuesIn(const Array<int>& order, const Array<SortItem>& items) {
+    std::vector<float> values;
+    for (int index : order) values.push_back(items[static_cast<size_t>(index)].value);
+    return values;
+}
+
 void engineSort(benchmark::State& state, const Array<SortItem>& items) {
     for (auto _ : state) {
-        Array<int> order = sort.sort(items, true);
+        Array<int> order = engineOrder(items);
         benchmark::DoNotOptimize(order.data());
     }
 }
 
 void stableSort(benchmark::State& state, const Array<SortItem>& items) {
     for (auto _ : state) {
-        std::vector<SortItem> work(items.begin(), items.end());
-        std::stable_sort(work.begin(), work.end(),
-                         [](const SortItem& a, const SortItem& b) { return a.value < b.value; });
-        Array<int> order;
-        order.reserve(work.size());
-        for (const SortItem& item : work) order.push_back(static_cast<int>(item.index));
+        Array<int> order = stableOrder(items);
         benchmark::DoNotOptimize(order.data());
     }
 }
@@ -71,6 +87,8 @@ int main(int argc, char** argv) {
             inputs.push_back(makeItems(shape, n));
             const Array<SortItem>& items = inputs.back();
             const std::string suffix = std::string("/") + shape + "/" + std::to_string(n);
+            if (!sameResult(suffix.c_str(), valuesIn(engineOrder(items), items), valuesIn(stableOrder(items), items)))
+                return 1;
             benchmark::RegisterBenchmark(("Sort::sort" + suffix).c_str(), engineSort, items);
             benchmark::RegisterBenchmark(("stable_sort" + suffix).c_str(), stableSort, items);
         }

@@ -2,12 +2,15 @@
 // frame of edge picking (the left button held over the grid's middle, seen
 // from a little above) beside a bare loop that reads both ends of every edge, and one
 // move of 1,000 selected vertices beside a bare loop that adds to the same
-// positions. And a frame of dragging 10,000 selected triangles of the grid
+// positions (the pick is checked to find an edge, and both moves to leave the
+// same positions, first). And a frame of dragging 10,000 selected triangles of the grid
 // with the translate tool (the move, the level's update, the scene pass and
 // the selection's overlay), beside the same frame with nothing selected.
 // Needs a display (run under tools/with-xvfb); without one it says so and
 // measures nothing.
+#include <array>
 #include <cstdio>
+#include <vector>
 
 #include "camera.hpp"
 #include "conf.hpp"
@@ -50,18 +53,34 @@ void BM_BareEdgeLoop(benchmark::State& state) {
     }
 }
 
+void engineMove() { editor.moveVertices(0, 0, 1e-6f, 0); }
+
+void bareMove() {
+    for (int v : moved) grid->vertices[v].pos.y += 1e-6f;
+}
+
 void BM_MoveVertices(benchmark::State& state) {
     for (auto _ : state) {
-        editor.moveVertices(0, 0, 1e-6f, 0);
+        engineMove();
         benchmark::DoNotOptimize(grid->vertices.data());
     }
 }
 
 void BM_BareVertexLoop(benchmark::State& state) {
     for (auto _ : state) {
-        for (int v : moved) grid->vertices[v].pos.y += 1e-6f;
+        bareMove();
         benchmark::DoNotOptimize(grid->vertices.data());
     }
+}
+
+// The grid's vertex positions after a move, from the grid as it is, which the move leaves as it was.
+std::vector<std::array<float, 3>> positionsAfter(void (*move)()) {
+    const Array<Vertex> before = grid->vertices;
+    move();
+    std::vector<std::array<float, 3>> positions;
+    for (const Vertex& v : grid->vertices) positions.push_back({v.pos.x, v.pos.y, v.pos.z});
+    grid->vertices = before;
+    return positions;
 }
 
 // One frame of the editor's view while the left button drags along y (or while nothing is selected).
@@ -127,7 +146,11 @@ int main(int argc, char** argv) {
     for (int v = 0; v < grid->verticesInUse(); v += 60) moved.push_back(v);
     selectedVertices = {moved};
     editor.doEditorPickingEdges();
-    if (selectedEdges[0].empty()) std::printf("note: the pick finds no edge under the pointer\n");
+    if (selectedEdges[0].empty()) {
+        std::printf("the pick finds no edge under the pointer\n");
+        return 1;
+    }
+    if (!sameResult("a move of 1,000 vertices", positionsAfter(engineMove), positionsAfter(bareMove))) return 1;
 
     BENCHMARK(BM_PickEdgesFrame)->Unit(benchmark::kMicrosecond);
     BENCHMARK(BM_BareEdgeLoop)->Unit(benchmark::kMicrosecond);

@@ -1,17 +1,21 @@
 // Measuring and drawing a 1,000-line text with the developer font, each beside
 // the least its work could cost: measuring beside a plain loop that adds up the
 // glyph advances of the same bytes, drawing (print, with its state and its
-// lines laid out and drawn) beside one glCallLists over all the bytes of the
-// font's glyph lists. And the frame of a text panel of 100 kB of such lines
+// lines laid out and drawn) beside a glCallLists of the font's glyph lists over
+// each line's bytes at the line's place, which draws the same picture (checked
+// first). And the frame of a text panel of 100 kB of such lines
 // beside one of 1 kB, once each has drawn its first frame. Needs a display (run
 // under tools/with-xvfb); without one it says so and measures nothing.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "Text.hpp"
 #include "conf.hpp"
 #include "gl.hpp"
+#include "gl_window.hpp"
 #include "ratio.hpp"
 #include "textpanel.hpp"
 
@@ -73,15 +77,44 @@ void BM_PrintText(benchmark::State& state) {
     }
 }
 
-void BM_CallLists(benchmark::State& state) {
-    const String& s = thousandLines();
-    glBindTexture(GL_TEXTURE_2D, developer.atlasTexture);
-    for (auto _ : state) {
-        glListBase(developer.listBase);
-        glCallLists(static_cast<GLsizei>(s.size()), GL_UNSIGNED_BYTE, s.data());
-        glListBase(0);
-        glFinish();
+// The 1,000 lines cut as print cuts them (a tab up to the next stop of four), once.
+const std::vector<std::string>& thousandLinesCut() {
+    static const std::vector<std::string> lines = fontTextLines(thousandLines());
+    return lines;
+}
+
+// Each line's bytes through the font's glyph lists at the place print gives the line, in the state
+// print draws in (set by the font's startPrinting).
+void callLists() {
+    glPushMatrix();
+    float offset = 0;
+    for (const std::string& line : thousandLinesCut()) {
+        glLoadIdentity();
+        glTranslatef(0, std::trunc(-offset), 0);
+        glCallLists(static_cast<GLsizei>(line.size()), GL_UNSIGNED_BYTE, line.data());
+        offset += developer.lineHeight();
     }
+    glPopMatrix();
+    glFinish();
+}
+
+void BM_CallLists(benchmark::State& state) {
+    developer.startPrinting();
+    for (auto _ : state) callLists();
+    developer.endPrinting();
+}
+
+// What print draws of the 1,000 lines and what the lists draw, each over a cleared window.
+bool sidesAgree() {
+    glClear(GL_COLOR_BUFFER_BIT);
+    developer.print(0, 0, 0, thousandLines());
+    glFinish();
+    const std::vector<unsigned char> printed = windowPixels(settings.currentWidth, settings.currentHeight);
+    glClear(GL_COLOR_BUFFER_BIT);
+    developer.startPrinting();
+    callLists();
+    developer.endPrinting();
+    return sameResult("1,000 lines", printed, windowPixels(settings.currentWidth, settings.currentHeight));
 }
 
 // The frame of a text panel of the developer font holding state.range(0) bytes of lines, at its
@@ -108,6 +141,7 @@ int main(int argc, char** argv) {
         std::printf("text: no display or no developer font, nothing measured\n");
         return 0;
     }
+    if (!sidesAgree()) return 1;
     BENCHMARK(BM_MeasureText)->Unit(benchmark::kMicrosecond);
     BENCHMARK(BM_AdvanceLoop)->Unit(benchmark::kMicrosecond);
     BENCHMARK(BM_PrintText)->Unit(benchmark::kMicrosecond);
@@ -119,7 +153,7 @@ int main(int argc, char** argv) {
     if (reporter.times("BM_MeasureText", "BM_AdvanceLoop", ours, least))
         std::printf("Measuring 1,000 lines takes %.2fx a plain loop over their advances\n", ours / least);
     if (reporter.times("BM_PrintText", "BM_CallLists", ours, least))
-        std::printf("Drawing 1,000 lines takes %.2fx one glCallLists of their bytes\n", ours / least);
+        std::printf("Drawing 1,000 lines takes %.2fx a glCallLists of each line's bytes\n", ours / least);
     if (reporter.times("BM_TextPanelFrame/102400", "BM_TextPanelFrame/1024", ours, least))
         std::printf("A 100 kB text panel's frame takes %.2fx a 1 kB one's (%.1f us beside %.1f us)\n", ours / least,
                     ours * 1e6, least * 1e6);

@@ -58,17 +58,3 @@ inline bool readInt32(std::istream* in, int32_t& n) {
     n = static_cast<int32_t>(bits);
     return true;
 }
-
-inline bool readUint16(std::istream* in, uint16_t& n) {
-    unsigned char bytes[2];
-    if (!in->read(reinterpret_cast<char*>(bytes), 2)) return false;
-    n = uint16At(bytes);
-    return true;
-}
-
-inline bool readFloat32(std::istream* in, float& f) {
-    uint32_t bits;
-    if (!readUint32(in, bits)) return false;
-    f = floatFromBits(bits);
-    return true;
-}

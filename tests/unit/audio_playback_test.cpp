@@ -6,9 +6,6 @@
 #include <cstdlib>
 
 #include "audio_test_support.hpp"
-#include "camera.hpp"
-#include "level.hpp"
-#include "timeingMac.hpp"
 
 using namespace audiotest;
 using scripttest::clearConsole;
@@ -16,29 +13,6 @@ using scripttest::resources;
 using scripttest::writeFile;
 
 namespace {
-
-// Frames at exactly 60 per second, and a current level whose camera sits at the origin.
-class Frames {
-public:
-    Frames() : savedScale_(engineTime.timeScale), savedLevel_(level) {
-        engineTime.timeScale = 1;
-        level = &scene_;
-    }
-    ~Frames() {
-        engineTime.timeScale = savedScale_;
-        level = savedLevel_;
-    }
-    void run(int count) {
-        for (int i = 0; i < count; ++i) audio.perFrame();
-    }
-    // Frames at the given rate from now on.
-    void setRate(float fps) { engineTime.timeScale = 60 / fps; }
-
-private:
-    float savedScale_;
-    Level* savedLevel_;
-    Level scene_;
-};
 
 AudioSource* deviceLessSound(float length) {
     auto* sound = new AudioSource();

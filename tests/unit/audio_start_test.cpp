@@ -5,8 +5,6 @@
 
 #include "audio_test_support.hpp"
 #include "camera.hpp"
-#include "level.hpp"
-#include "timeingMac.hpp"
 
 using namespace audiotest;
 
@@ -76,11 +74,9 @@ TEST(AudioFrame, WithoutDeviceClocksRunAndTheListenerRests) {
     sound->fakeLength = 10;
     sound->playState = AudioSource::PlayState::playing;
     audio.registerSound(sound);
-    float savedScale = engineTime.timeScale;
-    engineTime.timeScale = 2;  // 30 frames per second
-    audio.perFrame();
-    audio.perFrame();
-    engineTime.timeScale = savedScale;
+    Frames frames;
+    frames.setRate(30);
+    frames.run(2);
     EXPECT_FLOAT_EQ(sound->fakeOffset, 4.0f / 60.0f);
     EXPECT_EQ(scope.device().listenerCalls, 0);
 }
@@ -90,9 +86,7 @@ TEST(AudioFrame, WithoutDeviceClocksRunAndTheListenerRests) {
 // +y, turned by the camera's yaw; the pitch is the headset's pose's alone.
 TEST(AudioFrame, ListenerFacesWhereTheCameraLooks) {
     FakeDeviceScope scope;
-    Level scene;
-    Level* saved = level;
-    level = &scene;
+    Frames frames;
     audio.initialized = true;
     struct Case {
         double yaw;
@@ -100,22 +94,19 @@ TEST(AudioFrame, ListenerFacesWhereTheCameraLooks) {
     };
     const Case cases[] = {{0, {0, 0, -1}}, {90, {-1, 0, 0}}, {180, {0, 0, 1}}, {-90, {1, 0, 0}}};
     for (const Case& c : cases) {
-        scene.camera->rot = DoubleVector3d(30, c.yaw, 0);
-        scene.camera->pos = DoubleVector3d(5, 6, 7);
-        audio.perFrame();
+        level->camera->rot = DoubleVector3d(30, c.yaw, 0);
+        level->camera->pos = DoubleVector3d(5, 6, 7);
+        frames.run(1);
         const float expected[6] = {c.at[0], c.at[1], c.at[2], 0, 1, 0};
         for (int i = 0; i < 6; ++i) EXPECT_NEAR(scope.device().orientation[i], expected[i], 1e-3) << c.yaw << " " << i;
     }
-    level = saved;
 }
 
 TEST(AudioFrame, MasterVolumeIsClampedEachFrame) {
     FakeDeviceScope scope;
     static bool registered = audio.scriptInit();
     ASSERT_TRUE(registered);
-    Level scene;
-    Level* saved = level;
-    level = &scene;
+    Frames frames;
     audio.initialized = true;
     struct Case {
         const char* set;
@@ -123,8 +114,7 @@ TEST(AudioFrame, MasterVolumeIsClampedEachFrame) {
     };
     for (const Case& c : {Case{"-0.5", "0"}, Case{"3", "1"}, Case{"0.25", "0.25"}}) {
         scripttest::host()->run(String("audio.volume = ") + c.set);
-        audio.perFrame();
+        frames.run(1);
         EXPECT_EQ(scripttest::eval("audio.volume"), c.read) << c.set;
     }
-    level = saved;
 }

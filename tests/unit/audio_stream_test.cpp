@@ -8,9 +8,6 @@
 #include <vector>
 
 #include "audio_test_support.hpp"
-#include "camera.hpp"
-#include "level.hpp"
-#include "timeingMac.hpp"
 
 using namespace audiotest;
 using scripttest::resources;
@@ -19,9 +16,7 @@ namespace {
 
 class Stream {
 public:
-    Stream(const char* name, double seconds, bool loop) : savedScale_(engineTime.timeScale), savedLevel_(level) {
-        engineTime.timeScale = 1;
-        level = &scene_;
+    Stream(const char* name, double seconds, bool loop) {
         std::string file = std::string("stream_") + name + ".ogg";
         // Seconds 0: the file is there already.
         if (!device_.ready() || (seconds > 0 && !writeOggTone(resources() + file, 1, device_.rate(), seconds))) return;
@@ -30,15 +25,10 @@ public:
         sound_ = audio.sources[id];
         sound_->loop = loop;
     }
-    ~Stream() {
-        engineTime.timeScale = savedScale_;
-        level = savedLevel_;
-    }
-
     AudioSource* sound() { return sound_; }
     // One frame; the loudest sample mixed in it. The samples are added to mixed when given.
     int frame(std::vector<int16_t>* mixed = nullptr) {
-        audio.perFrame();
+        frames_.run(1);
         int loudest = 0;
         std::vector<int16_t> samples = device_.render(device_.rate() / 60);
         for (int16_t s : samples) loudest = std::max(loudest, std::abs(int(s)));
@@ -55,9 +45,7 @@ public:
     }
 
 private:
-    float savedScale_;
-    Level* savedLevel_;
-    Level scene_;
+    Frames frames_;
     LoopbackDevice device_;
     AudioSource* sound_ = nullptr;
 };

@@ -2,7 +2,8 @@
 
 // Shared set-up of the sound tests: a manager emptied for each test, a
 // loopback device that mixes only when asked (so playback is deterministic),
-// and a recording stand-in for the device start and the listener.
+// the manager's frames at a fixed rate, and a recording stand-in for the
+// device start and the listener.
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -20,7 +21,9 @@
 #include "AudioSource.hpp"
 #include "audio_fixtures.hpp"
 #include "hardware.hpp"
+#include "level.hpp"
 #include "script_test_support.hpp"
+#include "timeingMac.hpp"
 
 namespace audiotest {
 
@@ -81,6 +84,29 @@ private:
     ALCdevice* device_ = nullptr;
     ALCcontext* context_ = nullptr;
     LPALCRENDERSAMPLESSOFT render_ = nullptr;
+};
+
+// Frames at exactly 60 per second, and a current level whose camera sits at the origin.
+class Frames {
+public:
+    Frames() : savedScale_(engineTime.timeScale), savedLevel_(level) {
+        engineTime.timeScale = 1;
+        level = &scene_;
+    }
+    ~Frames() {
+        engineTime.timeScale = savedScale_;
+        level = savedLevel_;
+    }
+    void run(int count) {
+        for (int i = 0; i < count; ++i) audio.perFrame();
+    }
+    // Frames at the given rate from now on.
+    void setRate(float fps) { engineTime.timeScale = 60 / fps; }
+
+private:
+    float savedScale_;
+    Level* savedLevel_;
+    Level scene_;
 };
 
 // Encodes an Ogg Vorbis file of a sine tone on every channel; false when the encoder refuses.

@@ -81,9 +81,20 @@ drive_poll() {
   done
 }
 
+# drive_read VARIABLE FILE: the file's first line into the variable (empty when there is no file).
+# The polls read with the shell's own read: a command per poll costs a process, which a busy
+# machine makes slow.
+drive_read() {
+  local drive_line=""
+  { read -r drive_line <"$2"; } 2>/dev/null || true
+  printf -v "$1" '%s' "$drive_line"
+}
+
 drive_file_holds() {
   kill -0 "$ENGINE_PID" 2>/dev/null || drive_fail "the engine ended while waiting for $1"
-  [ "$(cat "$1" 2>/dev/null)" = "$2" ]
+  local held
+  drive_read held "$1"
+  [ "$held" = "$2" ]
 }
 
 drive_engine_ended() { ! kill -0 "$ENGINE_PID" 2>/dev/null; }
@@ -120,7 +131,7 @@ frame() {
 # The number in the engine's frame mark, once it holds one (it is rewritten every frame).
 drive_frame_number() {
   kill -0 "$ENGINE_PID" 2>/dev/null || drive_fail "the engine ended while waiting for a frame"
-  drive_frame="$(cat drive-frame 2>/dev/null)"
+  drive_read drive_frame drive-frame
   [ -n "$drive_frame" ]
 }
 
@@ -184,10 +195,13 @@ holding() {
 # saw the pointer's jump there and the press together, the release in a later one (a busy machine
 # can split them so), holds a drag by the whole jump, which the translate tool adds to the selected
 # objects' and lights' positions and the navigate tool to the camera's.
+# With "there", the pointer is on the panel already, seen there by the frame of the sync before.
 drive_sync() {
   drive_syncs=$((drive_syncs + 1))
-  xdotool mousemove --window "$DRIVE_WINDOW" 416 416
-  next_frame
+  if [ "${1:-}" != there ]; then
+    xdotool mousemove --window "$DRIVE_WINDOW" 416 416
+    next_frame
+  fi
   xdotool click 1
   drive_wait_for drive-sync "$drive_syncs"
 }
@@ -205,16 +219,17 @@ editor_key() {
   local keys modifiers
   for keys in "$@"; do
     modifiers="${keys%+*}"
+    # Nothing but the syncs' clicks touches the pointer from the first sync on.
     if [ "$modifiers" = "$keys" ]; then
       xdotool key "$keys"
     else
       xdotool keydown ${modifiers//+/ }
-      drive_sync
+      drive_sync there
       xdotool key "${keys##*+}"
-      drive_sync
+      drive_sync there
       xdotool keyup ${modifiers//+/ }
     fi
-    drive_sync
+    drive_sync there
   done
 }
 

@@ -1,4 +1,4 @@
--- What the undo drive compares: look(name) is a mesh's vertex count, the sum of its vertex
+-- What the undo drives compare: look(name) is a mesh's vertex count, the sum of its vertex
 -- positions, its position, rotation, scale and material as one text ("name gone" once it is not
 -- in the level); lightAt(name) the same for a light's position.
 dofile("cubeview.lua")
