@@ -11,6 +11,7 @@
 
 #include "conf.hpp"
 #include "editorLightmapRebuild.hpp"
+#include "editorQuit.hpp"
 #include "keyboardMac.hpp"
 #include "level.hpp"
 #include "line.hpp"
@@ -162,6 +163,8 @@ void Editor::draw() {
             hidingFrame = false;
         }
     }
+    // The question of a close request is the shown editor's to ask.
+    if (answerCloseRequest()) visible = true;
     if (visible) bringViewBack();
 
     for (const ObjectAddress& line : gridLines) static_cast<Line3d*>(line.pointer)->visible = visible;
