@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "DrawMisc.hpp"
 #include "conf.hpp"
 #include "editorLightmapRebuild.hpp"
 #include "editorQuit.hpp"
@@ -166,6 +167,8 @@ void Editor::draw() {
     // The question of a close request is the shown editor's to ask.
     if (answerCloseRequest()) visible = true;
     if (visible) bringViewBack();
+    // The editor's view reaches its bars: no letterbox of the game's over it.
+    wholeWindowView = visible;
 
     for (const ObjectAddress& line : gridLines) static_cast<Line3d*>(line.pointer)->visible = visible;
     placeTitleAndHelp(visible, expertMode);
