@@ -134,8 +134,10 @@ ScreenBars widescreenBars(float width, float height, float ratio) {
     return bars;
 }
 
+bool wholeWindowView = false;
+
 void drawWidescreenPanel(float fade) {
-    if (!conf || !conf->widescreenOn) return;
+    if (!conf || !conf->widescreenOn || wholeWindowView) return;
     const float width = windowWidth(), height = windowHeight();
     windowPixelProjection(width, height);
     flatDrawingState();

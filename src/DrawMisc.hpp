@@ -27,8 +27,13 @@ struct ScreenBars {
 };
 ScreenBars widescreenBars(float width, float height, float ratio);
 
-// The bars in black while engine.widescreen.on; a fade above 0 blends their
-// inner fade pixels from black to clear towards the picture.
+// Set while the shown editor's view is drawn: it fills the window between the
+// editor's own bars, whatever engine.widescreen asks of the game's picture.
+extern bool wholeWindowView;
+
+// The bars in black while engine.widescreen.on, outside the editor's view; a
+// fade above 0 blends their inner fade pixels from black to clear towards the
+// picture.
 void drawWidescreenPanel(float fade);
 
 // The debug views the settings ask for, in this order: drawNormals with

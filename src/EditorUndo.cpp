@@ -8,11 +8,13 @@ bool EditorUndo::add(String undo, String redo) {
     while (index < static_cast<int>(undoScripts.size()) - 1) {
         redoScripts.pop_back();
         undoScripts.pop_back();
+        numbers.pop_back();
     }
     ++index;
     ++redoIndex;
     undoScripts.push_back(undo);
     redoScripts.push_back(redo);
+    numbers.push_back(++lastNumber);
     return true;
 }
 
@@ -44,3 +46,13 @@ bool EditorUndo::redo() {
     ++index;
     return true;
 }
+
+namespace {
+
+unsigned long inEffect(const EditorUndo& history) { return history.index >= 0 ? history.numbers[history.index] : 0; }
+
+}  // namespace
+
+void EditorUndo::markSaved() { savedNumber = inEffect(*this); }
+
+bool EditorUndo::unsavedEdits() const { return inEffect(*this) != savedNumber; }

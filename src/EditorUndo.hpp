@@ -15,9 +15,14 @@ class EditorUndo {
 public:
     Array<String> undoScripts;  // entry i takes edit i back
     Array<String> redoScripts;  // entry i makes edit i again; as long as undoScripts
-    int index = -1;             // the last edit in effect; -1 for none
-    int redoIndex = 0;          // the edit redo would make again; always index + 1
-    bool replaying = false;     // a redo text is running: add records nothing
+    // Entry i is edit i's number, never given to another edit: the edits in
+    // effect are named by the last one's number, 0 for none.
+    Array<unsigned long> numbers;
+    unsigned long lastNumber = 0;
+    unsigned long savedNumber = 0;  // the edits in effect when the level was last opened or saved
+    int index = -1;                 // the last edit in effect; -1 for none
+    int redoIndex = 0;              // the edit redo would make again; always index + 1
+    bool replaying = false;         // a redo text is running: add records nothing
     // A drag of the translate, rotate or scale tool under way, and how each
     // selected mesh and light was when it began (editorDrag.cpp).
     struct DragStart {
@@ -41,4 +46,11 @@ public:
     // Runs the redo text of the edit after the cursor and steps forward;
     // false, with an editor error, when nothing was undone.
     bool redo();
+
+    // The level as it is now was opened or saved: the edits in effect are in
+    // its file.
+    void markSaved();
+    // Whether the edits in effect differ from those of the last markSaved: an
+    // edit made, or one undone or redone that leaves other edits in effect.
+    bool unsavedEdits() const;
 };

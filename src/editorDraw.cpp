@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "DrawMisc.hpp"
 #include "conf.hpp"
 #include "editorLightmapRebuild.hpp"
+#include "editorQuit.hpp"
 #include "keyboardMac.hpp"
 #include "level.hpp"
 #include "line.hpp"
@@ -162,7 +164,11 @@ void Editor::draw() {
             hidingFrame = false;
         }
     }
+    // The question of a close request is the shown editor's to ask.
+    if (answerCloseRequest()) visible = true;
     if (visible) bringViewBack();
+    // The editor's view reaches its bars: no letterbox of the game's over it.
+    wholeWindowView = visible;
 
     for (const ObjectAddress& line : gridLines) static_cast<Line3d*>(line.pointer)->visible = visible;
     placeTitleAndHelp(visible, expertMode);

@@ -127,4 +127,5 @@ void loadLevelInner() {
     level->camera->rot.x = Editor::openingRotation.x;
     level->camera->rot.y = Editor::openingRotation.y;
     editor.updateCamera();
+    editor.undoHistory.markSaved();
 }

@@ -267,16 +267,18 @@ const String defaultMainScript = String(mainScriptStart) + "\tlevel.load()\n" + 
 // The default main script once its project has a first level: main() loads
 // it (the release folder holds it as "<level>/<level>.kxl", as does the
 // project folder) and shows it from where the editor opens it, on the
-// editor's black background: a flying camera (gravity does not drop it)
-// stands where the editor's does, turned its way. A game's view stays level
-// (its pitch comes from a headset alone), so the origin the editor looks down
-// at lies at the bottom of the picture.
+// editor's black background and, as the editor's view, over the whole window
+// without letterbox bars: a flying camera (gravity does not drop it) stands
+// where the editor's does, turned its way. A game's view stays level (its
+// pitch comes from a headset alone), so the origin the editor looks down at
+// lies at the bottom of the picture.
 String mainScriptLoading(const String& levelName) {
     const DoubleVector3d pos = Editor::openingPosition();
     return String(mainScriptStart) + "\tlevel.load(" + luaQuote(levelName + "/" + levelName + ".kxl") + ")\n" +
-           "\tfog.color.r, fog.color.g, fog.color.b = 0, 0, 0\n" + "\tcamera.fly = true\n" +
-           "\tcamera.pos.x, camera.pos.y, camera.pos.z = " + String(pos.x) + ", " + String(pos.y) + ", " +
-           String(pos.z) + "\n" + "\tcamera.rot.x, camera.rot.y = " + String(Editor::openingRotation.x) + ", " +
+           "\tfog.color.r, fog.color.g, fog.color.b = 0, 0, 0\n" + "\tengine.widescreen.on = false\n" +
+           "\tcamera.fly = true\n" + "\tcamera.pos.x, camera.pos.y, camera.pos.z = " + String(pos.x) + ", " +
+           String(pos.y) + ", " + String(pos.z) + "\n" +
+           "\tcamera.rot.x, camera.rot.y = " + String(Editor::openingRotation.x) + ", " +
            String(Editor::openingRotation.y) + "\n" + "end\n";
 }
 

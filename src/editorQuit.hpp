@@ -12,3 +12,13 @@ extern void (*editorExit)(int status);
 void saveexitcallback();
 // No of the quit question: ends the process with status 0.
 void exitcallback();
+
+// A close request of the window (the window manager's close button): taken
+// while a level of the project database is open with edits not saved since
+// it was opened or saved, and then answered by the editor's next pass with
+// the quit question; not taken otherwise (the program ends as on any close).
+// Runs while the window system's events are read: it only notes the request.
+bool takeCloseRequest();
+// Asks the quit question of a taken close request; true when one was waiting,
+// for the editor to show itself if hidden.
+bool answerCloseRequest();

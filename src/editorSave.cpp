@@ -12,4 +12,8 @@ bool saveLevelHL(Path path, bool references) {
     return saved;
 }
 
-bool Editor::saveLevel() { return saveLevelHL(level->path, true); }
+bool Editor::saveLevel() {
+    const bool saved = saveLevelHL(level->path, true);
+    if (saved) undoHistory.markSaved();
+    return saved;
+}

@@ -223,7 +223,7 @@ void addRendererEntries(Script* s, Conf& c, LuaType* engine) {
     LuaType* widescreen = s->add("widescreen", engine);
     //: engine.widescreen.on: draws the bars (top and bottom, or left and right) over the picture: the 3D view is
     //:   drawn as for the whole window, and the bars hide its edges. Default true: a 4:3 window shows bars above and
-    //:   below; set false to fill the window.
+    //:   below; set false to fill the window. The shown editor's view has no bars: it reaches the editor's own.
     s->add("on", &c.widescreenOn, widescreen);
     //: engine.widescreen.ratio: the picture's width divided by its height. Default 1.78 (16/9).
     s->add("ratio", &c.widescreenRatio, widescreen);

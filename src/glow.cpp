@@ -30,7 +30,7 @@ Conf& glowSettings() {
 // copy that fills tx x ty of its texture: inside the letterboxed picture, so
 // the bars do not bleed into it.
 void uploadBlurBounds(int w, int h, float tx, float ty) {
-    if (!glowSettings().widescreenOn) {
+    if (!glowSettings().widescreenOn || wholeWindowView) {
         shader.localParameterFragment(0, tx - 0.01, ty - 0.01, 0, 0);
         shader.localParameterFragment(2, 0, 0, 0, 0);
         return;

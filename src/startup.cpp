@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Audio.hpp"
+#include "CloseRequests.hpp"
 #include "DrawMaterials.hpp"
 #include "GlutMac.hpp"
 #include "Log.hpp"
@@ -25,6 +26,7 @@
 #include "blur.hpp"
 #include "conf.hpp"
 #include "editor.hpp"
+#include "editorQuit.hpp"
 #include "engine.hpp"
 #include "engine_script.hpp"
 #include "glow.hpp"
@@ -280,6 +282,8 @@ int openWindowAndRun(int argc, char** argv) {
     glutIsFullscreen = false;
     if (!conf->currentWindowed) firstFrameHack = 1;
     registerGlutCallbacks(Display, Animate);
+    // Unsaved edits get the quit question before the window may close.
+    offerCloseRequests(takeCloseRequest);
 
     if (!Initialize()) {
         logs()[logMain].write("initialize unsuccessful!");

@@ -236,6 +236,7 @@ TEST(EditorProjectsGl, TheDialogIsLaidOutChoosesAndTakesNames) {
                                          .replace(std::string(defaultMain).find("\tlevel.load()\n"), 14,
                                                   "\tlevel.load(\"glade/glade.kxl\")\n"
                                                   "\tfog.color.r, fog.color.g, fog.color.b = 0, 0, 0\n"
+                                                  "\tengine.widescreen.on = false\n"
                                                   "\tcamera.fly = true\n"
                                                   "\tcamera.pos.x, camera.pos.y, camera.pos.z = 5, 7.07107, 5\n"
                                                   "\tcamera.rot.x, camera.rot.y = -45, 45\n");

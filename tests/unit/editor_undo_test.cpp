@@ -86,3 +86,29 @@ TEST(EditorUndo, ARedoThatCreatesRecordsNoSecondPair) {
     EXPECT_EQ(history.undoScripts.size(), 1u);
     EXPECT_EQ(history.index, 0);
 }
+
+// Edits are unsaved while the edits in effect differ from those at the last
+// open or save: undoing back to them or redoing up to them leaves none, and a
+// new edit in place of an undone one is never the saved one again.
+TEST(EditorUndo, UnsavedEditsAreThoseInEffectSinceTheLastSave) {
+    EditedLevel edited;
+    EditorUndo& history = editor.undoHistory;
+    EXPECT_FALSE(history.unsavedEdits());
+    addCounted(history, "A");
+    EXPECT_TRUE(history.unsavedEdits());
+    history.markSaved();
+    EXPECT_FALSE(history.unsavedEdits());
+    addCounted(history, "B");
+    EXPECT_TRUE(history.undo());
+    EXPECT_FALSE(history.unsavedEdits());
+    EXPECT_TRUE(history.undo());
+    EXPECT_TRUE(history.unsavedEdits());
+    EXPECT_TRUE(history.redo());
+    EXPECT_FALSE(history.unsavedEdits());
+
+    EXPECT_TRUE(history.undo());
+    addCounted(history, "C");
+    EXPECT_TRUE(history.unsavedEdits());
+    EXPECT_TRUE(history.undo());
+    EXPECT_TRUE(history.unsavedEdits());
+}

@@ -39,6 +39,9 @@
 #                   itself to a user (the console's backing darkens the right of the window); the
 #                   file is there for the next "lua"
 #   quit            runs os.exit() in the engine and waits until it has ended
+#   open_first_level  opens the first level of the first project of the projects dialog (shown, as at
+#                   the editor's start) with its Load button, and leaves the window's size in
+#                   DRIVE_WIDTH and DRIVE_HEIGHT
 # A step that cannot finish within DRIVE_LIMIT seconds (default 600: a busy machine is slow) ends the drive with status 1.
 
 # A game that shows the editor itself may run dofile("drive.lua") first, and its drive sets
@@ -263,4 +266,14 @@ quit() {
   xdotool type --delay 5 "os.exit()"
   xdotool key Return
   drive_poll drive_engine_ended || drive_fail "the engine did not end"
+}
+
+open_first_level() {
+  lua 'driveMark(engine.window.size.x .. " " .. engine.window.size.y, "drive-size")'
+  read -r DRIVE_WIDTH DRIVE_HEIGHT <drive-size || true  # the mark has no line end
+  # The dialog box's top-left corner.
+  local x=$((DRIVE_WIDTH / 2 - 300)) y=$((220 - DRIVE_HEIGHT / 2))
+  click $((x + 25)) $((y - 75))
+  click $((x + 325)) $((y - 75))
+  click $((x + 541)) $((y - 405))
 }
