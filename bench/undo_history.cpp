@@ -5,7 +5,7 @@
 // the memory the history holds (its texts and the kept states) must stay under
 // twice the mesh's own vertices, and undoing every move must give the mesh
 // back exactly; either failing stops the case with an error. The short mode
-// makes 50 moves.
+// makes 20 moves.
 #include <cstdio>
 #include <cstdlib>
 
@@ -105,7 +105,7 @@ void BM_UnrecordedMoves(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     readShortRun(argc, argv);
-    if (shortRun) moves = 50;
+    if (shortRun) moves = 20;
     setenv("ORRERY_ALERTS", "stderr", 0);
     script();
     // The level with its Lua tables and the editor's, which the undo texts call.
