@@ -118,7 +118,7 @@ void takeClicks(Object& mesh, Material& meshMaterial, const String& kind) {
             mesh.dirty = true;
             mesh.renderListBuilt = false;
         }
-        recordMaterialEdit(before, meshMaterial);
+        editor.undoHistory.add(materialEdit(before, meshMaterial));
         dirty = true;
     }
     const Array<ObjectAddress>& thumbnails = optBitmaps[kind];
@@ -257,7 +257,7 @@ void openCallback(String path) {
     material.addTexture(applyType, Path(path));
     if (material.textureSlots[SLOT_DISPLACEMENT] != -1 && (material.shader & 5) == 0) material.shader |= 4;
     if (material.textureSlots[SLOT_SPECULAR] != -1 && (material.shader & 9) == 0) material.shader |= 8;
-    recordMaterialEdit(before, material);
+    editor.undoHistory.add(materialEdit(before, material));
 }
 
 void Editor::initMaterial() {

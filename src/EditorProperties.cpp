@@ -121,7 +121,7 @@ void toggleRecorded(void (*toggle)(Object&)) {
     if (!mesh) return;
     const int before = keepMeshFlags(*mesh);
     toggle(*mesh);
-    recordMeshFlagsEdit(before, *mesh);
+    editor.undoHistory.add(meshFlagsEdit(before, *mesh));
 }
 
 void flipCollide(Object& mesh) {

@@ -3,9 +3,32 @@
 #include "editor.hpp"
 #include "script.hpp"
 
-bool EditorUndo::add(String undo, String redo) {
-    if (replaying) return false;
+namespace {
+
+void dropAll(const Array<int>& kept) {
+    for (int number : kept) dropKept(number);
+}
+
+}  // namespace
+
+bool EditorUndo::add(String undo, String redo) { return record(undo, redo, {}); }
+
+bool EditorUndo::add(const KeptStep& step) {
+    if (step.changedNothing()) {
+        dropAll(step.kept);
+        return false;
+    }
+    return record(step.undo, step.redo, step.kept);
+}
+
+bool EditorUndo::record(const String& undo, const String& redo, const Array<int>& kept) {
+    if (replaying) {
+        dropAll(kept);
+        return false;
+    }
     while (index < static_cast<int>(undoScripts.size()) - 1) {
+        dropAll(keptBy.back());
+        keptBy.pop_back();
         redoScripts.pop_back();
         undoScripts.pop_back();
         numbers.pop_back();
@@ -15,6 +38,7 @@ bool EditorUndo::add(String undo, String redo) {
     undoScripts.push_back(undo);
     redoScripts.push_back(redo);
     numbers.push_back(++lastNumber);
+    keptBy.push_back(kept);
     return true;
 }
 

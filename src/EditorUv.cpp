@@ -149,7 +149,7 @@ void Editor::drawUv() {
                     mouse.right());
         mesh.rebuildUVs();
         if ((mouse.lUp || mouse.mUp || mouse.rUp) && uvWindow.dragStart >= 0) {
-            recordVerticesEdit(uvWindow.dragStart, mesh);
+            editor.undoHistory.add(verticesEdit(uvWindow.dragStart, mesh));
             uvWindow.dragStart = -1;
         }
     }

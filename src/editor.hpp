@@ -18,6 +18,7 @@
 #include "ObjectAddress.hpp"
 #include "Types.hpp"
 #include "editorDrawn.hpp"
+#include "editorSelectionLists.hpp"
 #include "projectDatabase.hpp"
 
 class Object;
@@ -407,15 +408,6 @@ TextPanel* textAt(const ObjectAddress& address);
 // Shows or hides a panel or a text panel; a null handle (the gap in the left
 // bar) is left alone.
 void setShown(const ObjectAddress& address, bool shown);
-
-// The selection. Entry i of the three sub-object lists holds the indices of
-// entry i of selectedObjects (an edge is its first vertex's index).
-extern Array<Object*> selectedObjects;
-extern Array<Light*> selectedLights;
-extern Array<NullObject*> selectedNulls;
-extern Array<Array<int>> selectedPolygons;
-extern Array<Array<int>> selectedEdges;
-extern Array<Array<int>> selectedVertices;
 
 // The button bars: border, face and icon panels of each bar's buttons.
 extern Array<ObjectAddress> buttonsL, buttonsLB, buttonsLI, buttonsR, buttonsRB, buttonsRI;

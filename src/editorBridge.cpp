@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "editor.hpp"
+#include "editorMeshCommands.hpp"
 
 namespace {
 

@@ -25,8 +25,9 @@ String freeName(const String& base) {
 // The pair that takes a creation back (the element deleted by name after the
 // selection is emptied) and makes it again. The name goes into the source
 // as a quoted literal, so that no name can run code when the pair runs.
-void recordCreation(const String& name, const String& redo) {
-    editor.undoHistory.add("editor.deselectAll();level.delete(" + luaQuote(name, '\'') + ")", redo);
+// kept: the states the redo names.
+void recordCreation(const String& name, const String& redo, const Array<int>& kept = {}) {
+    editor.undoHistory.add(KeptStep{"editor.deselectAll();level.delete(" + luaQuote(name, '\'') + ")", redo, kept});
 }
 
 void addLight(const char* base, const char* type, const char* redo) {
@@ -144,7 +145,8 @@ void addGridAction() {
     if (!grid) return;
     // The editor table makes no grid: the redo puts back the grid as it was made.
     const String quoted = luaQuote(grid->name, '\'');
-    recordCreation(grid->name, "editor.deselectAll();editor.restore(" + String(keepMesh(*grid, grid->name)) +
-                                   ");editor.select(" + quoted + ");");
+    const int kept = keepMesh(*grid, grid->name);
+    recordCreation(grid->name, "editor.deselectAll();" + restoreText({kept}) + "editor.select(" + quoted + ");",
+                   {kept});
     console()->write("Grid '" + grid->name + "' added");
 }

@@ -125,24 +125,17 @@ void startDrag(EditorUndo& history) {
 void recordChange(EditorUndo& history, const DragStart& start, const FloatVector3d& pos, const FloatVector3d& rot,
                   const FloatVector3d& scale, const Object* mesh) {
     const String name = luaQuote(start.name);
-    String undo, redo;
+    KeptStep step;
     auto field = [&](const char* field, const FloatVector3d& was, const FloatVector3d& now) {
         if (was == now) return;
-        undo += vectorText(name, field, was);
-        redo += vectorText(name, field, now);
+        step.undo += vectorText(name, field, was);
+        step.redo += vectorText(name, field, now);
     };
     field("pos", start.pos, pos);
     field("rot", start.rot, rot);
     field("scale", start.scale, scale);
-    if (start.vertices >= 0 && mesh != nullptr) {
-        if (sameVertices(start.vertices, *mesh)) {
-            dropKept(start.vertices);
-        } else {
-            undo += restoreText({start.vertices});
-            redo += restoreText({keepVertices(*mesh)});
-        }
-    }
-    if (!undo.empty()) history.add(undo, redo);
+    if (start.vertices >= 0 && mesh != nullptr) step.add(verticesEdit(start.vertices, *mesh));
+    history.add(step);
 }
 
 // On a release with a transform tool active the drag ends: one undo step per element it changed,

@@ -2,127 +2,46 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <iterator>
 #include <memory>
 #include <vector>
 
-#include "EditorMaterial.hpp"
-#include "EditorUndo.hpp"
 #include "SceneGraph.hpp"
 #include "ScriptConsole.hpp"
-#include "editor.hpp"
+#include "editorGraphPlace.hpp"
 #include "editorMeshEdit.hpp"
-#include "ikchain.hpp"
+#include "editorSelectionLists.hpp"
 #include "level.hpp"
 #include "light.hpp"
 #include "material.hpp"
 #include "null.hpp"
 #include "objects.hpp"
+#include "texture_image.hpp"
 
 namespace {
 
-// ---- the scene graph ----
+// ---- textures and lightmaps ----
 
-// The name of the element a node stands for, for the kinds a place in the graph names ("" for
-// the others, which are never looked for).
-String nodeName(const SceneGraphNode& node) {
-    const void* element = node.address.pointer;
-    switch (node.address.type) {
-        case OBJECT_MESH:
-            return static_cast<const Object*>(element)->name;
-        case OBJECT_LIGHT:
-            return static_cast<const Light*>(element)->name;
-        case OBJECT_NULL:
-            return static_cast<const NullObject*>(element)->name;
-        case OBJECT_IK_ROOT:
-            return static_cast<const IkRoot*>(element)->name;
-        case OBJECT_IK_JOINT:
-            return static_cast<const IkJoint*>(element)->name;
-        case OBJECT_IK_EFFECTOR:
-            return static_cast<const IkEffector*>(element)->name;
-        default:
-            return String();
-    }
-}
-
-// A node told by its element's kind and name, which outlive the node.
-struct NodeName {
-    int type = OBJECT_NAME_TAKEN;
+// An entry of the level's textures or lightmaps, told by its identity; its name only says which
+// one is gone.
+struct KeptImage {
+    unsigned long long identity = 0;  // 0: none
     String name;
-};
 
-NodeName nameOf(const SceneGraphNode& node) { return {node.address.type, nodeName(node)}; }
-
-// The first node of the graph, in depth-first order, that stands for such an element. A walk of
-// its own: a deep chain would be a deep recursion.
-SceneGraphNode* findNode(SceneGraph& graph, const NodeName& wanted) {
-    if (wanted.name.empty()) return nullptr;
-    std::vector<SceneGraphNode*> due(graph.root.children.rbegin(), graph.root.children.rend());
-    while (!due.empty()) {
-        SceneGraphNode* node = due.back();
-        due.pop_back();
-        if (node->address.type == wanted.type && nodeName(*node) == wanted.name) return node;
-        due.insert(due.end(), node->children.rbegin(), node->children.rend());
-    }
-    return nullptr;
-}
-
-// The node leaves its parent's children without being destroyed (a shape's node has no parent
-// link and stands under the root).
-void detach(SceneGraph& graph, SceneGraphNode* node) {
-    std::vector<SceneGraphNode*>& siblings = node->parent ? node->parent->children : graph.root.children;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), node), siblings.end());
-    node->parent = nullptr;
-}
-
-bool above(const SceneGraphNode* ancestor, const SceneGraphNode* node) {
-    for (const SceneGraphNode* at = node; at != nullptr; at = at->parent)
-        if (at == ancestor) return true;
-    return false;
-}
-
-// Where an element stood in the scene graph: under which node and at which place among its
-// children, the nodes below it (a removal hangs them under its parent), whether the graph knew
-// it by name and drew it.
-struct GraphPlace {
-    bool hadNode = false;
-    NodeName parent;  // none: the root
-    size_t index = 0;
-    Array<NodeName> children;
-    bool named = false;
-    bool drawList = false;
-
-    void keep(SceneGraph& graph, const SceneGraphNode* node, const String& name) {
-        if (node == nullptr) return;
-        hadNode = true;
-        const SceneGraphNode* up = node->parent ? node->parent : &graph.root;
-        if (up != &graph.root) parent = nameOf(*up);
-        const auto& siblings = up->children;
-        index = static_cast<size_t>(std::find(siblings.begin(), siblings.end(), node) - siblings.begin());
-        for (const SceneGraphNode* child : node->children) children.push_back(nameOf(*child));
-        named = graph.nodeNames.valueOr(name, nullptr) == node;
-        drawList = node->drawList;
+    KeptImage() = default;
+    KeptImage(const Array<TextureImage>& images, int index) {
+        if (index < 0 || static_cast<size_t>(index) >= images.size()) return;
+        identity = images[static_cast<size_t>(index)].identity;
+        name = images[static_cast<size_t>(index)].name;
     }
 
-    // The element's new node goes back to where the element stood, and the nodes that stood below
-    // it go back below it.
-    void restore(SceneGraph& graph, SceneGraphNode* node, const String& name) const {
-        if (node == nullptr) return;
-        SceneGraphNode* up = findNode(graph, parent);
-        if (up == nullptr) up = &graph.root;
-        detach(graph, node);
-        std::vector<SceneGraphNode*>& siblings = up->children;
-        siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(std::min(index, siblings.size())), node);
-        node->parent = up;
-        for (const NodeName& below : children) {
-            SceneGraphNode* child = findNode(graph, below);
-            if (child == nullptr || above(child, node)) continue;
-            detach(graph, child);
-            node->children.push_back(child);
-            child->parent = node;
-        }
-        if (named) graph.enterName(name, node);
-        node->drawList = drawList;
+    bool none() const { return identity == 0; }
+
+    // Its place in images now; -1 when it kept none or the entry is gone.
+    int find(const Array<TextureImage>& images) const {
+        if (none()) return -1;
+        for (size_t i = 0; i < images.size(); ++i)
+            if (images[i].identity == identity) return static_cast<int>(i);
+        return -1;
     }
 };
 
@@ -135,18 +54,20 @@ struct KeptVertex {
     std::ptrdiff_t weightRow = -1;
 };
 
+KeptVertex keptVertexOf(const Vertex& v, const Object& mesh) {
+    KeptVertex k{v, -1};
+    const float* table = mesh.weightTable.data();
+    const float* row = v.weights;
+    if (row != nullptr && row >= table && row < table + mesh.weightTable.size()) k.weightRow = row - table;
+    k.vertex.weights = nullptr;
+    return k;
+}
+
 Array<KeptVertex> keptVerticesOf(const Object& mesh) {
     Array<KeptVertex> kept;
     const int n = mesh.verticesInUse();
     kept.reserve(static_cast<size_t>(n));
-    const float* table = mesh.weightTable.data();
-    for (int i = 0; i < n; ++i) {
-        KeptVertex k{mesh.vertices[i], -1};
-        const float* row = k.vertex.weights;
-        if (row != nullptr && row >= table && row < table + mesh.weightTable.size()) k.weightRow = row - table;
-        k.vertex.weights = nullptr;
-        kept.push_back(k);
-    }
+    for (int i = 0; i < n; ++i) kept.push_back(keptVertexOf(mesh.vertices[i], mesh));
     return kept;
 }
 
@@ -177,16 +98,21 @@ void pruneSelectionOf(const Object& mesh) {
     }
 }
 
-void putVertices(Object& mesh, const Array<KeptVertex>& kept) {
-    mesh.vertices.clear();
-    mesh.vertices.reserve(kept.size());
+// The mesh gets count vertices, of which those at places take the kept records (places empty:
+// the records are the whole list, in order).
+void putVertices(Object& mesh, int count, const Array<int>& places, const Array<KeptVertex>& records) {
+    mesh.vertices.resize(static_cast<size_t>(count));
     float* table = mesh.weightTable.data();
-    for (const KeptVertex& k : kept) {
-        mesh.vertices.push_back(k.vertex);
+    for (size_t i = 0; i < records.size(); ++i) {
+        const int at = places.empty() ? static_cast<int>(i) : places[i];
+        if (at < 0 || at >= count) continue;
+        const KeptVertex& k = records[i];
+        Vertex& v = mesh.vertices[at];
+        v = k.vertex;
         const bool row = k.weightRow >= 0 && static_cast<size_t>(k.weightRow) < mesh.weightTable.size();
-        mesh.vertices.back().weights = row ? table + k.weightRow : nullptr;
+        v.weights = row ? table + k.weightRow : nullptr;
     }
-    mesh.setVertexCount(static_cast<int>(kept.size()));
+    mesh.setVertexCount(count);
     markForRebuild(mesh);
     verticesChanged(mesh);
     pruneSelectionOf(mesh);
@@ -205,37 +131,71 @@ void putInList(List& list, Element* element, bool wanted) {
     if (!wanted && found != list.end()) list.erase(found);
 }
 
+template <class T>
+size_t heapBytes(const Array<T>& list) {
+    return list.capacity() * sizeof(T);
+}
+
 // ---- the kept states ----
 
 class Kept {
 public:
     virtual ~Kept() = default;
-    virtual bool restore(Level& into) const = 0;
+    virtual bool restore(Level& into, Restored& restored) const = 0;
+    // What it holds, itself and its lists.
+    virtual size_t bytes() const = 0;
 };
 
+// A mesh's vertices whole: the start of an edit, until the edit ends.
 class KeptVertices : public Kept {
 public:
     explicit KeptVertices(const Object& mesh) : name(mesh.name), vertices(keptVerticesOf(mesh)) {}
 
-    bool restore(Level& into) const override {
+    bool restore(Level& into, Restored&) const override {
         Object* mesh = meshNamed(into, name);
         if (mesh == nullptr) return false;
-        putVertices(*mesh, vertices);
+        putVertices(*mesh, static_cast<int>(vertices.size()), {}, vertices);
         return true;
     }
+
+    size_t bytes() const override { return sizeof(*this) + heapBytes(vertices); }
 
     bool of(const Object& mesh) const { return mesh.name == name; }
-
-    bool same(const Object& mesh) const {
-        if (static_cast<size_t>(mesh.verticesInUse()) != vertices.size()) return false;
-        for (size_t i = 0; i < vertices.size(); ++i)
-            if (!sameVertex(vertices[i], mesh.vertices[i], mesh)) return false;
-        return true;
-    }
+    const String& meshName() const { return name; }
+    const Array<KeptVertex>& records() const { return vertices; }
 
 private:
     String name;
     Array<KeptVertex> vertices;
+};
+
+// One side of an edit of a mesh's vertices, before or after it: the vertex count and the records at
+// the places the edit changed.
+class KeptVertexChanges : public Kept {
+public:
+    KeptVertexChanges(const String& mesh, int vertexCount) : name(mesh), count(vertexCount) {}
+
+    void add(int place, const KeptVertex& record) {
+        places.push_back(place);
+        records.push_back(record);
+    }
+
+    bool restore(Level& into, Restored&) const override {
+        Object* mesh = meshNamed(into, name);
+        if (mesh == nullptr) return false;
+        putVertices(*mesh, count, places, records);
+        return true;
+    }
+
+    size_t bytes() const override { return sizeof(*this) + heapBytes(places) + heapBytes(records); }
+
+    bool empty() const { return places.empty(); }
+
+private:
+    String name;
+    int count;
+    Array<int> places;
+    Array<KeptVertex> records;  // parallel to places
 };
 
 class KeptMeshFlags : public Kept {
@@ -243,7 +203,7 @@ public:
     explicit KeptMeshFlags(const Object& mesh)
         : name(mesh.name), flags(mesh.flags), collide(mesh.collide), noclip(mesh.noclip) {}
 
-    bool restore(Level& into) const override {
+    bool restore(Level& into, Restored&) const override {
         Object* mesh = meshNamed(into, name);
         if (mesh == nullptr) return false;
         mesh->flags = flags;
@@ -252,6 +212,8 @@ public:
         putInList(into.collideObjects, mesh, collide);
         return true;
     }
+
+    size_t bytes() const override { return sizeof(*this); }
 
     bool same(const Object& mesh) const {
         return mesh.flags == flags && mesh.collide == collide && mesh.noclip == noclip;
@@ -266,38 +228,47 @@ private:
 class KeptMaterial : public Kept {
 public:
     explicit KeptMaterial(const Material& material) : name(material.name), shader(material.shader) {
-        std::copy(std::begin(material.textureSlots), std::end(material.textureSlots), slots);
+        for (int s = 0; s < SLOT_COUNT; ++s)
+            if (level != nullptr) slots[s] = KeptImage(level->textures, material.textureSlots[s]);
         if (level != nullptr && level->water != nullptr) water = level->water->name;
     }
 
-    bool restore(Level& into) const override {
+    bool restore(Level& into, Restored& restored) const override {
         Material* material = into.materialMap.valueOr(name, nullptr);
         if (material == nullptr) {
             console()->write("restore error: no material named '" + name + "'");
             return false;
         }
         material->shader = shader;
-        for (int s = 0; s < SLOT_COUNT; ++s)
-            material->textureSlots[s] =
-                slots[s] >= 0 && static_cast<size_t>(slots[s]) < into.textures.size() ? slots[s] : -1;
+        for (int s = 0; s < SLOT_COUNT; ++s) {
+            material->textureSlots[s] = slots[s].find(into.textures);
+            if (material->textureSlots[s] < 0 && !slots[s].none())
+                restored.gone.push_back("Texture '" + slots[s].name + "' of material '" + name +
+                                        "' was deleted: its slot stays empty");
+        }
         material->changed = true;
         into.water = water.empty() ? nullptr : into.objectMap.valueOr(water, nullptr);
         for (Object* mesh : into.objects)
             if (into.materialAt(mesh->material) == material) markForRebuild(*mesh);
-        dirty = true;  // a shown material window reads it again
+        restored.material = true;
         return true;
     }
 
+    size_t bytes() const override { return sizeof(*this); }
+
     bool same(const Material& material) const {
         const String now = level != nullptr && level->water != nullptr ? level->water->name : String();
-        return material.shader == shader && std::equal(std::begin(slots), std::end(slots), material.textureSlots) &&
-               now == water;
+        if (material.shader != shader || now != water) return false;
+        for (int s = 0; s < SLOT_COUNT; ++s)
+            if (level != nullptr && KeptImage(level->textures, material.textureSlots[s]).identity != slots[s].identity)
+                return false;
+        return true;
     }
 
 private:
     String name;
     unsigned int shader;
-    int slots[SLOT_COUNT];
+    KeptImage slots[SLOT_COUNT];
     String water;  // the level's water mesh, or none
 };
 
@@ -309,7 +280,8 @@ public:
         basePos = mesh.basePos, baseRot = mesh.baseRot, baseScale = mesh.baseScale;
         useBase = mesh.useBase, visible = mesh.visible, noclip = mesh.noclip, noFog = mesh.noFog;
         collide = mesh.collide, physics = mesh.physics;
-        flags = mesh.flags, lightmap = mesh.lightmap, depth = mesh.depth, kind = mesh.kind;
+        flags = mesh.flags, depth = mesh.depth, kind = mesh.kind;
+        lightmap = KeptImage(from.lightmaps, mesh.lightmap);
         vertexCount = mesh.getVertexCount();
         scriptName = mesh.scriptName, rotMode = mesh.rotMode;
         channels = mesh.channels;
@@ -325,7 +297,7 @@ public:
         place.keep(from.sceneGraph, mesh.node, mapped);
     }
 
-    bool restore(Level& into) const override {
+    bool restore(Level& into, Restored& restored) const override {
         const ObjectAddress made = into.add(name, "mesh");
         if (made.type != OBJECT_MESH || made.pointer == nullptr) return false;
         Object& mesh = *static_cast<Object*>(made.pointer);
@@ -336,8 +308,11 @@ public:
         mesh.flags = flags, mesh.depth = depth, mesh.kind = kind;
         mesh.scriptName = scriptName, mesh.rotMode = rotMode;
         mesh.channels = channels;
-        mesh.lightmap = lightmap >= 0 && static_cast<size_t>(lightmap) < into.lightmaps.size() ? lightmap : -1;
-        putVertices(mesh, vertices);
+        mesh.lightmap = lightmap.find(into.lightmaps);
+        if (mesh.lightmap < 0 && !lightmap.none())
+            restored.gone.push_back("Lightmap '" + lightmap.name + "' of mesh '" + name +
+                                    "' was deleted: the mesh has none");
+        putVertices(mesh, static_cast<int>(vertices.size()), {}, vertices);
         mesh.setVertexCount(std::min(vertexCount, static_cast<int>(vertices.size())));
         if (!materialName.empty()) into.applyMaterial(name, materialName);
         putInList(into.nonstaticObjects, &mesh, inNonstatic);
@@ -352,12 +327,15 @@ public:
         return true;
     }
 
+    size_t bytes() const override { return sizeof(*this) + heapBytes(vertices) + heapBytes(channels); }
+
 private:
     String name;
     Array<KeptVertex> vertices;
     FloatVector3d pos, rot, scale, basePos, baseRot, baseScale;
     bool useBase = false, visible = true, noclip = false, noFog = false, collide = false, physics = false;
-    int flags = 0, lightmap = -1, depth = 0, vertexCount = 0;
+    int flags = 0, depth = 0, vertexCount = 0;
+    KeptImage lightmap;
     unsigned char kind = 0;
     String scriptName, rotMode, materialName;
     Array<ObjectAnimation> channels;
@@ -373,7 +351,7 @@ public:
         place.keep(level->sceneGraph, light.node, mapped);
     }
 
-    bool restore(Level& into) const override {
+    bool restore(Level& into, Restored&) const override {
         const ObjectAddress made = into.add(name, fields.spot ? "spotlight" : "pointlight");
         if (made.type != OBJECT_LIGHT || made.pointer == nullptr) return false;
         Light& light = *static_cast<Light*>(made.pointer);
@@ -384,6 +362,8 @@ public:
         place.restore(into.sceneGraph, node, name);
         return true;
     }
+
+    size_t bytes() const override { return sizeof(*this); }
 
 private:
     String name;
@@ -401,7 +381,7 @@ public:
         place.keep(level->sceneGraph, null.node, mapped);
     }
 
-    bool restore(Level& into) const override {
+    bool restore(Level& into, Restored&) const override {
         const ObjectAddress made = into.add(name, "null");
         if (made.type != OBJECT_NULL || made.pointer == nullptr) return false;
         NullObject& null = *static_cast<NullObject*>(made.pointer);
@@ -421,6 +401,8 @@ public:
         return true;
     }
 
+    size_t bytes() const override { return sizeof(*this) + heapBytes(channels); }
+
 private:
     String name;
     unsigned char kind = 0;
@@ -431,7 +413,10 @@ private:
     GraphPlace place;
 };
 
-// Kept state n is entry n - 1; a dropped one leaves its place empty.
+// ---- the store ----
+
+// Kept state n is entry n - 1; a freed one leaves its place empty, so that no later state takes
+// a number an old text names.
 std::vector<std::unique_ptr<Kept>> keptStates;
 
 int keep(std::unique_ptr<Kept> state) {
@@ -444,7 +429,26 @@ Kept* keptAt(int number) {
     return keptStates[static_cast<size_t>(number) - 1].get();
 }
 
+// The step from the state kept under before to the one kept now, unless they are the same.
+template <class State, class Thing>
+KeptStep editStep(int before, const Thing& thing, int (*keepNow)(const Thing&)) {
+    const State* kept = dynamic_cast<const State*>(keptAt(before));
+    if (kept == nullptr) return {};
+    if (kept->same(thing)) {
+        dropKept(before);
+        return {};
+    }
+    const int after = keepNow(thing);
+    return {restoreText({before}), restoreText({after}), {before, after}};
+}
+
 }  // namespace
+
+void KeptStep::add(const KeptStep& other) {
+    undo += other.undo;
+    redo += other.redo;
+    kept.insert(kept.end(), other.kept.begin(), other.kept.end());
+}
 
 int keepVertices(const Object& mesh) { return keep(std::make_unique<KeptVertices>(mesh)); }
 
@@ -458,53 +462,55 @@ int keepLight(const Light& light, const String& name) { return keep(std::make_un
 
 int keepNull(const NullObject& null, const String& name) { return keep(std::make_unique<KeptNull>(null, name)); }
 
-bool sameVertices(int number, const Object& mesh) {
-    const KeptVertices* kept = dynamic_cast<const KeptVertices*>(keptAt(number));
-    return kept != nullptr && kept->same(mesh);
+KeptStep materialEdit(int before, const Material& material) {
+    return editStep<KeptMaterial>(before, material, keepMaterial);
 }
 
-namespace {
+KeptStep meshFlagsEdit(int before, const Object& mesh) { return editStep<KeptMeshFlags>(before, mesh, keepMeshFlags); }
 
-// The step from the state kept under before to the one kept now, unless they are the same.
-template <class State, class Thing>
-void recordEdit(int before, const Thing& thing, int (*keepNow)(const Thing&)) {
-    const State* kept = dynamic_cast<const State*>(keptAt(before));
-    if (kept == nullptr) return;
-    if (kept->same(thing)) {
+KeptStep verticesEdit(int before, const Object& mesh) {
+    const KeptVertices* start = dynamic_cast<const KeptVertices*>(keptAt(before));
+    if (start == nullptr || !start->of(mesh)) {
         dropKept(before);
-        return;
+        return {};
     }
-    editor.undoHistory.add(restoreText({before}), restoreText({keepNow(thing)}));
-}
-
-}  // namespace
-
-void recordMaterialEdit(int before, const Material& material) {
-    recordEdit<KeptMaterial>(before, material, keepMaterial);
-}
-
-void recordMeshFlagsEdit(int before, const Object& mesh) { recordEdit<KeptMeshFlags>(before, mesh, keepMeshFlags); }
-
-void recordVerticesEdit(int before, const Object& mesh) {
-    const KeptVertices* kept = dynamic_cast<const KeptVertices*>(keptAt(before));
-    if (kept != nullptr && !kept->of(mesh)) {
-        dropKept(before);
-        return;
+    // The places whose records differ, and past the shorter list every place of either.
+    const Array<KeptVertex>& was = start->records();
+    const int wasCount = static_cast<int>(was.size()), nowCount = mesh.verticesInUse();
+    auto undo = std::make_unique<KeptVertexChanges>(start->meshName(), wasCount);
+    auto redo = std::make_unique<KeptVertexChanges>(start->meshName(), nowCount);
+    for (int i = 0; i < std::max(wasCount, nowCount); ++i) {
+        const bool inWas = i < wasCount, inNow = i < nowCount;
+        if (inWas && inNow && sameVertex(was[i], mesh.vertices[i], mesh)) continue;
+        if (inWas) undo->add(i, was[i]);
+        if (inNow) redo->add(i, keptVertexOf(mesh.vertices[i], mesh));
     }
-    recordEdit<KeptVertices>(before, mesh, keepVertices);
+    dropKept(before);
+    if (undo->empty() && redo->empty()) return {};
+    const int undone = keep(std::move(undo)), redone = keep(std::move(redo));
+    return {restoreText({undone}), restoreText({redone}), {undone, redone}};
 }
 
 void dropKept(int number) {
     if (keptAt(number) != nullptr) keptStates[static_cast<size_t>(number) - 1].reset();
 }
 
-bool restoreKept(int number) {
+size_t keptBytes() {
+    size_t bytes = keptStates.size() * sizeof(keptStates[0]);
+    for (const std::unique_ptr<Kept>& state : keptStates)
+        if (state) bytes += state->bytes();
+    return bytes;
+}
+
+Restored restoreKept(int number) {
+    Restored restored;
     const Kept* kept = keptAt(number);
     if (kept == nullptr || level == nullptr) {
         console()->write("restore error: nothing kept under " + String(number));
-        return false;
+        return restored;
     }
-    return kept->restore(*level);
+    restored.done = kept->restore(*level, restored);
+    return restored;
 }
 
 String restoreText(const Array<int>& numbers) {

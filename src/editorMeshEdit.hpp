@@ -2,7 +2,7 @@
 
 // The editor's geometry edits of a mesh's flat triangle list, as functions
 // of one mesh and its selected indices (the Editor members that run them on
-// the selection are in editorMeshEdit.cpp and editorBridge.cpp). Triangle p
+// the selection are in editorMeshCommands.cpp and editorBridge.cpp). Triangle p
 // is vertices 3p, 3p + 1 and 3p + 2; an edge is the index of its first vertex
 // and runs to the next corner of its triangle. Neighbouring triangles share
 // positions, never records, and are found by exact equality of positions.
@@ -12,7 +12,6 @@
 // edit the first vertex begins the mesh's run (marker 3) and the last ends it
 // (marker 1); copies carry no run marker of their own into the middle.
 
-#include <functional>
 #include <utility>
 
 #include "Containers.hpp"
@@ -43,9 +42,6 @@ void appendVertices(Object& mesh, const Array<Vertex>& records);
 // The vertex other than v whose position is v's with x + (-0.0001) in single
 // precision, exactly; the first such in index order, or -1.
 int findAVertexEpsilon(const Object& mesh, int vertex);
-// The same for the vertex of entry objectIndex of selectedObjects; -1 for an
-// index outside the selection or the mesh.
-int findAVertexEpsilon(int objectIndex, int vertex);
 
 // The boundary of a triangle selection: per distinct corner position the
 // selected triangles that have a corner there, and the edges of selected
@@ -75,8 +71,3 @@ void flipPolygons(Object& mesh, const Array<int>& polygons);
 // entries of the list are lowered so that each still names its triangle.
 // The list is emptied at the end.
 void deletePolygons(Object& mesh, Array<int>& polygons);
-
-// Runs an edit of the selected meshes' vertices and records it as one undo
-// step that puts back the vertices of every mesh it changed (and makes them
-// again); an edit that changed nothing records nothing.
-void recordVertexEdit(const std::function<void()>& edit);

@@ -1,6 +1,7 @@
 // The Lua table editor: whether the editor shows, and the selection and
 // creation calls that scripts and the editor's own undo and redo texts make.
 
+#include "EditorMaterial.hpp"
 #include "ScriptConsole.hpp"
 #include "editor.hpp"
 #include "editorCreate.hpp"
@@ -70,7 +71,9 @@ int luaEditorRestore(lua_State* L) {
     // own work may be holding.
     if (refusedDuringEngineWork([] { return String("editor.restore error, an undo step can not be put back"); }))
         return 0;
-    restoreKept(luaNumberToInt(args[0].value.number));
+    const Restored restored = restoreKept(luaNumberToInt(args[0].value.number));
+    if (restored.material) dirty = true;  // a shown material window reads it again
+    for (const String& line : restored.gone) editor.editorError(line);
     return 0;
 }
 
@@ -95,7 +98,9 @@ bool Editor::scriptInit() {
     //:   as the undo and redo texts of its history name it): a deleted mesh, light or null under its name and where it
     //:   stood in the scene graph, or the vertices, the Collide, Static and No Clip settings or the material kind and
     //:   textures that an edit changed. Something the level has no place for (no mesh of that name, a name taken
-    //:   since) writes a console line. Returns nothing.
+    //:   since) writes a console line. A texture of a material or a mesh's lightmap that was deleted since is left
+    //:   out (the slot stays empty, the mesh has none), the rest is put back, and the editor's message feed says
+    //:   so. Returns nothing.
     host->add(String("restore"), luaEditorRestore, table);
     return true;
 }

@@ -16,6 +16,12 @@
 #include "leaks.hpp"
 #include "texture.hpp"
 
+namespace {
+
+unsigned long long lastImageIdentity = 0;
+
+}  // namespace
+
 TextureImage::TextureImage()
     : appliedLevel(-1),
       external(false),
@@ -24,6 +30,7 @@ TextureImage::TextureImage()
       bytesPerPixel(0),
       dataOffset(-1),
       flags(0),
+      identity(++lastImageIdentity),
       textureName(0),
       textureNameSet(false) {}
 

@@ -43,6 +43,9 @@ public:
     int dataOffset;  // where the stored pixels stand in the level file; -1 for none
     unsigned int flags;
     String name;  // the name under which the image is published in the Lua table image
+    // Tells this image from every other one made in the run, whatever its
+    // place in a list; copies (a list shifting its entries) share it.
+    unsigned long long identity;
 
     // True when the image is uploaded to a face of a cube map.
     bool cubeFace() const {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "EditorAlerts.hpp"
 #include "SceneGraph.hpp"
 #include "editor.hpp"
 #include "editor_test_support.hpp"
@@ -19,6 +20,7 @@
 #include "mesh_fixtures.hpp"
 #include "null.hpp"
 #include "objects.hpp"
+#include "texture_image.hpp"
 
 namespace {
 
@@ -184,12 +186,12 @@ TEST(EditorKept, AMaterialEditIsOneStepOfItsKindAndTextures) {
     l.textures.resize(2);
     stone->textureSlots[SLOT_DIFFUSE] = 0;
     int before = keepMaterial(*stone);
-    recordMaterialEdit(before, *stone);  // nothing changed
+    editor.undoHistory.add(materialEdit(before, *stone));  // nothing changed
     EXPECT_TRUE(editor.undoHistory.undoScripts.empty());
     before = keepMaterial(*stone);
     stone->shader = 1;
     stone->textureSlots[SLOT_LAYER1] = 1;
-    recordMaterialEdit(before, *stone);
+    editor.undoHistory.add(materialEdit(before, *stone));
     ASSERT_EQ(editor.undoHistory.undoScripts.size(), 1u);
     ASSERT_TRUE(editor.undoHistory.undo());
     EXPECT_EQ(stone->shader, 0u);
@@ -206,8 +208,144 @@ TEST(EditorKept, ARestoreWithoutItsPlaceSaysSo) {
     Object* mesh = static_cast<Object*>(l.add("box", "mesh").pointer);
     const int kept = keepVertices(*mesh);
     l.rename("box", "crate");
-    EXPECT_FALSE(restoreKept(kept));
+    EXPECT_FALSE(restoreKept(kept).done);
     EXPECT_EQ(scripttest::lastMessage(), "restore error: no mesh named 'box'");
-    EXPECT_FALSE(restoreKept(kept + 1000));
+    EXPECT_FALSE(restoreKept(kept + 1000).done);
     EXPECT_EQ(scripttest::lastMessage(), "restore error: nothing kept under " + String(kept + 1000));
+}
+
+namespace {
+
+// The name of the texture in the material's slot; "none" for an empty one.
+String slotTexture(const Level& l, const Material& material, int slot) {
+    const int index = material.textureSlots[slot];
+    return index < 0 ? String("none") : l.textures[static_cast<size_t>(index)].name;
+}
+
+// The feed's messages since it was last emptied, one text, emptied again.
+String takeFeed() {
+    String all;
+    for (const String& message : editorFeed.messages) all += (all.empty() ? "" : "|") + message;
+    editorFeed.messages.clear();
+    editorFeed.types.clear();
+    return all;
+}
+
+}  // namespace
+
+TEST(EditorKept, AMaterialStepFindsItsTexturesWhereverADeletionMovedThemAndSaysWhichAreGone) {
+    // The diffuse slot shows "wall" when an edit gives the specular slot "green"; then one texture
+    // is deleted, which moves those after it down the level's list, and the edit is undone and redone.
+    struct Case {
+        const char* deleted;
+        const char *undoDiffuse, *undoSpecular, *undoFeed;
+        const char *redoDiffuse, *redoSpecular, *redoFeed;
+    };
+    const char* wallGone = "Texture 'wall' of material 'stone' was deleted: its slot stays empty";
+    const char* greenGone = "Texture 'green' of material 'stone' was deleted: its slot stays empty";
+    const Case cases[] = {
+        {"other", "wall", "none", "", "wall", "green", ""},
+        {"wall", "none", "none", wallGone, "none", "green", wallGone},
+        {"green", "wall", "none", "", "wall", "none", greenGone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deleted);
+        EditedLevel edited;
+        Level& l = edited.scene;
+        Material* stone = static_cast<Material*>(l.add("stone", "material").pointer);
+        l.textures.resize(3);
+        const char* names[] = {"other", "wall", "green"};
+        for (size_t i = 0; i < 3; ++i) l.textures[i].name = names[i];
+        stone->textureSlots[SLOT_DIFFUSE] = 1;
+        const int before = keepMaterial(*stone);
+        stone->textureSlots[SLOT_SPECULAR] = 2;
+        ASSERT_TRUE(editor.undoHistory.add(materialEdit(before, *stone)));
+        for (size_t i = 0; i < l.textures.size(); ++i)
+            if (l.textures[i].name == c.deleted) l.eraseTexture(static_cast<int>(i));
+        takeFeed();
+
+        ASSERT_TRUE(editor.undoHistory.undo());
+        EXPECT_EQ(slotTexture(l, *stone, SLOT_DIFFUSE), c.undoDiffuse);
+        EXPECT_EQ(slotTexture(l, *stone, SLOT_SPECULAR), c.undoSpecular);
+        EXPECT_EQ(takeFeed(), c.undoFeed);
+        ASSERT_TRUE(editor.undoHistory.redo());
+        EXPECT_EQ(slotTexture(l, *stone, SLOT_DIFFUSE), c.redoDiffuse);
+        EXPECT_EQ(slotTexture(l, *stone, SLOT_SPECULAR), c.redoSpecular);
+        EXPECT_EQ(takeFeed(), c.redoFeed);
+    }
+}
+
+TEST(EditorKept, AnUndoneDeletionFindsItsMeshsLightmapWhereverADeletionMovedIt) {
+    struct Case {
+        const char *deleted, *lightmap, *feed;
+    };
+    const Case cases[] = {
+        {"first", "second", ""},
+        {"second", "none", "Lightmap 'second' of mesh 'rock' was deleted: the mesh has none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deleted);
+        EditedLevel edited;
+        Level& l = edited.scene;
+        l.lightmaps.resize(2);
+        l.lightmaps[0].name = "first";
+        l.lightmaps[1].name = "second";
+        Object* mesh = static_cast<Object*>(l.add("rock", "mesh").pointer);
+        meshfixture::cube(*mesh);
+        mesh->setVertexCount(static_cast<int>(mesh->vertices.size()));
+        mesh->lightmap = 1;
+        selectedObjects = {mesh};
+        selectedPolygons = selectedEdges = selectedVertices = {{}};
+        editor.deleteSelection();
+        ASSERT_EQ(named(l.objectMap, "rock"), nullptr);
+        for (size_t i = 0; i < l.lightmaps.size(); ++i)
+            if (l.lightmaps[i].name == c.deleted) l.eraseLightmap(static_cast<int>(i));
+        takeFeed();
+
+        ASSERT_TRUE(editor.undoHistory.undo());
+        mesh = named(l.objectMap, "rock");
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->lightmap < 0 ? String("none") : l.lightmaps[static_cast<size_t>(mesh->lightmap)].name,
+                  c.lightmap);
+        EXPECT_EQ(takeFeed(), c.feed);
+    }
+}
+
+TEST(EditorKept, AVertexStepKeepsWhatTheEditChangedAndTheHistoryFreesTheStepsItDrops) {
+    EditedLevel edited;
+    Level& l = edited.scene;
+    Object* mesh = static_cast<Object*>(l.add("sheet", "mesh").pointer);
+    meshfixture::row(*mesh, 10000);
+    mesh->setVertexCount(static_cast<int>(mesh->vertices.size()));
+    const size_t meshBytes = mesh->vertices.size() * sizeof(Vertex);
+    Object plain;
+    plain.become(mesh);
+    selectedObjects = {mesh};
+    selectedPolygons = selectedEdges = {{}};
+    selectedVertices = {{0, 3000, 6000, 9000, 12000, 15000, 18000, 21000, 24000, 29999}};
+    // A move of the ten vertices as the translate tool's drag records it.
+    auto move = [mesh](float y) {
+        const int before = keepVertices(*mesh);
+        editor.moveVertices(0, 0, y, 0);
+        return editor.undoHistory.add(verticesEdit(before, *mesh));
+    };
+
+    const size_t start = keptBytes();
+    ASSERT_TRUE(move(1));
+    const size_t step = keptBytes() - start;
+    EXPECT_LT(step, meshBytes / 100);
+    Object moved;
+    moved.become(mesh);
+
+    // Undone and redone exactly; undone again and replaced by another move, whose step is all the
+    // history keeps then.
+    ASSERT_TRUE(editor.undoHistory.undo());
+    EXPECT_TRUE(sameVertices(*mesh, plain));
+    ASSERT_TRUE(editor.undoHistory.redo());
+    EXPECT_TRUE(sameVertices(*mesh, moved));
+    ASSERT_TRUE(editor.undoHistory.undo());
+    ASSERT_TRUE(move(2));
+    EXPECT_LT(keptBytes() - start, step + step / 2);
+    ASSERT_TRUE(editor.undoHistory.undo());
+    EXPECT_TRUE(sameVertices(*mesh, plain));
 }
