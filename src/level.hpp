@@ -16,6 +16,7 @@
 #include "Types.hpp"
 #include "fog.hpp"
 #include "material.hpp"
+#include "numberedNames.hpp"
 #include "os.h"
 #include "texture_image.hpp"
 
@@ -169,6 +170,11 @@ public:
     // Whether a mesh, null, light, image or text panel, instance or IK node
     // holds the name (the loader's uniqueness test).
     bool objectExists(String name);
+    // Where the loader's searches for a free numbered name begin: among the
+    // names objectExists tests, and among the material names. Whatever takes
+    // a name out of the level's name maps tells them (NumberedNames::freed).
+    NumberedNames elementNumbers;
+    NumberedNames materialNumbers;
 
     // ---- elements by name ----
     // Makes an element of the kind a type word names (ObjectType code; code

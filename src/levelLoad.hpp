@@ -32,26 +32,6 @@ constexpr uint32_t levelFileDepthLimit = 1024;
 // both would ask for far more memory than it holds bytes.
 constexpr uint64_t levelFileWeightLimit = uint64_t(1) << 26;
 
-// The first free name of a stored name followed by a number from 0, for
-// the records of one section of one load. Names are only added while a load
-// runs, so every number an earlier search for the same stored name passed is
-// still taken: the next search begins after them, and a file of many records
-// of one name costs their number, not its square.
-class NumberedNames {
-public:
-    template <class Taken>
-    String firstFree(const String& stored, Taken taken) {
-        unsigned int& n = next[stored];
-        String candidate;
-        while (candidate = stored + String(n), taken(candidate)) ++n;
-        ++n;
-        return candidate;
-    }
-
-private:
-    Map<String, unsigned int> next;
-};
-
 class LevelLoad {
 public:
     // Opens the file named by the path's absolute form, and notes what the

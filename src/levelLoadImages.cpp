@@ -235,7 +235,6 @@ bool LevelLoad::materials() {
     engineTime.startTimerSingle("MATERIALS");
     LogFile& log = logs()[logMain];
     const Array<uint32_t> entries = table(SECTION_MATERIALS);
-    NumberedNames numbered;
     for (uint32_t i = 0; i < entries.size(); ++i) {
         const int k = materialBase + static_cast<int>(i);
         Material& material = *level.materials[k];
@@ -247,8 +246,8 @@ bool LevelLoad::materials() {
             return damaged("material record " + String(i) + " runs past the end of the file");
         }
         if (level.materialMap.count(material.name))
-            material.name =
-                numbered.firstFree(material.name, [&](const String& name) { return level.materialMap.count(name); });
+            material.name = level.materialNumbers.firstFree(
+                material.name, [&](const String& name) { return level.materialMap.count(name); });
         // Stored slots index the file's textures; -1 stays empty.
         bool bad = false;
         long long slots[SLOT_COUNT];

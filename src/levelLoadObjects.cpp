@@ -303,7 +303,6 @@ bool LevelLoad::objects() {
     engineTime.startTimerSingle("OBJECTS");
     const Array<uint32_t> entries = table(SECTION_OBJECTS);
     Map<String, String> renamed;  // this load's new names, by the stored ones
-    NumberedNames numbered;
     SceneGraphNode* cursor = &level.sceneGraph.root;
     uint32_t cursorDepth = 0;
     for (uint32_t i = 0; i < entries.size(); ++i) {
@@ -325,7 +324,8 @@ bool LevelLoad::objects() {
 
         if (level.objectExists(record->name)) {
             const String stored = record->name;
-            record->name = numbered.firstFree(stored, [&](const String& name) { return level.objectExists(name); });
+            record->name =
+                level.elementNumbers.firstFree(stored, [&](const String& name) { return level.objectExists(name); });
             renamed[stored] = record->name;
         }
         for (ConstraintSlot& slot : record->constraintSlots) {

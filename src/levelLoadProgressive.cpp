@@ -252,6 +252,17 @@ Array<uint32_t> LevelLoad::table(int section) { return readSectionTable(file, of
 
 bool LevelLoad::endPhase() {
     engineTime.startTimerSingle("ENDFUNCTS");
+    // What the updates below bring in line: the meshes and materials of this
+    // load, held so that one a script removes meanwhile (from a progress step
+    // or a create function) is passed over. The level's other meshes and
+    // materials were brought in line by their own load or add and are kept so
+    // by the frame's update: updating them again changes nothing, and would
+    // make a load cost what the level holds.
+    Array<HeldAddress> loadedMeshes, loadedMaterials;
+    for (const ObjectAddress& element : made)
+        if (element.type == OBJECT_MESH) loadedMeshes.pushBack(HeldAddress(element));
+    for (size_t k = static_cast<size_t>(materialBase); k < level.materials.size(); ++k)
+        loadedMaterials.pushBack(HeldAddress(ObjectAddress(OBJECT_MATERIAL, level.materials[k])));
     // The textures are made first: the one step of the end that can fail
     // comes before any script runs, so that a failed load can be taken back
     // whole.
@@ -297,18 +308,24 @@ bool LevelLoad::endPhase() {
     // Every mesh of the level, those of earlier loads too. The list is read
     // again at each step: a create function may change it.
     for (size_t i = 0; i < level.objects.size(); ++i) {
+        if (level.objects[i]->scriptName.empty()) continue;
+        // A copy: the function may remove the mesh.
         const String name = level.objects[i]->scriptName;
-        if (!name.empty()) callGlobalFunction(name, "create");
+        callGlobalFunction(name, "create");
     }
     if (!level.cameras.empty()) level.useCamera(level.cameras[0]);
 
-    for (size_t i = 0; i < level.objects.size(); ++i) {
-        asCurrentLevel(level, [&] { level.objects[i]->update(); });
-        if ((i + 1) % 4 == 0) updateProgressBar();
+    size_t updated = 0;
+    for (const HeldAddress& mesh : loadedMeshes) {
+        if (!mesh) continue;
+        asCurrentLevel(level, [&] { static_cast<Object*>(mesh->pointer)->update(); });
+        if (++updated % 4 == 0) updateProgressBar();
     }
-    for (size_t i = 0; i < level.materials.size(); ++i) {
+    updated = 0;
+    for (const HeldAddress& held : loadedMaterials) {
+        if (!held) continue;
         asCurrentLevel(level, [&] {
-            Material* material = level.materials[i];
+            Material* material = static_cast<Material*>(held->pointer);
             material->update();
             // Every material of a loaded level has its mat entry, also one
             // that no mesh counts as a user of (a mirror's, a static mesh's).
@@ -317,7 +334,7 @@ bool LevelLoad::endPhase() {
                 material->uploaded = true;
             }
         });
-        if ((i + 1) % 4 == 0) updateProgressBar();
+        if (++updated % 4 == 0) updateProgressBar();
     }
     levelLoadGraphics.applyTextureLevel();
     engineTime.skipNextFrame();

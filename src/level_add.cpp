@@ -194,6 +194,7 @@ bool Level::rename(String oldName, String newName) {
     // The map holds the new name before a script can run (a metamethod in the publication): no
     // add takes the name meanwhile.
     objectMap.erase(found);
+    elementNumbers.freed(oldName);
     objectMap[newName] = mesh;
     // The entry under the name it was published by: a script may have
     // written another element's name into its name field.
@@ -279,6 +280,7 @@ void Level::removeElement(const String& name, Array<Element*>& list, Map<String,
     dropLuaEntry(luaObj, name, element, sizeof *element);
     if (!removeFrom(list, element)) console()->write("delete error");
     map.erase(found);
+    elementNumbers.freed(name);
     forgetReferencesTo(element, node);
     // Only now that no name finds the mesh: a script run above (a metamethod) may have given it a
     // material or grown hair on it.

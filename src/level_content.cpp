@@ -37,11 +37,17 @@ void deleteDoomed(Array<Element*>& list, const Doomed& doomed) {
     for (Element* e : gone) delete e;
 }
 
-// The map's entries that name a doomed element go.
+// The map's entries that name a doomed element go; each name that goes may free a number.
 template <class Element>
-void forgetNames(Map<String, Element*>& map, const Doomed& doomed) {
-    for (auto entry = map.begin(); entry != map.end();)
-        entry = isDoomed(doomed, entry->second) ? map.erase(entry) : ++entry;
+void forgetNames(Map<String, Element*>& map, const Doomed& doomed, NumberedNames& numbers) {
+    for (auto entry = map.begin(); entry != map.end();) {
+        if (!isDoomed(doomed, entry->second)) {
+            ++entry;
+            continue;
+        }
+        numbers.freed(entry->first);
+        entry = map.erase(entry);
+    }
 }
 
 // The nodes of the doomed elements below node, parents before children.
@@ -98,13 +104,13 @@ void Level::takeAway(const Array<ObjectAddress>& elements, size_t materialsFrom,
     // The holders let go of them all in one pass, and no name finds one from
     // here on: a script run below (a finalizer) could otherwise reach one.
     letGoOfEach(all);
-    forgetNames(objectMap, doomed);
-    forgetNames(lightMap, doomed);
-    forgetNames(nullMap, doomed);
-    forgetNames(ikRootMap, doomed);
-    forgetNames(ikJointMap, doomed);
-    forgetNames(ikEffectorMap, doomed);
-    forgetNames(curveMap, doomed);
+    forgetNames(objectMap, doomed, elementNumbers);
+    forgetNames(lightMap, doomed, elementNumbers);
+    forgetNames(nullMap, doomed, elementNumbers);
+    forgetNames(ikRootMap, doomed, elementNumbers);
+    forgetNames(ikJointMap, doomed, elementNumbers);
+    forgetNames(ikEffectorMap, doomed, elementNumbers);
+    forgetNames(curveMap, doomed, elementNumbers);
 
     // Children before their parents: no node is moved up under another that goes.
     Array<SceneGraphNode*> nodes;
@@ -184,7 +190,11 @@ void Level::takeAwayMaterialsFrom(size_t from) {
         const bool named = materialMap.valueOr(name, nullptr) == doomed;
         if (named) dropLuaEntry(luaMat, name, doomed, sizeof *doomed);
         script()->removeEveryBindingInto(doomed, sizeof *doomed);
-        if (named) materialMap.erase(name);
+        if (named) {
+            materialMap.erase(name);
+            materialNumbers.freed(name);
+        }
+        HeldAddress::resetEveryOn(doomed);
         delete doomed;
     }
 }

@@ -206,6 +206,8 @@ bool MaterialControl::deleteMaterial(const String& name) {
     }
     level->dropLuaEntry(level->luaMat, name, doomed, sizeof *doomed);
     level->materialMap.erase(name);
+    level->materialNumbers.freed(name);
+    HeldAddress::resetEveryOn(doomed);
     if (position >= 0) delete doomed;
     return true;
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -596,6 +597,108 @@ TEST(LevelLoad, NamesAreMadeUniqueAndConstraintsFollowEarlierRenames) {
     EXPECT_EQ(again.scene.nulls[0]->name, "box0");
     EXPECT_EQ(again.scene.nulls[1]->name, "box2");
     EXPECT_EQ(again.scene.nulls[2]->name, "box3");
+}
+
+namespace {
+
+// A stored name the names hold becomes the first of name + 0, name + 1, ... they do not hold.
+std::string firstFree(const std::set<std::string>& taken, const std::string& stored) {
+    if (!taken.count(stored)) return stored;
+    for (unsigned int n = 0;; ++n)
+        if (!taken.count(stored + std::to_string(n))) return stored + std::to_string(n);
+}
+
+template <class... Maps>
+std::set<std::string> namesIn(const Maps&... maps) {
+    std::set<std::string> keys;
+    const auto add = [&](const auto& map) {
+        for (const auto& entry : map) keys.insert(entry.first);
+    };
+    (add(maps), ...);
+    return keys;
+}
+
+}  // namespace
+
+// The names loads give, beside the first free numbered name searched from 0
+// in what the level holds at the time: load after load, after removals,
+// renames and material deletions freed numbers below those taken last, and
+// beside records that are given a numbered name but leave it free (a curve,
+// which no name test sees, and the obsolete kind, which makes nothing).
+TEST(LevelLoad, CopiesTakeTheFirstFreeNumberedNameAcrossLoadsRemovalsAndRenames) {
+    Loading l;
+    struct Record {
+        int kind;
+        const char* name;
+    };
+    const Record records[] = {{RECORD_NULL, "door"},  {RECORD_CURVE, "door"},    {RECORD_NULL, "door"},
+                              {RECORD_MESH, "door0"}, {RECORD_OBSOLETE, "door"}, {RECORD_NULL, "door"}};
+    File file;
+    file.materialRecord(leveltest::material("wood", {})).materialRecord(leveltest::material("wood", {}));
+    for (const Record& r : records) {
+        if (r.kind == RECORD_MESH)
+            file.objectRecord(mesh(2, head(r.kind, r.name)));
+        else if (r.kind == RECORD_CURVE)
+            file.objectRecord(leveltest::object(2, head(r.kind, r.name), Bytes().i32(1).i32(0).bytes()));
+        else
+            file.objectRecord(leveltest::object(2, head(r.kind, r.name)));
+    }
+    const std::string bytes = file.bytes();
+
+    // What the plain search gives: the names the loader's test sees, the curves' and the materials'.
+    std::set<std::string> elements, materials;
+    std::vector<std::string> curves;
+    enum Step { LOAD, REMOVE, RENAME, DELETE_MATERIAL };
+    struct Change {
+        Step step;
+        const char* name;
+        const char* newName;
+    };
+    const Change changes[] = {{LOAD, "", ""},         {LOAD, "", ""},
+                              {LOAD, "", ""},         {REMOVE, "door1", ""},
+                              {REMOVE, "door00", ""}, {DELETE_MATERIAL, "wood0", ""},
+                              {LOAD, "", ""},         {RENAME, "door01", "gate"},
+                              {REMOVE, "door", ""},   {DELETE_MATERIAL, "wood2", ""},
+                              {LOAD, "", ""},         {LOAD, "", ""}};
+    int step = 0;
+    for (const Change& change : changes) {
+        switch (change.step) {
+            case LOAD:
+                ASSERT_TRUE(l.load("forest.kxl", bytes)) << "step " << step;
+                for (int i = 0; i < 2; ++i) materials.insert(firstFree(materials, "wood"));
+                for (const Record& r : records) {
+                    const std::string name = firstFree(elements, r.name);
+                    if (r.kind == RECORD_CURVE)
+                        curves.push_back(name);
+                    else if (r.kind != RECORD_OBSOLETE)
+                        elements.insert(name);
+                }
+                break;
+            case REMOVE:
+                ASSERT_TRUE(l.scene.remove(change.name)) << "step " << step;
+                elements.erase(change.name);
+                break;
+            case RENAME:
+                ASSERT_TRUE(l.scene.rename(change.name, change.newName)) << "step " << step;
+                elements.erase(change.name);
+                elements.insert(change.newName);
+                break;
+            case DELETE_MATERIAL:
+                ASSERT_TRUE(material.deleteMaterial(change.name)) << "step " << step;
+                materials.erase(change.name);
+                break;
+        }
+        const Level& s = l.scene;
+        EXPECT_EQ(namesIn(s.objectMap, s.nullMap, s.lightMap, s.panelMap, s.textPanelMap, s.instanceMap, s.ikRootMap,
+                          s.ikJointMap, s.ikEffectorMap),
+                  elements)
+            << "step " << step;
+        std::vector<std::string> curveNames;
+        for (const Curve* curve : s.curves) curveNames.push_back(curve->name.c_str());
+        EXPECT_EQ(curveNames, curves) << "step " << step;
+        EXPECT_EQ(namesIn(s.materialMap), materials) << "step " << step;
+        ++step;
+    }
 }
 
 TEST(LevelLoad, RecordsOfEveryKindKeepTheirFields) {
