@@ -288,7 +288,7 @@ TEST_F(EditorStateMachine, ShortcutTestMatchesKeyAndCtrlExactlyAndIgnoresShift) 
         {"ctrl-z for a GUI without the input", 26, GLUT_ACTIVE_CTRL, "uv", false, false, false, false},
         {"ctrl-z with the console shown", 26, GLUT_ACTIVE_CTRL, "main", true, false, false, false},
         {"z in the frame whose tab shows the console", 'z', 0, "main", false, true, false, false},
-        {"z in the frame whose tab hides the console", 'z', 0, "main", true, true, false, false},
+        {"z in the frame whose tab hides the console", 'z', 0, "main", true, true, false, true},
         {"ctrl-y", 25, GLUT_ACTIVE_CTRL, "main", false, false, false, false},
     };
     for (const Case& c : cases) {
