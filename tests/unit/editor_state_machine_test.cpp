@@ -343,12 +343,7 @@ TEST_F(EditorStateMachine, ACtrlChordInsideOneFrameIsAChord) {
             const bool switches = !chord && tool != toolOf.end();
             EXPECT_EQ(switched, switches ? std::vector<std::string>{tool->second} : std::vector<std::string>{}) << what;
 
-            editor.drawExplorer();
-            editor.drawUv();
-            editor.drawScript();
-            editor.drawProperties();
-            editor.drawMaterial();
-            editor.drawNew();
+            pollWindows();
             const auto window = windowOf.find(letter);
             EXPECT_EQ(editor.activeGui, chord && window != windowOf.end() ? window->second : "main") << what;
         }
