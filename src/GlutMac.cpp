@@ -111,12 +111,18 @@ void rememberControlCharacter(unsigned char key, unsigned char code) {
     if (key >= 1 && key <= 26) controlCharacterDownCode[key] = code;
 }
 
-void releaseControlCharacter(unsigned char key, unsigned char code) {
+// An up event of the key code, with the ctrl state it came with.
+void keyUp(unsigned char code, bool ctrl) {
+    keyboard.rawUp[code] = true;
+    keyboard.rawUpCtrl[code] = ctrl;
+}
+
+void releaseControlCharacter(unsigned char key, unsigned char code, bool ctrl) {
     if (key < 1 || key > 26) return;
     unsigned char pressedAs = controlCharacterDownCode[key];
     controlCharacterDownCode[key] = 0;
     if (pressedAs && pressedAs != code && (keyboard.held[pressedAs] || keyboard.rawDown[pressedAs]))
-        keyboard.rawUp[pressedAs] = true;
+        keyUp(pressedAs, ctrl);
 }
 
 // Characters whose codes name the special and modifier keys (such as the
@@ -268,6 +274,7 @@ void Key(unsigned char key, int x, int y) {
     unsigned char code = keyCode(key, modifiers);
     if (!reservedCode(code)) {
         keyboard.rawDown[code] = true;
+        keyboard.rawDownCtrl[code] = (modifiers & GLUT_ACTIVE_CTRL) != 0;
         recordTyped(code, modifiers);
     }
     rememberControlCharacter(key, code);
@@ -284,9 +291,10 @@ void KeyUp(unsigned char key, int x, int y) {
     // went down ("~" typed with shift let go first must not read as a
     // back-quote release).
     const bool otherPressed = other && pressed(other);
-    if (!reservedCode(code) && (pressed(code) || !otherPressed)) keyboard.rawUp[code] = true;
-    if (otherPressed) keyboard.rawUp[other] = true;
-    releaseControlCharacter(key, code);
+    const bool ctrl = (modifiers & GLUT_ACTIVE_CTRL) != 0;
+    if (!reservedCode(code) && (pressed(code) || !otherPressed)) keyUp(code, ctrl);
+    if (otherPressed) keyUp(other, ctrl);
+    releaseControlCharacter(key, code, ctrl);
     // A release without shift ends a hold of shift whose own release was not
     // seen. With no hold it ends nothing: a shift pressed after this release,
     // before the next frame, would otherwise read as let go.
@@ -323,14 +331,15 @@ void specialFunc(int key, int x, int y) {
     int code = specialKeyCode(key);
     if (code < 0) return;
     keyboard.rawDown[code] = true;
+    keyboard.rawDownCtrl[code] = (modifiers & GLUT_ACTIVE_CTRL) != 0;
     recordTyped(code, modifiers);
 }
 
 void specialUpFunc(int key, int x, int y) {
     if (trackModifierKey(key, false)) return;
-    readAndSyncModifiers();
+    const bool ctrl = (readAndSyncModifiers() & GLUT_ACTIVE_CTRL) != 0;
     int code = specialKeyCode(key);
-    if (code >= 0) keyboard.rawUp[code] = true;
+    if (code >= 0) keyUp(static_cast<unsigned char>(code), ctrl);
 }
 
 // Each button event is kept, so a click between two frames reaches the

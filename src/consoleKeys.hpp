@@ -7,8 +7,8 @@
 // level's camera decides; 0 while there is no level.
 int consoleEye();
 
-// Whether the console has the keyboard this frame: shown, or shown at the end of
-// it by its tab key, when it types every key of the frame into its line. Whoever
-// reads keys before the console's drawing (the editor) leaves them alone then: one
-// key never goes to two owners.
+// Whether the console has the keyboard this frame: shown at the end of the
+// frame's tab toggle, when it types every key of the frame into its line. Whoever
+// reads keys before the console's drawing (the editor) leaves them alone then, and
+// takes those of a frame whose tab hides the console: every key has one owner.
 bool consoleTakesKeys();

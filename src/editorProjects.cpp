@@ -214,7 +214,7 @@ void Editor::showProjects() {
 }
 
 void Editor::drawProjects() {
-    if (keyboard.ctrl && keyboard.oDown) showProjects();
+    if (keyboard.wentDown('o', true)) showProjects();
     if (!projectsVisible) {
         showAll(false);
         return;

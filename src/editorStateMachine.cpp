@@ -44,7 +44,6 @@ const ToolKey* toolKey(const String& tool) {
     return nullptr;
 }
 
-bool keyWentDown(char key) { return key == ' ' ? keyboard.spaceDown : *keyboard.letterDown(key); }
 bool keyWentUp(char key) { return key == ' ' ? keyboard.spaceUp : *keyboard.letterUp(key); }
 
 // A window's key (with ctrl) and, for the windows that edit one object, the
@@ -96,7 +95,8 @@ bool Editor::toolActive(String tool, String gui) {
 bool Editor::activateEvent(String key, bool ctrl, String gui) {
     // The projects dialog takes typed text; escape is none, so it still quits.
     const bool taken = key == "escape" ? console()->visible : keysTakenElsewhere();
-    return gui == activeGui && !taken && keyboard.ctrl == ctrl && sameKey(keyboard.keyDownExtended, key);
+    // Ctrl as it came with the key: a chord typed between two frames is one.
+    return gui == activeGui && !taken && keyboard.keyDownCtrl == ctrl && sameKey(keyboard.keyDownExtended, key);
 }
 
 bool Editor::unstick() { return engineTime.getTimerSingle("sticky") > springSeconds; }
@@ -127,7 +127,7 @@ bool Editor::activateTool(String tool, String gui) {
     // The release is seen in the call for the tool the key replaced.
     if (tool == previous) {
         const ToolKey* activeKey = toolKey(active);
-        if (activeKey != nullptr && !keyboard.ctrl && keyWentUp(activeKey->key)) {
+        if (activeKey != nullptr && keyboard.wentUp(activeKey->key, false)) {
             stickyText = "";
             if (!unstick()) return false;  // a tap: the new tool stays
             sticky = true;
@@ -137,7 +137,7 @@ bool Editor::activateTool(String tool, String gui) {
         }
     }
     const ToolKey* key = toolKey(tool);
-    const bool pressed = key != nullptr && !keyboard.ctrl && keyWentDown(key->key);
+    const bool pressed = key != nullptr && keyboard.wentDown(key->key, false);
     if (tool == active) {
         // Its key pressed again chooses it anew: that key's release, however
         // late, has no earlier tool to spring back to.
@@ -161,7 +161,7 @@ bool Editor::activateGui(String window) {
     if (window == activeGui || keysTakenElsewhere()) return false;
     const WindowKey* key = windowKey(window);
     if (key == nullptr) return false;
-    const bool asked = (keyboard.ctrl && *keyboard.letterDown(key->key)) || pendingGui == window;
+    const bool asked = keyboard.wentDown(key->key, true) || pendingGui == window;
     if (!asked) return false;
     if (key->subject != nullptr && selectedObjects.size() != 1) {
         editorError(String("Can't Edit ") + key->subject +
@@ -193,9 +193,9 @@ bool Editor::deactivateGui(String window) {
         pendingGui = "";
         return true;
     }
-    if (keysTakenElsewhere() || key == nullptr || !keyboard.ctrl) return false;
-    // A held key's release, or the key pressed again.
-    if ((*keyboard.letterUp(key->key) && unstick()) || *keyboard.letterDown(key->key)) {
+    if (keysTakenElsewhere() || key == nullptr) return false;
+    // A held key's release, or the key pressed again, with ctrl.
+    if ((keyboard.wentUp(key->key, true) && unstick()) || keyboard.wentDown(key->key, true)) {
         activeGui = "main";
         return true;
     }

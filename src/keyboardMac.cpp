@@ -1,6 +1,7 @@
 #include "keyboardMac.hpp"
 
 #include <cstring>
+#include <utility>
 
 KEYBOARD keyboard;
 ModifierKeys modifierKeys;
@@ -83,12 +84,14 @@ int letterIndex(char letter) {
     return -1;
 }
 
-// A typed character, the Down flag of the key that types it and, where the
-// window system types it as a character of its own, that character's code.
+// A typed character, the Down flag of the key that types it, where the
+// window system types it as a character of its own that character's code,
+// and the code of the Down flag's key where it is not the character's.
 struct TypedTextRule {
     Flag down;
     const char* text;
     int character = -1;
+    int code = -1;
 };
 
 }  // namespace
@@ -108,13 +111,34 @@ bool* KEYBOARD::letterUp(char letter) {
     return index < 0 ? nullptr : &(this->*letterUpFlags[index]);
 }
 
+namespace {
+
+// Whether one of the key's codes (a letter's two cases, or the space bar's)
+// has its flag set with the ctrl state asked for.
+bool edgeWithCtrl(char key, bool ctrl, const bool (&edge)[256], const bool (&withCtrl)[256]) {
+    const auto with = [&](int code) { return edge[code] && withCtrl[code] == ctrl; };
+    if (key == ' ') return with(' ');
+    const int index = letterIndex(key);
+    return index >= 0 && (with('A' + index) || with('a' + index));
+}
+
+}  // namespace
+
+bool KEYBOARD::wentDown(char key, bool ctrl) const { return edgeWithCtrl(key, ctrl, pressed, pressedCtrl); }
+
+bool KEYBOARD::wentUp(char key, bool ctrl) const { return edgeWithCtrl(key, ctrl, released, releasedCtrl); }
+
 void KEYBOARD::update() {
     std::memset(pressed, 0, sizeof pressed);
     std::memset(released, 0, sizeof released);
+    std::memset(pressedCtrl, 0, sizeof pressedCtrl);
+    std::memset(releasedCtrl, 0, sizeof releasedCtrl);
     pollModifiers();
     applyRawEvents();
     std::memset(rawDown, 0, sizeof rawDown);
     std::memset(rawUp, 0, sizeof rawUp);
+    std::memset(rawDownCtrl, 0, sizeof rawDownCtrl);
+    std::memset(rawUpCtrl, 0, sizeof rawUpCtrl);
     typed.swap(rawTyped);
     rawTyped.clear();
 
@@ -144,10 +168,12 @@ void KEYBOARD::applyRawEvents() {
     for (int code = 0; code < 256; ++code) {
         if (rawDown[code] && !held[code]) {
             pressed[code] = true;
+            pressedCtrl[code] = rawDownCtrl[code];
             held[code] = true;
         }
         if (rawUp[code]) {
             released[code] = true;
+            releasedCtrl[code] = rawUpCtrl[code];
             held[code] = false;
         }
     }
@@ -199,6 +225,7 @@ void KEYBOARD::findLetterAndDigit() {
 // characters of their own rather than as shifted keys, so those characters
 // count as the keys the rules name.
 void KEYBOARD::typedText() {
+    // The texts, and keyDownCtrl from the key code that typed them.
     static const TypedTextRule firstGroup[] = {
         {&KEYBOARD::greaterDown, ">"}, {&KEYBOARD::commaDown, ","},     {&KEYBOARD::questionDown, "?"},
         {&KEYBOARD::tildeDown, "~"},   {&KEYBOARD::backquoteDown, "`"}, {&KEYBOARD::lessDown, "<"},
@@ -209,7 +236,7 @@ void KEYBOARD::typedText() {
         {&KEYBOARD::semicolonDown, ";"},
         {&KEYBOARD::asteriskDown, "*"},
         {&KEYBOARD::slashDown, "/"},
-        {&KEYBOARD::backslashDown, "\\", '\\'},
+        {&KEYBOARD::backslashDown, "\\", '\\', 220},
         {&KEYBOARD::atDown, "@"},
         {&KEYBOARD::hashDown, "#"},
         {&KEYBOARD::dollarDown, "$"},
@@ -217,46 +244,52 @@ void KEYBOARD::typedText() {
         {&KEYBOARD::caretDown, "^"},
         {&KEYBOARD::ampersandDown, "&"},
         {&KEYBOARD::barDown, "|"},
-        {&KEYBOARD::exclamationDown, "!", '!'},
+        {&KEYBOARD::exclamationDown, "!", '!', '1'},
         {&KEYBOARD::underscoreDown, "_"},
     };
-    auto both = [this](const char* text) {
+    auto both = [this](const char* text, int code) {
         keyDown = text;
         keyDownExtended = text;
+        keyDownCtrl = pressedCtrl[code];
     };
+    // The character's own code when it went down, else the key that types it with shift.
+    auto typedBy = [this](int character, int key) { return pressed[character] ? character : key; };
 
     if (spaceDown) {
         keyDown = " ";
         keyDownExtended = "space";
+        keyDownCtrl = pressedCtrl[' '];
         return;
     }
-    if ((shift && bracketLeftDown) || pressed['{']) return both("{");
-    if ((shift && bracketRightDown) || pressed['}']) return both("}");
-    if (shift && parenLeftDown) return both("(");
-    if (shift && parenRightDown) return both(")");
-    if (!shift && bracketLeftDown) return both("[");
-    if (!shift && bracketRightDown) return both("]");
-    if (!shift && periodDown) return both(".");
+    if ((shift && bracketLeftDown) || pressed['{']) return both("{", typedBy('{', '['));
+    if ((shift && bracketRightDown) || pressed['}']) return both("}", typedBy('}', ']'));
+    if (shift && parenLeftDown) return both("(", '(');
+    if (shift && parenRightDown) return both(")", ')');
+    if (!shift && bracketLeftDown) return both("[", '[');
+    if (!shift && bracketRightDown) return both("]", ']');
+    if (!shift && periodDown) return both(".", '.');
     for (const TypedTextRule& key : firstGroup)
-        if (this->*key.down) return both(key.text);
-    if (quoteDown) return both(shift ? "\"" : "'");
-    if (pressed['\'']) return both("'");
-    for (const TypedTextRule& key : secondGroup)
-        if (this->*key.down || (key.character >= 0 && pressed[key.character])) return both(key.text);
-    if (arrowLeftDown || arrowRightDown || arrowUpDown || arrowDownDown) {
-        keyDownExtended = arrowLeftDown    ? "arrowLeft"
-                          : arrowRightDown ? "arrowRight"
-                          : arrowUpDown    ? "arrowUp"
-                                           : "arrowDown";
+        if (this->*key.down) return both(key.text, key.text[0]);
+    if (quoteDown) return both(shift ? "\"" : "'", '"');
+    if (pressed['\'']) return both("'", '\'');
+    for (const TypedTextRule& key : secondGroup) {
+        const int code = key.code >= 0 ? key.code : key.text[0];
+        if (this->*key.down) return both(key.text, code);
+        if (key.character >= 0 && pressed[key.character]) return both(key.text, key.character);
+    }
+    static const std::pair<int, const char*> arrows[] = {{keyArrowLeft, "arrowLeft"},
+                                                         {keyArrowRight, "arrowRight"},
+                                                         {keyArrowUp, "arrowUp"},
+                                                         {keyArrowDown, "arrowDown"}};
+    for (const auto& [code, name] : arrows) {
+        if (!pressed[code]) continue;
+        keyDownExtended = name;
+        keyDownCtrl = pressedCtrl[code];
         return;
     }
-    if (letterPressed != 255) return both(String(1, static_cast<char>(letterPressed)).c_str());
-    if (digitPressed != -1) return both(String(digitPressed).c_str());
+    if (letterPressed != 255) return both(String(1, static_cast<char>(letterPressed)).c_str(), letterPressed);
+    if (digitPressed != -1) return both(String(digitPressed).c_str(), '0' + digitPressed);
     keyDown = "";
-    if (escapeDown)
-        keyDownExtended = "escape";
-    else if (backspaceDown)
-        keyDownExtended = "delete";
-    else
-        keyDownExtended = "";
+    keyDownExtended = escapeDown ? "escape" : backspaceDown ? "delete" : "";
+    keyDownCtrl = escapeDown ? pressedCtrl[27] : backspaceDown && pressedCtrl[keyBackspace];
 }

@@ -137,6 +137,17 @@ public:
     String keyDown;          // the printable text typed this frame
     String keyDownExtended;  // the same with names for space, arrows, escape and delete
 
+    // Whether ctrl came with each key's down and up event (the window system
+    // reports it with the event): written by the window callbacks beside
+    // rawDown and rawUp, and per frame beside pressed and released. A chord
+    // whose ctrl went down and up between two frames is a chord all the same,
+    // which the held ctrl flag, polled once a frame, cannot tell.
+    bool rawDownCtrl[256] = {};
+    bool rawUpCtrl[256] = {};
+    bool pressedCtrl[256] = {};
+    bool releasedCtrl[256] = {};
+    bool keyDownCtrl = false;  // ctrl came with the key keyDownExtended names
+
     // Every key typed since the last frame, in the order typed, for text
     // fields: fast typing puts several keys into one frame, which the flags
     // above cannot tell apart. The window callbacks append to rawTyped;
@@ -152,6 +163,10 @@ public:
     bool* letterHeld(char letter);
     bool* letterDown(char letter);
     bool* letterUp(char letter);
+    // Whether a letter ('a' to 'z', either case) or, for ' ', the space bar
+    // went down or up this frame with ctrl (ctrl true) or without it.
+    bool wentDown(char key, bool ctrl) const;
+    bool wentUp(char key, bool ctrl) const;
 
 private:
     void pollModifiers();

@@ -89,6 +89,9 @@ protected:
     // A window key's frame: the windows poll as they do every frame.
     void windowFrame(double seconds, const std::string& down, const std::string& up, bool ctrl) {
         frame(seconds, down, up, ctrl);
+        pollWindows();
+    }
+    static void pollWindows() {
         editor.drawExplorer();
         editor.drawUv();
         editor.drawScript();

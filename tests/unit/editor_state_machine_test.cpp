@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -287,7 +288,7 @@ TEST_F(EditorStateMachine, ShortcutTestMatchesKeyAndCtrlExactlyAndIgnoresShift) 
         {"ctrl-z for a GUI without the input", 26, GLUT_ACTIVE_CTRL, "uv", false, false, false, false},
         {"ctrl-z with the console shown", 26, GLUT_ACTIVE_CTRL, "main", true, false, false, false},
         {"z in the frame whose tab shows the console", 'z', 0, "main", false, true, false, false},
-        {"z in the frame whose tab hides the console", 'z', 0, "main", true, true, false, false},
+        {"z in the frame whose tab hides the console", 'z', 0, "main", true, true, false, true},
         {"ctrl-y", 25, GLUT_ACTIVE_CTRL, "main", false, false, false, false},
     };
     for (const Case& c : cases) {
@@ -304,6 +305,48 @@ TEST_F(EditorStateMachine, ShortcutTestMatchesKeyAndCtrlExactlyAndIgnoresShift) 
         console()->visible = c.console;
         EXPECT_EQ(editor.activateEvent("z", true, c.gui), c.fires) << c.what;
         EXPECT_EQ(editor.activateEvent("z", false, c.gui), c.firesPlain) << c.what;
+    }
+}
+
+// Every key of a frame came between two frames, as on a slow frame: ctrl went down, the letter
+// was typed and ctrl let go (a chord), or ctrl went down and up before the letter (a plain one).
+// The held ctrl flag, polled at the frame, reads not held either way; the letter's own event
+// tells them apart.
+TEST_F(EditorStateMachine, ACtrlChordInsideOneFrameIsAChord) {
+    const std::map<char, std::string> toolOf = {{'v', "translate"},     {'c', "rotate"},         {'x', "scale"},
+                                                {'s', "navigate"},      {'u', "selectpolygons"}, {'e', "selectedges"},
+                                                {'t', "selectvertices"}};
+    const std::map<char, std::string> windowOf = {{'u', "uv"},         {'r', "script"},   {'e', "explorer"},
+                                                  {'d', "properties"}, {'m', "material"}, {'n', "new"}};
+    for (char letter = 'a'; letter <= 'z'; ++letter) {
+        for (bool chord : {true, false}) {
+            SetUp();
+            selectObjects(1);
+            editor.forceActive("selectobjects", "main");
+            const std::string what = std::string(chord ? "ctrl-" : "plain ") + letter;
+            clockNow += 100000;
+            ctrlHeld = true;
+            specialFunc(GLUT_KEY_CTRL_L, 0, 0);
+            if (!chord) ctrlHeld = false, specialUpFunc(GLUT_KEY_CTRL_L, 0, 0);
+            Key(typed(letter, chord), 0, 0);
+            KeyUp(typed(letter, chord), 0, 0);
+            if (chord) ctrlHeld = false, specialUpFunc(GLUT_KEY_CTRL_L, 0, 0);
+            keyboard.update();
+            EXPECT_FALSE(keyboard.ctrl) << what;
+            EXPECT_EQ(editor.activateEvent(std::string(1, letter), true, "main"), chord) << what;
+            EXPECT_EQ(editor.activateEvent(std::string(1, letter), false, "main"), !chord) << what;
+
+            std::vector<std::string> switched;
+            for (const char* tool : mainTools)
+                if (editor.activateTool(tool, "main")) switched.push_back(tool);
+            const auto tool = toolOf.find(letter);
+            const bool switches = !chord && tool != toolOf.end();
+            EXPECT_EQ(switched, switches ? std::vector<std::string>{tool->second} : std::vector<std::string>{}) << what;
+
+            pollWindows();
+            const auto window = windowOf.find(letter);
+            EXPECT_EQ(editor.activeGui, chord && window != windowOf.end() ? window->second : "main") << what;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 -- positions, its position, rotation, scale and material as one text ("name gone" once it is not
 -- in the level); lightAt(name) the same for a light's position.
 dofile("cubeview.lua")
+dofile("report.lua")
 
 function look(name)
 	local mesh = obj[name]
@@ -22,9 +23,3 @@ function lightAt(name)
 	return name .. " " .. light.pos.x .. "," .. light.pos.y .. "," .. light.pos.z
 end
 
--- report(label, ...): "drive label a b ..." with each comparison's outcome.
-function report(label, ...)
-	local out = {}
-	for _, value in ipairs({ ... }) do out[#out + 1] = tostring(value) end
-	print("drive " .. label .. " " .. table.concat(out, " "))
-end
