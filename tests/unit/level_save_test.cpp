@@ -290,7 +290,7 @@ TEST(LevelSave, ReferencesKeepStoredImagesStored) {
     TextureImage embeddedEarlier = files.fromFile("textures/w.bmp");  // a path in the resource folder
     // Pictures of sides the loader takes from a file.
     absolutePathOnly.width = absolutePathOnly.height = embeddedEarlier.width = embeddedEarlier.height = 16;
-    embeddedEarlier.external = false;                                 // a save without references stored it
+    embeddedEarlier.external = false;  // a save without references stored it
     TextureImage noFile;
     noFile.width = noFile.height = 0;
     Array<TextureImage> textures{absolutePathOnly, embeddedEarlier, files.stored(), noFile};
