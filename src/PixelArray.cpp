@@ -21,12 +21,14 @@ struct PixelArray::Store {
     }
 
     void free() {
-        if (site && bytes) {
-            delete[] bytes;
-            --leaks[site];
-        }
+        unsigned char* const held = site ? bytes : nullptr;
+        // Let go of before the counter goes down: its lookup may find memory run out, and the
+        // array must not be deleted twice then.
         bytes = nullptr;
         size = 0;
+        if (!held) return;
+        delete[] held;
+        --leaks[site];
     }
 };
 
@@ -42,10 +44,11 @@ bool PixelArray::renew(size_t bytes, const char* newSite, bool zeroed) {
     unsigned char* array = new (std::nothrow) unsigned char[bytes > 0 ? bytes : 1];
     if (!array) return false;
     if (zeroed) std::memset(array, 0, bytes);
-    ++leaks[newSite];
+    // Held before it is counted: the counter's lookup may find memory run out.
     store->bytes = array;
     store->size = bytes;
     store->site = newSite;
+    ++leaks[newSite];
     return true;
 }
 

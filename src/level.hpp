@@ -373,11 +373,16 @@ private:
 };
 
 // An element joins its kind's list and is mapped under its name, as an add
-// and a level file's load enter it.
+// and a level file's load enter it; both or, when memory runs out, neither.
 template <class Element>
 void enterElement(Element* element, Array<Element*>& list, Map<String, Element*>& map) {
     list.pushBack(element);
-    map[element->name] = element;
+    try {
+        map[element->name] = element;
+    } catch (...) {
+        list.pop_back();
+        throw;
+    }
 }
 
 // Counts one up while it lives.

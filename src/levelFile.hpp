@@ -18,6 +18,15 @@ constexpr uint32_t levelFileHeaderBytes = levelFileOffsetsAt + 4 * 4;           
 constexpr uint32_t levelFileTableEntryBytes = 4;
 constexpr char levelFileExtension[] = "kxl";
 
+// A picture stored with its pixels: the reader takes sides up to this many
+// pixels, at 3 or 4 bytes a pixel.
+constexpr unsigned int levelFileLargestStoredSide = 2048;
+inline bool levelFileStoredSizeAllowed(int width, int height, int bytesPerPixel) {
+    return static_cast<unsigned int>(width) <= levelFileLargestStoredSide &&
+           static_cast<unsigned int>(height) <= levelFileLargestStoredSide &&
+           (bytesPerPixel == 3 || bytesPerPixel == 4);
+}
+
 // The sections in file order; the counts and offsets of the header follow it.
 enum LevelFileSection : int {
     SECTION_TEXTURES = 0,

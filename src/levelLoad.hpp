@@ -14,6 +14,7 @@
 #include "Containers.hpp"
 #include "HelperLibString.hpp"
 #include "ObjectAddress.hpp"
+#include "elementHolders.hpp"
 #include "levelFile.hpp"
 #include "levelFileReader.hpp"
 #include "os.h"
@@ -71,8 +72,32 @@ private:
     Array<ObjectAddress> made;
     Array<std::pair<String, String>> listed;
     // The nodes of the level that a node of this load took the name of in
-    // the graph's name map (names of cameras and curves may repeat).
-    Array<std::pair<String, SceneGraphNode*>> displacedNames;
+    // the graph's name map (names of cameras and curves may repeat), with
+    // the element each stands for.
+    struct DisplacedName {
+        String name;
+        SceneGraphNode* node;
+        const void* element;
+    };
+    Array<DisplacedName> displacedNames;
+    // What a script removes while the load runs (a create call) leaves the
+    // lists above, and the water mesh to put back: a take-back afterwards
+    // reaches only what still exists.
+    class Removals : public ElementHolder {
+    public:
+        explicit Removals(LevelLoad& load) : load(load) {}
+        ~Removals() = default;
+        void letGo(const void* element) override;
+        // The level being read is not destroyed meanwhile, and a level that
+        // stops being the current one keeps its elements.
+        void letGoOfLevel(const Level&) override {}
+        // Off while the load takes back what it made.
+        bool listening = true;
+
+    private:
+        LevelLoad& load;
+    };
+    Removals removals{*this};
     // Why the load fails, and the record being read then ("texture record 2 at byte 300").
     String failure;
     String reading;

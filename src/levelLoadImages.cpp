@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr unsigned int largestStoredSide = 2048;
-
 // The file's folders and name, split at either separator.
 Array<String> components(String text) {
     text.replace("/", "\\");
@@ -31,9 +29,7 @@ Array<String> components(String text) {
 }
 
 bool storedSizeAllowed(const TextureImage& image) {
-    return static_cast<unsigned int>(image.width) <= largestStoredSide &&
-           static_cast<unsigned int>(image.height) <= largestStoredSide &&
-           (image.bytesPerPixel == 3 || image.bytesPerPixel == 4);
+    return levelFileStoredSizeAllowed(image.width, image.height, image.bytesPerPixel);
 }
 
 String sizeText(const TextureImage& image) {
@@ -324,8 +320,16 @@ bool LevelLoad::images(int section) {
         // Read aside and put in its place afterwards: registering the image for scripts runs them
         // (a metamethod on image, a finalizer), and an image they add to the level moves the list.
         TextureImage image = lightmap ? level.lightmaps[k] : level.textures[k];
-        const bool read = readImage(image, k, i, entries[i], lightmap);
-        (lightmap ? level.lightmaps[k] : level.textures[k]) = std::move(image);
+        const auto putBack = [&] { (lightmap ? level.lightmaps[k] : level.textures[k]) = std::move(image); };
+        bool read = false;
+        try {
+            read = readImage(image, k, i, entries[i], lightmap);
+        } catch (...) {
+            // Its name, which an image entry may carry already, goes with the level's image.
+            putBack();
+            throw;
+        }
+        putBack();
         if (!read) return false;
         updateProgressBar();
     }

@@ -73,18 +73,19 @@ bool anyTarget(const Object& mesh) {
 
 // The record's element, made and entered in its list and map. The record's
 // own mesh becomes the element of kind 0; the other kinds take what is
-// theirs from it.
+// theirs from it. Memory running out on the way leaves nothing behind.
 Made makeElement(Level& level, std::unique_ptr<Object>& record, ObjectRecordExtras& extras, int version) {
     Object& r = *record;
     switch (r.kind) {
         case RECORD_MESH: {
-            Object* mesh = record.release();
+            Object* mesh = record.get();
             enterElement(mesh, level.objects, level.objectMap);
+            record.release();
             return made(OBJECT_MESH, mesh);
         }
         case RECORD_POINT_LIGHT:
         case RECORD_SPOT_LIGHT: {
-            Light* light = new Light;
+            std::unique_ptr<Light> light(new Light);
             light->name = r.name;
             light->pos = r.pos;
             light->rot = r.rot;
@@ -99,60 +100,60 @@ Made makeElement(Level& level, std::unique_ptr<Object>& record, ObjectRecordExtr
             light->spread = v.uv.x;
             light->spot = r.kind == RECORD_SPOT_LIGHT;
             light->flags = r.flags;
-            enterElement(light, level.lights, level.lightMap);
-            return made(OBJECT_LIGHT, light);
+            enterElement(light.get(), level.lights, level.lightMap);
+            return made(OBJECT_LIGHT, light.release());
         }
         case RECORD_NULL: {
-            NullObject* null = new NullObject;
-            takeTransform(null, r);
-            takeSlots(null, r);
+            std::unique_ptr<NullObject> null(new NullObject);
+            takeTransform(null.get(), r);
+            takeSlots(null.get(), r);
             null->kind = r.kind;
             null->flags = r.flags;
             null->channels = std::move(r.channels);
-            takeBasePose(null, r);
-            enterElement(null, level.nulls, level.nullMap);
-            return made(OBJECT_NULL, null);
+            takeBasePose(null.get(), r);
+            enterElement(null.get(), level.nulls, level.nullMap);
+            return made(OBJECT_NULL, null.release());
         }
         case RECORD_CAMERA: {
             // Reachable only through its node; a version-1 file gives it none, so it is not kept.
             if (version != 2) return Made();
-            Camera* camera = new Camera;
+            std::unique_ptr<Camera> camera(new Camera);
             camera->name = r.name;  // not looked up by; kept for the save
             camera->pos = DoubleVector3d(r.pos.x, r.pos.y, r.pos.z);
             camera->rot = DoubleVector3d(r.rot.x, r.rot.y, r.rot.z);
-            return {OBJECT_CAMERA, camera, nullptr};
+            return {OBJECT_CAMERA, camera.release(), nullptr};
         }
         case RECORD_IK_ROOT: {
-            IkRoot* root = new IkRoot;
-            takeTransform(root, r);
-            takeBasePose(root, r);
+            std::unique_ptr<IkRoot> root(new IkRoot);
+            takeTransform(root.get(), r);
+            takeBasePose(root.get(), r);
             root->jointNames = std::move(extras.jointNames);
-            takeSlots(root, r);
+            takeSlots(root.get(), r);
             root->channels = std::move(r.channels);
-            enterElement(root, level.ikRoots, level.ikRootMap);
-            return made(OBJECT_IK_ROOT, root);
+            enterElement(root.get(), level.ikRoots, level.ikRootMap);
+            return made(OBJECT_IK_ROOT, root.release());
         }
         case RECORD_IK_JOINT: {
-            IkJoint* joint = new IkJoint;
-            takeTransform(joint, r);
-            takeBasePose(joint, r);
+            std::unique_ptr<IkJoint> joint(new IkJoint);
+            takeTransform(joint.get(), r);
+            takeBasePose(joint.get(), r);
             joint->length = extras.length;
             joint->rootName = extras.rootName;
             joint->tail = extras.tail;
             joint->channels = std::move(r.channels);
-            enterElement(joint, level.ikJoints, level.ikJointMap);
-            return made(OBJECT_IK_JOINT, joint);
+            enterElement(joint.get(), level.ikJoints, level.ikJointMap);
+            return made(OBJECT_IK_JOINT, joint.release());
         }
         case RECORD_IK_EFFECTOR: {
-            IkEffector* effector = new IkEffector;
-            takeTransform(effector, r);
+            std::unique_ptr<IkEffector> effector(new IkEffector);
+            takeTransform(effector.get(), r);
             effector->rootName = extras.rootName;
             effector->channels = std::move(r.channels);
-            enterElement(effector, level.ikEffectors, level.ikEffectorMap);
-            return made(OBJECT_IK_EFFECTOR, effector);
+            enterElement(effector.get(), level.ikEffectors, level.ikEffectorMap);
+            return made(OBJECT_IK_EFFECTOR, effector.release());
         }
         case RECORD_CURVE: {
-            Curve* curve = new Curve;
+            std::unique_ptr<Curve> curve(new Curve);
             curve->name = r.name;
             curve->position = r.pos;
             curve->rotation = r.rot;
@@ -160,8 +161,8 @@ Made makeElement(Level& level, std::unique_ptr<Object>& record, ObjectRecordExtr
             curve->drawn = extras.drawn;
             curve->closed = extras.closed;
             curve->points = std::move(extras.points);
-            enterElement(curve, level.curves, level.curveMap);
-            return made(OBJECT_CURVE, curve);
+            enterElement(curve.get(), level.curves, level.curveMap);
+            return made(OBJECT_CURVE, curve.release());
         }
         default:  // the obsolete kind and unknown kinds make nothing
             return Made();
@@ -302,6 +303,8 @@ void publish(Level& level, const Made& element, int flags, const String& name) {
 bool LevelLoad::objects() {
     engineTime.startTimerSingle("OBJECTS");
     const Array<uint32_t> entries = table(SECTION_OBJECTS);
+    // Room for every element made: one entered in the level is in the list, whatever runs out later.
+    made.reserve(made.size() + entries.size());
     Map<String, String> renamed;  // this load's new names, by the stored ones
     SceneGraphNode* cursor = &level.sceneGraph.root;
     uint32_t cursorDepth = 0;
@@ -361,17 +364,19 @@ bool LevelLoad::objects() {
                 return refuse("SCENE GRAPH ERROR: " + String(kindName(kind)) + " '" + name + "' at depth " +
                               String(depth) + " has no record above it");
             }
-            SceneGraphNode* node = new SceneGraphNode;
-            node->address = ObjectAddress(element.type, element.element);
-            node->parent = parent;
-            parent->children.push_back(node);
+            std::unique_ptr<SceneGraphNode> hung(new SceneGraphNode);
+            hung->address = ObjectAddress(element.type, element.element);
+            hung->parent = parent;
+            parent->children.push_back(hung.get());
+            SceneGraphNode* node = hung.release();
             cursor = node;
             if (element.node) *element.node = node;
             SceneGraphNode* named = level.sceneGraph.nodeNames.valueOr(name, nullptr);
             const auto ofThisLoad = [&](const ObjectAddress& a) {
                 return named && a.pointer == named->address.pointer;
             };
-            if (named && std::none_of(made.begin(), made.end(), ofThisLoad)) displacedNames.pushBack({name, named});
+            if (named && std::none_of(made.begin(), made.end(), ofThisLoad))
+                displacedNames.pushBack({name, named, named->address.pointer});
             level.sceneGraph.enterName(name, node);
         }
 

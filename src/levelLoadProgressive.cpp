@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 #include "Clock.hpp"
@@ -140,6 +141,13 @@ bool Level::load(Path path) {
         // one, and the engine goes on.
         logs()[logMain].write("out of memory loading level file '" + path.getAbsolute() + "'");
         run.refuse("out of memory");
+    } catch (...) {
+        // A Lua error outside a protected call (the Lua heap run out in a
+        // publication) goes on to the script that started the load, after
+        // the level is put back as it was.
+        run.refuse("a Lua error");
+        run.takeBack();
+        throw;
     }
     if (!loaded) run.takeBack();
     return loaded;
@@ -176,10 +184,25 @@ void LevelLoad::startRecord(int section, uint32_t i, uint32_t at) {
     reading = String(kinds[section]) + " record " + String(i) + " at byte " + String(at);
 }
 
+void LevelLoad::Removals::letGo(const void* element) {
+    // Allocates nothing: it runs inside a removal, which memory running out would cut short.
+    if (!listening) return;
+    Array<ObjectAddress>& made = load.made;
+    made.erase(std::remove_if(made.begin(), made.end(), [&](const ObjectAddress& e) { return e.pointer == element; }),
+               made.end());
+    Array<DisplacedName>& displaced = load.displacedNames;
+    displaced.erase(std::remove_if(displaced.begin(), displaced.end(),
+                                   [&](const DisplacedName& d) { return d.element == element; }),
+                    displaced.end());
+    if (load.waterBefore == element) load.waterBefore = nullptr;
+}
+
 void LevelLoad::takeBack() {
+    // The taking away tells the holders, this load's among them: it has no more to hear.
+    removals.listening = false;
     level.takeAway(made, static_cast<size_t>(materialBase), textureBase, lightmapBase);
     for (size_t i = displacedNames.size(); i-- > 0;)
-        level.sceneGraph.enterName(displacedNames[i].first, displacedNames[i].second);
+        level.sceneGraph.enterName(displacedNames[i].name, displacedNames[i].node);
     // The images the reading of image files listed for scripts, each the last of its name and file.
     for (size_t i = listed.size(); i-- > 0;) {
         for (size_t k = loadedImages.size(); k-- > 0;) {
@@ -236,7 +259,12 @@ bool LevelLoad::header() {
     level.textures.resize(level.textures.size() + t);
     log.write("textureCount:" + String(t));
     level.materialCount += static_cast<int>(m);
-    for (uint32_t i = 0; i < m; ++i) level.materials.push_back(new Material);
+    for (uint32_t i = 0; i < m; ++i) {
+        // Held until the list holds it: the list may find memory run out.
+        std::unique_ptr<Material> material(new Material);
+        level.materials.push_back(material.get());
+        material.release();
+    }
     log.write("materialcount:" + String(m));
     level.lightmapCount += l;
     level.lightmaps.resize(level.lightmaps.size() + l);

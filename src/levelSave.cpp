@@ -12,6 +12,7 @@
 #include "Log.hpp"
 #include "MacOs.hpp"
 #include "SceneGraph.hpp"
+#include "ScriptConsole.hpp"
 #include "level.hpp"
 #include "levelFile.hpp"
 #include "levelFileKinds.hpp"
@@ -114,6 +115,31 @@ void takePixelsFromFile(Array<TextureImage>& images, size_t i) {
     image.width = read.width;
     image.height = read.height;
     image.bytesPerPixel = static_cast<unsigned short>(read.bytesPerPixel);
+}
+
+// The loader takes an image file whose sides are 16, 32, ... 2048 pixels.
+bool loadsFromItsFile(const TextureImage& image) { return checkSize(image.width) && checkSize(image.height); }
+
+// A texture whose file the loader would refuse for its sides goes with its
+// pixels instead, when its sides fit a stored picture.
+bool storedInsteadOfItsFile(const TextureImage& image) {
+    return !loadsFromItsFile(image) && static_cast<unsigned int>(image.width) <= levelFileLargestStoredSide &&
+           static_cast<unsigned int>(image.height) <= levelFileLargestStoredSide;
+}
+
+// Why the loader would refuse the texture as the save is about to write it;
+// empty when it takes it.
+String refusedTexture(const TextureImage& image) {
+    const String largest = String(levelFileLargestStoredSide);
+    const String sides = "its picture is " + String(image.width) + " x " + String(image.height) + " pixels";
+    if (image.external)
+        return loadsFromItsFile(image)
+                   ? String()
+                   : sides + "; a level file refers to pictures of sides 16 to " + largest +
+                         " (powers of 2) and holds pictures of at most " + largest + " x " + largest + " pixels";
+    if (levelFileStoredSizeAllowed(image.width, image.height, image.bytesPerPixel)) return String();
+    return sides + " at " + String(image.bytesPerPixel) + " bytes a pixel; a level file holds pictures of at most " +
+           largest + " x " + largest + " pixels at 3 or 4 bytes a pixel";
 }
 
 // Whether the image holds every pixel its sizes call for.
@@ -220,7 +246,8 @@ void prepareTexturesForSave(Array<TextureImage>& textures, const String& levelFi
     // By index: an embedded image may move the list (see takePixelsFromFile).
     for (size_t i = 0; i < textures.size(); ++i) {
         TextureImage& texture = textures[i];
-        if (!references || cameStored(texture) || onlyInLibrary(texture.absolutePath)) {
+        if (!references || cameStored(texture) || onlyInLibrary(texture.absolutePath) ||
+            storedInsteadOfItsFile(texture)) {
             embed(textures, i);
             continue;
         }
@@ -326,6 +353,18 @@ bool Level::save(Path path, bool references) {
     const uint32_t counts[SECTION_COUNT] = {static_cast<uint32_t>(textures.size()),
                                             static_cast<uint32_t>(materials.size()),
                                             static_cast<uint32_t>(lightmaps.size()), objectRecords};
+
+    // A file its own loader would refuse replaces nothing: the one there stays.
+    for (const TextureImage& image : textures) {
+        const String refused = refusedTexture(image);
+        if (refused.empty()) continue;
+        const String message = "Could not save level file '" + file + "': the texture '" + image.name + "' ('" +
+                               image.absolutePath + "') can not be stored: " + refused;
+        logs()[logMain].write(message);
+        console()->write(message);
+        before.restore();
+        return false;
+    }
 
     readPixelsStoredIn(file);
     const bool saved = replaceFile(file, [&](std::ostream& out) {

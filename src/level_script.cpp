@@ -185,20 +185,25 @@ bool Level::scriptInit(bool objTablesExist) {
     //:   element whose name the level already holds gets the first free name of that name and a number from 0
     //:   (block0, block1, ...). Each element gets its obj entry and each material its mat entry; meshes with a script
     //:   name get their function called with "create". A level file is read all or nothing: one that cannot be read
-    //:   whole (missing, damaged, naming a picture found nowhere) leaves the level as it was and shows an alert that
-    //:   says what was wrong, in which record and at which byte (the main log says it too); an ".obj" file keeps the
-    //:   meshes made before the line it stopped at. A level file does not keep fog, ambient or camera: the load leaves
-    //:   the level's fog and level.ambient as they are and makes none of the file's cameras current. So a level loaded
-    //:   into a new level (levelManager.new) shows as a new level does: fog on and white from fog.near 100 to fog.far
-    //:   500 (the fog colour is also its background), level.ambient 1, 1, 1, and a camera at 0, 0, 0 looking along
-    //:   -z that walks under physics.gravity, which every level shares (physics.gravity.y = 0 stops it falling),
-    //:   until the script sets them. Returns nothing.
+    //:   whole (missing, damaged, naming a picture found nowhere, memory running out) leaves the level as it was (what
+    //:   its create functions did to the level's other elements stays) and shows an alert that says what was wrong,
+    //:   in which record and at which byte (the main log says it too); a Lua error that stops the call (the Lua heap
+    //:   run out) reaches the script once the level is as it was. An ".obj" file keeps the meshes made before the
+    //:   line it stopped at. A level file does not keep fog, ambient or camera: the load leaves the level's fog and
+    //:   level.ambient as they are and makes none of the file's cameras current. So a level loaded into a new level
+    //:   (levelManager.new) shows as a new level does: fog on and white from fog.near 100 to fog.far 500 (the fog
+    //:   colour is also its background), level.ambient 1, 1, 1, and a camera at 0, 0, 0 looking along -z that walks
+    //:   under physics.gravity, which every level shares (physics.gravity.y = 0 stops it falling), until the script
+    //:   sets them. Returns nothing.
     host->add(String("load"), luaLoad, luaLevel);
     //: level.save(path, referenceTextures): writes the current level to the level file path (string, relative to the
     //:   resource folder); referenceTextures (boolean) true stores each picture's file by its path and by the way to
     //:   it from the level file's folder (a game folder copied or moved elsewhere loads from its new place; pictures
-    //:   that came stored in a level file or are found only in a texture library are stored with their pixels), false
-    //:   stores every picture's pixels in the file. The file keeps the level's meshes (vertices, flags, material,
+    //:   that came stored in a level file or are found only in a texture library are stored with their pixels, and so
+    //:   is a picture whose sides are not 16, 32, ... 2048, which level.load takes from a file only), false stores
+    //:   every picture's pixels in the file. A texture larger than 2048 x 2048 pixels (or not of 3 or 4 bytes a pixel)
+    //:   can be stored neither way: the save writes nothing (a file already at path stays), and the console and the
+    //:   main log name the texture and its size. The file keeps the level's meshes (vertices, flags, material,
     //:   lightmap, script name, constraints, keyframe channels, skin envelopes), point and spot lights, nulls,
     //:   inverse-kinematics roots, joints and effectors, curves and the cameras read from level files, each where it
     //:   hangs in the scene graph, with its materials, textures and lightmaps; a level loaded from it and saved again

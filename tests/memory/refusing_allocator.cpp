@@ -9,9 +9,19 @@ namespace {
 
 std::atomic<size_t> limit{SIZE_MAX};
 std::atomic<size_t> refusals{0};
+// The allocations before the one refused; -1 while none is to be.
+std::atomic<long> countdown{-1};
+std::atomic<bool> refusedOne{false};
+
+// Counts the allocation down; true for the one the countdown reaches.
+bool reached(std::atomic<long>& left, std::atomic<bool>& refused) {
+    if (left.load() < 0 || left.fetch_sub(1) != 0) return false;
+    refused = true;
+    return true;
+}
 
 void* allocate(size_t bytes) noexcept {
-    if (bytes >= limit.load()) {
+    if (bytes >= limit.load() || reached(countdown, refusedOne)) {
         refusals++;
         return nullptr;
     }
@@ -34,6 +44,46 @@ RefuseAllocations::RefuseAllocations(size_t fromBytes) {
 RefuseAllocations::~RefuseAllocations() { limit = SIZE_MAX; }
 
 size_t RefuseAllocations::refused() { return refusals.load(); }
+
+RefuseOneAllocation::RefuseOneAllocation(long allocations) {
+    refusedOne = false;
+    countdown = allocations;
+}
+
+RefuseOneAllocation::~RefuseOneAllocation() { countdown = -1; }
+
+bool RefuseOneAllocation::refused() { return refusedOne.load(); }
+
+namespace {
+
+std::atomic<long> luaCountdown{-1};
+std::atomic<bool> refusedLua{false};
+
+// Lua's allocator on malloc, as the library's own: it frees on a size of 0.
+void* refusingLuaAlloc(void*, void* block, size_t oldSize, size_t newSize) {
+    if (newSize == 0) {
+        std::free(block);
+        return nullptr;
+    }
+    if (newSize > oldSize && reached(luaCountdown, refusedLua)) return nullptr;
+    return std::realloc(block, newSize);
+}
+
+}  // namespace
+
+RefuseOneLuaAllocation::RefuseOneLuaAllocation(lua_State* state, long allocations) : state(state) {
+    saved = lua_getallocf(state, &savedData);
+    refusedLua = false;
+    luaCountdown = allocations;
+    lua_setallocf(state, refusingLuaAlloc, nullptr);
+}
+
+RefuseOneLuaAllocation::~RefuseOneLuaAllocation() {
+    luaCountdown = -1;
+    lua_setallocf(state, saved, savedData);
+}
+
+bool RefuseOneLuaAllocation::refused() { return refusedLua.load(); }
 
 // Every plain form, so that what one form allocates any form frees. The
 // aligned forms stay the runtime's, which pairs them among themselves.

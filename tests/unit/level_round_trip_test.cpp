@@ -222,6 +222,60 @@ TEST(LevelRoundTrip, ALevelScriptsMade) {
     ASSERT_TRUE(roundTrip("a level scripts made", scripttest::readFile(file)));
 }
 
+// A material's picture of each side, as a material that added it from its
+// file holds it, saved both ways: a file the loader would refuse for its
+// sides goes with its pixels, and a picture too large for either form is not
+// saved at all (the file already there stays). What is saved goes round.
+TEST(LevelRoundTrip, APictureOfEverySide) {
+    struct Side {
+        int side;
+        bool saved;
+        bool byReference;  // when saved with references
+    };
+    const std::string folder = scripttest::resources() + "round/";
+    std::filesystem::create_directories(folder);
+    const size_t listed = loadedImages.size();
+    for (const Side& c : {Side{1, true, false}, Side{8, true, false}, Side{16, true, true}, Side{2048, true, true},
+                          Side{4096, false, false}}) {
+        const std::string name = "side" + std::to_string(c.side);
+        std::vector<unsigned char> pixels(static_cast<size_t>(c.side) * c.side * 3, 90);
+        ASSERT_TRUE(
+            saveImage(imagetest::absolute(folder + name + ".bmp"), imagetest::record(pixels, c.side, c.side, 3)));
+        for (bool references : {false, true}) {
+            SCOPED_TRACE(name + (references ? " saved by reference" : " saved with its pixels"));
+            leveltest::CurrentLevel made;
+            made.scene.add("red", "material");
+            TextureImage picture;  // its file read and uploaded
+            picture.external = true;
+            picture.absolutePath = String(folder + name + ".bmp");
+            picture.name = String(name + ".bmp");
+            picture.width = picture.height = c.side;
+            picture.bytesPerPixel = 3;
+            made.scene.textures.pushBack(picture);
+            made.scene.textureCount = 1;
+            made.scene.materials[0]->textureSlots[0] = 0;
+            const std::string file = folder + name + ".kxl";
+            scripttest::writeFile(file, "there before");
+            const size_t logged = scripttest::channelLog("main").size();
+            ASSERT_EQ(saveTo(made.scene, file, references), c.saved);
+            if (!c.saved) {
+                EXPECT_EQ(scripttest::readFile(file), "there before");
+                EXPECT_NE(scripttest::channelLog("main").find("the texture '" + name + ".bmp'", logged),
+                          std::string::npos);
+                continue;
+            }
+            Loading back;
+            ASSERT_TRUE(back.scene.load(Path(String("round/" + name + ".kxl")))) << back.scene.loadFailure;
+            ASSERT_EQ(back.scene.textures.size(), 1u);
+            EXPECT_EQ(back.scene.textures[0].external, references && c.byReference);
+            EXPECT_EQ(back.scene.textures[0].width, c.side);
+            EXPECT_EQ(back.scene.textures[0].height, c.side);
+            EXPECT_TRUE(roundTrip(name, scripttest::readFile(file)));
+        }
+    }
+    imagetest::unlistImagesFrom(listed);
+}
+
 TEST(LevelRoundTrip, EveryLevelFileOfTheProject) {
     const std::string source = ORRERY_SOURCE_ROOT;
     std::vector<std::string> files;

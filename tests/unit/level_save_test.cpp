@@ -288,7 +288,9 @@ TEST(LevelSave, ReferencesKeepStoredImagesStored) {
     const std::string resources = scripttest::resources();
     TextureImage absolutePathOnly = files.fromFile(resources + "data/tex/w.bmp");
     TextureImage embeddedEarlier = files.fromFile("textures/w.bmp");  // a path in the resource folder
-    embeddedEarlier.external = false;                                 // a save without references stored it
+    // Pictures of sides the loader takes from a file.
+    absolutePathOnly.width = absolutePathOnly.height = embeddedEarlier.width = embeddedEarlier.height = 16;
+    embeddedEarlier.external = false;  // a save without references stored it
     TextureImage noFile;
     noFile.width = noFile.height = 0;
     Array<TextureImage> textures{absolutePathOnly, embeddedEarlier, files.stored(), noFile};
@@ -350,6 +352,7 @@ TEST(LevelSave, SectionsAndTablesFollowTheRecordSizes) {
     Level& l = c.scene;
     ImageFiles files;
     l.textures.push_back(files.fromFile(files.bmp));
+    l.textures[0].width = l.textures[0].height = 16;  // sides the loader takes from a file
     l.textures.push_back(files.stored());
     l.textureCount = 2;
     l.add("stone", "material");
