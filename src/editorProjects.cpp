@@ -258,8 +258,10 @@ bool acceptedName(const String& name, const char* what) {
     return false;
 }
 
+// Escape ends the game in the frame it went down: a tap whose press and
+// release both fall inside one long frame is never seen held.
 const char* const mainScriptStart =
-    "function perframe()\n\tif keyboard.escape then\n\t\tos.exit()\n\tend\nend\n\nfunction main()\n";
+    "function perframe()\n\tif keyboard.escapeDown then\n\t\tos.exit()\n\tend\nend\n\nfunction main()\n";
 
 // A new project's main script: its main() names no level yet.
 const String defaultMainScript = String(mainScriptStart) + "\tlevel.load()\n" + "end\n";

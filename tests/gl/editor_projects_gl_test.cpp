@@ -103,7 +103,7 @@ void useDatabase(Array<String> projects, Array<Array<String>> levels) {
 }
 
 const char* const defaultMain =
-    "function perframe()\n\tif keyboard.escape then\n\t\tos.exit()\n\tend\nend\n\nfunction "
+    "function perframe()\n\tif keyboard.escapeDown then\n\t\tos.exit()\n\tend\nend\n\nfunction "
     "main()\n\tlevel.load()\nend\n";
 
 TEST(EditorProjectsGl, TheDialogIsLaidOutChoosesAndTakesNames) {
