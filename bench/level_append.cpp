@@ -18,6 +18,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "conf.hpp"
 #include "grid_mesh.hpp"
@@ -114,6 +115,16 @@ Level& scene() {
     return *made;
 }
 
+// Each load into either level starts from caches as cold as the other's: the untimed taking
+// away walks the whole level, which would leave the large level's load alone without its own
+// data and code in the caches.
+void coldCaches() {
+    static std::vector<unsigned char> other(64u << 20);
+    static unsigned char round = 0;
+    ++round;
+    for (size_t i = 0; i < other.size(); i += 64) other[i] = round;
+}
+
 // Takes away everything a level file can bring: the level is empty again.
 void empty(Level& l) { l.takeAway(l.fileKindElements(), 0, 0, 0); }
 
@@ -206,6 +217,7 @@ void BM_LoadSmallFile(benchmark::State& state) {
             break;
         }
         l.takeAway(loaded, materials, l.textures.size(), l.lightmaps.size());
+        coldCaches();
         state.ResumeTiming();
     }
     empty(l);

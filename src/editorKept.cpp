@@ -307,6 +307,7 @@ public:
         mesh.collide = collide, mesh.physics = physics;
         mesh.flags = flags, mesh.depth = depth, mesh.kind = kind;
         mesh.scriptName = scriptName, mesh.rotMode = rotMode;
+        into.keepNaming(made);
         mesh.channels = channels;
         mesh.lightmap = lightmap.find(into.lightmaps);
         if (mesh.lightmap < 0 && !lightmap.none())

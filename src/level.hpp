@@ -345,6 +345,19 @@ public:
     void resolveChains();
     void resolveConstraints();
     void resolveEnvelopes();
+    // The elements that name others (a constraint slot, a skin envelope) or
+    // carry a script name, in the order they came: only a load gives an
+    // element such names, so the end of a load binds again and calls the
+    // "create" functions of these alone, at what they cost rather than at
+    // what the level holds. An entry empties when its element goes.
+    Array<HeldAddress> namingElements;
+    // Enters a mesh, null or IK root that names others or carries a script
+    // name; any other element is passed over.
+    void keepNaming(const ObjectAddress& element);
+    // resolveConstraints and resolveEnvelopes over namingElements alone, the
+    // emptied entries dropped: the same bindings, since no other element
+    // names anything.
+    void resolveNaming();
 
 private:
     Map<String, int> materialIndex;

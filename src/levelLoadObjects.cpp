@@ -16,6 +16,7 @@
 #include "levelLoad.hpp"
 #include "levelLoadProgressive.hpp"
 #include "levelRecordRead.hpp"
+#include "levelResolve.hpp"
 #include "light.hpp"
 #include "material.hpp"
 #include "null.hpp"
@@ -63,12 +64,6 @@ void takeBasePose(Node* node, const Object& record) {
 template <class Node>
 void takeSlots(Node* node, const Object& record) {
     for (int s = 0; s < 3; ++s) node->constraintSlots[s] = record.constraintSlots[s];
-}
-
-bool anyTarget(const Object& mesh) {
-    for (const ConstraintSlot& slot : mesh.constraintSlots)
-        if (!slot.targetName.empty()) return true;
-    return false;
 }
 
 // The record's element, made and entered in its list and map. The record's
@@ -226,7 +221,7 @@ private:
         const bool environmentMap = material->shader & 2;
         if (environmentMap && cubeMapped() && !transparent && !alpha) return nonstatic();
         if (isStatic && !transparent && version == 2 && !alpha &&
-            (anyTarget(mesh) || !mesh.envelopes.empty() || !mesh.channels.empty()))
+            (namesATarget(mesh) || !mesh.envelopes.empty() || !mesh.channels.empty()))
             return nonstatic();
         if (!isStatic && !transparent && mesh.noclip && !alpha) return nonstatic();
         if (transparent || version == 1 || !isStatic || alpha) {

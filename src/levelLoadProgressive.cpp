@@ -329,16 +329,21 @@ bool LevelLoad::endPhase() {
         updateProgressBar();
     }
 
+    for (const ObjectAddress& element : made) level.keepNaming(element);
     level.resolveChains();
-    level.resolveConstraints();
-    level.resolveEnvelopes();
+    level.resolveNaming();
 
-    // Every mesh of the level, those of earlier loads too. The list is read
-    // again at each step: a create function may change it.
-    for (size_t i = 0; i < level.objects.size(); ++i) {
-        if (level.objects[i]->scriptName.empty()) continue;
+    // Every mesh of the level with a script name, those of earlier loads
+    // too, as the list stands now: a function may remove a mesh (passed over
+    // then) or load more into the level (whose own end calls the new ones).
+    Array<HeldAddress> scripted;
+    for (const HeldAddress& element : level.namingElements)
+        if (element->type == OBJECT_MESH && !static_cast<Object*>(element->pointer)->scriptName.empty())
+            scripted.pushBack(element);
+    for (const HeldAddress& mesh : scripted) {
+        if (!mesh) continue;
         // A copy: the function may remove the mesh.
-        const String name = level.objects[i]->scriptName;
+        const String name = static_cast<Object*>(mesh->pointer)->scriptName;
         callGlobalFunction(name, "create");
     }
     if (!level.cameras.empty()) level.useCamera(level.cameras[0]);

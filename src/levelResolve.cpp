@@ -2,6 +2,7 @@
 
 #include "levelResolve.hpp"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -36,6 +37,41 @@ ObjectAddress resolveTarget(const Level& level, const String& name, int kind) {
             return ObjectAddress();
     }
 }
+
+namespace {
+
+// The envelopes of a nonstatic mesh bound to their bones, with one weight per envelope on each
+// vertex; a mesh without envelopes is left as it is.
+void resolveEnvelopesOf(const Level& level, Object& mesh) {
+    const size_t count = mesh.envelopes.size();
+    if (count == 0) return;
+    // Per vertex key, the envelopes that weigh on it and how much, as a
+    // fraction, in file order (a later pair for the same envelope wins):
+    // as many entries as pairs, however many envelopes and keys there are.
+    std::map<unsigned int, std::vector<std::pair<size_t, float>>> table;
+    for (size_t j = 0; j < count; ++j) {
+        ObjectEnvelope& envelope = mesh.envelopes[j];
+        for (size_t pair = 0; pair < envelope.pairCount(); ++pair)
+            table[envelope.vertexKeys[pair]].emplace_back(j, envelope.weights[pair] / 100);
+        envelope.target = resolveTarget(level, envelope.targetName, envelope.targetKind);
+    }
+    // One row per vertex in use, in a table the mesh owns; a vertex past
+    // those keeps no row of the table it replaces.
+    const size_t inUse = static_cast<size_t>(mesh.verticesInUse());
+    Array<float> rows(inUse * count, 0.0f);
+    for (size_t v = 0; v < mesh.vertices.size(); ++v) {
+        Vertex& vertex = mesh.vertices[v];
+        vertex.weights = v < inUse ? rows.data() + v * count : nullptr;
+        const auto entry = table.find(vertex.vertexKey);
+        if (vertex.weights && entry != table.end())
+            for (const auto& [j, weight] : entry->second) vertex.weights[j] = weight;
+    }
+    mesh.weightTable = std::move(rows);
+    // The world copies point into the table that went.
+    mesh.worldStale = true;
+}
+
+}  // namespace
 
 void Level::resolveConstraints() {
     resolveSingleConstraint(this, &objects);
@@ -80,32 +116,45 @@ void Level::resolveChains() {
 }
 
 void Level::resolveEnvelopes() {
-    for (Object* mesh : nonstaticObjects) {
-        const size_t count = mesh->envelopes.size();
-        if (count == 0) continue;
-        // Per vertex key, the envelopes that weigh on it and how much, as a
-        // fraction, in file order (a later pair for the same envelope wins):
-        // as many entries as pairs, however many envelopes and keys there are.
-        std::map<unsigned int, std::vector<std::pair<size_t, float>>> table;
-        for (size_t j = 0; j < count; ++j) {
-            ObjectEnvelope& envelope = mesh->envelopes[j];
-            for (size_t pair = 0; pair < envelope.pairCount(); ++pair)
-                table[envelope.vertexKeys[pair]].emplace_back(j, envelope.weights[pair] / 100);
-            envelope.target = resolveTarget(*this, envelope.targetName, envelope.targetKind);
+    for (Object* mesh : nonstaticObjects) resolveEnvelopesOf(*this, *mesh);
+}
+
+void Level::keepNaming(const ObjectAddress& element) {
+    bool naming = false;
+    switch (element.type) {
+        case OBJECT_MESH: {
+            const Object& mesh = *static_cast<const Object*>(element.pointer);
+            naming = namesATarget(mesh) || !mesh.envelopes.empty() || !mesh.scriptName.empty();
+            break;
         }
-        // One row per vertex in use, in a table the mesh owns; a vertex past
-        // those keeps no row of the table it replaces.
-        const size_t inUse = static_cast<size_t>(mesh->verticesInUse());
-        Array<float> rows(inUse * count, 0.0f);
-        for (size_t v = 0; v < mesh->vertices.size(); ++v) {
-            Vertex& vertex = mesh->vertices[v];
-            vertex.weights = v < inUse ? rows.data() + v * count : nullptr;
-            const auto entry = table.find(vertex.vertexKey);
-            if (vertex.weights && entry != table.end())
-                for (const auto& [j, weight] : entry->second) vertex.weights[j] = weight;
+        case OBJECT_NULL:
+            naming = namesATarget(*static_cast<const NullObject*>(element.pointer));
+            break;
+        case OBJECT_IK_ROOT:
+            naming = namesATarget(*static_cast<const IkRoot*>(element.pointer));
+            break;
+        default:
+            break;
+    }
+    if (naming) namingElements.pushBack(HeldAddress(element));
+}
+
+void Level::resolveNaming() {
+    namingElements.erase(std::remove_if(namingElements.begin(), namingElements.end(),
+                                        [](const HeldAddress& element) { return !element; }),
+                         namingElements.end());
+    // In the order of the whole-level resolution: meshes, roots, nulls, then the envelopes.
+    for (int type : {OBJECT_MESH, OBJECT_IK_ROOT, OBJECT_NULL})
+        for (const HeldAddress& element : namingElements) {
+            if (element->type != type) continue;
+            if (type == OBJECT_MESH) resolveSlots(*this, *static_cast<Object*>(element->pointer));
+            if (type == OBJECT_IK_ROOT) resolveSlots(*this, *static_cast<IkRoot*>(element->pointer));
+            if (type == OBJECT_NULL) resolveSlots(*this, *static_cast<NullObject*>(element->pointer));
         }
-        mesh->weightTable = std::move(rows);
-        // The world copies point into the table that went.
-        mesh->worldStale = true;
+    for (const HeldAddress& element : namingElements) {
+        if (element->type != OBJECT_MESH) continue;
+        Object* mesh = static_cast<Object*>(element->pointer);
+        // Only a skinned mesh looks for itself among the nonstatic ones.
+        if (!mesh->envelopes.empty() && nonstaticObjects.contains(mesh)) resolveEnvelopesOf(*this, *mesh);
     }
 }

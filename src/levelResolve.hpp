@@ -17,14 +17,26 @@
 // 0 for a kind that names no map.
 ObjectAddress resolveTarget(const Level& level, const String& name, int kind);
 
-// Gives every named constraint slot of the list's elements a new address;
-// a slot without a name keeps what it had.
+// Gives every named constraint slot of the element a new address; a slot
+// without a name keeps what it had.
+template <class Element>
+void resolveSlots(const Level& level, Element& element) {
+    for (int slot = 0; slot < 3; ++slot) {
+        const ConstraintSlot& stored = element.constraintSlots[slot];
+        if (stored.targetName.empty()) continue;
+        element.constraintTargets[slot] = resolveTarget(level, stored.targetName, stored.targetKind);
+    }
+}
+
+template <class Element>
+bool namesATarget(const Element& element) {
+    for (const ConstraintSlot& slot : element.constraintSlots)
+        if (!slot.targetName.empty()) return true;
+    return false;
+}
+
+// Every element of the list, as resolveSlots.
 template <class List>
 void resolveSingleConstraint(Level* level, List list) {
-    for (auto* element : *list)
-        for (int slot = 0; slot < 3; ++slot) {
-            const ConstraintSlot& stored = element->constraintSlots[slot];
-            if (stored.targetName.empty()) continue;
-            element->constraintTargets[slot] = resolveTarget(*level, stored.targetName, stored.targetKind);
-        }
+    for (auto* element : *list) resolveSlots(*level, *element);
 }

@@ -72,6 +72,7 @@ TEST(EditorKept, ADeleteIsOneStepThatBringsEveryElementBackWhereItStood) {
     mesh->scale = FloatVector3d(2, 2, 2);
     mesh->collide = true;
     mesh->flags = OBJECT_FLAG_COLLIDE | OBJECT_FLAG_NOCLIP;
+    mesh->scriptName = "rolls";
     Object reference;
     reference.become(mesh);
     Light* light = static_cast<Light*>(l.add("lamp", "spotlight").pointer);
@@ -102,6 +103,10 @@ TEST(EditorKept, ADeleteIsOneStepThatBringsEveryElementBackWhereItStood) {
     EXPECT_EQ(mesh->scale, FloatVector3d(2, 2, 2));
     EXPECT_TRUE(mesh->collide);
     EXPECT_EQ(mesh->flags, OBJECT_FLAG_COLLIDE | OBJECT_FLAG_NOCLIP);
+    // The next load calls its script function again.
+    EXPECT_EQ(mesh->scriptName, "rolls");
+    ASSERT_EQ(l.namingElements.size(), 1u);
+    EXPECT_EQ(l.namingElements[0]->pointer, mesh);
     EXPECT_EQ(l.materialAt(mesh->material)->name, "stone");
     ASSERT_NE(mesh->node, nullptr);
     EXPECT_EQ(mesh->node->parent, pivot);

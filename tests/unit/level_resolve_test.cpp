@@ -250,6 +250,32 @@ TEST(LevelResolve, CreateCallsNameGlobalFunctionsOnly) {
     EXPECT_EQ(scripttest::eval("#created"), "9");
 }
 
+// The end of a load binds again what the level's earlier elements name, as the whole level's
+// resolution would: a slot finds a target that a later load brings; a removed element is passed
+// over.
+TEST(LevelResolve, LaterLoadsBindWhatEarlierElementsName) {
+    Loading l;
+    ASSERT_TRUE(scripttest::host()->run("created = {} function made(what) created[#created + 1] = what end"));
+    Head follower = head(RECORD_NULL, "follower");
+    follower.slots[1] = "leader";
+    File first;
+    first.materialRecord(leveltest::material("m", {}));
+    first.objectRecord(leveltest::object(2, follower)).objectRecord(mesh("a", "made")).objectRecord(mesh("b", ""));
+    ASSERT_TRUE(l.load(first));
+    NullObject* waiting = l.scene.nullMap.valueOr("follower", nullptr);
+    ASSERT_TRUE(waiting && waiting->constraintTargets[1]);
+    EXPECT_EQ(waiting->constraintTargets[1]->pointer, nullptr);
+
+    ASSERT_TRUE(l.load(File().objectRecord(leveltest::object(2, head(RECORD_NULL, "leader"))), "leader.kxl"));
+    EXPECT_EQ(waiting->constraintTargets[1]->pointer, l.scene.nullMap.valueOr("leader", nullptr));
+    EXPECT_EQ(scripttest::eval("#created"), "2");
+
+    ASSERT_TRUE(l.scene.remove("a"));
+    ASSERT_TRUE(l.load(File(), "empty.kxl"));
+    EXPECT_EQ(scripttest::eval("#created"), "2");
+    EXPECT_EQ(l.scene.namingElements.size(), 1u);  // the follower; the removed mesh's entry went
+}
+
 TEST(LevelResolve, EndPhaseNamesTexturesAndTakesTheFirstCamera) {
     Loading l;
     Camera* first = put(l.scene.cameras, l.scene.cameraMap, "first");
