@@ -120,20 +120,25 @@ void takePixelsFromFile(Array<TextureImage>& images, size_t i) {
 // The loader takes an image file whose sides are 16, 32, ... 2048 pixels.
 bool loadsFromItsFile(const TextureImage& image) { return checkSize(image.width) && checkSize(image.height); }
 
-// A texture whose file the loader would refuse for its sides goes with its
-// pixels instead, when its sides fit a stored picture.
+// An image that was never read or made has no sides to judge it by: it is
+// written in the form it has.
+bool sidesKnown(const TextureImage& image) { return image.width > 0 && image.height > 0; }
+
+// A texture or lightmap whose file the loader would refuse for its sides goes
+// with its pixels instead, when its sides fit a stored picture.
 bool storedInsteadOfItsFile(const TextureImage& image) {
-    return !loadsFromItsFile(image) && static_cast<unsigned int>(image.width) <= levelFileLargestStoredSide &&
+    return sidesKnown(image) && !loadsFromItsFile(image) &&
+           static_cast<unsigned int>(image.width) <= levelFileLargestStoredSide &&
            static_cast<unsigned int>(image.height) <= levelFileLargestStoredSide;
 }
 
-// Why the loader would refuse the texture as the save is about to write it;
-// empty when it takes it.
-String refusedTexture(const TextureImage& image) {
+// Why the loader would refuse the texture or lightmap as the save is about to
+// write it; empty when it takes it.
+String refusedPicture(const TextureImage& image) {
     const String largest = String(levelFileLargestStoredSide);
     const String sides = "its picture is " + String(image.width) + " x " + String(image.height) + " pixels";
     if (image.external)
-        return loadsFromItsFile(image)
+        return loadsFromItsFile(image) || !sidesKnown(image)
                    ? String()
                    : sides + "; a level file refers to pictures of sides 16 to " + largest +
                          " (powers of 2) and holds pictures of at most " + largest + " x " + largest + " pixels";
@@ -259,7 +264,7 @@ void prepareTexturesForSave(Array<TextureImage>& textures, const String& levelFi
 void prepareLightmapsForSave(Array<TextureImage>& lightmaps, const String& levelFile, bool references) {
     for (size_t i = 0; i < lightmaps.size(); ++i) {
         TextureImage& lightmap = lightmaps[i];
-        if (!references || cameStored(lightmap)) {
+        if (!references || cameStored(lightmap) || storedInsteadOfItsFile(lightmap)) {
             embed(lightmaps, i);
             continue;
         }
@@ -355,16 +360,18 @@ bool Level::save(Path path, bool references) {
                                             static_cast<uint32_t>(lightmaps.size()), objectRecords};
 
     // A file its own loader would refuse replaces nothing: the one there stays.
-    for (const TextureImage& image : textures) {
-        const String refused = refusedTexture(image);
-        if (refused.empty()) continue;
-        const String message = "Could not save level file '" + file + "': the texture '" + image.name + "' ('" +
-                               image.absolutePath + "') can not be stored: " + refused;
-        logs()[logMain].write(message);
-        console()->write(message);
-        before.restore();
-        return false;
-    }
+    for (const Array<TextureImage>* images : {&textures, &lightmaps})
+        for (const TextureImage& image : *images) {
+            const String refused = refusedPicture(image);
+            if (refused.empty()) continue;
+            const String message = "Could not save level file '" + file + "': the " +
+                                   (images == &textures ? "texture" : "lightmap") + " '" + image.name + "' ('" +
+                                   image.absolutePath + "') can not be stored: " + refused;
+            logs()[logMain].write(message);
+            console()->write(message);
+            before.restore();
+            return false;
+        }
 
     readPixelsStoredIn(file);
     const bool saved = replaceFile(file, [&](std::ostream& out) {

@@ -201,17 +201,17 @@ bool Level::scriptInit(bool objTablesExist) {
     //:   it from the level file's folder (a game folder copied or moved elsewhere loads from its new place; pictures
     //:   that came stored in a level file or are found only in a texture library are stored with their pixels, and so
     //:   is a picture whose sides are not 16, 32, ... 2048, which level.load takes from a file only), false stores
-    //:   every picture's pixels in the file. A texture larger than 2048 x 2048 pixels (or not of 3 or 4 bytes a pixel)
-    //:   can be stored neither way: the save writes nothing (a file already at path stays), and the console and the
-    //:   main log name the texture and its size. The file keeps the level's meshes (vertices, flags, material,
-    //:   lightmap, script name, constraints, keyframe channels, skin envelopes), point and spot lights, nulls,
-    //:   inverse-kinematics roots, joints and effectors, curves and the cameras read from level files, each where it
-    //:   hangs in the scene graph, with its materials, textures and lightmaps; a level loaded from it and saved again
-    //:   gives the same bytes. It does not keep the level's settings (name, fog, ambient, viewport, mask, the current
-    //:   camera and the camera table's fields, water's scrolling), nor panels, text panels, thumbnails, video panels,
-    //:   particle systems, hair, instances, lines, 2D lines, circles, spheres, boxes, disks, points or the cameras
-    //:   level.add made. Returns nothing; a failure shows an alert. While a level file is read into the level (called
-    //:   from loadProgress) it saves nothing and writes a console line.
+    //:   every picture's pixels in the file. A texture or lightmap larger than 2048 x 2048 pixels (such as a lightmap
+    //:   lightmap.render baked at 4096, or a picture not of 3 or 4 bytes a pixel) can be stored neither way: the save
+    //:   writes nothing (a file already at path stays), and the console and the main log name it and its size. The file
+    //:   keeps the level's meshes (vertices, flags, material, lightmap, script name, constraints, keyframe channels,
+    //:   skin envelopes), point and spot lights, nulls, inverse-kinematics roots, joints and effectors, curves and the
+    //:   cameras read from level files, each where it hangs in the scene graph, with its materials, textures and
+    //:   lightmaps; a level loaded from it and saved again gives the same bytes. It does not keep the level's settings
+    //:   (name, fog, ambient, viewport, mask, the current camera and the camera table's fields, water's scrolling), nor
+    //:   panels, text panels, thumbnails, video panels, particle systems, hair, instances, lines, 2D lines, circles,
+    //:   spheres, boxes, disks, points or the cameras level.add made. Returns nothing; a failure shows an alert. While
+    //:   a level file is read into the level (called from loadProgress) it saves nothing and writes a console line.
     host->add(String("save"), luaSave, luaLevel);
     //: level.add(name, kind): makes an element of kind (string) named name (string) in the current level, with its
     //:   entry obj[name] (a material: mat[name]); also with one table, level.add{name = "box", type = "mesh"}. Kinds:

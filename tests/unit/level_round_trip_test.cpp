@@ -223,9 +223,11 @@ TEST(LevelRoundTrip, ALevelScriptsMade) {
 }
 
 // A material's picture of each side, as a material that added it from its
-// file holds it, saved both ways: a file the loader would refuse for its
-// sides goes with its pixels, and a picture too large for either form is not
-// saved at all (the file already there stays). What is saved goes round.
+// file holds it, and a lightmap of each side read from its file (the baker
+// makes them up to 4096 pixels a side), saved both ways: a file the loader
+// would refuse for its sides goes with its pixels, and a picture too large for
+// either form is not saved at all (the file already there stays). What is
+// saved goes round.
 TEST(LevelRoundTrip, APictureOfEverySide) {
     struct Side {
         int side;
@@ -241,37 +243,41 @@ TEST(LevelRoundTrip, APictureOfEverySide) {
         std::vector<unsigned char> pixels(static_cast<size_t>(c.side) * c.side * 3, 90);
         ASSERT_TRUE(
             saveImage(imagetest::absolute(folder + name + ".bmp"), imagetest::record(pixels, c.side, c.side, 3)));
-        for (bool references : {false, true}) {
-            SCOPED_TRACE(name + (references ? " saved by reference" : " saved with its pixels"));
-            leveltest::CurrentLevel made;
-            made.scene.add("red", "material");
-            TextureImage picture;  // its file read and uploaded
-            picture.external = true;
-            picture.absolutePath = String(folder + name + ".bmp");
-            picture.name = String(name + ".bmp");
-            picture.width = picture.height = c.side;
-            picture.bytesPerPixel = 3;
-            made.scene.textures.pushBack(picture);
-            made.scene.textureCount = 1;
-            made.scene.materials[0]->textureSlots[0] = 0;
-            const std::string file = folder + name + ".kxl";
-            scripttest::writeFile(file, "there before");
-            const size_t logged = scripttest::channelLog("main").size();
-            ASSERT_EQ(saveTo(made.scene, file, references), c.saved);
-            if (!c.saved) {
-                EXPECT_EQ(scripttest::readFile(file), "there before");
-                EXPECT_NE(scripttest::channelLog("main").find("the texture '" + name + ".bmp'", logged),
-                          std::string::npos);
-                continue;
+        for (bool lightmap : {false, true})
+            for (bool references : {false, true}) {
+                const std::string role = lightmap ? "lightmap" : "texture";
+                SCOPED_TRACE(name + " " + role + (references ? " saved by reference" : " saved with its pixels"));
+                leveltest::CurrentLevel made;
+                made.scene.add("red", "material");
+                TextureImage picture;  // its file read and uploaded
+                picture.external = true;
+                picture.absolutePath = String(folder + name + ".bmp");
+                picture.name = String(name + ".bmp");
+                picture.width = picture.height = c.side;
+                picture.bytesPerPixel = 3;
+                Array<TextureImage>& images = lightmap ? made.scene.lightmaps : made.scene.textures;
+                images.pushBack(picture);
+                (lightmap ? made.scene.lightmapCount : made.scene.textureCount) = 1;
+                if (!lightmap) made.scene.materials[0]->textureSlots[0] = 0;
+                const std::string file = folder + name + ".kxl";
+                scripttest::writeFile(file, "there before");
+                const size_t logged = scripttest::channelLog("main").size();
+                ASSERT_EQ(saveTo(made.scene, file, references), c.saved);
+                if (!c.saved) {
+                    EXPECT_EQ(scripttest::readFile(file), "there before");
+                    EXPECT_NE(scripttest::channelLog("main").find("the " + role + " '" + name + ".bmp'", logged),
+                              std::string::npos);
+                    continue;
+                }
+                Loading back;
+                ASSERT_TRUE(back.scene.load(Path(String("round/" + name + ".kxl")))) << back.scene.loadFailure;
+                const Array<TextureImage>& loaded = lightmap ? back.scene.lightmaps : back.scene.textures;
+                ASSERT_EQ(loaded.size(), 1u);
+                EXPECT_EQ(loaded[0].external, references && c.byReference);
+                EXPECT_EQ(loaded[0].width, c.side);
+                EXPECT_EQ(loaded[0].height, c.side);
+                EXPECT_TRUE(roundTrip(name, scripttest::readFile(file)));
             }
-            Loading back;
-            ASSERT_TRUE(back.scene.load(Path(String("round/" + name + ".kxl")))) << back.scene.loadFailure;
-            ASSERT_EQ(back.scene.textures.size(), 1u);
-            EXPECT_EQ(back.scene.textures[0].external, references && c.byReference);
-            EXPECT_EQ(back.scene.textures[0].width, c.side);
-            EXPECT_EQ(back.scene.textures[0].height, c.side);
-            EXPECT_TRUE(roundTrip(name, scripttest::readFile(file)));
-        }
     }
     imagetest::unlistImagesFrom(listed);
 }

@@ -294,7 +294,9 @@ TEST(LevelSave, ReferencesKeepStoredImagesStored) {
     TextureImage noFile;
     noFile.width = noFile.height = 0;
     Array<TextureImage> textures{absolutePathOnly, embeddedEarlier, files.stored(), noFile};
-    Array<TextureImage> lightmaps{files.fromFile("levels/maps/l.bmp"), noFile, files.stored()};
+    TextureImage lightmapFile = files.fromFile("levels/maps/l.bmp");
+    lightmapFile.width = lightmapFile.height = 16;
+    Array<TextureImage> lightmaps{lightmapFile, noFile, files.stored()};
     const std::string level = resources + "levels/a.kxl";
     prepareTexturesForSave(textures, level, true);
     prepareLightmapsForSave(lightmaps, level, true);
