@@ -44,6 +44,23 @@ function main()
 	expect(near(seen[1], 5 / 11) and near(seen[2], 1 / 11) and near(seen[3], 6 / 11), "progress fractions")
 	expect(obj.a0 ~= nil and obj.n0 ~= nil, "the second load's names")
 
+	-- A create function that loads the file again (whose end calls every function once more) and
+	-- there deletes a mesh that both loads' calls have still to reach: each passes it over. The
+	-- third load makes a1 and b1, the one inside it a2 and b2.
+	local calls, nested = 0, false
+	made = function()
+		calls = calls + 1
+		if not nested then
+			nested = true
+			level.load("scripted.kxl")
+		elseif obj.b1 then
+			level.delete("b1")
+		end
+	end
+	level.load("scripted.kxl")
+	expect(obj.b1 == nil and obj.a2 ~= nil and obj.b2 ~= nil, "the meshes after a load inside a create call")
+	expect(calls == 12, "create calls around the deleted mesh: " .. calls)
+
 	level.load("models/crate.obj")
 	expect(obj.crate ~= nil and obj.crate:getVertexCount() == 36, "six quads are twelve triangles")
 
