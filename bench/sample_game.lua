@@ -54,6 +54,20 @@ local function nextPhase(name)
 	phase, phaseFrame, phaseStart, phaseCpu = name, 0, now, os.clock()
 end
 
+-- The phase's wall and CPU time a frame, as results[key .. "FrameSeconds"] and
+-- results[key .. "FrameCpuSeconds"].
+local function recordPhase(key)
+	results[key .. "FrameSeconds"] = (now - phaseStart) / measured
+	results[key .. "FrameCpuSeconds"] = (os.clock() - phaseCpu) / measured
+end
+
+-- The CPU time work takes.
+local function cpuSecondsOf(work)
+	local before = os.clock()
+	work()
+	return os.clock() - before
+end
+
 function perframe()
 	gamePerframe()
 	now = elapsed()
@@ -61,20 +75,16 @@ function perframe()
 	if phase == "settle" and phaseFrame == settle then
 		nextPhase("plain")
 	elseif phase == "plain" and phaseFrame == measured then
-		results.plainFrameSeconds = (now - phaseStart) / measured
-		results.plainFrameCpuSeconds = (os.clock() - phaseCpu) / measured
-		local before = os.clock()
-		addMeshes()
-		results.addSeconds = os.clock() - before
+		recordPhase("plain")
+		results.addSeconds = cpuSecondsOf(addMeshes)
 		nextPhase("settleExtra")
 	elseif phase == "settleExtra" and phaseFrame == settle then
 		nextPhase("extra")
 	elseif phase == "extra" and phaseFrame == measured then
-		results.extraFrameSeconds = (now - phaseStart) / measured
-		results.extraFrameCpuSeconds = (os.clock() - phaseCpu) / measured
-		local before = os.clock()
-		for i = 1, extra do level.delete(names[i]) end
-		results.deleteSeconds = os.clock() - before
+		recordPhase("extra")
+		results.deleteSeconds = cpuSecondsOf(function()
+			for i = 1, extra do level.delete(names[i]) end
+		end)
 		results.extraMeshes = extra
 		write()
 	end
