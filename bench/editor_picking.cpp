@@ -59,9 +59,8 @@ int main(int argc, char** argv) {
     readShortRun(argc, argv);
     PickingScene picking;
     if (!picking.open(width, height, DoubleVector3d(0, 0, 20))) return 0;
-    Level& scene = picking.scene;
     sheet = makeSheet();
-    scene.objects.push_back(sheet);
+    picking.scene.objects.push_back(sheet);
     mouse.pos = FloatVector2d(width / 2.0f + 3, -height / 2.0f - 5);
     if (pickObjectOrLight().mesh != sheet) {
         std::printf("the click hits no mesh\n");
@@ -76,7 +75,7 @@ int main(int argc, char** argv) {
                 "An editor click on a mesh of 100,000 triangles takes %.3fx a bare loop of its triangle tests\n",
                 ours / bare);
         });
-    scene.objects.clear();
+    picking.scene.objects.clear();
     delete sheet;
     return status;
 }

@@ -51,12 +51,11 @@ int main(int argc, char** argv) {
     readShortRun(argc, argv);
     PickingScene picking;
     if (!picking.open(width, height, DoubleVector3d(0, 0, 24))) return 0;
-    Level& scene = picking.scene;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
             Object* mesh = sheet(FloatVector3d(1.2f * (c - columns / 2) - 0.5f, 1.2f * (r - rows / 2) - 0.5f, 0));
-            scene.objects.push_back(mesh);
-            scene.nonstaticObjects.push_back(mesh);
+            picking.scene.objects.push_back(mesh);
+            picking.scene.nonstaticObjects.push_back(mesh);
         }
     if (!pickMesh(width / 2.0f, height / 2.0f).mesh) {
         std::printf("the click hits no mesh\n");

@@ -128,8 +128,7 @@ int main(int argc, char** argv) {
     // headset's): the pointer 150 pixels below the window's centre lies on the grid's middle.
     PickingScene picking;
     if (!picking.open(width, height, DoubleVector3d(50.3, 5, 60))) return 0;
-    Level& scene = picking.scene;
-    grid = static_cast<Object*>(scene.add("grid", "mesh").pointer);
+    grid = static_cast<Object*>(picking.scene.add("grid", "mesh").pointer);
     GridMesh{100, 100}.fill(*grid);
     mouse.pos = FloatVector2d(width / 2.0f + 0.5f, -height / 2.0f - 150.5f);
     // The translate tool of the main view, as while it drags.
