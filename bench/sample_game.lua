@@ -12,14 +12,9 @@ local settle, measured = benchShortRun and 2 or 60, benchShortRun and 2 or 150
 local names = {}
 for i = 1, extra do names[i] = "benchExtra" .. i end
 
--- Wall-clock seconds from the frame clock, as the game keeps them; read every frame, so that no
--- fall back of the clock is missed.
-local closed, last = 0, 0
-local function elapsed()
-	if frameTime < last then closed = closed + last end
-	last = frameTime
-	return closed + frameTime
-end
+-- Wall-clock seconds from the frame clock, as the game keeps them (wallclock.lua is the engine
+-- cases' own, copied beside this script).
+dofile("wallclock.lua")
 
 -- A 100-wide grid of small triangles between the camera's start and the orrery.
 local function corner(x, y)
@@ -70,7 +65,7 @@ end
 
 function perframe()
 	gamePerframe()
-	now = elapsed()
+	now = wallClock()
 	phaseFrame = phaseFrame + 1
 	if phase == "settle" and phaseFrame == settle then
 		nextPhase("plain")
