@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "GlutMac.hpp"
 #include "conf.hpp"
 #include "gl.hpp"
 #include "hardware.hpp"
@@ -19,11 +20,8 @@ inline bool openBenchWindow(int width, int height) {
     int argc = 1;
     char name[] = "orrery_bench";
     char* argv[] = {name, nullptr};
-    glutInit(&argc, argv);
-    glutInitDisplayString("rgba double depth=24 stencil");
-    glutInitWindowPosition(0, 0);
-    glutInitWindowSize(width, height);
-    glutCreateWindow("bench");
+    initGlut(argc, argv);
+    createGlutWindow(width, height, "bench");
     return true;
 }
 

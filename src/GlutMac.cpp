@@ -227,6 +227,17 @@ bool switchDisplayMode(int width, int height, int bitDepth) {
 
 void setModifierReader(ModifierReader reader) { modifierReader = reader ? reader : defaultModifiers; }
 
+void initGlut(int& argc, char** argv) {
+    glutInit(&argc, argv);
+    glutInitDisplayString("rgba double depth=24 stencil");
+}
+
+int createGlutWindow(int width, int height, const char* title) {
+    glutInitWindowPosition(0, 0);
+    glutInitWindowSize(width, height);
+    return glutCreateWindow(title);
+}
+
 void registerGlutCallbacks(void (*display)(), void (*idle)()) {
     glutDisplayFunc(display);
     glutReshapeFunc(Reshape);
