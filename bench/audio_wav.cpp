@@ -73,18 +73,10 @@ void BM_PlainRead(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * sampleBytes);
 }
 
-BENCHMARK(BM_WavReader)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
 int main(int argc, char** argv) {
     readShortRun(argc, argv);
-    RatioReporter reporter;
-    if (!runBenchmarks(argc, argv, reporter)) return 1;
-    double ours = 0, plain = 0;
-    if (reporter.times("BM_WavReader", "BM_PlainRead", ours, plain))
-        std::printf("50 MB WAV: reader %.1f ms, plain read %.1f ms, the reader takes %.2fx the plain read's time\n",
-                    ours * 1e3, plain * 1e3, ours / plain);
-    return 0;
+    return runTimedComparison(argc, argv, "50 MB WAV", {"reader", "BM_WavReader", BM_WavReader},
+                              {"plain read", "BM_PlainRead", BM_PlainRead});
 }

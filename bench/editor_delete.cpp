@@ -107,7 +107,7 @@ void BM_LoadMeshes(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     readShortRun(argc, argv);
-    if (!openPickingWindow(settings, 800, 600)) return 0;
+    if (!openEngineWindow(settings, 800, 600)) return 0;
     // The select-objects tool of the main view, whose select all takes every mesh and light.
     editor.activeTools["main"] = "selectobjects";
     BENCHMARK(BM_DeleteSelectedMeshes)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

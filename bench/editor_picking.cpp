@@ -7,38 +7,24 @@
 
 #include "HelperLibMath.hpp"
 #include "camera.hpp"
-#include "conf.hpp"
 #include "editorPicking.hpp"
 #include "gl.hpp"
-#include "gl_window.hpp"
 #include "level.hpp"
 #include "mouseMac.hpp"
 #include "objects.hpp"
+#include "picking_scene.hpp"
 #include "ratio.hpp"
 
 namespace {
 
 const int width = 1024, height = 768;
 const int columns = 250, rows = 200;
-Conf settings;
 Object* sheet = nullptr;
 
+// Quads of side 0.1 about the origin.
 Object* makeSheet() {
     Object* mesh = new Object;
-    const float step = 0.1f;
-    auto corner = [&](int i, int j) {
-        Vertex v;
-        v.pos = FloatVector3d((i - columns / 2) * step, (j - rows / 2) * step, 0);
-        v.normal = FloatVector3d(0, 0, 1);
-        return v;
-    };
-    mesh->reserveVertices(columns * rows * 6);
-    for (int j = 0; j < rows; ++j)
-        for (int i = 0; i < columns; ++i)
-            for (const Vertex& v : {corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), corner(i, j),
-                                    corner(i + 1, j + 1), corner(i, j + 1)})
-                mesh->addVertex(v);
-    mesh->setVertexCount(static_cast<int>(mesh->vertices.size()));
+    FlatSheet{columns, rows, 0.1f, 0.1f, -columns / 2, -rows / 2}.fill(*mesh);
     mesh->update();
     return mesh;
 }
@@ -71,12 +57,10 @@ void BM_BareTriangleTests(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     readShortRun(argc, argv);
-    if (!openPickingWindow(settings, width, height)) return 0;
-    Level scene;
-    level = &scene;
-    scene.camera->pos = DoubleVector3d(0, 0, 20);
+    PickingScene picking;
+    if (!picking.open(width, height, DoubleVector3d(0, 0, 20))) return 0;
     sheet = makeSheet();
-    scene.objects.push_back(sheet);
+    picking.scene.objects.push_back(sheet);
     mouse.pos = FloatVector2d(width / 2.0f + 3, -height / 2.0f - 5);
     if (pickObjectOrLight().mesh != sheet) {
         std::printf("the click hits no mesh\n");
@@ -85,14 +69,13 @@ int main(int argc, char** argv) {
 
     BENCHMARK(BM_EditorClick)->Unit(benchmark::kMicrosecond);
     BENCHMARK(BM_BareTriangleTests)->Unit(benchmark::kMicrosecond);
-    RatioReporter reporter;
-    if (!runBenchmarks(argc, argv, reporter)) return 1;
-    double ours = 0, bare = 0;
-    if (reporter.times("BM_EditorClick", "BM_BareTriangleTests", ours, bare))
-        std::printf("An editor click on a mesh of 100,000 triangles takes %.3fx a bare loop of its triangle tests\n",
-                    ours / bare);
-    scene.objects.clear();
+    const int status =
+        runComparison(argc, argv, "BM_EditorClick", "BM_BareTriangleTests", [](double ours, double bare) {
+            std::printf(
+                "An editor click on a mesh of 100,000 triangles takes %.3fx a bare loop of its triangle tests\n",
+                ours / bare);
+        });
+    picking.scene.objects.clear();
     delete sheet;
-    level = nullptr;
-    return 0;
+    return status;
 }

@@ -21,10 +21,11 @@
 //   for "list" the engine's static display list; for "modern" the grid's own
 //   list under the grid's transform (the lists hold the material state, as
 //   the engine compiled them); for "vbo" the material state as plain GL calls
-//   (materialState) and a vertex buffer of the same four arrays, one
-//   glDrawArrays; for "none" the material state and glBegin/glEnd sending the
-//   attributes the engine's immediate path sends (normal, two coordinate sets,
-//   and the tangent and binormal sets where the GL has units for them).
+//   (materialState) and a vertex buffer of the same four arrays (pointed at
+//   by the engine's own pointArraysInto), one glDrawArrays; for "none" the
+//   material state and glBegin/glEnd sending the attributes the engine's
+//   immediate path sends (normal, two coordinate sets, and the tangent and
+//   binormal sets where the GL has units for them).
 // Before anything is timed each mode draws frames until what it draws is
 // settled (in "modern" the grid's list, which is compiled from the grid's
 // recording a frame after that was made), then one frame on both sides, and
@@ -40,6 +41,7 @@
 #include <vector>
 
 #include "DrawMaterials.hpp"
+#include "DrawVBO.hpp"
 #include "camera.hpp"
 #include "conf.hpp"
 #include "gl_window.hpp"
@@ -151,22 +153,11 @@ struct BareBuffer {
 BareBuffer bareBuffer;
 
 void bareVbo() {
-    const GLsizei stride = 10 * sizeof(float);
-    auto at = [](int floats) { return reinterpret_cast<const void*>(static_cast<size_t>(floats) * sizeof(float)); };
     clearAndLook();
     materialState();
     pushMeshTransform(gridMesh());
-    glBindBufferARB(GL_ARRAY_BUFFER_ARB, bareBuffer.buffer);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glVertexPointer(3, GL_FLOAT, stride, at(0));
-    glNormalPointer(GL_FLOAT, stride, at(3));
-    glClientActiveTextureARB(GL_TEXTURE0_ARB);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, stride, at(6));
-    glClientActiveTextureARB(GL_TEXTURE1_ARB);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, stride, at(8));
+    // The same few array calls as the engine's, which name the buffer's layout.
+    pointArraysInto(bareBuffer.buffer);
     glDrawArrays(GL_TRIANGLES, 0, bareBuffer.vertices);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glClientActiveTextureARB(GL_TEXTURE0_ARB);

@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "GlutMac.hpp"
 #include "conf.hpp"
 #include "gl.hpp"
+#include "hardware.hpp"
 
 inline bool openBenchWindow(int width, int height) {
     if (std::getenv("DISPLAY") == nullptr) {
@@ -18,18 +20,15 @@ inline bool openBenchWindow(int width, int height) {
     int argc = 1;
     char name[] = "orrery_bench";
     char* argv[] = {name, nullptr};
-    glutInit(&argc, argv);
-    glutInitDisplayString("rgba double depth=24 stencil");
-    glutInitWindowPosition(0, 0);
-    glutInitWindowSize(width, height);
-    glutCreateWindow("bench");
+    initGlut(argc, argv);
+    createGlutWindow(width, height, "bench");
     return true;
 }
 
-// The window of the picking benchmarks: conf points at settings sized like the
-// window, widescreen off, and the viewport covers the window. False without a
-// display.
-inline bool openPickingWindow(Conf& settings, int width, int height) {
+// The window of the benchmarks that draw or pick through the engine: conf points at
+// settings sized like the window, widescreen off, and the viewport covers the
+// window. False without a display.
+inline bool openEngineWindow(Conf& settings, int width, int height) {
     if (!openBenchWindow(width, height)) return false;
     settings.currentWidth = width;
     settings.currentHeight = height;
@@ -37,6 +36,14 @@ inline bool openPickingWindow(Conf& settings, int width, int height) {
     conf = &settings;
     glViewport(0, 0, width, height);
     return true;
+}
+
+// Sets hardware's GPU-program flags as the window's GL offers them, for the benchmarks that load
+// programs without the engine's whole probe of the driver.
+inline void useDriverProgramFlags() {
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    hardware.fragmentProgram = extensionListed(extensions, "GL_ARB_fragment_program");
+    hardware.vertexProgram = extensionListed(extensions, "GL_ARB_vertex_program");
 }
 
 // What the window's back buffer holds, RGBA by row from the bottom: the picture a side of a drawing

@@ -91,11 +91,8 @@ int main(int argc, char** argv) {
                     products(m, [](const Matrix4d4d& a, const Matrix4d4d& b) { return a * b; }),
                     products(m, plainProduct)))
         return 1;
-    RatioReporter reporter;
-    if (!runBenchmarks(argc, argv, reporter)) return 1;
-    double plain = 0, shortcut = 0;
-    if (reporter.times("BM_PlainProduct", "BM_AffineShortcutProduct", plain, shortcut))
+    return runComparison(argc, argv, "BM_PlainProduct", "BM_AffineShortcutProduct", [](double plain, double shortcut) {
         std::printf("affine shortcut product vs plain product: %.2fx the speed (plain time / shortcut time)\n",
                     plain / shortcut);
-    return 0;
+    });
 }

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -62,19 +61,11 @@ void BM_Md5_OpenSSL(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(dataSize));
 }
 
-BENCHMARK(BM_Md5_Orrery)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Md5_OpenSSL)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
 int main(int argc, char** argv) {
     readShortRun(argc, argv);
     if (!sameResult("MD5 over 64 MiB", ourDigest(testData()), openSslDigest(testData()))) return 1;
-    RatioReporter reporter;
-    if (!runBenchmarks(argc, argv, reporter)) return 1;
-    double ours = 0, theirs = 0;
-    if (reporter.times("BM_Md5_Orrery", "BM_Md5_OpenSSL", ours, theirs))
-        std::printf("MD5 over 64 MiB: Orrery %.1f ms, OpenSSL %.1f ms, Orrery takes %.2fx OpenSSL's time\n", ours * 1e3,
-                    theirs * 1e3, ours / theirs);
-    return 0;
+    return runTimedComparison(argc, argv, "MD5 over 64 MiB", {"Orrery", "BM_Md5_Orrery", BM_Md5_Orrery},
+                              {"OpenSSL", "BM_Md5_OpenSSL", BM_Md5_OpenSSL});
 }

@@ -4,7 +4,6 @@
 // printed.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "level.hpp"
@@ -79,18 +78,11 @@ void BM_VerticesInCpp(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_AddPolygonFromLua)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VerticesInCpp)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
 int main(int argc, char** argv) {
     readShortRun(argc, argv);
-    RatioReporter reporter;
-    if (!runBenchmarks(argc, argv, reporter)) return 1;
-    double lua = 0, cpp = 0;
-    if (reporter.times("BM_AddPolygonFromLua", "BM_VerticesInCpp", lua, cpp))
-        std::printf("10,000 triangles by addPolygon from Lua vs in C++: %.2f ms beside %.2f ms, ratio %.2fx\n",
-                    lua * 1e3, cpp * 1e3, lua / cpp);
-    return 0;
+    return runTimedComparison(argc, argv, "10,000 triangles",
+                              {"by addPolygon from Lua", "BM_AddPolygonFromLua", BM_AddPolygonFromLua},
+                              {"as vertex records in C++", "BM_VerticesInCpp", BM_VerticesInCpp});
 }

@@ -98,17 +98,11 @@ void BM_FrameMirrorAndWater(benchmark::State& state) { frame(state, true); }
 
 int main(int argc, char** argv) {
     readShortRun(argc, argv);
-    if (!openBenchWindow(width, height)) return 0;
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    hardware.fragmentProgram = extensionListed(extensions, "GL_ARB_fragment_program");
-    hardware.vertexProgram = extensionListed(extensions, "GL_ARB_vertex_program");
-    settings.currentWidth = width;
-    settings.currentHeight = height;
-    settings.widescreenOn = false;
+    if (!openEngineWindow(settings, width, height)) return 0;
+    useDriverProgramFlags();
     settings.glowOn = false;
     settings.sceneGraph = false;
     settings.optimize = "list";
-    conf = &settings;
     for (ovrPosef& pose : EyeRenderPose) pose = OVR::Posef();
     glGetIntegerv(GL_MAX_LIGHTS, &maxLights);
     // The shipped programs, found as shaders/... from the build's tools folder
@@ -126,10 +120,7 @@ int main(int argc, char** argv) {
 
     BENCHMARK(BM_FrameWithout)->Unit(benchmark::kMillisecond);
     BENCHMARK(BM_FrameMirrorAndWater)->Unit(benchmark::kMillisecond);
-    RatioReporter reporter;
-    if (!runBenchmarks(argc, argv, reporter)) return 1;
-    double with = 0, without = 0;
-    if (reporter.times("BM_FrameMirrorAndWater", "BM_FrameWithout", with, without))
+    return runComparison(argc, argv, "BM_FrameMirrorAndWater", "BM_FrameWithout", [](double with, double without) {
         std::printf("A frame with one reflective mesh and water takes %.2fx the frame without them\n", with / without);
-    return 0;
+    });
 }

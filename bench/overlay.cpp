@@ -117,11 +117,9 @@ int main(int argc, char** argv) {
 
     BENCHMARK(BM_OverlayPass)->Unit(benchmark::kMicrosecond);
     BENCHMARK(BM_BareQuads)->Unit(benchmark::kMicrosecond);
-    RatioReporter reporter;
-    if (!runBenchmarks(argc, argv, reporter)) return 1;
-    double ours = 0, least = 0;
-    if (reporter.times("BM_OverlayPass", "BM_BareQuads", ours, least))
+    const int status = runComparison(argc, argv, "BM_OverlayPass", "BM_BareQuads", [](double ours, double least) {
         std::printf("Picking and drawing 2,000 panels takes %.2fx a bare loop of 2,000 textured quads\n", ours / least);
+    });
     level = nullptr;
-    return 0;
+    return status;
 }

@@ -131,17 +131,15 @@ int main(int argc, char** argv) {
     BENCHMARK(BM_BareVertexBufferLines)->Unit(benchmark::kMicrosecond);
     RatioReporter reporter;
     if (!runBenchmarks(argc, argv, reporter)) return 1;
-    double ours = 0, least = 0;
-    if (reporter.times("BM_ParticleLinesImmediate", "BM_BareVertexBufferLines", ours, least))
-        std::printf(
-            "A frame of 10,000 particle lines in immediate mode takes %.2fx a bare vertex-buffer draw of "
-            "10,000 lines\n",
-            ours / least);
-    if (reporter.times("BM_ParticleLinesVertexBuffer", "BM_BareVertexBufferLines", ours, least))
-        std::printf(
-            "A frame of 10,000 particle lines through a vertex buffer takes %.2fx a bare vertex-buffer draw "
-            "of 10,000 lines\n",
-            ours / least);
+    // Each of the engine's paths, and how the printed line names it.
+    const char* const paths[][2] = {{"BM_ParticleLinesImmediate", "in immediate mode"},
+                                    {"BM_ParticleLinesVertexBuffer", "through a vertex buffer"}};
+    for (const auto& path : paths) {
+        double ours = 0, least = 0;
+        if (reporter.times(path[0], "BM_BareVertexBufferLines", ours, least))
+            std::printf("A frame of 10,000 particle lines %s takes %.2fx a bare vertex-buffer draw of 10,000 lines\n",
+                        path[1], ours / least);
+    }
     level = nullptr;
     return 0;
 }

@@ -6,37 +6,23 @@
 #include <cstdio>
 
 #include "camera.hpp"
-#include "conf.hpp"
 #include "gl.hpp"
-#include "gl_window.hpp"
 #include "level.hpp"
 #include "mousePicking.hpp"
 #include "objects.hpp"
+#include "picking_scene.hpp"
 #include "ratio.hpp"
 
 namespace {
 
 const int width = 1024, height = 768;
 const int columns = 40, rows = 25;
-Conf settings;
 
 // A sheet of 5 x 10 quads, two triangles each, of side 1 in the plane z = 0
 // at pos, facing +z, with its world box.
 Object* sheet(FloatVector3d pos) {
     Object* mesh = new Object;
-    const float step = 0.2f, rise = 0.1f;
-    auto corner = [&](int i, int j) {
-        Vertex v;
-        v.pos = FloatVector3d(i * step, j * rise, 0);
-        v.normal = FloatVector3d(0, 0, 1);
-        return v;
-    };
-    for (int j = 0; j < 10; ++j)
-        for (int i = 0; i < 5; ++i)
-            for (Vertex v : {corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), corner(i, j), corner(i + 1, j + 1),
-                             corner(i, j + 1)})
-                mesh->addVertex(v);
-    mesh->setVertexCount(static_cast<int>(mesh->vertices.size()));
+    FlatSheet{5, 10, 0.2f, 0.1f}.fill(*mesh);
     mesh->pos = pos;
     mesh->buildBox();
     mesh->worldBox.minX += pos.x;
@@ -63,15 +49,13 @@ void BM_PickEveryTriangle(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     readShortRun(argc, argv);
-    if (!openPickingWindow(settings, width, height)) return 0;
-    Level scene;
-    level = &scene;
-    scene.camera->pos = DoubleVector3d(0, 0, 24);
+    PickingScene picking;
+    if (!picking.open(width, height, DoubleVector3d(0, 0, 24))) return 0;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
             Object* mesh = sheet(FloatVector3d(1.2f * (c - columns / 2) - 0.5f, 1.2f * (r - rows / 2) - 0.5f, 0));
-            scene.objects.push_back(mesh);
-            scene.nonstaticObjects.push_back(mesh);
+            picking.scene.objects.push_back(mesh);
+            picking.scene.nonstaticObjects.push_back(mesh);
         }
     if (!pickMesh(width / 2.0f, height / 2.0f).mesh) {
         std::printf("the click hits no mesh\n");
@@ -80,12 +64,8 @@ int main(int argc, char** argv) {
 
     BENCHMARK(BM_PickWithBoxes)->Unit(benchmark::kMicrosecond);
     BENCHMARK(BM_PickEveryTriangle)->Unit(benchmark::kMicrosecond);
-    RatioReporter reporter;
-    if (!runBenchmarks(argc, argv, reporter)) return 1;
-    double ours = 0, every = 0;
-    if (reporter.times("BM_PickWithBoxes", "BM_PickEveryTriangle", ours, every))
+    return runComparison(argc, argv, "BM_PickWithBoxes", "BM_PickEveryTriangle", [](double ours, double every) {
         std::printf("A click over 1,000 meshes of 100 triangles takes %.3fx the test of every triangle\n",
                     ours / every);
-    level = nullptr;
-    return 0;
+    });
 }

@@ -11,7 +11,6 @@
 #include "conf.hpp"
 #include "gl_window.hpp"
 #include "glow.hpp"
-#include "hardware.hpp"
 #include "os.h"
 #include "ratio.hpp"
 #include "shader.hpp"
@@ -95,13 +94,8 @@ void BM_BareCopy(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     readShortRun(argc, argv);
-    if (!openBenchWindow(width, height)) return 0;
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    hardware.fragmentProgram = extensionListed(extensions, "GL_ARB_fragment_program");
-    settings.currentWidth = width;
-    settings.currentHeight = height;
-    settings.widescreenOn = false;
-    conf = &settings;
+    if (!openEngineWindow(settings, width, height)) return 0;
+    useDriverProgramFlags();
     // The shipped programs, found as shaders/... from the build's tools folder
     // taken as the resource folder, wherever the benchmark is started.
     os()->resourceBase = ORRERY_BUILD_TOOLS;

@@ -92,3 +92,33 @@ inline bool runBenchmarks(int& argc, char** argv, RatioReporter& reporter) {
     benchmark::Shutdown();
     return !reporter.failed();
 }
+
+// The whole run of a program that times one case beside its baseline: the benchmarks the command line
+// selects, then, when cases a and b both ran, print(aSeconds, bSeconds) with their seconds per
+// iteration. The program's exit status: 1 when the run failed (see runBenchmarks), else 0.
+template <class Print>
+int runComparison(int& argc, char** argv, const char* a, const char* b, Print print) {
+    RatioReporter reporter;
+    if (!runBenchmarks(argc, argv, reporter)) return 1;
+    double aSeconds = 0, bSeconds = 0;
+    if (reporter.times(a, b, aSeconds, bSeconds)) print(aSeconds, bSeconds);
+    return 0;
+}
+
+// One side of a comparison: what the printed line calls it, and its case's name and function.
+struct ComparedCase {
+    const char* label;
+    const char* name;
+    void (*function)(benchmark::State&);
+};
+
+// The whole run of a program that times case a beside its baseline b in milliseconds: registers
+// both, runs them as runComparison does and prints "what: a's label and time, b's, ratio a / b".
+inline int runTimedComparison(int& argc, char** argv, const char* what, const ComparedCase& a, const ComparedCase& b) {
+    for (const ComparedCase* side : {&a, &b})
+        benchmark::RegisterBenchmark(side->name, side->function)->Unit(benchmark::kMillisecond);
+    return runComparison(argc, argv, a.name, b.name, [&](double aSeconds, double bSeconds) {
+        std::printf("%s: %s %.2f ms, %s %.2f ms, ratio %.2fx\n", what, a.label, aSeconds * 1e3, b.label, bSeconds * 1e3,
+                    aSeconds / bSeconds);
+    });
+}

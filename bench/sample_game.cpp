@@ -43,6 +43,7 @@ const std::map<std::string, double>& gameRun() {
             fs::copy(entry.path(), resources / (gameMain ? "sample-main.lua" : entry.path().filename()),
                      fs::copy_options::recursive);
         }
+        fs::copy(ORRERY_WALL_CLOCK_SCRIPT, resources / "wallclock.lua");
         std::ofstream script(resources / "main.lua");
         script << (shortRun ? "benchShortRun = true\n" : "") << std::ifstream(ORRERY_BENCH_SCRIPT).rdbuf();
         script.close();

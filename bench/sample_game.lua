@@ -12,14 +12,9 @@ local settle, measured = benchShortRun and 2 or 60, benchShortRun and 2 or 150
 local names = {}
 for i = 1, extra do names[i] = "benchExtra" .. i end
 
--- Wall-clock seconds from the frame clock, as the game keeps them; read every frame, so that no
--- fall back of the clock is missed.
-local closed, last = 0, 0
-local function elapsed()
-	if frameTime < last then closed = closed + last end
-	last = frameTime
-	return closed + frameTime
-end
+-- Wall-clock seconds from the frame clock, as the game keeps them (wallclock.lua is the engine
+-- cases' own, copied beside this script).
+dofile("wallclock.lua")
 
 -- A 100-wide grid of small triangles between the camera's start and the orrery.
 local function corner(x, y)
@@ -54,27 +49,37 @@ local function nextPhase(name)
 	phase, phaseFrame, phaseStart, phaseCpu = name, 0, now, os.clock()
 end
 
+-- The phase's wall and CPU time a frame, as results[key .. "FrameSeconds"] and
+-- results[key .. "FrameCpuSeconds"].
+local function recordPhase(key)
+	results[key .. "FrameSeconds"] = (now - phaseStart) / measured
+	results[key .. "FrameCpuSeconds"] = (os.clock() - phaseCpu) / measured
+end
+
+-- The CPU time work takes.
+local function cpuSecondsOf(work)
+	local before = os.clock()
+	work()
+	return os.clock() - before
+end
+
 function perframe()
 	gamePerframe()
-	now = elapsed()
+	now = wallClock()
 	phaseFrame = phaseFrame + 1
 	if phase == "settle" and phaseFrame == settle then
 		nextPhase("plain")
 	elseif phase == "plain" and phaseFrame == measured then
-		results.plainFrameSeconds = (now - phaseStart) / measured
-		results.plainFrameCpuSeconds = (os.clock() - phaseCpu) / measured
-		local before = os.clock()
-		addMeshes()
-		results.addSeconds = os.clock() - before
+		recordPhase("plain")
+		results.addSeconds = cpuSecondsOf(addMeshes)
 		nextPhase("settleExtra")
 	elseif phase == "settleExtra" and phaseFrame == settle then
 		nextPhase("extra")
 	elseif phase == "extra" and phaseFrame == measured then
-		results.extraFrameSeconds = (now - phaseStart) / measured
-		results.extraFrameCpuSeconds = (os.clock() - phaseCpu) / measured
-		local before = os.clock()
-		for i = 1, extra do level.delete(names[i]) end
-		results.deleteSeconds = os.clock() - before
+		recordPhase("extra")
+		results.deleteSeconds = cpuSecondsOf(function()
+			for i = 1, extra do level.delete(names[i]) end
+		end)
 		results.extraMeshes = extra
 		write()
 	end

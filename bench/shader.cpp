@@ -84,11 +84,8 @@ int main(int argc, char** argv) {
         std::printf("the programs did not load\n");
         return 1;
     }
-    RatioReporter reporter;
-    if (!runBenchmarks(argc, argv, reporter)) return 1;
-    double manager = 0, bare = 0;
-    if (reporter.times("BM_ManagerFrame", "BM_BareGlFrame", manager, bare))
+    return runComparison(argc, argv, "BM_ManagerFrame", "BM_BareGlFrame", [](double manager, double bare) {
         std::printf("program manager frame vs bare GL calls: %.2fx the time (manager time / bare time)\n",
                     manager / bare);
-    return 0;
+    });
 }

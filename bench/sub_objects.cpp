@@ -13,22 +13,20 @@
 #include <vector>
 
 #include "camera.hpp"
-#include "conf.hpp"
 #include "draw.hpp"
 #include "editor.hpp"
 #include "editorMeshEdit.hpp"
 #include "gl.hpp"
-#include "gl_window.hpp"
 #include "grid_mesh.hpp"
 #include "level.hpp"
 #include "mouseMac.hpp"
 #include "objects.hpp"
+#include "picking_scene.hpp"
 #include "ratio.hpp"
 
 namespace {
 
 const int width = 800, height = 600;
-Conf settings;
 Object* grid = nullptr;
 Array<int> moved;  // every 60th vertex
 
@@ -126,14 +124,12 @@ void printRatio(const RatioReporter& reporter, const char* a, const char* b, con
 
 int main(int argc, char** argv) {
     readShortRun(argc, argv);
-    if (!openPickingWindow(settings, width, height)) return 0;
-    Level scene;
-    level = &scene;
-    grid = static_cast<Object*>(scene.add("grid", "mesh").pointer);
-    GridMesh{100, 100}.fill(*grid);
     // Five above the grid, looking along it (the view takes only the camera's yaw; the pitch is the
     // headset's): the pointer 150 pixels below the window's centre lies on the grid's middle.
-    scene.camera->pos = DoubleVector3d(50.3, 5, 60);
+    PickingScene picking;
+    if (!picking.open(width, height, DoubleVector3d(50.3, 5, 60))) return 0;
+    grid = static_cast<Object*>(picking.scene.add("grid", "mesh").pointer);
+    GridMesh{100, 100}.fill(*grid);
     mouse.pos = FloatVector2d(width / 2.0f + 0.5f, -height / 2.0f - 150.5f);
     // The translate tool of the main view, as while it drags.
     editor.activeGui = "main";
@@ -169,6 +165,5 @@ int main(int argc, char** argv) {
         std::printf("Dragging 10,000 selected triangles: %.2f ms a frame (%.1f fps), with nothing selected %.2f ms\n",
                     drag * 1e3, 1 / drag, plain * 1e3);
     editor.clearSelection();
-    level = nullptr;
     return 0;
 }

@@ -121,15 +121,14 @@ int main(int argc, char** argv) {
 
     BENCHMARK(BM_RecordedMoves)->Unit(benchmark::kMillisecond);
     BENCHMARK(BM_UnrecordedMoves)->Unit(benchmark::kMillisecond);
-    RatioReporter reporter;
-    if (!runBenchmarks(argc, argv, reporter)) return 1;
-    double recorded = 0, unrecorded = 0;
-    if (reporter.times("BM_RecordedMoves", "BM_UnrecordedMoves", recorded, unrecorded))
-        std::printf(
-            "%d moves of %d vertices of %d recorded in the undo history: %.1f ms, unrecorded %.3f ms; the "
-            "history then holds %.3f times the mesh's memory\n",
-            moves, movedPerMove, grid->verticesInUse(), recorded * 1e3, unrecorded * 1e3, heldPerMeshBytes);
+    const int status =
+        runComparison(argc, argv, "BM_RecordedMoves", "BM_UnrecordedMoves", [](double recorded, double unrecorded) {
+            std::printf(
+                "%d moves of %d vertices of %d recorded in the undo history: %.1f ms, unrecorded %.3f ms; the "
+                "history then holds %.3f times the mesh's memory\n",
+                moves, movedPerMove, grid->verticesInUse(), recorded * 1e3, unrecorded * 1e3, heldPerMeshBytes);
+        });
     editor.clearSelection();
     level = nullptr;
-    return 0;
+    return status;
 }

@@ -72,17 +72,7 @@ const float* offset(int floats) { return reinterpret_cast<const float*>(static_c
 void sendBuffer(const Object* mesh) {
     if (!filled(mesh)) return;
     const MeshVertexBuffer& record = mesh->gl->buffer;
-    glBindBufferARB(GL_ARRAY_BUFFER_ARB, record.name);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glVertexPointer(3, GL_FLOAT, stride, offset(0));
-    glNormalPointer(GL_FLOAT, stride, offset(3));
-    glClientActiveTextureARB(GL_TEXTURE0_ARB);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, stride, offset(6));
-    glClientActiveTextureARB(GL_TEXTURE1_ARB);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, stride, offset(8));
+    pointArraysInto(record.name);
     for (const MeshVertexBuffer::Run& run : record.runs) glDrawArrays(run.mode, run.first, run.count);
 }
 
@@ -95,6 +85,20 @@ void drawCallback(ObjectAddress address) {
 }  // namespace
 
 unsigned int vertexBufferOf(const Object* mesh) { return mesh->gl ? mesh->gl->buffer.name : 0; }
+
+void pointArraysInto(unsigned int buffer) {
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, buffer);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glVertexPointer(3, GL_FLOAT, stride, offset(0));
+    glNormalPointer(GL_FLOAT, stride, offset(3));
+    glClientActiveTextureARB(GL_TEXTURE0_ARB);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, stride, offset(6));
+    glClientActiveTextureARB(GL_TEXTURE1_ARB);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, stride, offset(8));
+}
 
 void buildVBOs() {
     if (!level) return;

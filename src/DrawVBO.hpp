@@ -16,3 +16,7 @@ void buildVBOs();
 void drawVBOs();
 // The name of a mesh's buffer; 0 for none.
 unsigned int vertexBufferOf(const Object* mesh);
+// Binds buffer and points the vertex, normal and texture-coordinate arrays (units 0 and 1) into it,
+// as this path lays its buffers out: per vertex the position, normal, layer uv 0 and base uv, ten
+// floats. Leaves the buffer bound and unit 1 the active client texture unit.
+void pointArraysInto(unsigned int buffer);

@@ -33,30 +33,19 @@ void publishModifiers() {
 // True for the modifier keys' special events, which are tracked here and
 // never become key codes.
 bool trackModifierKey(int key, bool down) {
+    // Each modifier key's event, the keys it belongs to and its bit there.
+    static const struct {
+        int key;
+        unsigned* keys;
+        unsigned bit;
+    } modifiers[] = {{GLUT_KEY_SHIFT_L, &shiftKeys, 1}, {GLUT_KEY_SHIFT_R, &shiftKeys, 2},
+                     {GLUT_KEY_CTRL_L, &ctrlKeys, 1},   {GLUT_KEY_CTRL_R, &ctrlKeys, 2},
+                     {GLUT_KEY_ALT_L, &optionKeys, 1},  {GLUT_KEY_ALT_R, &optionKeys, 2}};
     unsigned* keys = nullptr;
     unsigned bit = 0;
-    switch (key) {
-        case GLUT_KEY_SHIFT_L:
-            keys = &shiftKeys, bit = 1;
-            break;
-        case GLUT_KEY_SHIFT_R:
-            keys = &shiftKeys, bit = 2;
-            break;
-        case GLUT_KEY_CTRL_L:
-            keys = &ctrlKeys, bit = 1;
-            break;
-        case GLUT_KEY_CTRL_R:
-            keys = &ctrlKeys, bit = 2;
-            break;
-        case GLUT_KEY_ALT_L:
-            keys = &optionKeys, bit = 1;
-            break;
-        case GLUT_KEY_ALT_R:
-            keys = &optionKeys, bit = 2;
-            break;
-        default:
-            return false;
-    }
+    for (const auto& modifier : modifiers)
+        if (modifier.key == key) keys = modifier.keys, bit = modifier.bit;
+    if (!keys) return false;
     if (down)
         *keys |= bit;
     else
@@ -226,6 +215,17 @@ bool switchDisplayMode(int width, int height, int bitDepth) {
 }
 
 void setModifierReader(ModifierReader reader) { modifierReader = reader ? reader : defaultModifiers; }
+
+void initGlut(int& argc, char** argv) {
+    glutInit(&argc, argv);
+    glutInitDisplayString("rgba double depth=24 stencil");
+}
+
+int createGlutWindow(int width, int height, const char* title) {
+    glutInitWindowPosition(0, 0);
+    glutInitWindowSize(width, height);
+    return glutCreateWindow(title);
+}
 
 void registerGlutCallbacks(void (*display)(), void (*idle)()) {
     glutDisplayFunc(display);

@@ -12,6 +12,15 @@ extern bool glutIsFullscreen;
 // when called before it is initialised).
 extern bool glutWindowOpen;
 
+// Initialises GLUT (argc and argv as main has them) and asks for the display
+// every window of the engine has: RGBA, double-buffered, 24-bit depth, and a
+// stencil for the level masks (GLUT gives none unless asked).
+void initGlut(int& argc, char** argv);
+
+// Creates a window of that size at the screen's top left corner (without a
+// window manager it would open at (-1, -1)); its GLUT id.
+int createGlutWindow(int width, int height, const char* title);
+
 // Registers the eleven callbacks in the start-up's order (display, reshape,
 // keyboard, keyboard up, mouse, idle, visibility, motion, passive motion,
 // special, special up), has a held key repeat as presses alone (GLUT's own

@@ -259,9 +259,7 @@ bool startEngine(int argc, char** argv) {
 }
 
 int openWindowAndRun(int argc, char** argv) {
-    glutInit(&argc, argv);
-    // Stencil for the level masks: GLUT gives none unless asked.
-    glutInitDisplayString("rgba double depth=24 stencil");
+    initGlut(argc, argv);
 
     conf->currentWidth = windowSide(conf->requestedWidth);
     conf->currentHeight = windowSide(conf->requestedHeight);
@@ -271,14 +269,12 @@ int openWindowAndRun(int argc, char** argv) {
     // A full-screen start switches the display first; GLUT full screen follows in the 4th frame.
     if (!conf->currentWindowed) switchDisplayMode(conf->currentWidth, conf->currentHeight, conf->currentBitDepth);
 
-    // Without a window manager a window would open at (-1, -1).
-    glutInitWindowPosition(0, 0);
-    glutInitWindowSize(conf->currentWidth, conf->currentHeight);
     // The window system takes the title in one request, and a request longer than the server
     // accepts ends the program (a script may set any text): a title is cut far beyond what a
     // title bar shows.
     const size_t titleLimit = size_t(64) << 10;
-    glutCreateWindow(std::string(conf->title.c_str()).substr(0, titleLimit).c_str());
+    createGlutWindow(conf->currentWidth, conf->currentHeight,
+                     std::string(conf->title.c_str()).substr(0, titleLimit).c_str());
     glutIsFullscreen = false;
     if (!conf->currentWindowed) firstFrameHack = 1;
     registerGlutCallbacks(Display, Animate);

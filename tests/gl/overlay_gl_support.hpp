@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "GlutMac.hpp"
 #include "Log.hpp"
 #include "Polygon2d.hpp"
 #include "conf.hpp"
@@ -40,12 +41,9 @@ inline int createWindow(const char* title, int width, int height) {
         int argc = 1;
         char name[] = "orrery_gl_tests";
         char* argv[] = {name, nullptr};
-        glutInit(&argc, argv);
+        initGlut(argc, argv);
     }
-    glutInitDisplayString("rgba double depth=24 stencil");
-    glutInitWindowPosition(0, 0);
-    glutInitWindowSize(width, height);
-    const int made = glutCreateWindow(title);
+    const int made = createGlutWindow(width, height, title);
     glutDisplayFunc([] {});
     return made;
 }

@@ -200,12 +200,12 @@ TEST(LuaHeapOutOfMemory, ALevelLoadRefusedAnyAllocationLeavesTheLevelAsItWasOrLo
             const LevelState before(*l);
             bool refused = false;
             if (heap == Heap::engine) {
-                RefuseOneAllocation refuse(step);
+                RefuseAllocations refuse(RefuseAllocations::Countdown{step});
                 // Before the load begins, nothing changed yet.
                 try {
                     l->load(Path("take-back.kxl"));
                 } catch (const std::bad_alloc&) {}
-                refused = RefuseOneAllocation::refused();
+                refused = RefuseAllocations::refused() > 0;
             } else {
                 RefuseOneLuaAllocation refuse(scripttest::host()->state, step);
                 scripttest::host()->run("level.load('take-back.kxl')");

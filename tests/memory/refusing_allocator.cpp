@@ -11,17 +11,12 @@ std::atomic<size_t> limit{SIZE_MAX};
 std::atomic<size_t> refusals{0};
 // The allocations before the one refused; -1 while none is to be.
 std::atomic<long> countdown{-1};
-std::atomic<bool> refusedOne{false};
 
 // Counts the allocation down; true for the one the countdown reaches.
-bool reached(std::atomic<long>& left, std::atomic<bool>& refused) {
-    if (left.load() < 0 || left.fetch_sub(1) != 0) return false;
-    refused = true;
-    return true;
-}
+bool reached(std::atomic<long>& left) { return left.load() >= 0 && left.fetch_sub(1) == 0; }
 
 void* allocate(size_t bytes) noexcept {
-    if (bytes >= limit.load() || reached(countdown, refusedOne)) {
+    if (bytes >= limit.load() || reached(countdown)) {
         refusals++;
         return nullptr;
     }
@@ -41,18 +36,17 @@ RefuseAllocations::RefuseAllocations(size_t fromBytes) {
     limit = fromBytes;
 }
 
-RefuseAllocations::~RefuseAllocations() { limit = SIZE_MAX; }
-
-size_t RefuseAllocations::refused() { return refusals.load(); }
-
-RefuseOneAllocation::RefuseOneAllocation(long allocations) {
-    refusedOne = false;
-    countdown = allocations;
+RefuseAllocations::RefuseAllocations(Countdown oneAllocation) {
+    refusals = 0;
+    countdown = oneAllocation.allocations;
 }
 
-RefuseOneAllocation::~RefuseOneAllocation() { countdown = -1; }
+RefuseAllocations::~RefuseAllocations() {
+    limit = SIZE_MAX;
+    countdown = -1;
+}
 
-bool RefuseOneAllocation::refused() { return refusedOne.load(); }
+size_t RefuseAllocations::refused() { return refusals.load(); }
 
 namespace {
 
@@ -65,7 +59,10 @@ void* refusingLuaAlloc(void*, void* block, size_t oldSize, size_t newSize) {
         std::free(block);
         return nullptr;
     }
-    if (newSize > oldSize && reached(luaCountdown, refusedLua)) return nullptr;
+    if (newSize > oldSize && reached(luaCountdown)) {
+        refusedLua = true;
+        return nullptr;
+    }
     return std::realloc(block, newSize);
 }
 

@@ -37,8 +37,15 @@ float gainOf(const AudioSource* sound) {
 class AudioPlayback : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(device.ready()); }
+    // Loads the tone written under name into sound; a failed load fails the test (called
+    // inside ASSERT_NO_FATAL_FAILURE, it ends it).
+    void load(const std::string& name) {
+        sound = loadWav(name);
+        ASSERT_NE(sound, nullptr) << name;
+    }
     LoopbackDevice device;
     Frames frames;
+    AudioSource* sound = nullptr;
 };
 
 class AudioPool : public AudioPlayback {};
@@ -80,8 +87,7 @@ TEST(AudioTransport, DeviceLessClock) {
 }
 
 TEST_F(AudioPlayback, StatesWithTheDevice) {
-    AudioSource* sound = loadWav("play_states.wav");
-    ASSERT_NE(sound, nullptr);
+    ASSERT_NO_FATAL_FAILURE(load("play_states.wav"));
     EXPECT_EQ(sound->getState(), "");
     sound->play();
     EXPECT_EQ(sound->getState(), "playing");
@@ -107,8 +113,7 @@ TEST_F(AudioPlayback, StatesWithTheDevice) {
 }
 
 TEST_F(AudioPlayback, RangeGain) {
-    AudioSource* sound = loadWav("play_range.wav");
-    ASSERT_NE(sound, nullptr);
+    ASSERT_NO_FATAL_FAILURE(load("play_range.wav"));
     sound->range = 10;
     sound->volume = 0.8f;
     sound->play();
@@ -152,8 +157,7 @@ TEST_F(AudioPlayback, ASoundStartsAtItsOwnGainBeforeItsFirstFrame) {
     for (const Case& c : {Case{"beyond its range", nothing, beyondRange}, Case{"fading in", nothing, fadingIn},
                           Case{"beyond its range after a run", runAtFullGain, beyondRange},
                           Case{"fading in after a run", runAtFullGain, fadingIn}}) {
-        AudioSource* sound = loadWav("play_first_gain.wav");
-        ASSERT_NE(sound, nullptr);
+        ASSERT_NO_FATAL_FAILURE(load("play_first_gain.wav"));
         c.before(*sound, frames);
         c.set(*sound);
         sound->play();
@@ -169,8 +173,7 @@ TEST_F(AudioPlayback, ASoundStartsAtItsOwnGainBeforeItsFirstFrame) {
 }
 
 TEST_F(AudioPlayback, Fades) {
-    AudioSource* sound = loadWav("play_fades.wav");
-    ASSERT_NE(sound, nullptr);
+    ASSERT_NO_FATAL_FAILURE(load("play_fades.wav"));
     sound->fadeTime = 1;
     sound->play();
     // Fade-in: the gain rises over a second.
@@ -207,8 +210,7 @@ TEST_F(AudioPlayback, Fades) {
 TEST_F(AudioPlayback, FadeOutsEndAtEveryFrameRate) {
     // The engine measures frame rates in steps of 4. At 4, 16 or 64 frames per second every
     // step is a power of two and the steps of a fade add up to exactly its whole length.
-    AudioSource* sound = loadWav("play_fade_rates.wav");
-    ASSERT_NE(sound, nullptr);
+    ASSERT_NO_FATAL_FAILURE(load("play_fade_rates.wav"));
     sound->fadeTime = 1;
     for (float fps : {64.0f, 16.0f, 4.0f, 60.0f, 36.0f}) {
         for (bool toPause : {true, false}) {
@@ -233,8 +235,7 @@ TEST_F(AudioPlayback, FadeOutsEndAtEveryFrameRate) {
 }
 
 TEST_F(AudioPlayback, VolumeFade) {
-    AudioSource* sound = loadWav("play_volume.wav");
-    ASSERT_NE(sound, nullptr);
+    ASSERT_NO_FATAL_FAILURE(load("play_volume.wav"));
     sound->volume = 0.2f;
     sound->play();
     frames.run(1);
@@ -289,8 +290,7 @@ TEST_F(AudioPool, EveryClaimedSlotGivesWayToSlotZero) {
 }
 
 TEST_F(AudioPool, EmptyPoolLeavesTheSoundWithoutSource) {
-    AudioSource* sound = loadWav("pool_empty.wav");
-    ASSERT_NE(sound, nullptr);
+    ASSERT_NO_FATAL_FAILURE(load("pool_empty.wav"));
     audio.slotSources.clear();
     audio.slotUse.clear();
     sound->hasAlSource = false;

@@ -2,18 +2,11 @@
 -- because each frame sleeps for what remains of its 50 ms.
 --
 -- Lua's os.clock counts processor time, which stands still while the engine
--- sleeps, so the wall clock is summed from the engine's frameTime: the seconds
--- since the current measuring window began, falling back when a new one begins.
+-- sleeps: the wall clock is wallClock's.
 
 engine.limitFps = 20
 dofile("verdict.lua")
-
-local closed, last = 0, 0
-local function wallClock()
-	if frameTime < last then closed = closed + last end
-	last = frameTime
-	return closed + frameTime
-end
+dofile("wallclock.lua")
 
 local first, frames = 10, 100
 local startTime
