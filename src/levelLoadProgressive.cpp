@@ -338,7 +338,7 @@ bool LevelLoad::endPhase() {
     // then) or load more into the level (whose own end calls the new ones).
     Array<HeldAddress> scripted;
     for (const HeldAddress& element : level.namingElements)
-        if (element->type == OBJECT_MESH && !static_cast<Object*>(element->pointer)->scriptName.empty())
+        if (element && element->type == OBJECT_MESH && !static_cast<Object*>(element->pointer)->scriptName.empty())
             scripted.pushBack(element);
     for (const HeldAddress& mesh : scripted) {
         if (!mesh) continue;

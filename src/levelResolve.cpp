@@ -143,18 +143,25 @@ void Level::resolveNaming() {
     namingElements.erase(std::remove_if(namingElements.begin(), namingElements.end(),
                                         [](const HeldAddress& element) { return !element; }),
                          namingElements.end());
-    // In the order of the whole-level resolution: meshes, roots, nulls, then the envelopes.
-    for (int type : {OBJECT_MESH, OBJECT_IK_ROOT, OBJECT_NULL})
-        for (const HeldAddress& element : namingElements) {
-            if (element->type != type) continue;
-            if (type == OBJECT_MESH) resolveSlots(*this, *static_cast<Object*>(element->pointer));
-            if (type == OBJECT_IK_ROOT) resolveSlots(*this, *static_cast<IkRoot*>(element->pointer));
-            if (type == OBJECT_NULL) resolveSlots(*this, *static_cast<NullObject*>(element->pointer));
-        }
+    // Each binding is a lookup of its own, so one pass in any order binds as the whole-level ones do.
     for (const HeldAddress& element : namingElements) {
-        if (element->type != OBJECT_MESH) continue;
-        Object* mesh = static_cast<Object*>(element->pointer);
-        // Only a skinned mesh looks for itself among the nonstatic ones.
-        if (!mesh->envelopes.empty() && nonstaticObjects.contains(mesh)) resolveEnvelopesOf(*this, *mesh);
+        void* const pointer = element->pointer;
+        switch (element->type) {
+            case OBJECT_MESH: {
+                Object& mesh = *static_cast<Object*>(pointer);
+                resolveSlots(*this, mesh);
+                // Only a skinned mesh looks for itself among the nonstatic ones.
+                if (!mesh.envelopes.empty() && nonstaticObjects.contains(&mesh)) resolveEnvelopesOf(*this, mesh);
+                break;
+            }
+            case OBJECT_IK_ROOT:
+                resolveSlots(*this, *static_cast<IkRoot*>(pointer));
+                break;
+            case OBJECT_NULL:
+                resolveSlots(*this, *static_cast<NullObject*>(pointer));
+                break;
+            default:
+                break;
+        }
     }
 }
